@@ -1,15 +1,19 @@
 #pragma once
-// The battle program's main window: a plain frame whose client area is the
-// map view's canvas. The canvas shows the view's off-screen buffer, hands
-// size and scroll changes to the view, and paints only the rectangles the
-// view marked dirty.
+// The battle program's main window: the map view's canvas above the status
+// strip's 86-pixel pane, the menu bar and keys built from the menu table,
+// the toolbar, the status bar with its clock, and the five floating command
+// bars. Every command goes through the view's one router. Closing takes two
+// steps: the first request only marks the view, and the idle pass closes the
+// frame once no step of the game runs.
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+#include "battle/view/MainFrameLogic.h"
 #include "battle/view/ZRKGameView.h"
 
 namespace platform {
@@ -20,8 +24,9 @@ class SettingsStore;
 namespace zrv {
 
 class MapCanvasWindow;
+class CommandBar;
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public ViewFrameSink {
 public:
     // Creates the view for doc (which must outlive the frame), reads its
     // profile values from settings, and runs its initial update; startup is
@@ -31,18 +36,61 @@ public:
 
     CZRKGameView& View() { return *m_view; }
     platform::SurfaceCanvas& Canvas() { return *m_canvas; }
+    // The lower pane, where the status strip draws.
+    wxWindow& StatusPane() { return *m_statusPane; }
+    // The bar with control id, or null.
+    CommandBar* FindBar(int controlId) const;
+
+    // "%2d:%02d" of the local time into the status bar's clock pane.
+    void UpdateClock();
+    // Whether the idle pass should close the frame now (the view asked).
+    bool WantsClose() const;
+
+    // --- ViewFrameSink ----------------------------------------------------------
+    void SendCommand(int id) override;
+    void ShowContextMenu(PointI client, const std::vector<int>& greyed) override;
+    void EnableViewAndFrame(bool enable) override;
+    void SetCaption(const std::string& caption) override;
+    void RemoveMenuCommand(int id) override;
 
 private:
+    void BuildMenuBar();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildCommandBars();
+    void RegisterFrameCommands();
+    void BindMouseAndKeys();
+    void LayoutPanes();
+    void ToggleCommandBar(CommandBar& bar);
+    void CatchCommandBar(CommandBar& bar);
+    // The bar-closed notice of a hidden bar.
+    void OnBarHidden(const CommandBarSpec& bar);
+
     void OnClose(wxCloseEvent& e);
+    void OnSize(wxSizeEvent& e);
+    void OnPlacement();
+    void OnCommand(wxCommandEvent& e);
+    void OnUpdateCommand(wxUpdateUIEvent& e);
+    void OnGameExit();
+    void OnHelpFinder();
+    void OnAppAbout();
     // Unattended runs: clicks the first information screen away, then closes.
     void OnUnattendedTick(wxTimerEvent& e);
 
     CZRKGameDoc& m_doc;
     std::unique_ptr<CZRKGameView> m_view;
     platform::SurfaceCanvas* m_canvas = nullptr;
+    wxWindow* m_statusPane = nullptr;
     std::unique_ptr<MapCanvasWindow> m_window;
+    std::vector<CommandBar*> m_bars;
+    std::vector<int> m_checkIds;
+    wxTimer m_clock;
+    MinimisedMusic m_music;
+    PressFilter m_presses;
     wxTimer m_unattended;
     int m_nUnattendedTicks = 0;
+    // The frame is on its way out (destroyed at the next idle time).
+    bool m_bClosing = false;
 };
 
 // The battle program's main frame with the programs' settings store, not
