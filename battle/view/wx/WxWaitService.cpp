@@ -1,31 +1,59 @@
 #include "battle/view/wx/WxWaitService.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
-
-#include <chrono>
 
 namespace zrv {
 
+namespace {
+
+// Counts the wait's ticks and ends its loop at the last one, or at the
+// first tick that finds a stop asked for.
+class TickTimer final : public wxTimer {
+public:
+    TickTimer(wxEventLoopBase& loop, int ticks, const std::function<bool()>& stop)
+        : m_loop(loop), m_left(ticks), m_stop(stop)
+    {
+    }
+    void Notify() override
+    {
+        if (m_stop()) {
+            m_stopped = true;
+            m_loop.Exit(0);
+        } else if (--m_left <= 0) {
+            m_loop.Exit(0);
+        }
+    }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    wxEventLoopBase& m_loop;
+    int m_left;
+    std::function<bool()> m_stop;
+    bool m_stopped = false;
+};
+
+}  // namespace
+
 bool WxWaitService::WaitTicks(int ticks, unsigned periodMs)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(std::max(0, ticks)) * periodMs);
-    for (;;) {
-        if (StopRequested()) return true;
-        const auto now = Clock::now();
-        if (now >= end) return false;
-        const int left =
-            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1;
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (loop == nullptr) {
-            wxMilliSleep(static_cast<unsigned long>(left));
-            continue;
-        }
-        // Sleeps until an event comes or the tick is due; a loop that is
-        // ending ends the wait.
-        if (loop->DispatchTimeout(static_cast<unsigned long>(left)) < 0) return true;
+    if (StopRequested()) return true;
+    if (ticks <= 0) return false;
+    if (wxTheApp == nullptr || wxEventLoopBase::GetActive() == nullptr) {
+        // No loop runs yet: nothing could ask for a stop meanwhile.
+        wxMilliSleep(static_cast<unsigned long>(ticks) * periodMs);
+        return StopRequested();
     }
+    // A loop of its own: it sleeps in the event loop until the timer's tick
+    // and runs every event that comes meanwhile.
+    wxGUIEventLoop loop;
+    TickTimer timer(loop, ticks, [this] { return StopRequested(); });
+    timer.Start(static_cast<int>(periodMs));
+    loop.Run();
+    timer.Stop();
+    return timer.Stopped() || StopRequested();
 }
 
 }  // namespace zrv
