@@ -1,0 +1,425 @@
+// Drives the running battle program's main window the way a player does,
+// with real pointer and key events of the X server (XTest), and checks what
+// the window then shows: its own report (VELMORATH_FRAME_STATE), the
+// caption of its X window, and pictures of the whole screen kept as PNGs.
+//
+// Usage: main_window_driver REPORT_FILE OUT_DIR
+// Exit 0 when every step held; each failed step is printed.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/view/BattleMenu.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+Display* g_display = nullptr;
+std::string g_report;
+std::string g_outDir;
+int g_failures = 0;
+
+void Fail(const std::string& what)
+{
+    std::printf("FAILED: %s\n", what.c_str());
+    ++g_failures;
+}
+
+void Sleep(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The window's report, line by line: the first word is the key.
+struct Report {
+    std::multimap<std::string, std::string> lines;
+    std::string Get(const std::string& key) const
+    {
+        auto it = lines.find(key);
+        return it != lines.end() ? it->second : std::string();
+    }
+    int Int(const std::string& key, int fallback = -999) const
+    {
+        const std::string v = Get(key);
+        return v.empty() ? fallback : std::atoi(v.c_str());
+    }
+    std::vector<int> Ints(const std::string& key) const
+    {
+        std::vector<int> out;
+        std::istringstream in(Get(key));
+        for (int v; in >> v;) out.push_back(v);
+        return out;
+    }
+    std::vector<std::string> All(const std::string& key) const
+    {
+        std::vector<std::string> out;
+        auto [a, b] = lines.equal_range(key);
+        for (auto it = a; it != b; ++it) out.push_back(it->second);
+        return out;
+    }
+};
+
+Report ReadReport()
+{
+    Report r;
+    std::ifstream f(g_report);
+    for (std::string line; std::getline(f, line);) {
+        const size_t sp = line.find(' ');
+        r.lines.emplace(line.substr(0, sp), sp == std::string::npos ? std::string() : line.substr(sp + 1));
+    }
+    return r;
+}
+
+// Waits up to ms for the report to satisfy test; the last report read.
+Report WaitFor(const std::function<bool(const Report&)>& test, int ms, const std::string& what)
+{
+    Report r;
+    for (int waited = 0; waited <= ms; waited += 50) {
+        r = ReadReport();
+        if (test(r)) return r;
+        Sleep(50);
+    }
+    Fail("timed out waiting for " + what);
+    for (const auto& [k, v] : r.lines)
+        if (k != "item" && k != "popup") std::printf("  | %s %s\n", k.c_str(), v.c_str());
+    return r;
+}
+
+// --- input through XTest ------------------------------------------------------------
+
+void MoveTo(int x, int y)
+{
+    XTestFakeMotionEvent(g_display, -1, x, y, CurrentTime);
+    XFlush(g_display);
+    Sleep(80);
+}
+
+void Click(int x, int y, unsigned button = 1)
+{
+    MoveTo(x, y);
+    XTestFakeButtonEvent(g_display, button, True, CurrentTime);
+    XFlush(g_display);
+    Sleep(40);
+    XTestFakeButtonEvent(g_display, button, False, CurrentTime);
+    XFlush(g_display);
+    // Far from the double-click time of the toolkit.
+    Sleep(700);
+}
+
+void Key(KeySym sym)
+{
+    const KeyCode code = XKeysymToKeycode(g_display, sym);
+    XTestFakeKeyEvent(g_display, code, True, CurrentTime);
+    XFlush(g_display);
+    Sleep(30);
+    XTestFakeKeyEvent(g_display, code, False, CurrentTime);
+    XFlush(g_display);
+    Sleep(300);
+}
+
+// --- the screen ---------------------------------------------------------------------
+
+void SaveScreen(const std::string& name)
+{
+    const Window root = DefaultRootWindow(g_display);
+    XWindowAttributes a;
+    XGetWindowAttributes(g_display, root, &a);
+    XImage* img = XGetImage(g_display, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (img == nullptr) {
+        Fail("no picture of the screen for " + name);
+        return;
+    }
+    wxImage out(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    XDestroyImage(img);
+    const std::string path = g_outDir + "/" + name;
+    if (!out.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) Fail("could not write " + path);
+}
+
+// The UTF-8 names of the top-level windows.
+std::vector<std::pair<Window, std::string>> TopLevelNames()
+{
+    std::vector<std::pair<Window, std::string>> out;
+    const Atom netName = XInternAtom(g_display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(g_display, "UTF8_STRING", False);
+    Window rootRet, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, DefaultRootWindow(g_display), &rootRet, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(g_display, children[i], netName, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            out.emplace_back(children[i], std::string(reinterpret_cast<char*>(data), items));
+            XFree(data);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return out;
+}
+
+// Asks a top-level window to close, as a window manager does.
+void SendDeleteWindow(Window w)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(g_display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(g_display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(g_display, w, False, NoEventMask, &e);
+    XFlush(g_display);
+}
+
+struct Canvas {
+    int x = 0, y = 0, w = 0, h = 0;        // client area on the screen
+    int wx = 0, wy = 0, ww = 0, wh = 0;    // the whole window, scroll bars included
+};
+
+Canvas CanvasOf(const Report& r)
+{
+    Canvas c;
+    std::istringstream in(r.Get("canvas"));
+    in >> c.x >> c.y >> c.w >> c.h >> c.wx >> c.wy >> c.ww >> c.wh;
+    return c;
+}
+
+struct UnitAt {
+    int hex, x, y, moves;
+};
+
+std::vector<UnitAt> Units(const Report& r)
+{
+    std::vector<UnitAt> out;
+    for (const std::string& l : r.All("unit")) {
+        UnitAt u{};
+        std::istringstream in(l);
+        if (in >> u.hex >> u.x >> u.y >> u.moves) out.push_back(u);
+    }
+    return out;
+}
+
+std::vector<int> Bars(const Report& r)
+{
+    return r.Ints("bars");
+}
+
+bool Contains(const std::vector<int>& v, int x)
+{
+    for (int i : v)
+        if (i == x) return true;
+    return false;
+}
+
+// The main bar floats right of the pointer (56, -10), moved left or up
+// only as far as it must to fit the screen.
+void CheckBarBesidePointer(const Report& r, int px, int py)
+{
+    int bx = 0, by = 0, bw = 0, bh = 0, id = 0;
+    for (const std::string& l : r.All("bar")) {
+        std::istringstream in(l);
+        in >> id >> bx >> by >> bw >> bh;
+        if (id == 59394) break;
+    }
+    XWindowAttributes a;
+    XGetWindowAttributes(g_display, DefaultRootWindow(g_display), &a);
+    const int wantX = std::min(px + 56, a.width - bw), wantY = std::min(py - 10, a.height - bh);
+    // The window's frame may sit a few pixels off where it was asked to go.
+    if (std::abs(bx - wantX) > 12 || std::abs(by - wantY) > 40)
+        Fail("the main bar is at (" + std::to_string(bx) + ", " + std::to_string(by) + "), not near (" +
+             std::to_string(wantX) + ", " + std::to_string(wantY) + ")");
+    std::printf("main bar at (%d, %d) %d x %d, pointer at (%d, %d)\n", bx, by, bw, bh, px, py);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s REPORT_FILE OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    g_report = argv[1];
+    g_outDir = argv[2];
+    wxInitializer wx;
+    wxInitAllImageHandlers();
+    g_display = XOpenDisplay(nullptr);
+    if (g_display == nullptr) {
+        std::printf("no display\n");
+        return 2;
+    }
+    int ev, err, major, minor;
+    if (!XTestQueryExtension(g_display, &ev, &err, &major, &minor)) {
+        std::printf("the X server has no XTest\n");
+        return 2;
+    }
+
+    // 1. The information screen shows the turn's text; a click takes it away.
+    Report r = WaitFor([](const Report& r) { return r.Int("map") == 0 && r.Int("phase") == 16; }, 30000,
+                       "the information screen waiting for its click");
+    if (r.Get("banner").empty()) Fail("the information screen has no turn text");
+    std::printf("turn text: %s\n", r.Get("banner").c_str());
+    Sleep(300);
+    SaveScreen("1-information-screen.png");
+    Canvas c = CanvasOf(r);
+    Click(c.x + c.w / 2, c.y + c.h / 2);
+    r = WaitFor([](const Report& r) { return r.Int("map") == 1 && r.Int("mode") == 1; }, 10000,
+                "the map after the click");
+    c = CanvasOf(r);
+
+    // 2. The caption names the scenario, on the X window itself.
+    const std::string caption = r.Get("caption");
+    if (caption.rfind("Velmorath  [ ", 0) != 0 || caption.back() != ']')
+        Fail("the caption does not name the scenario: " + caption);
+    Window frame = 0;
+    for (const auto& [w, name] : TopLevelNames())
+        if (name == caption) frame = w;
+    if (frame == 0) Fail("no top-level X window carries the caption " + caption);
+
+    // 3. A click on an own unit that can move selects it with its move range.
+    r = WaitFor([](const Report& r) {
+        for (const UnitAt& u : Units(r))
+            if (u.moves) return true;
+        return false;
+    }, 5000, "an own unit that can move");
+    const Report before = r;
+    for (const UnitAt& u : Units(r)) {
+        if (!u.moves) continue;
+        Click(c.x + u.x, c.y + u.y);
+        r = WaitFor([&](const Report& r) { return r.Int("selected") == u.hex && r.Int("mode") == 4; }, 5000,
+                    "the selection of the unit at hex " + std::to_string(u.hex));
+        if (r.Int("marked") < 2) Fail("the selected unit's move range is not marked");
+        std::printf("selected hex %d, %d hexes marked\n", u.hex, r.Int("marked"));
+        Sleep(300);
+        SaveScreen("2-selection.png");
+        break;
+    }
+
+    // 4. A right click clears the selection and the marks.
+    Click(c.x + 20, c.y + 20, 3);
+    r = WaitFor([](const Report& r) { return r.Int("selected") == -1 && r.Int("marked") == 0; }, 5000,
+                "the right click to clear the selection");
+    if (r.Int("mode") != 1) Fail("after the right click the mode is " + r.Get("mode"));
+
+    // 5. A unit that cannot move opens the main command bar near the pointer.
+    bool sawBar = false;
+    for (const UnitAt& u : Units(r)) {
+        if (u.moves) continue;
+        Click(c.x + u.x, c.y + u.y);
+        r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, 5000, "the main command bar");
+        CheckBarBesidePointer(r, c.x + u.x, c.y + u.y);
+        Sleep(300);
+        SaveScreen("3-command-bar.png");
+        sawBar = true;
+        // The right button steps back: the bar closes with the selection.
+        Click(c.x + 20, c.y + 20, 3);
+        r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; }, 5000,
+                    "the bar to close on the right click");
+        break;
+    }
+    if (!sawBar) {
+        // Every unit on the screen can move: the unit choosing its
+        // destination gets its command window by a click on its own hex.
+        std::printf("no own unit on the screen cannot move: the bar opens from the move entry instead\n");
+        for (const UnitAt& u : Units(r)) {
+            Click(c.x + u.x, c.y + u.y);
+            r = WaitFor([&](const Report& r) { return r.Int("mode") == 4; }, 5000, "the move entry");
+            Click(c.x + u.x, c.y + u.y);
+            r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, 5000, "the main command bar");
+            CheckBarBesidePointer(r, c.x + u.x, c.y + u.y);
+            Sleep(300);
+            SaveScreen("3-command-bar.png");
+            Click(c.x + 20, c.y + 20, 3);
+            r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; }, 5000,
+                        "the bar to close on the right click");
+            break;
+        }
+    }
+
+    // The clock shows the time in its pane.
+    {
+        std::istringstream in(r.Get("clock"));
+        int width = 0;
+        std::string text;
+        in >> width >> text;
+        if (text.size() < 4 || text.find(':') == std::string::npos) Fail("the clock shows " + r.Get("clock"));
+        std::printf("clock pane %d pixels: %s\n", width, text.c_str());
+    }
+
+    // 6. A right click in mode 1 with nothing selected opens the context menu.
+    Click(c.x + c.w / 3, c.y + c.h / 3, 3);
+    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 1; }, 5000, "the context menu");
+    Sleep(400);
+    SaveScreen("4-context-menu.png");
+    std::printf("context menu greyed: %s\n", r.Get("contextmenu").c_str());
+    Key(XK_Escape);
+    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 0; }, 5000, "the context menu to close");
+
+    // 7. The keys move the map.
+    MoveTo(c.x + c.w / 2, c.y + c.h / 2);
+    const std::vector<int> s0 = r.Ints("scroll");
+    Key(XK_Right);
+    Key(XK_Down);
+    r = WaitFor([&](const Report& r) {
+        const auto s = r.Ints("scroll");
+        return s.size() == 2 && s0.size() == 2 && s[0] > s0[0] && s[1] > s0[1];
+    }, 3000, "the arrow keys to scroll the map");
+
+    // 8. So does the vertical scroll bar: a click in its trough pages.
+    const std::vector<int> s1 = r.Ints("scroll");
+    Click(c.wx + c.ww - 4, c.y + c.h - 30);
+    r = WaitFor([&](const Report& r) {
+        const auto s = r.Ints("scroll");
+        return s.size() == 2 && s1.size() == 2 && s[1] != s1[1];
+    }, 3000, "the scroll bar to move the map");
+
+    // 9. The menu bar holds every item of the table and none of the trimmed ones.
+    std::set<int> shown;
+    std::set<std::string> labels;
+    for (const std::string& l : r.All("item")) {
+        shown.insert(std::atoi(l.c_str()));
+        labels.insert(l.substr(l.find(' ') + 1));
+    }
+    for (const std::string& l : r.All("popup")) labels.insert(l);
+    for (int id : zrv::MenuCommandIds(zrv::BattleMenuBar()))
+        if (id != zrv::kCmdBigVictoryTurns && shown.count(id) == 0)
+            Fail("the menu bar lacks command " + std::to_string(id));
+    for (const char* trimmed : {"チェック保存許可", "ﾃﾞﾊﾞｯｸﾞ(D)"}) {
+        const std::string utf8 = platform::SjisToUtf8(trimmed);
+        if (labels.count(utf8) != 0) Fail("the menu bar carries " + utf8);
+    }
+    std::printf("menu bar: %zu commands\n", shown.size());
+
+    // 10. Closing as a window manager does: the frame goes once no step runs.
+    if (frame != 0) SendDeleteWindow(frame);
+    XCloseDisplay(g_display);
+    std::printf(g_failures == 0 ? "all steps held\n" : "%d steps failed\n", g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
