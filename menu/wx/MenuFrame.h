@@ -1,0 +1,57 @@
+#pragma once
+// The menu program's main frame: a fixed 640 x 480 window without a caption,
+// centred on the screen, with the trimmed menu bar, the two keys (Ctrl+O and
+// F1), a toolbar and a status bar that are made and stay hidden, and the
+// canvas that shows the menu view's picture and takes its pointer input.
+
+#include <string>
+
+#include <wx/frame.h>
+
+#include "menu/MenuSeams.h"
+
+namespace platform {
+class SurfaceCanvas;
+}
+
+namespace zrv {
+class CZRKMenuApp;
+}
+
+namespace zrv::menu {
+
+// The frame's place on a screen of screenW x screenH: centred, never at a
+// negative position.
+wxPoint FramePosition(int screenW, int screenH);
+
+class CMainFrame : public wxFrame {
+public:
+    explicit CMainFrame(CZRKMenuApp& app);
+    ~CMainFrame() override;
+
+    // While locked (scenes run) the window can be neither closed nor moved
+    // through its frame.
+    void SetMenuLock(bool locked) { m_bMenuLock = locked; }
+    bool MenuLocked() const { return m_bMenuLock; }
+
+    // The full-screen movie player's three calls; the movie player fills them.
+    void MovieFullScreen(const std::string& /*file*/) {}
+    void MoviePlayFullScreen(const std::string& /*file*/) {}
+    void MovieAbort() {}
+
+    platform::SurfaceCanvas& Canvas() { return *m_canvas; }
+    // Saves what the canvas shows as a PNG; false when it could not.
+    bool SaveScreenshot(const std::string& utf8Path) const;
+
+private:
+    void BuildMenuBar();
+    void OnCommand(wxCommandEvent& e);
+    void OnUpdateCommand(wxUpdateUIEvent& e);
+    void OnClose(wxCloseEvent& e);
+
+    CZRKMenuApp& m_app;
+    platform::SurfaceCanvas* m_canvas = nullptr;
+    bool m_bMenuLock = false;
+};
+
+}  // namespace zrv::menu
