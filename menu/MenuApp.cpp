@@ -60,7 +60,8 @@ void CZRKMenuApp::InitialUpdate()
 
 bool CZRKMenuApp::OnIdle()
 {
-    if (!m_pView || !m_pDoc) return false;
+    // A closing program starts nothing new.
+    if (!m_pView || !m_pDoc || m_pDoc->Closing()) return false;
     switch (m_nDeferredAction) {
         case kActionResultScene:
             if (m_pView->RunResultScene() == 0) {

@@ -240,7 +240,7 @@ bool CZRKMenuDoc::RunCommand(int id)
 void CZRKMenuDoc::OnGameResume()
 {
     std::string path;
-    if (m_pDialogs->ResumeFileDialog(path) != kAnswerOk || path.empty()) return;
+    if (m_pDialogs->ResumeFileDialog(path) != kAnswerOk || path.empty() || m_bClosing) return;
     const int gameResult = ReadGameFile(path, nullptr, true);
     if (gameResult == kFileOk) {
         LaunchBattle(GMC_LOADGAME, 0, path);
@@ -256,18 +256,21 @@ void CZRKMenuDoc::OnGameResume()
         Dialogs().MessageBox(ErrorText(campaignFile ? campaignResult : gameResult), kBoxOk | kBoxIconStop);
         return;
     }
-    if (!CheckCampaignStart()) return;
+    if (!CheckCampaignStart() || m_bClosing) return;
     int level = 0;
     if ((m_dwMenuFlags & kMenuDifficultyAllowed) != 0 &&
         Dialogs().MessageBox(kMsgLowerDifficulty, kBoxYesNo | kBoxIconQuestion | kBoxDefButton2) == kAnswerYes) {
         uint32_t word = 0;
-        if (m_pDialogs->CampaignSettingsDialog(word) == kAnswerOk && word != 0) {
+        const int settings = m_pDialogs->CampaignSettingsDialog(word);
+        if (m_bClosing) return;
+        if (settings == kAnswerOk && word != 0) {
             if (Dialogs().MessageBox(kMsgDifficultyWarning, kBoxOkCancel | kBoxIconQuestion | kBoxDefButton2) !=
                 kAnswerOk)
                 return;
             level = static_cast<int>(word);
         }
     }
+    if (m_bClosing) return;
     ContinueCampaign(0, level);
 }
 
@@ -293,6 +296,7 @@ void CZRKMenuDoc::OnWeaponGuide()
 
 void CZRKMenuDoc::LaunchBattle(uint32_t mode, int32_t param, const std::string& path)
 {
+    if (m_bClosing) return;
     if (mode == GMC_LOADGAME && (m_pGameData->dwGameOption & kOptionCampaign) != 0)
         UpdateWeaponGuide(m_pGameData->Country[0]);
 
@@ -431,6 +435,7 @@ void CZRKMenuDoc::NextCampaignStep()
 
 void CZRKMenuDoc::ContinueCampaign(int briefingKind, int level)
 {
+    if (m_bClosing) return;
     if (RunLaunchScene(1, briefingKind) == 0) LaunchBattle(GMC_CAMPAIGNSCENARIO, level, std::string());
 }
 

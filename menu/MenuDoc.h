@@ -87,6 +87,10 @@ public:
     bool OnNewDocument();
     // Writes MenuFlags (the destructor does it too).
     void SaveMenuFlags();
+    // The program is closing: a step under way stops at its next dialog's
+    // return and nothing more is started (no box, no scene, no battle).
+    void SetClosing() { m_bClosing = true; }
+    bool Closing() const { return m_bClosing; }
 
     // Commands.
     bool QueryCommand(int id, CommandState& state) const;
@@ -130,6 +134,7 @@ private:
     MenuDialogs* m_pDialogs = &m_nullDialogs;
     std::function<SizeI()> m_screenSize;
     bool m_bSaved = false;
+    bool m_bClosing = false;
 };
 
 }  // namespace zrv

@@ -27,6 +27,7 @@
 #include "platform/wx/App.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
+#include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/StartupFailure.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -48,7 +49,10 @@ public:
             m_exitCode = platform::kExitNoDataLibrary;
             return true;
         }
-        if (!platform::App::Unattended()) zrv::SetDialogs(&m_dialogs);
+        // The test player answers the boxes and dialogs of an unattended run.
+        const bool answered = !platform::App::Unattended() || std::getenv("VELMORATH_MENU_PLAY") != nullptr;
+        m_dialogs.SetAnswered(answered);
+        if (answered) zrv::SetDialogs(&m_dialogs);
         m_audio = platform::CreateSdlAudioBackend();
         platform::SetAudio(m_audio.get());
         platform::DeliverAudioOnUiThread(*m_audio);
@@ -89,6 +93,7 @@ public:
 
         m_frame = new zrv::menu::CMainFrame(*m_core);
         m_dialogs.SetParent(m_frame);
+        m_dialogs.SetClosingQuery([this] { return m_core && m_core->Doc() && m_core->Doc()->Closing(); });
         m_core->SetCloseMainWindow([this] { return m_frame != nullptr && m_frame->Close(); });
         m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
             if (e.GetEventObject() == m_frame) {
@@ -133,6 +138,18 @@ public:
             platform::SetAudio(nullptr);
         }
         return platform::App::OnExit();
+    }
+
+protected:
+    // SIGTERM or SIGINT: the frame closes as its close box would, whatever
+    // window (a box, a dialog, a movie) is on top.
+    void OnCloseSignal() override
+    {
+        zrv::menu::PlayLog("close signal");
+        if (m_frame != nullptr)
+            m_frame->Close();
+        else
+            platform::App::OnCloseSignal();
     }
 
 private:

@@ -18,7 +18,6 @@
 #include "menu/wx/MenuTestPlayer.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
-#include "platform/wx/App.h"
 #include "platform/wx/FilePreviewHook.h"
 #include "platform/wx/MessageBoxes.h"
 
@@ -90,13 +89,19 @@ private:
 
 int WxMenuDialogs::MessageBox(std::string_view text, unsigned style)
 {
-    return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
+    if (Closing()) return kAnswerCancel;
+    // Drawn by the toolkit, so that a close of the program can end it.
+    const wxString shown = FromSjis(text);
+    wxString line = shown;
+    line.Replace("\n", "\\n");
+    PlayLog("box " + line.utf8_string());
+    return platform::ShowMessageBox(m_parent, shown, kGameTitle, style, true);
 }
 
 int WxMenuDialogs::ResumeFileDialog(std::string& path)
 {
     // Nobody would close it.
-    if (platform::App::Unattended()) return kAnswerCancel;
+    if (!m_answered || Closing()) return kAnswerCancel;
     platform::FilePreviewHook preview([](const std::string& native) {
         if (native.empty()) return wxString();
         const wxString text = FromSjis(ResumePreviewText(platform::FromNativePath(native)));
@@ -118,7 +123,7 @@ int WxMenuDialogs::ResumeFileDialog(std::string& path)
 
 int WxMenuDialogs::CampaignSaveDialog(std::string& path)
 {
-    if (platform::App::Unattended()) return kAnswerCancel;
+    if (!m_answered || Closing()) return kAnswerCancel;
     std::string folder = DataFolderNative(), name;
     if (!path.empty()) {
         const std::string native = platform::ToNativePath(path);
@@ -141,7 +146,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
 
 int WxMenuDialogs::CampaignSettingsDialog(uint32_t& word)
 {
-    if (platform::App::Unattended()) return kAnswerCancel;
+    if (!m_answered || Closing()) return kAnswerCancel;
     CampaignSettingsWindow dialog(m_parent);
     if (dialog.ShowModal() != wxID_OK) return kAnswerCancel;
     word = dialog.OptionWord();

@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/time.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/HelpFile.h"
+#include "platform/wx/ModalDialogs.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/SurfaceCanvas.h"
 
@@ -225,6 +227,22 @@ void CMainFrame::OnClose(wxCloseEvent& e)
         if (m_lockedClose) m_lockedClose();
         return;
     }
+    if (platform::ModalDialogs::AnyOpen()) {
+        // A dialog's loop runs on a call below this one, and the dialog is
+        // the frame's child: the dialogs end first (as their Cancel would),
+        // the step that opened them stops there, and the frame closes once
+        // the last has returned.
+        if (CZRKMenuDoc* doc = m_app.Doc()) doc->SetClosing();
+        PlayLog("close after the open dialogs");
+        wxWeakRef<CMainFrame> self(this);
+        platform::ModalDialogs::WhenNoneOpen([self] {
+            if (self) self->Close(true);
+        });
+        platform::ModalDialogs::EndAll();
+        if (e.CanVeto()) e.Veto();
+        return;
+    }
+    if (CZRKMenuDoc* doc = m_app.Doc()) doc->SetClosing();
     Destroy();
 }
 

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -22,6 +23,7 @@
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
 #include "platform/wx/KeyInput.h"
+#include "platform/wx/Screenshot.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
@@ -268,11 +270,19 @@ private:
                 return wxDynamicCast(&w, wxCheckBox) != nullptr && w.GetId() == id;
             }));
         };
-        // A picture of the dialog as the screen shows it.
+        // A picture of the dialog as the screen shows it; the platform's file
+        // dialog tells the toolkit nothing of its size, so the whole screen
+        // is taken for it.
         Registry()["dshot"] = [this](const std::vector<std::string>& a) {
             wxTopLevelWindow* d = Dialog();
             if (a.empty() || d == nullptr) return false;
-            const bool ok = platform::ScriptPlayer::SaveWindowPicture(*d, a[0]);
+            bool ok = false;
+            if (wxDynamicCast(d, wxFileDialog) != nullptr) {
+                const wxBitmap screen = platform::GrabScreen(wxDisplay(0u).GetGeometry());
+                ok = screen.IsOk() && platform::SaveScreenshot(screen, a[0]);
+            } else {
+                ok = platform::ScriptPlayer::SaveWindowPicture(*d, a[0]);
+            }
             PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
         };

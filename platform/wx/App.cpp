@@ -1,6 +1,7 @@
 #include "platform/wx/App.h"
 
 #include "platform/wx/CloseSignals.h"
+#include "platform/wx/ModalDialogs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,7 @@ bool App::OnInit()
         delete wxLog::SetActiveTarget(new wxLogStderr);
     }
     Bind(wxEVT_IDLE, &App::OnIdle, this);
+    ModalDialogs::Track();
     RouteCloseSignals([this] { OnCloseSignal(); });
     return true;
 }

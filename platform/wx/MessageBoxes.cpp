@@ -1,10 +1,12 @@
 #include "platform/wx/MessageBoxes.h"
 
+// The generic box's header wants the common one first.
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 namespace platform {
 
-int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style)
+int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style, bool drawnByWx)
 {
     long flags = wxCENTRE;
     switch (style & 0xF) {
@@ -38,7 +40,26 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
             break;
     }
     if (style & 0x100) flags |= wxNO_DEFAULT | wxCANCEL_DEFAULT;
-    switch (wxMessageBox(text, caption, flags, parent)) {
+    int answer = wxCANCEL;
+    if (drawnByWx) {
+        wxGenericMessageDialog box(parent, text, caption, flags);
+        switch (box.ShowModal()) {
+            case wxID_OK:
+                answer = wxOK;
+                break;
+            case wxID_YES:
+                answer = wxYES;
+                break;
+            case wxID_NO:
+                answer = wxNO;
+                break;
+            default:
+                break;
+        }
+    } else {
+        answer = wxMessageBox(text, caption, flags, parent);
+    }
+    switch (answer) {
         case wxOK:
             return 1;
         case wxYES:

@@ -4,6 +4,9 @@
 // (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No), the icon in the next four
 // (0x10 stop, 0x20 question, 0x30 exclamation, 0x40 information), 0x100 the
 // second button as the default; answers 1 OK, 2 Cancel, 6 Yes, 7 No.
+// drawnByWx: the toolkit draws the box itself instead of handing it to the
+// desktop's own, so its buttons are windows of the program and the program
+// can end the box (as its Cancel would) when it is asked to close.
 
 #include <wx/string.h>
 
@@ -11,6 +14,7 @@ class wxWindow;
 
 namespace platform {
 
-int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style);
+int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style,
+                   bool drawnByWx = false);
 
 }  // namespace platform

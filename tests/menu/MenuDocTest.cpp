@@ -393,6 +393,43 @@ TEST_F(Resume, CampaignFileAsksForTheDifficultyOnlyWhenAllowed)
     EXPECT_EQ(boxes.Boxes().empty() ? 0u : boxes.Boxes()[0].style, kBoxYesNo | kBoxIconQuestion | kBoxDefButton2);
 }
 
+// The program closes while a dialog of the resume stands: whatever the dialog
+// then answers, nothing more is asked and no battle starts.
+TEST_F(Resume, CloseDuringADialogEndsTheResumeThere)
+{
+    struct Case {
+        const char* name;
+        bool campaignFile;
+        bool closeInSettings;
+        int settingsAnswer;
+    };
+    const Case cases[] = {
+        {"game file chosen as the close came", false, false, kAnswerOk},
+        {"campaign file chosen as the close came", true, false, kAnswerOk},
+        {"settings ended by the close", true, true, kAnswerCancel},
+        {"settings confirmed as the close came", true, true, kAnswerOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(GMC_GAMERUNNING);
+        boxes.Clear();
+        starter.launches.clear();
+        doc->m_dwMenuFlags = kMenuDifficultyAllowed;
+        boxes.QueueAnswer(kAnswerYes);
+        menuDialogs.resumePath =
+            c.campaignFile ? WriteCampaign("CAMP.DC2", 2, "EXTRA.SC2") : WriteGame("GAME.DG2", true, "FIX1");
+        menuDialogs.settingsAnswer = c.settingsAnswer;
+        menuDialogs.settingsWord = 0x081;
+        menuDialogs.whileResumeOpen = c.closeInSettings ? std::function<void()>() : [&] { doc->SetClosing(); };
+        menuDialogs.whileSettingsOpen = c.closeInSettings ? [&] { doc->SetClosing(); } : std::function<void()>();
+        doc->RunCommand(kCmdResume);
+        EXPECT_TRUE(starter.launches.empty());
+        EXPECT_EQ(boxes.Boxes().size(), c.closeInSettings ? 1u : 0u);
+        EXPECT_TRUE(scenes.briefings.empty());
+        EXPECT_FALSE(view->Launched());
+    }
+}
+
 TEST_F(Resume, PreviewDescribesGameAndCampaignFilesOrSaysWhyNot)
 {
     const std::string game = WriteGame("GAME.DG2", true, "FIX1");

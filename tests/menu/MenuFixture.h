@@ -70,6 +70,7 @@ public:
     int ResumeFileDialog(std::string& path) override
     {
         ++resumeAsked;
+        if (whileResumeOpen) whileResumeOpen();
         if (resumePath.empty()) return kAnswerCancel;
         path = resumePath;
         return kAnswerOk;
@@ -84,6 +85,7 @@ public:
     int CampaignSettingsDialog(uint32_t& word) override
     {
         ++settingsAsked;
+        if (whileSettingsOpen) whileSettingsOpen();
         if (settingsAnswer == kAnswerOk) word = settingsWord;
         return settingsAnswer;
     }
@@ -91,6 +93,8 @@ public:
     int settingsAnswer = kAnswerCancel;
     uint32_t settingsWord = 0;
     int resumeAsked = 0, settingsAsked = 0;
+    // Run while the dialog stands (a close of the program, say).
+    std::function<void()> whileResumeOpen, whileSettingsOpen;
 };
 
 class RecordingScenes : public MenuScenes {

@@ -1,7 +1,8 @@
 // resumefiles <program folder>
 // Writes the files a resume in the menu program is tried with into the
 // folder's "Data\": "CAMPGAME.DG2", a game saved in a campaign (the first
-// sample scenario as a game in its third turn), and "CAMPAIGN.DC2", a
+// sample scenario as the battle program starts it, in its third turn), and
+// "CAMPAIGN.DC2", a
 // campaign file that goes on with that scenario. Both are written with the
 // programs' own writers and read back with the readers the menu uses; the
 // texts of the resume dialog's information panel are printed, one a line.
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
@@ -45,11 +47,18 @@ int main(int argc, char** argv)
     const std::string campaignPath = platform::DataPath("CAMPAIGN.DC2");
     if (!WriteCampaignFile(campaignPath, record)) return 1;
 
-    // The scenario's game as the battle program keeps it in a campaign.
-    GAMEDATASTRUCT& game = *doc.m_pGameData;
-    game.dwGameOption |= kOptionCampaign;
+    // The scenario as the battle program starts it in the campaign, kept in
+    // its third turn with the first country to move and the option word as
+    // the battle's save writes it.
+    CZRKGameDoc battle;
+    if (battle.StartCampaignScenario(platform::ScenarioPath(FieldText(record.szNextFile)), &record, 0) != 1) {
+        std::fprintf(stderr, "the battle program's start of the scenario failed\n");
+        return 1;
+    }
+    GAMEDATASTRUCT& game = battle.m_GameData;
+    game.dwGameOption = battle.m_dwGameOption | kOptionCampaign;
     game.nTurn = 3;
-    game.dwDateTime = game.Head.dwStartDate;
+    game.nCurCountry = 0;
     const std::string gamePath = platform::DataPath("CAMPGAME.DG2");
     if (!WriteGameFile(gamePath, game)) return 1;
 

@@ -1,0 +1,26 @@
+#pragma once
+// The modal dialogs of the program that stand now (message boxes, file
+// dialogs, the game's own dialogs), newest last. A window that goes away while
+// one of them runs its loop would take the dialog with it, so a program that
+// is asked to close ends them first and closes once the last has returned.
+
+#include <functional>
+
+class wxDialog;
+
+namespace platform {
+
+class ModalDialogs {
+public:
+    // Starts keeping the list (the program's start-up calls it once).
+    static void Track();
+    // True while a modal dialog runs its loop.
+    static bool AnyOpen();
+    // Ends every open modal dialog as its Cancel would, newest first.
+    static void EndAll();
+    // Runs then on the UI thread once no modal dialog stands (at once when
+    // none does); a later call replaces an earlier one that has not run.
+    static void WhenNoneOpen(std::function<void()> then);
+};
+
+}  // namespace platform

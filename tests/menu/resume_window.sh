@@ -1,0 +1,116 @@
+#!/bin/sh
+# Resuming from the menu program's title on a copy of the stage folder, played
+# with real pointer and key events and answered in the real dialogs (the menu's
+# test player); the files to resume from come from the programs' own writers
+# (resumefiles). Needs a screen of 1280 x 1024 for the file dialog.
+#  1. The title's resume button, a game saved in a campaign chosen in the file
+#     dialog (its information panel filled): the battle program starts with
+#     command 3 and the file, takes over, the menu program ends and the map
+#     shows.
+#  2. Ctrl+O with the difficulty adjustment allowed (its menu item), a
+#     campaign file: the question, Yes, the campaign settings dialog with two
+#     boxes checked, 設定, the warning, OK, the briefing, then command 5 with
+#     the word 0x081 and the record reaches a stand-in battle program.
+#  3. The program's exit command while the campaign settings dialog stands:
+#     the dialog ends, no battle starts, the program ends cleanly.
+#  4. SIGTERM while the difficulty question stands: the same.
+# The pictures are kept in OUT_FOLDER.
+# Usage: resume_window.sh STAGE_FOLDER OUT_FOLDER STARTUP_PEER RESUMEFILES
+set -u
+stage=$1
+out=$2
+peer=$3
+resumefiles=$4
+dir=$(mktemp -d /tmp/vrw-XXXXXX) || exit 2
+trap 'rm -rf "$dir"' EXIT
+mkdir -m 700 "$dir/run"
+mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
+cp -r "$stage" "$dir/s" || exit 2
+export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vrw$$" XDG_CONFIG_HOME="$dir/cfg"
+export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
+fail() {
+  echo "$1"
+  cat "$out"/log*.txt "$dir"/out*.txt "$dir/run"/*.result 2>/dev/null
+  exit 1
+}
+running() {
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/$1" ] && return 0
+  done
+  return 1
+}
+wait_gone() {
+  i=0
+  while { running ZRVGame || running ZRVMenu; } && [ $i -lt 400 ]; do sleep 0.1; i=$((i + 1)); done
+  ! running ZRVGame && ! running ZRVMenu
+}
+is_png() {
+  [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ]
+}
+"$resumefiles" "$dir/s" >"$dir/files.txt" 2>&1 || fail "the files to resume from were not written"
+game="$dir/s/Data/CAMPGAME.DG2"
+campaign="$dir/s/Data/CAMPAIGN.DC2"
+
+# Round 1: the saved campaign game through the title's button, the real battle.
+VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; wait; select $game; wait; wait; wait; dshot $out/resume-dialog.png; key enter" \
+VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle-resumed.png" \
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+wait_gone || fail "the battle program did not end"
+grep -q "^preview .*(TURN3)" "$out/log.txt" || fail "the information panel did not describe the game"
+grep -q '^launch 3 .*CAMPGAME.DG2 ok$' "$out/log.txt" || fail "the saved game was not resumed"
+grep -q "start command 3 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
+is_png "$out/resume-dialog.png" || fail "no picture of the dialog"
+is_png "$out/battle-resumed.png" || fail "no picture of the resumed battle"
+mv "$out/log.txt" "$out/log-game.txt"
+
+# The other rounds start a stand-in battle program that reports what it got.
+cp "$peer" "$dir/s/ZRVGame" || exit 2
+export STARTUP_PEER_BATTLE="0 exit"
+
+# Round 2: the campaign file through Ctrl+O, the difficulty lowered.
+rm -rf "$dir/run"/* 2>/dev/null
+VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; wait; select $campaign; wait; wait; wait; dshot $out/resume-campaign.png; key enter; dialog; wait; dshot $out/question.png; button Yes; dialog キャンペーン設定; check 1106; check 1108; wait; dshot $out/settings.png; button 設定; dialog; wait; dshot $out/warning.png; button OK; screen 3; wait; click 320 240; wait; wait; click 320 240" \
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+wait_gone || fail "the stand-in battle program did not end"
+grep -q "^preview .*「" "$out/log.txt" || fail "the information panel did not describe the campaign file"
+grep -q "^campaign settings 0x081$" "$out/log.txt" || fail "the settings dialog did not give 0x081"
+[ "$(grep -c '^box ' "$out/log.txt")" -eq 2 ] || fail "not the question and the warning"
+grep -q '^launch 5  ok$' "$out/log.txt" || fail "the campaign scenario was not started"
+grep -q "^found command 5$" "$dir/run/battle.result" || fail "the battle program did not get command 5"
+grep -q "^found param 0x81 scenario 0 next 0$" "$dir/run/battle.result" || fail "the word or the record did not arrive"
+for f in resume-campaign question settings warning; do is_png "$out/$f.png" || fail "no picture $f.png"; done
+mv "$out/log.txt" "$out/log-campaign.txt"
+
+# Round 3: the exit command while the campaign settings dialog stands.
+rm -rf "$dir/run"/* 2>/dev/null
+VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; wait; select $campaign; wait; key enter; dialog; wait; button Yes; dialog キャンペーン設定; check 1106; wait; command 57665; wait; wait; state" \
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code when closed over the settings dialog"
+grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the close did not wait for the dialog"
+grep -q "^launch " "$out/log.txt" && fail "a battle was started after the close"
+[ "$(grep -c '^box ' "$out/log.txt")" -eq 1 ] || fail "a box followed the close"
+mv "$out/log.txt" "$out/log-close-settings.txt"
+
+# Round 4: SIGTERM while the difficulty question stands.
+rm -rf "$dir/run"/* 2>/dev/null
+VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; wait; select $campaign; wait; key enter; dialog; wait; dshot $out/question-signal.png; wait; wait; wait; wait; wait; wait; wait; wait; wait; wait" \
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1 &
+menu=$!
+i=0
+while ! grep -q "^shot saved $out/question-signal.png" "$out/log.txt" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q "^box " "$out/log.txt" 2>/dev/null || fail "no question before the signal"
+for p in /proc/[0-9]*; do
+  [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/ZRVMenu" ] && kill -TERM "${p#/proc/}"
+done
+wait $menu
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code on SIGTERM over a box"
+grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the signal's close did not wait for the box"
+grep -q "^launch " "$out/log.txt" && fail "a battle was started after the signal"
+mv "$out/log.txt" "$out/log-signal.txt"
+echo "pictures kept in $out"
