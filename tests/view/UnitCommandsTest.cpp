@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <memory>
 #include <vector>
 
 #include "battle/engine/OrderBackends.h"
 #include "battle/view/BattleMenu.h"
+#include "battle/view/MainFrameLogic.h"
 #include "platform/core/Format.h"
 #include "view/OrderFixture.h"
 
@@ -105,6 +107,45 @@ TEST_F(UnitCommandsTest, AUnitOrderIsEnabledByHumanInputItsUnitAndItsTestOrTheEx
         Own().dwFlag = kCountryPresent | k.country;
         EXPECT_EQ(State(k.id).enabled, k.enabled);
     }
+}
+
+TEST_F(UnitCommandsTest, EveryCommandAPlayerCanReachHasAHandlerAndTheUnitOrdersWaitForHumanInput)
+{
+    view->Commands().AddDocumentCommands(*doc);
+    // What a player reaches: the menu bar, the toolbar, the five bars, the
+    // keys and the map's context menu.
+    std::set<int> reached;
+    for (int id : MenuCommandIds(BattleMenuBar())) reached.insert(id);
+    for (int id : MenuCommandIds(MapContextMenu())) reached.insert(id);
+    for (const BarButton& b : ToolbarButtons())
+        if (b.id != 0) reached.insert(b.id);
+    for (const MenuAccelerator& a : BattleAccelerators()) reached.insert(a.id);
+    std::set<int> barButtons;
+    for (const CommandBarSpec& bar : CommandBars())
+        for (const BarButton& b : bar.buttons) barButtons.insert(b.id);
+    reached.insert(barButtons.begin(), barButtons.end());
+    // The frame's own commands are routed by the frame itself.
+    std::set<int> frameOwn = {kCmdSoundTest, kCmdHelpFinder, kCmdGameExit, kCmdAppAbout};
+    for (const CommandBarSpec& bar : CommandBars()) {
+        frameOwn.insert(bar.toggleCommand);
+        if (bar.catchCommand != 0) frameOwn.insert(bar.catchCommand);
+    }
+    for (int id : reached) {
+        if (frameOwn.count(id) != 0) continue;
+        EXPECT_TRUE(view->Commands().Has(id)) << "no handler for " << id;
+    }
+    // Every button of a command bar is a unit order or the deployment
+    // window: with a unit at hand none runs outside human input.
+    view->m_pCmdUnit = own;
+    view->m_pSelUnit = own;
+    Own().dwFlag |= kCountryErrorMessages;
+    view->m_dwState = 0;
+    for (int id : barButtons) {
+        if (id == kCmdDeploy) continue;
+        EXPECT_FALSE(State(id).enabled) << id;
+        EXPECT_FALSE(Run(id)) << id;
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
 TEST_F(UnitCommandsTest, AFailingOrderKeptEnabledShowsItsTestsMessageAndChangesNothing)
