@@ -4,8 +4,10 @@
 #include <time.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/time.h>
+#include <wx/toplevel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -230,6 +232,7 @@ public:
         m_player.reset();
         // Its windows go while the window system is still there.
         zrv::SetMovies(nullptr);
+        m_loggedMovies.reset();
         m_movies.reset();
         if (m_audio) m_audio->SetWakeHook(nullptr);
         m_machine.SetDocument(nullptr);
@@ -292,13 +295,26 @@ private:
             m_frame->View().PlayHistoryEvent(event, c != nullptr ? c : &m_doc->m_GameData.Country[0]);
         });
         zrv::RegisterPlacementOperations(*m_player, *m_frame, *m_doc);
+        // The log names each movie the program asks for.
+        if (m_movies) {
+            m_loggedMovies = zrv::LogMovieRequests(m_movies->Movies());
+            zrv::SetMovies(m_loggedMovies.get());
+        }
         m_player->Start([this](bool) {
             // Nobody answers the close's questions: they take their defaults.
             zrv::SetDialogs(nullptr);
+            // A dialog the game still shows (a report of the phase) is ended:
+            // the main window may go only once the dialog's loop has returned,
+            // so the close is then left to the next safe pass.
+            bool modal = false;
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* dialog = wxDynamicCast(w, wxDialog);
+                if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(wxID_CANCEL), modal = true;
+            }
             // The first close asks the view to stop at its next safe pass;
             // the script is over, so the second one closes at once.
             if (m_frame) m_frame->Close(true);
-            if (m_frame) m_frame->Close(true);
+            if (m_frame && !modal) m_frame->Close(true);
         });
     }
 
@@ -399,6 +415,8 @@ private:
     std::unique_ptr<zrv::ViewCpuOrders> m_cpuOrders;
     std::unique_ptr<zrv::CpuActionExecutor> m_executor;
     std::unique_ptr<platform::WxMovies> m_movies;
+    // Between the program and m_movies while a test script plays.
+    std::unique_ptr<zrv::MovieBackend> m_loggedMovies;
     std::unique_ptr<zrv::CZRKGameDoc> m_doc;
     // The view as the production and deployment windows see it; outlives
     // the hub whose windows use it.

@@ -29,6 +29,7 @@ void CZRKGameView::PlayHistoryEvent(int event, COUNTRYSTRUCT* country)
 
     m_dwState &= ~kViewHistoryShowing;
     if (m_pHub->ShowHistoryEvent(event, movie)) m_dwState |= kViewHistoryShowing;
+    ++m_nPumpDepth;
     for (;;) {
         const bool more = m_pump ? m_pump() : false;
         if (movie && m_pHub->HistoryDisplayState() == kPopupMovieState && (m_dwState & kViewMoviePlaying) == 0) {
@@ -40,6 +41,7 @@ void CZRKGameView::PlayHistoryEvent(int event, COUNTRYSTRUCT* country)
         // program would leave the bit set for ever.
         if (!more || (m_dwState & kViewCloseRequested) != 0 || !m_pHub->HasHistoryWindow()) break;
     }
+    --m_nPumpDepth;
     m_dwState &= ~kViewHistoryShowing;
     if (m_pHub->HasHistoryWindow()) {
         m_pHub->HideHistoryPopup();

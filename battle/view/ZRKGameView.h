@@ -1049,6 +1049,9 @@ public:
     // One turn of the message loop; false when no more will come (the
     // program ends). Unset: none ever comes.
     void SetMessagePump(std::function<bool()> pump) { m_pump = std::move(pump); }
+    // Whether a wait of the view runs the message pump now: the window that
+    // holds the view must outlive it.
+    bool InMessagePump() const { return m_nPumpDepth > 0; }
     void HistoryEventDone() override
     {
         if (m_nMovieDevice != 0) CloseMovieDevice(true);
@@ -1059,6 +1062,7 @@ public:
     void StoreToolWindowPlace(ToolWindow which, int x, int y) override;
     uint32_t PlayEventMovie(uint32_t packedDate, int top, int lineHeight) override;
     std::function<bool()> m_pump;
+    int m_nPumpDepth = 0;
     // Whether the sound device was given up for the movie now playing.
     bool m_bMovieTookSound = false;
     // Ends notifications of a movie still queued when the view goes.

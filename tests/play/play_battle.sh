@@ -10,8 +10,10 @@
 # differ: each shows the screen at its own moment. A file NAME.conf names
 # lines that must be in the settings file after the program has ended. A file
 # NAME.without names files of the program folder, one a line, taken away
-# before the start. A file NAME.env holds NAME=VALUE lines for the program's
-# environment.
+# before the start. A file NAME.with names files or folders of the stage
+# folder, one a line, copied into the program folder besides the usual ones
+# (the movies: "MOVIE"). A file NAME.env holds NAME=VALUE lines for the
+# program's environment.
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR
 set -u
 stage=$1
@@ -25,6 +27,12 @@ trap 'rm -rf "$dir"' EXIT
 . "$(dirname "$0")/../view/battle_folder.sh"
 prepare_battle_folder "$stage" "$peer" "$dir" || exit 2
 mkdir "$dir/Data"
+with="${script%.play}.with"
+if [ -f "$with" ]; then
+  while IFS= read -r extra; do
+    if [ -n "$extra" ]; then cp -r "$stage/$extra" "$dir/" || exit 2; fi
+  done < "$with"
+fi
 without="${script%.play}.without"
 if [ -f "$without" ]; then
   while IFS= read -r gone; do [ -n "$gone" ] && rm -f "$dir/$gone"; done < "$without"

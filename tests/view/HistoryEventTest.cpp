@@ -106,9 +106,13 @@ protected:
 TEST_F(HistoryEventTest, APlainEventWaitsForTheClickAndLeavesTheCountryAlone)
 {
     COUNTRYSTRUCT* const own = view->m_pCurCountry;
-    Pump();
+    // The window holding the view is told not to go while the wait pumps.
+    std::vector<bool> inPump;
+    Pump(50, [&](int) { inPump.push_back(view->InMessagePump()); });
     view->PresentHistoryEvent(0, doc->m_GameData.Country[3]);
     EXPECT_EQ(popup.messages, 3) << "until the click";
+    EXPECT_EQ(inPump, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(view->InMessagePump());
     EXPECT_EQ(popup.calls, (std::vector<std::string>{"show 0", "hide", "destroy"}));
     for (COUNTRYSTRUCT* c : countries) EXPECT_EQ(c, own);
     EXPECT_EQ(view->m_pCurCountry, own);

@@ -13,6 +13,7 @@
 #include "battle/dialogs/wx/SituationWindowClasses.h"
 #include "battle/dialogs/wx/SituationWindows.h"
 #include "foundation/DataLibrary.h"
+#include "foundation/Movie.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
@@ -50,7 +51,50 @@ bool TabPoint(wxNotebook& book, int page, wxPoint& at)
     return false;
 }
 
+class LoggedMovies final : public MovieBackend {
+public:
+    explicit LoggedMovies(MovieBackend& real) : m_real(real) {}
+    bool CanOpen(std::string_view sjisPath) override
+    {
+        platform::PlayLog("movie asked " + platform::SjisToUtf8(sjisPath));
+        return m_real.CanOpen(sjisPath);
+    }
+    uint32_t Open(void* parent, std::string_view sjisPath, int& error) override
+    {
+        const uint32_t device = m_real.Open(parent, sjisPath, error);
+        platform::PlayLog(device != 0 ? "movie opened" : "movie not opened, error " + std::to_string(error));
+        return device;
+    }
+    int SourceSize(uint32_t device, int& width, int& height) override
+    {
+        return m_real.SourceSize(device, width, height);
+    }
+    int Place(uint32_t device, const MovieRect& rect) override { return m_real.Place(device, rect); }
+    int Play(uint32_t device, MovieNotify notify, bool fullScreen, bool wait) override
+    {
+        const int error = m_real.Play(device, std::move(notify), fullScreen, wait);
+        platform::PlayLog(std::string("movie played ") + (fullScreen ? "full screen" : "in its place") + ", error " +
+                          std::to_string(error));
+        return error;
+    }
+    int Rewind(uint32_t device) override { return m_real.Rewind(device); }
+    void Close(uint32_t device) override
+    {
+        platform::PlayLog("movie closed");
+        m_real.Close(device);
+    }
+    int Pause(uint32_t device, bool paused) override { return m_real.Pause(device, paused); }
+
+private:
+    MovieBackend& m_real;
+};
+
 }  // namespace
+
+std::unique_ptr<MovieBackend> LogMovieRequests(MovieBackend& real)
+{
+    return std::make_unique<LoggedMovies>(real);
+}
 
 void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows,
                                  std::function<void(int event)> present)
@@ -72,18 +116,18 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
         presentLater(Arg(w, 0, 0), nullptr);
         return Step::Done;
     });
-    player.Register("presentfixture", [presentLater](const ScriptPlayer::Words&, std::string&) {
-        // The library with one event of its own in front of the table: it
-        // has explanation lines, so it is shown in the long form.
+    player.Register("presentfixture", [presentLater](const ScriptPlayer::Words& w, std::string&) {
+        // The library with one event of its own in front of the table, dated
+        // a day after the sample's event, which has no movie: with
+        // explanation lines it is shown in the long form, whose movie state
+        // goes on at once; "short" leaves the lines out.
         static const char* const kLines[] = {"史実の説明の一行目", "二行目の説明", ""};
-        static HISTORYSTRUCT event = [] {
-            HISTORYSTRUCT e{};
-            e.dwDateTime = PackDate(41, 6, 22, 8);
-            std::snprintf(e.szTitle, sizeof e.szTitle, "%s", "説明つき");
-            std::snprintf(e.szText, sizeof e.szText, "%s", "解説つきの歴史イベント");
-            e.pCaption = kLines;
-            return e;
-        }();
+        HISTORYSTRUCT event{};
+        event.dwDateTime = PackDate(41, 6, 23, 8);
+        std::snprintf(event.szTitle, sizeof event.szTitle, "%s", "説明つき");
+        std::snprintf(event.szText, sizeof event.szText, "%s", "解説つきの歴史イベント");
+        event.pCaption = !w.empty() && w[0] == "short" ? nullptr : kLines;
+        // The library's table is a view: the records live here.
         static std::vector<HISTORYSTRUCT> table;
         table.assign(1, event);
         table.insert(table.end(), Lib().HistoryData.begin(), Lib().HistoryData.end());

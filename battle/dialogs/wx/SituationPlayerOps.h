@@ -17,12 +17,14 @@
 //   historystate         logs whether the popup is shown, and its state
 //   presenthistory <event>  the view presents the event as the game does
 //                        (its wait runs while the script goes on)
-//   presentfixture       the same with an event of three explanation lines
+//   presentfixture [short]  the same with an event of two explanation lines
+//                        and no movie (short: without the lines)
 //   progressmove <x> <y> moves the progress window to a screen point
 //   progressgrows [ms]   waits until the progress bar is longer than when
 //                        the operation began
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 class ScriptPlayer;
@@ -30,7 +32,13 @@ class ScriptPlayer;
 
 namespace zrv {
 
+class MovieBackend;
 class SituationWindows;
+
+// The movie player as a script sees it: each movie the program asks for is
+// logged ("movie asked <file>", "movie opened", "movie played", "movie
+// closed") before real gets the call.
+std::unique_ptr<MovieBackend> LogMovieRequests(MovieBackend& real);
 
 // present(event) runs the view's presentation of a historical event.
 void RegisterSituationOperations(platform::ScriptPlayer& player, SituationWindows& windows,

@@ -702,12 +702,20 @@ void CMainFrame::OnBarHidden(const CommandBarSpec& bar)
 
 bool CMainFrame::WantsClose() const
 {
-    return !m_bClosing && m_view && (m_view->m_dwState & kViewCloseNow) != 0;
+    return !m_bClosing && m_view && (m_view->m_dwState & kViewCloseNow) != 0 && !m_view->InMessagePump();
 }
 
 void CMainFrame::OnClose(wxCloseEvent&)
 {
     if (m_bClosing) return;
+    // Inside the view's own message loop (a historical event waiting for its
+    // click) the window and its view must outlive that loop: the close is
+    // asked for, the loop ends, and the idle pass carries it out after.
+    if (m_view->InMessagePump()) {
+        m_view->m_dwState |= kViewCloseRequested | kViewCloseNow;
+        wxWakeUpIdle();
+        return;
+    }
     switch (DecideFrameClose(m_view->m_dwState, IsIconized(), IsMaximized())) {
         case FrameClose::Deferred:
             // The idle pass closes once the step running now is done.
