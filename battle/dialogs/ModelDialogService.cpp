@@ -1,8 +1,11 @@
 #include "battle/dialogs/ModelDialogService.h"
 
+#include <algorithm>
+
 #include "battle/dialogs/AttackDecisionModel.h"
 #include "battle/dialogs/CargoModels.h"
 #include "battle/dialogs/MergeModel.h"
+#include "battle/dialogs/NewWeaponEntryModel.h"
 
 namespace zrv {
 
@@ -133,6 +136,60 @@ int ModelDialogService::LaunchDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* 
     asked.result = result;
     Record(std::move(asked));
     return result;
+}
+
+int ModelDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int armsType, int mode)
+{
+    std::vector<Action> actions;
+    if (!TakePlay(DialogKind::NewWeaponEntry, actions))
+        return ScriptedDialogService::NewWeaponEntryDialog(country, armsType, mode);
+    NewWeaponEntryModel model(country, armsType, mode);
+    m_nTicks = 0;
+    auto sound = [this](const NewWeaponEntryModel::Step& s) {
+        for (int effect : s.sounds)
+            if (m_pView != nullptr) m_pView->PlayDialogSound(effect);
+    };
+    if (m_pView != nullptr) m_pView->PlayDialogSound(NewWeaponEntryModel::kSoundShown);
+    // The timer runs the stamp and the animation to their end; a run that
+    // never finishes is cut off as the close box would.
+    auto run = [&](const NewWeaponEntryModel::Step& s) {
+        sound(s);
+        if (!s.startTimer) return;
+        for (int guard = 0; guard < 1000 && !model.Finished(); ++guard) {
+            ++m_nTicks;
+            sound(model.Tick());
+        }
+    };
+    for (const Action& a : actions) {
+        if (model.Finished()) break;
+        switch (a.act) {
+            case Act::Adopt:
+                run(model.Choose(0));
+                break;
+            case Act::Deliberate:
+                run(model.Choose(1));
+                break;
+            case Act::Reject:
+                run(model.Choose(2));
+                break;
+            case Act::Enter:
+                (void)model.Enter();
+                break;
+            case Act::Escape:
+            case Act::Close:
+                run(model.Cancel());
+                break;
+            default:
+                break;
+        }
+    }
+    if (!model.Finished()) model.TimerFailed();
+    if (m_pView != nullptr) m_pView->FreeDialogSounds();
+    const size_t n = std::find(std::begin(country.szName), std::end(country.szName), '\0') - std::begin(country.szName);
+    Asked asked{DialogKind::NewWeaponEntry, {}, std::string(country.szName, n), {}, armsType, mode};
+    asked.result = model.Result();
+    Record(std::move(asked));
+    return model.Result();
 }
 
 }  // namespace zrv

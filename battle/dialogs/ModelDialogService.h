@@ -32,6 +32,11 @@ public:
         CoveringFire,  // 援護射撃
         Launch,        // 発進
         Close,         // 中止, 母艦, 終了 or the close box
+        Adopt,         // new-weapon entry: 制式化
+        Deliberate,    // 審議中
+        Reject,        // 棄　却, or 確認 of a retirement notice
+        Enter,         // the Enter key
+        Escape,        // Esc or the close box
     };
     struct Action {
         Act act;
@@ -43,13 +48,19 @@ public:
     explicit ModelDialogService(CZRKGameDoc& doc, DialogView* view = nullptr) : m_doc(doc), m_pView(view) {}
 
     // The actions of the next run of a dialog of that kind (AttackDecision,
-    // Merge, Unload, Launch).
+    // Merge, Unload, Launch, NewWeaponEntry). The new-weapon entry then runs
+    // its stamp and animation tick by tick to their end; its ticks are
+    // counted in Ticks().
     void QueuePlay(DialogKind kind, std::vector<Action> actions) { m_plays[kind].push_back(std::move(actions)); }
 
     int AttackDecisionDialog(UNITSTRUCT& unit, UNITSTRUCT& target, unsigned flags, uint32_t& weaponMask) override;
     int MergeDialog(UNITSTRUCT& left, UNITSTRUCT& right) override;
     int UnloadDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* const> cargo) override;
     int LaunchDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* const> cargo) override;
+    int NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int armsType, int mode) override;
+
+    // The timer ticks of the last new-weapon entry played.
+    int Ticks() const { return m_nTicks; }
 
 private:
     // Takes the next queued actions of kind; false when none are queued.
@@ -58,6 +69,7 @@ private:
     CZRKGameDoc& m_doc;
     DialogView* m_pView;
     std::map<DialogKind, std::deque<std::vector<Action>>> m_plays;
+    int m_nTicks = 0;
 };
 
 }  // namespace zrv

@@ -19,6 +19,7 @@ constexpr int kUnitListId = 1006;
 constexpr int kTerrainListId = 1148;
 constexpr int kMoveTypeComboId = 1146;
 constexpr int kMoveTypeLabelId = 1149;
+constexpr int kDevelopmentListId = 1138;
 constexpr int kIconSize = 12;
 
 // The state icons of "UList136.pxs" in the view's colours; index 0 is
@@ -238,6 +239,86 @@ void TerrainTableWindow::ShowRows()
     m_list->SetVirtualRows(m_model.RowCount(), [this](int row, int column) { return m_model.CellText(row, column); });
 }
 
+// --- development table -------------------------------------------------------------------
+
+DevelopmentTableWindow::DevelopmentTableWindow(ToolWindowHost& host)
+    : PaintedDialog(nullptr, "開発表", 300, 200), m_host(host), m_model(host)
+{
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
+    m_list = new platform::FullRowListCtrl(this, kDevelopmentListId, wxPoint(0, 0), GetClientSize());
+    m_list->SetGothicFont();
+    m_list->SetShowSelectionAlways(true);
+    m_list->SetKeepSelection(false);
+    m_list->SetColumns(ReportListColumns(DevelopmentTableColumns()));
+    m_model.Fill();
+    ShowRows();
+
+    // The evolution table and the performance window open once the list's
+    // own handling of the click is over.
+    m_list->onDoubleClick = [this](int row) {
+        CallAfter([this, row] {
+            if (row >= m_model.RowCount()) return;
+            if (platform::PlayLogEnabled())
+                platform::PlayLog("development table evolution type " + std::to_string(m_model.RowAt(row).type));
+            m_model.DoubleClickRow(row);
+        });
+    };
+    m_list->onRightClick = [this](int row) {
+        if (row < 0) return;
+        CallAfter([this, row] {
+            if (row >= m_model.RowCount()) return;
+            if (platform::PlayLogEnabled())
+                platform::PlayLog("development table performance class " + std::to_string(m_model.RowAt(row).cls));
+            m_model.RightClickRow(row);
+        });
+    };
+    m_list->onColumnClick = [this](int column) {
+        // The selected row stays selected where the order puts it.
+        const int selected = m_list->GetSelection();
+        const int cls = selected >= 0 && selected < m_model.RowCount() ? m_model.RowAt(selected).cls : -1;
+        m_model.ClickColumn(column);
+        ShowRows();
+        for (int r = 0; r < m_model.RowCount(); ++r)
+            if (m_model.RowAt(r).cls == cls) m_list->Select(r);
+        if (platform::PlayLogEnabled())
+            platform::PlayLog("development table sorted by column " + std::to_string(column) +
+                              (m_model.SortState().Descending() ? " descending" : " ascending"));
+    };
+    Bind(wxEVT_SIZE, &DevelopmentTableWindow::OnSize, this);
+    Place();
+    SetToolClose([this] { AskToClose(m_host, ToolWindow::DevelopmentTable); });
+}
+
+void DevelopmentTableWindow::ShowRows()
+{
+    m_list->SetVirtualRows(m_model.RowCount(), [this](int row, int column) { return m_model.CellText(row, column); });
+}
+
+void DevelopmentTableWindow::Place()
+{
+    int right = 0;
+    for (int c = 0; c < kDevelopmentColumns; ++c) right += m_list->GetColumnWidth(c);
+    const RowRect first{0, m_list->HeaderHeight(), right, m_list->HeaderHeight() + m_list->RowHeight()};
+    const ClientSize size = m_model.OpeningSize(first, SystemListMetrics());
+    SetClientSize(size.width, size.height);
+}
+
+void DevelopmentTableWindow::OnSize(wxSizeEvent& e)
+{
+    if (m_list != nullptr) m_list->SetSize(GetClientSize());
+    e.Skip();
+}
+
+void DevelopmentTableWindow::Refresh()
+{
+    const int selected = m_list->GetSelection();
+    m_model.Fill();
+    ShowRows();
+    if (selected >= 0) m_list->Select(selected);
+    if (platform::PlayLogEnabled())
+        platform::PlayLog("development table refreshed, " + std::to_string(m_model.RowCount()) + " rows");
+}
+
 // --- the hub's side ------------------------------------------------------------------------
 
 TableWindows::TableWindows(GAMEDATASTRUCT& game, std::function<bool()> campaign, const DialogView* view)
@@ -267,6 +348,11 @@ bool TableWindows::Create(ToolWindow which)
         m_terrain->Show();
         return true;
     }
+    if (which == ToolWindow::DevelopmentTable) {
+        if (m_development == nullptr) m_development = new DevelopmentTableWindow(*m_host);
+        m_development->Show();
+        return true;
+    }
     return false;
 }
 
@@ -287,14 +373,21 @@ bool TableWindows::Destroy(ToolWindow which)
         w->Destroy();
         return true;
     }
+    if (which == ToolWindow::DevelopmentTable && m_development != nullptr) {
+        DevelopmentTableWindow* w = m_development;
+        m_development = nullptr;
+        w->Destroy();
+        return true;
+    }
     return false;
 }
 
 bool TableWindows::Raise(ToolWindow which)
 {
     wxWindow* w = which == ToolWindow::UnitList       ? static_cast<wxWindow*>(m_unitList)
-                  : which == ToolWindow::TerrainTable ? static_cast<wxWindow*>(m_terrain)
-                                                      : nullptr;
+                  : which == ToolWindow::TerrainTable     ? static_cast<wxWindow*>(m_terrain)
+                  : which == ToolWindow::DevelopmentTable ? static_cast<wxWindow*>(m_development)
+                                                          : nullptr;
     if (w == nullptr) return false;
     if (w == m_unitList) {
         m_unitList->Activate();
@@ -308,6 +401,7 @@ void TableWindows::DestroyAll()
 {
     Destroy(ToolWindow::UnitList);
     Destroy(ToolWindow::TerrainTable);
+    Destroy(ToolWindow::DevelopmentTable);
 }
 
 void TableWindows::RemoveUnitListRows(UNITSTRUCT& unit, bool withCargo)
@@ -328,6 +422,11 @@ void TableWindows::SelectUnitListRow(const UNITSTRUCT& unit)
 void TableWindows::UpdateUnitListTitle()
 {
     if (m_unitList != nullptr) m_unitList->UpdateTitle();
+}
+
+void TableWindows::RefreshDevelopmentTable()
+{
+    if (m_development != nullptr) m_development->Refresh();
 }
 
 }  // namespace zrv

@@ -10,6 +10,7 @@
 
 #include <wx/bitmap.h>
 
+#include "battle/dialogs/DevelopmentTableModel.h"
 #include "battle/dialogs/ReferenceTables.h"
 #include "battle/dialogs/UnitListModel.h"
 #include "battle/dialogs/wx/PaintedDialog.h"
@@ -76,7 +77,25 @@ private:
     wxChoice* m_combo = nullptr;
 };
 
-// The two windows for the hub.
+class DevelopmentTableWindow : public PaintedDialog {
+public:
+    explicit DevelopmentTableWindow(ToolWindowHost& host);
+    // The rows come again in the sort column's ascending order; the row at
+    // the index selected before is selected again.
+    void Refresh();
+    const DevelopmentTableModel& Model() const { return m_model; }
+
+private:
+    void ShowRows();
+    void Place();
+    void OnSize(wxSizeEvent& e);
+
+    ToolWindowHost& m_host;
+    DevelopmentTableModel m_model;
+    platform::FullRowListCtrl* m_list = nullptr;
+};
+
+// The three windows for the hub.
 class TableWindows {
 public:
     // game: the battle; campaign: whether the game is a campaign (asked at
@@ -86,7 +105,8 @@ public:
     ~TableWindows();
     void SetHost(ToolWindowHost* host) { m_host = host; }
 
-    // UnitList and TerrainTable; false for the others or without a host.
+    // UnitList, TerrainTable and DevelopmentTable; false for the others or
+    // without a host.
     bool Create(ToolWindow which);
     bool Destroy(ToolWindow which);
     bool Raise(ToolWindow which);
@@ -96,9 +116,11 @@ public:
     void AppendUnitListRows(UNITSTRUCT& unit, bool withCargo);
     void SelectUnitListRow(const UNITSTRUCT& unit);
     void UpdateUnitListTitle();
+    void RefreshDevelopmentTable();
 
     UnitListWindow* UnitList() const { return m_unitList; }
     TerrainTableWindow* TerrainTable() const { return m_terrain; }
+    DevelopmentTableWindow* DevelopmentTable() const { return m_development; }
 
 private:
     GAMEDATASTRUCT& m_game;
@@ -107,6 +129,7 @@ private:
     ToolWindowHost* m_host = nullptr;
     UnitListWindow* m_unitList = nullptr;
     TerrainTableWindow* m_terrain = nullptr;
+    DevelopmentTableWindow* m_development = nullptr;
 };
 
 }  // namespace zrv

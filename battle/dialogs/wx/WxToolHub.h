@@ -40,6 +40,7 @@ public:
     void AppendUnitListRows(UNITSTRUCT& unit, bool withCargo) override;
     void SelectUnitListRow(const UNITSTRUCT& unit) override;
     void UpdateUnitListTitle() override;
+    void RefreshDevelopmentTable() override { m_tables.RefreshDevelopmentTable(); }
 
     PerformanceWindows& Performance() { return m_performance; }
     // The unit list and the terrain table.

@@ -120,10 +120,14 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         option = w[1] == "on" ? (option | bits) : (option & ~bits);
         return Step::Done;
     });
+    // funds C N: the country's funds; funds C alone logs them.
     player.Register("funds", [d](const ScriptPlayer::Words& w, std::string& error) {
-        const long c = w.size() >= 2 ? Num(w[0]) : -1;
+        const long c = !w.empty() ? Num(w[0]) : -1;
         if (c < 0 || c >= kCountryCount) return error = "no such country", Step::Failed;
-        d->m_GameData.Country[c].nFund = static_cast<int32_t>(Num(w[1]));
+        if (w.size() >= 2)
+            d->m_GameData.Country[c].nFund = static_cast<int32_t>(Num(w[1]));
+        else
+            platform::PlayLog("funds " + w[0] + " " + std::to_string(d->m_GameData.Country[c].nFund));
         return Step::Done;
     });
     player.Register("country", [d](const ScriptPlayer::Words& w, std::string& error) {

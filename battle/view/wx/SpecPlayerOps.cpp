@@ -171,6 +171,24 @@ void RegisterSpecOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc
         platform::PlayLog(line);
         return Step::Done;
     });
+    // gamedate YY MM DD HH: the battle's date and hour from now on (the turn
+    // flow goes on from there).
+    player.Register("gamedate", [d](const ScriptPlayer::Words& w, std::string& error) {
+        if (w.size() < 4) return error = "no date", Step::Failed;
+        d->m_GameData.dwDateTime = PackDate(Num(w[0]), Num(w[1]), Num(w[2]), Num(w[3]));
+        platform::PlayLog("game date " + w[0] + "/" + w[1] + "/" + w[2] + " " + w[3] + ":00");
+        return Step::Done;
+    });
+    // armsavail C TYPE [WORD]: the country's availability word of the type
+    // (logged when no word is given).
+    player.Register("armsavail", [d](const ScriptPlayer::Words& w, std::string& error) {
+        const int c = w.size() >= 2 ? Num(w[0]) : -1, type = w.size() >= 2 ? Num(w[1]) : -1;
+        if (c < 0 || c >= kCountryCount || type < 0 || type >= kArmsCount) return error = "no such type", Step::Failed;
+        uint32_t& avail = d->m_GameData.Country[c].dwArmsAvail[type];
+        if (w.size() >= 3) avail = static_cast<uint32_t>(std::strtoul(w[2].c_str(), nullptr, 0));
+        platform::PlayLog("arms available " + w[0] + " " + w[1] + " " + std::to_string(avail));
+        return Step::Done;
+    });
     // evolution C TYPE: the evolution table of the type for country C as
     // its openers show it; chooser C U: the 進化 order's chooser for the unit.
     player.Register("evolution", [f](const ScriptPlayer::Words& w, std::string& error) {

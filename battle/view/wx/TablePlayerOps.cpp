@@ -114,6 +114,7 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         if (now - began > limit) return began = 0, error = "still open", Step::Failed;
         return Step::Again;
     });
+    // row N [right|double]: a click on row N of the target's list.
     player.Register("row", [p](const ScriptPlayer::Words& w, std::string& error) {
         platform::FullRowListCtrl* list = FindList(p->Target());
         if (list == nullptr) return error = "the target has no list", Step::Failed;
@@ -122,6 +123,8 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         const wxPoint at = list->ClientToScreen(wxPoint(list->GetColumnWidth(0) + 8, y));
         if (w.size() >= 2 && w[1] == "right") {
             RightClickAt(at);
+        } else if (w.size() >= 2 && w[1] == "double") {
+            ScriptPlayer::ClickAt(at.x, at.y, true);
         } else {
             ScriptPlayer::ClickAt(at.x, at.y, false);
         }
