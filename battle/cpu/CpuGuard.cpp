@@ -144,7 +144,14 @@ HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& c
             if (FindNearestEnemyCapital(game, *p, how) >= 0) continue;
         }
         const int d = GetHexDistance(p->nHex, target);
+        // The unit's own area (its move check just wrote it): a candidate it
+        // may not end on needs a unit on it and a cost within its points.
+        const std::span<const uint32_t> area(state.approach.data(), kHexCount);
         for (size_t i = 0; i < n; ++i) {
+            const HEXINDEX h = static_cast<HEXINDEX>(cands[i]);
+            if ((area[static_cast<size_t>(h)] & kReachNotDestination) &&
+                (RouteCost(doc, h) > p->nMove || !IsUnitRef(doc.m_dwHexUnit[h])))
+                continue;
             if (d > bestDistance || (d == bestDistance && (doc.Random().Rand() & 1))) {
                 bestDistance = d;
                 best = cands[i];

@@ -143,6 +143,7 @@ CpuTurnState::CpuTurnState()
     : grid(kHexCount),
       approachGrid(kHexCount),
       approach(kHexCount),
+      landCost(kHexCount),
       route(kHexCount + 1),
       hexes(kHexCount + 1),
       moreHexes(kHexCount + 1),
@@ -151,7 +152,7 @@ CpuTurnState::CpuTurnState()
       savedWork(kHexCount),
       savedMark(kHexCount)
 {
-    baseHexes.reserve(kHexCount + 1);
+    baseHexes.reserve(kHexCount + 2);
     // Room for a whole candidate ring of each kind, so that a turn's set-up
     // does not allocate.
     for (auto& list : hexList) list.reserve(92);

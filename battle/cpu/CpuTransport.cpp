@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
@@ -22,7 +23,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kClaimHomeArea = 1u << 27;
 constexpr uint32_t kReachEnemyFire = 1u << 23;  // marked by the enemy reach
 constexpr int kClassAircraftCarrier = 58;
 
@@ -170,69 +170,303 @@ HEXINDEX CpuFindSaferHex(CZRKGameDoc& doc, HEXINDEX hex, int side)
     return best;
 }
 
+namespace {
+
+std::span<uint32_t, kHexCount> LandCost(CpuTurnState& state)
+{
+    return std::span<uint32_t, kHexCount>(state.landCost.data(), kHexCount);
+}
+
+uint32_t SideBit(const CZRKGameDoc& doc, const UNITSTRUCT& unit)
+{
+    const COUNTRYSTRUCT* c = UnitCountry(doc.m_GameData, unit);
+    return c != nullptr && c->nSide >= 0 && c->nSide < 3 ? 1u << c->nSide : 0u;
+}
+
+// A unit stands on h that the side sees (a hex it cannot see counts as free).
+bool SeenUnitOn(const CZRKGameDoc& doc, HEXINDEX h, uint32_t sideBit)
+{
+    return IsUnitRef(doc.m_dwHexUnit[h]) && !(doc.m_dwHexSearch[h] & sideBit);
+}
+
+// The counted hex a land unit reaches cheapest, a hex holding a unit the
+// side sees passed over; packed as (hex << 16) | count.
+struct CheapestLanding {
+    const CZRKGameDoc& doc;
+    std::span<const uint32_t, kHexCount> land;
+    uint32_t sideBit;
+    HEXINDEX best = kNoHex;
+    uint32_t bestCost = UINT32_MAX;
+    int count = 0;
+    void Count(HEXINDEX h);
+    int32_t Packed() const;
+};
+
+int32_t PackHexCount(HEXINDEX hex, int count)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(hex) << 16 | static_cast<uint32_t>(count & 0xFFFF));
+}
+
+void CheapestLanding::Count(HEXINDEX h)
+{
+    ++count;
+    const uint32_t cost = land[static_cast<size_t>(h)] & kReachCostMask;
+    if (cost < bestCost && !SeenUnitOn(doc, h, sideBit)) {
+        bestCost = cost;
+        best = h;
+    }
+}
+
+int32_t CheapestLanding::Packed() const
+{
+    return PackHexCount(best, count);
+}
+
+// Loaded ships of the side next to h.
+int LoadedShipsAround(CZRKGameDoc& doc, HEXINDEX h, int side)
+{
+    int n = 0;
+    for (int dir = 0; dir < kHexDirections; ++dir) {
+        const HEXINDEX a = GetNeighbour(h, dir);
+        if (!IsMapHex(a)) continue;
+        const UNITSTRUCT* u = UnitAt(doc.m_GameData, doc.m_dwHexUnit[a]);
+        if (u != nullptr && (u->dwFlag & kUnitCarries) && IsNavalDomainUnit(*u) &&
+            UnitSideSlot(doc.m_GameData, *u) == side)
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+int32_t CpuFindLandingHex(CZRKGameDoc& doc, CpuTurnState& state, HEXINDEX hex, const UNITSTRUCT& carrier)
+{
+    const COUNTRYSTRUCT* c = UnitCountry(doc.m_GameData, carrier);
+    const std::span<uint32_t, kHexCount> land = LandCost(state);
+    if (c == nullptr) return PackHexCount(kNoHex, 0);
+    CpuLandMoveArea(doc, state, 0, hex, *c, land);
+    const uint32_t sideBit = SideBit(doc, carrier);
+    CheapestLanding pick{doc, land, sideBit};
+    for (HEXINDEX h = 0; h < kHexCount; ++h) {
+        if (!Routed(land[static_cast<size_t>(h)])) continue;
+        uint32_t& w = doc.m_dwHexMove[h];
+        if (!(w & kReachUnloadHex)) continue;
+        w |= kReachLandingHex;
+        if ((w & kReachCostMask) != 0) pick.Count(h);
+    }
+    return pick.Packed();
+}
+
+int32_t CpuFindShoreHex(CZRKGameDoc& doc, CpuTurnState& state, int landType, HEXINDEX target, int mode,
+                        const UNITSTRUCT& carrier)
+{
+    GAMEDATASTRUCT& game = doc.m_GameData;
+    const COUNTRYSTRUCT* c = UnitCountry(game, carrier);
+    const std::span<uint32_t, kHexCount> land = LandCost(state);
+    if (c == nullptr) return PackHexCount(kNoHex, 0);
+    CpuLandMoveArea(doc, state, landType, target, *c, land);
+    const uint32_t sideBit = SideBit(doc, carrier);
+    const HEXINDEX at = GetUnitMapHex(game, carrier);
+    if (mode != 0) {
+        CheapestLanding pick{doc, land, sideBit};
+        for (HEXINDEX h = 0; h < kHexCount; ++h) {
+            uint32_t& w = doc.m_dwHexMove[h];
+            if (!Routed(w) || !CanUseHexAsBase(carrier, game, doc.m_dwHexCell[h], true)) continue;
+            w |= kReachLandingHex;
+            if (Routed(land[static_cast<size_t>(h)])) pick.Count(h);
+        }
+        return pick.Packed();
+    }
+    int count = 0;
+    // Mode 0: the unload hexes from which the cargo walks to the target.
+    const int side = c->nSide;
+    HEXINDEX best = kNoHex, alternative = kNoHex, cheapest = kNoHex;
+    uint32_t bestCost = UINT32_MAX, alternativeCost = UINT32_MAX, cheapestCost = UINT32_MAX;
+    for (HEXINDEX h = 0; h < kHexCount; ++h) {
+        if (!Routed(land[static_cast<size_t>(h)])) continue;
+        uint32_t& w = doc.m_dwHexMove[h];
+        if (!(w & kReachUnloadHex)) continue;
+        w |= kReachLandingHex;
+        ++count;
+        const uint32_t cost = w & kReachCostMask;
+        if (cost == 0) return PackHexCount(h, 1);
+        if (cost < bestCost && !IsUnitRef(doc.m_dwHexUnit[h]) && !(doc.m_dwHexSearch[h] & sideBit) &&
+            GetHexDistance(h, c->nCapital) > 5) {
+            bestCost = cost;
+            best = h;
+        }
+        // The alternative: a hex the carrier can stand off beside, or next
+        // to the carrier, not crowded by loaded ships of the side.
+        bool beside = false;
+        const bool touches = IsMapHex(at) && GetHexDistance(h, at) == 1;
+        for (int dir = 0; dir < kHexDirections && !beside && !touches; ++dir) {
+            const HEXINDEX n = GetNeighbour(h, dir);
+            if (!IsMapHex(n) || n == at || !Routed(doc.m_dwHexMove[n])) continue;
+            beside = (doc.m_dwHexSearch[n] & sideBit) || !IsUnitRef(doc.m_dwHexUnit[n]);
+        }
+        if ((beside || touches) && LoadedShipsAround(doc, h, side) < 3) {
+            const uint32_t alt = touches ? 0u : cost;
+            if (alt <= alternativeCost) {
+                alternativeCost = alt;
+                alternative = h;
+            }
+        }
+        if (cost < cheapestCost) {
+            cheapestCost = cost;
+            cheapest = h;
+        }
+    }
+    HEXINDEX result;
+    if (!IsMapHex(alternative))
+        result = IsMapHex(best) ? best : cheapest;
+    else if (IsMapHex(best) && alternativeCost > 2u * static_cast<uint32_t>(std::max(carrier.nMove, 0)) &&
+             bestCost <= 2u * alternativeCost)
+        result = best;
+    else
+        result = alternative;
+    return PackHexCount(result, count);
+}
+
 int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, bool defensive)
 {
     GAMEDATASTRUCT& game = doc.m_GameData;
-    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    const COUNTRYSTRUCT* c = UnitCountry(game, carrier);
     if (c == nullptr) return -1;
+    const ARMSSTRUCT* arms = UnitArms(carrier);
     const int32_t summary = GetCarriedLoadSummary(game, carrier);
     CpuMarkUnloadHexes(doc, carrier);
     const bool air = IsAirDomainUnit(carrier);
     const bool ground = IsGroundDomainUnit(carrier);
     const HEXINDEX at = GetUnitMapHex(game, carrier);
+    const HEXINDEX objective = CpuObjective(*c);
+    const bool noObjective = !IsMapHex(objective);
+    const auto reached = [&](HEXINDEX h) { return !(doc.m_dwHexMove[h] & kReachNotDestination); };
+    const auto taken = [&](HEXINDEX h) { return (doc.m_dwHexCpu[h] & kClaimTaking) != 0; };
 
-    // The hexes the cargo may take, nearest first: the unload hex next to
-    // the first one the carrier reaches.
-    if (summary > 0 && (summary & 0x7F000000) != 0) {
+    // Aircraft aboard: the base hexes they may take, the nearest first.
+    const bool toBases = !(arms != nullptr && (arms->dwArmsFlag & (1u << 1))) && (summary & 0x7F000000) != 0;
+    if (toBases) {
         std::vector<HEXINDEX>& bases = state.baseHexes;
-        bases.resize(kHexCount + 1);
-        int n = ListBaseHexes(c->nIndex, game, doc.m_dwHexCell, doc.m_dwHexUnit, bases);
-        n = std::min(n, kHexCount);
+        bases.resize(kHexCount + 2);
+        const std::span<HEXINDEX> list(bases.data(), kHexCount + 1);
+        int n = std::clamp(ListBaseHexes(c->nIndex, game, doc.m_dwHexCell, doc.m_dwHexUnit, list), 0, kHexCount);
+        HEXINDEX fullUnit = kNoHex;
+        if (ground && noObjective && IsMapHex(at) && !(doc.m_dwHexMove[at] & kReachUnloadHex) &&
+            GetHexDistance(at, c->nCapital) <= 6) {
+            fullUnit = FindFullUnitNearCapital(*c);
+            if (IsMapHex(fullUnit)) bases[static_cast<size_t>(n++)] = fullUnit;
+        }
+        bases[static_cast<size_t>(n)] = kNoHex;
         if (n > 0) {
-            SortHexesByDistance(at, n, std::span<HEXINDEX>(bases.data(), static_cast<size_t>(n)), false);
+            UNITSTRUCT* flagged = FindCarriedUnitWithFlag(game, carrier);
+            const bool addDistance = flagged != nullptr && flagged->dwSupplyFlag != 0 && !air;
+            SortHexesByTurnsAndDistance(carrier, game, doc.m_dwHexMove, doc.m_dwHexUnit, n,
+                                        std::span<HEXINDEX>(bases.data(), static_cast<size_t>(n)), addDistance,
+                                        state.keyedHexes);
             HEXINDEX remembered = kNoHex;
             for (int i = 0; i < n; ++i) {
                 const HEXINDEX b = bases[static_cast<size_t>(i)];
-                if (!Routed(doc.m_dwHexMove[b]) || (doc.m_dwHexCpu[b] & kClaimTaking)) continue;
+                if (!Routed(doc.m_dwHexMove[b]) || taken(b)) continue;
                 const HEXINDEX landing = FindLowestMarkedNeighbourHex(b, doc.m_dwHexMove);
                 if (!IsMapHex(landing)) continue;
-                if (!(doc.m_dwHexMove[landing] & kReachNotDestination)) return landing;
+                if (reached(landing)) return landing;
                 if (!IsMapHex(remembered)) remembered = landing;
+                if (b == fullUnit) return landing | kDestinationBeyond;
+            }
+            for (int i = 0; i < n; ++i) {
+                const HEXINDEX b = bases[static_cast<size_t>(i)];
+                if (!(doc.m_dwHexMove[b] & kReachUnloadHex) || taken(b)) continue;
+                if (reached(b)) return b;
+                if (!IsMapHex(remembered)) remembered = b;
             }
             if (IsMapHex(remembered) && !air) return remembered;
+            // From each base hex in turn, the unload hex the cargo walks to soonest.
+            UNITSTRUCT* cargo = flagged;
+            if (cargo == nullptr) {
+                std::array<UNITSTRUCT*, kUnitSlots> aboard{};
+                if (ListCargo(doc, carrier, aboard) > 0) cargo = aboard[0];
+            }
+            if (cargo != nullptr) {
+                const std::span<uint32_t, kHexCount> land = LandCost(state);
+                const HexWords grid(state.approachGrid.data(), kHexCount);
+                MoveAreaOptions options;
+                options.bCarriedOk = true;
+                const uint32_t limit = static_cast<uint32_t>(std::max(cargo->nMove, 0)) * 3u + 1u;
+                for (int i = 0; i < n; ++i) {
+                    const HEXINDEX b = bases[static_cast<size_t>(i)];
+                    if (taken(b)) continue;
+                    options.startHex = b;
+                    if (BuildMoveCostGrid(*cargo, game, doc.m_dwHexCell, grid, options) != 0 ||
+                        ExpandMoveArea(*cargo, game, doc.m_dwHexCell, grid, HexWords(land), options,
+                                       doc.m_MoveRules) != 0)
+                        continue;
+                    HEXINDEX pick = kNoHex;
+                    uint32_t pickCost = limit;
+                    for (HEXINDEX h = 0; h < kHexCount; ++h) {
+                        const uint32_t lw = land[static_cast<size_t>(h)];
+                        if (!(doc.m_dwHexMove[h] & kReachUnloadHex) || (lw & kReachNotReached)) continue;
+                        if ((lw & kReachCostMask) < pickCost) {
+                            pickCost = lw & kReachCostMask;
+                            pick = h;
+                        }
+                    }
+                    if (IsMapHex(pick)) return pick;
+                }
+            }
         }
+    } else if (air) {
+        // Over the home area, the unload hex nearest the objective.
+        const HEXINDEX toward = static_cast<HEXINDEX>(c->dwCpuTarget & 0xFFFF);
+        HEXINDEX open = kNoHex, held = kNoHex;
+        int openDistance = INT_MAX, heldDistance = INT_MAX;
+        for (HEXINDEX h = 0; h < kHexCount; ++h) {
+            if (!(doc.m_dwHexMove[h] & kReachUnloadHex) || !(doc.m_dwHexCpu[h] & kClaimHomeArea)) continue;
+            const int d = GetHexDistance(h, toward);
+            HEXINDEX& pick = reached(h) ? open : held;
+            int& pickDistance = reached(h) ? openDistance : heldDistance;
+            if (d < pickDistance || (d == pickDistance && (doc.Random().Rand() & 1))) {
+                pickDistance = d;
+                pick = h;
+            }
+        }
+        if (IsMapHex(open)) return open;
+        if (IsMapHex(held)) return held;
     }
 
-    // Otherwise toward the nearest capital of the other side, to the unload
-    // hex nearest it.
-    int32_t capital = NearestEnemyCapital(doc, carrier, (summary & 0x3F000000) != 0);
-    if (capital < 0 && !(ground && !IsMapHex(CpuObjective(*c)))) {
-        capital = NearestEnemyCapital(doc, carrier, false);
-        if (capital < 0) capital = NearestEnemyCapital(doc, carrier, true);
-    }
-    if (capital < 0) {
-        carrier.dwOrder |= kOrderNoTransportGoal;
-        return -1;
-    }
-    HEXINDEX goal = static_cast<HEXINDEX>(capital & 0xFFFF);
-    if (ground && defensive) return c->nCapital;
-    HEXINDEX shore = kNoHex;
-    int bestDistance = INT_MAX;
-    for (HEXINDEX h = 0; h < kHexCount; ++h) {
-        const uint32_t w = doc.m_dwHexMove[h];
-        if (!(w & kReachUnloadHex)) continue;
-        const int d = GetHexDistance(h, goal);
-        if (d < bestDistance) {
-            bestDistance = d;
-            shore = h;
+    // Toward the nearest capital of the other side.
+    const std::span<uint32_t, kHexCount> land = LandCost(state);
+    if (ComputeMoveArea(carrier, game, doc.m_dwHexCell, HexWords(state.approachGrid.data(), kHexCount),
+                        HexWords(land), {}, doc.m_MoveRules) != 0)
+        std::fill(land.begin(), land.end(), kReachNotReached);
+    CapitalSearch how{land};
+    how.any = (summary & 0x3F000000) != 0;
+    int32_t r = FindNearestEnemyCapital(game, carrier, how);
+    if (r < 0 && !(ground && noObjective)) {
+        r = FindEnemyCapitalForUnit(doc, carrier, land);
+        if (r < 0) {
+            carrier.dwOrder |= kOrderNoTransportGoal;
+            return -1;
         }
     }
-    if (IsMapHex(shore)) {
-        doc.m_dwHexMove[shore] |= kReachLandingHex;
-        return shore;
+    int32_t result = r < 0 ? -1 : (r & 0xFFFF);
+    if (!ground) {
+        const int32_t shore = CpuFindShoreHex(doc, state, 0, static_cast<HEXINDEX>(result), 0, carrier);
+        if ((shore & 0xFFFF) != 0) result = shore >> 16;
+    } else if (defensive) {
+        result = c->nCapital;
+    } else {
+        const int32_t landing = CpuFindLandingHex(doc, state, static_cast<HEXINDEX>(result), carrier);
+        if ((landing & 0xFFFF) != 0) {
+            result = landing >> 16;
+        } else if (noObjective) {
+            result = c->nCapital;
+        } else {
+            const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[objective]));
+            if (t == nullptr || !(t->dwTrrnFlag & (1u << 11))) result = objective;
+        }
     }
-    if (ground) goal = IsMapHex(CpuObjective(*c)) ? CpuObjective(*c) : c->nCapital;
-    return goal;
+    if (result < 0) carrier.dwOrder |= kOrderNoTransportGoal;
+    return result;
 }
 
 int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, bool firstKind)
@@ -253,10 +487,12 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
     }
     bool moved = false;
     bool search = false;
-    if (r < 0 && CpuReach(doc, state, carrier)) {
+    const bool ground = IsGroundDomainUnit(carrier);
+    if (CpuReach(doc, state, carrier)) {
         CpuMarkEnemyReach(carrier, game, doc.m_dwHexMove);
+        const bool underFire = ground && IsMapHex(at) && (doc.m_dwHexMove[at] & kReachEnemyFire);
         const bool defensive = (doc.m_dwCpuFlags & kCpuFlagDefensive) != 0;
-        int32_t dest = CpuFindTransportDestination(doc, state, carrier, defensive);
+        const int32_t dest = underFire || r < 0 ? CpuFindTransportDestination(doc, state, carrier, defensive) : -1;
         if (dest >= 0) {
             search = (dest & kDestinationBeyond) != 0;
             const HEXINDEX hex = static_cast<HEXINDEX>(dest & 0x7FFF);
@@ -270,6 +506,9 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
             }
             HEXINDEX target = hex;
             const HEXINDEX step = CpuRouteStep(doc, state, carrier, hex, CpuMoveFlags{.bIncludeTarget = true}).step;
+            // The route step computed the reach afresh: its marks again.
+            CpuMarkEnemyReach(carrier, game, doc.m_dwHexMove);
+            CpuMarkUnloadHexes(doc, carrier);
             if (IsMapHex(step) && (doc.m_dwHexMove[step] & kReachEnemyFire)) {
                 target = CpuFindSaferHex(doc, step, UnitSideSlot(game, carrier));
                 search = true;
@@ -278,11 +517,17 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
                 CpuMoveFlags flags;
                 flags.nEnd = 1;
                 flags.bIncludeTarget = true;
+                flags.bTargetList = firstKind && ground;
                 const int m = CpuMoveUnitToward(doc, state, carrier, target, flags);
                 if (m < 0) return -1;
                 if (m == kCpuMoveDone) return 1;
                 moved = m == kCpuMoveMoved;
             }
+            const UNITSTRUCT* after = doc.GetUnit(ref);
+            const ARMSSTRUCT* afterArms = after != nullptr ? UnitArms(*after) : nullptr;
+            if (moved && afterArms != nullptr && afterArms->nClass == 28 &&
+                GetHexDistance(GetUnitMapHex(game, *after), hex) <= 2)
+                search = true;
         }
     }
     UNITSTRUCT* u = doc.GetUnit(ref);

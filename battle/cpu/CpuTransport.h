@@ -43,8 +43,27 @@ int32_t CpuFindUnloadTarget(CZRKGameDoc& doc, UNITSTRUCT& carrier, bool next, bo
 // Of the hexes with reach bit 25 and without bits 30 and 31 (those with bit
 // 23 the side cannot see left out), the one nearest hex; hex without one.
 HEXINDEX CpuFindSaferHex(CZRKGameDoc& doc, HEXINDEX hex, int side);
-// Where the carrier goes with its cargo (| 0x8000 beyond the target), -1
-// with order-word bit 24.
+// From the land area of a standard land unit at hex (in the turn state's
+// land cost map): the unload hexes of the carrier's reach get bit 24; of
+// those the carrier does not stand on, the one the land unit reaches
+// cheapest, a hex with a seen unit passed over. (hex << 16) | their number,
+// hex -1 when none was kept.
+int32_t CpuFindLandingHex(CZRKGameDoc& doc, CpuTurnState& state, HEXINDEX hex, const UNITSTRUCT& carrier);
+// The shore hex for a target, from the land area of a unit of landType (0:
+// the standard land unit) at target. Mode 0 over the unload hexes: the
+// carrier's own hex at once, else by carrier cost the best free unseen hex
+// more than 5 from the capital, or an alternative beside an open hex or
+// next to the carrier not crowded by three loaded ships of the side, or the
+// cheapest of all. Other modes: the hexes of the carrier's reach it may use
+// as a base, by land cost. (hex << 16) | hexes counted; bit 24 on each.
+int32_t CpuFindShoreHex(CZRKGameDoc& doc, CpuTurnState& state, int landType, HEXINDEX target, int mode,
+                        const UNITSTRUCT& carrier);
+// Where the carrier goes with its cargo, over its reach in the document's
+// reach map: with aircraft aboard the base hexes (or the hex next to one)
+// they may take, else for an air carrier the home-area unload hex nearest
+// the objective, else the shore or landing hex toward the nearest enemy
+// capital (a ground carrier in a defensive turn the capital). | 0x8000 when
+// the hex lies beyond the target; -1 with order-word bit 24.
 int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, bool defensive);
 // One carrier's turn: wait, move toward its destination, unload. 1 acted,
 // 0 nothing, -1 refused.

@@ -45,6 +45,9 @@ struct CpuTurnState {
     // reach and of the approach, the approach cost to the target from every
     // hex, and the route.
     std::vector<uint32_t> grid, approachGrid, approach;
+    // The land cost map of the carriers' searches: a land unit's or the
+    // cargo's area from a hex.
+    std::vector<uint32_t> landCost;
     std::vector<HEXINDEX> route;
     // The hexes the country may take, as the unit orders list them.
     std::vector<HEXINDEX> baseHexes;

@@ -153,6 +153,17 @@ void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& s
 {
     count = std::min<int>(count, static_cast<int>(hexList.size()));
     if (count < 2) return;
+    std::vector<std::pair<uint32_t, int32_t>> keyed(static_cast<size_t>(count));
+    SortHexesByTurnsAndDistance(unit, state, reach, unitMap, count, hexList, bAddDistance, keyed);
+}
+
+void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
+                                 std::span<const uint32_t, kHexCount> reach, HexUnits unitMap, int count,
+                                 std::span<HEXINDEX> hexList, bool bAddDistance,
+                                 std::span<std::pair<uint32_t, int32_t>> scratch)
+{
+    count = std::min({count, static_cast<int>(hexList.size()), static_cast<int>(scratch.size())});
+    if (count < 2) return;
     const HEXINDEX ref = GetUnitMapHex(state, unit);
     const int country = UnitCountryIndex(unit);
     const int side = UnitSideSlot(state, unit);
@@ -172,9 +183,15 @@ void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& s
         const uint32_t high = static_cast<uint32_t>(bAddDistance ? cost + distance : cost);
         return high << 16 | static_cast<uint32_t>(distance & 0xFFFF);
     };
-    std::vector<std::pair<uint32_t, HEXINDEX>> keyed;
-    for (int i = 0; i < count; ++i) keyed.emplace_back(key(hexList[static_cast<size_t>(i)]), hexList[static_cast<size_t>(i)]);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Keys with the list position: equal keys keep their order without the
+    // buffer a stable sort takes.
+    const auto keyed = scratch.first(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) keyed[static_cast<size_t>(i)] = {key(hexList[static_cast<size_t>(i)]), i};
+    std::sort(keyed.begin(), keyed.end());
+    for (int i = 0; i < count; ++i) {
+        const int32_t from = keyed[static_cast<size_t>(i)].second;
+        keyed[static_cast<size_t>(i)].second = hexList[static_cast<size_t>(from)];
+    }
     for (int i = 0; i < count; ++i) hexList[static_cast<size_t>(i)] = keyed[static_cast<size_t>(i)].second;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "battle/engine/MoveRange.h"
@@ -50,6 +51,11 @@ int FindReachableOccupiableHex(UNITSTRUCT& unit, int country, const GAMEDATASTRU
 void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
                                  std::span<const uint32_t, kHexCount> reach, HexUnits unitMap, int count,
                                  std::span<HEXINDEX> hexList, bool bAddDistance);
+// The same with a key buffer of at least count entries: nothing allocated.
+void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
+                                 std::span<const uint32_t, kHexCount> reach, HexUnits unitMap, int count,
+                                 std::span<HEXINDEX> hexList, bool bAddDistance,
+                                 std::span<std::pair<uint32_t, int32_t>> scratch);
 
 // The destination key of a hex (lower is better).
 int ScoreHexForDestination(MAPCELL cell, int cost, int move, bool bOwnTarget);

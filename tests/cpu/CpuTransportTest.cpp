@@ -1,15 +1,20 @@
 // The computer's carriers: how an unload hex is rated, what the unload
-// search answers for a carrier that cannot unload, and the guard hexes
-// round the home area's city.
+// search answers for a carrier that cannot unload, the shore and landing
+// hexes, where a carrier heads with its cargo, and the guard hexes round
+// the home area's city.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuTransport.h"
+#include "foundation/DataLibrary.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
+#include "battle/engine/UnitSearch.h"
 #include "cpu/CpuOrderFixture.h"
 
 namespace zrv {
@@ -60,6 +65,227 @@ TEST_F(CpuTransportTest, ACarrierThatCannotUnloadAnswersTheCheckWithBit31)
     // with nothing to unload and nowhere to go does nothing.
     EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), carrier, false), 0);
     EXPECT_EQ(view.Joined().find("ExecuteUnload"), std::string::npos);
+}
+
+// Carriers over a reach map written by hand: every hex unreached but those
+// a row marks (cost, with the unload bit unless told otherwise). The enemy
+// capital stands at (40, 54), the own at (20, 20).
+class CpuCarrierSearchTest : public CpuTransportTest {
+protected:
+    static constexpr HEXINDEX kCarrierHex = MakeHex(40, 40);
+    static constexpr HEXINDEX kEnemyCapital = MakeHex(40, 54);
+    void SetUp() override
+    {
+        CpuTransportTest::SetUp();
+        std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+        doc->m_GameData.Country[0].nCapital = kEnemyCapital;
+        doc->m_GameData.Country[2].nCapital = kNoHex;
+    }
+    void Mark(HEXINDEX h, uint32_t cost, uint32_t more = kReachUnloadHex) { doc->m_dwHexMove[h] = cost | more; }
+    // A carrier of country 1 with one infantry unit aboard.
+    UNITSTRUCT& LoadedCarrier(int type)
+    {
+        UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, type);
+        UNITSTRUCT& cargo = Own(9, MakeHex(10, 10));
+        doc->m_dwHexUnit[cargo.nHex] = kNoUnit;
+        cargo.dwFlag |= kUnitCarried;
+        cargo.nHex = kNoHex;
+        cargo.dwCargo = MakeCargo(0, 0);
+        carrier.dwFlag |= kUnitCarries;
+        carrier.dwCargo = MakeCargo(kNoCarrier, 1);
+        return carrier;
+    }
+    static HEXINDEX HexOf(int32_t packed) { return packed >> 16; }
+    static int CountOf(int32_t packed) { return packed & 0xFFFF; }
+};
+
+TEST_F(CpuCarrierSearchTest, TheShoreHexIsTheBestTheAlternativeOrTheCheapest)
+{
+    UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureDestroyer);
+    const HEXINDEX a = MakeHex(40, 46), b = MakeHex(46, 46);
+    auto shore = [&] { return CpuFindShoreHex(*doc, cpu.State(), 0, kEnemyCapital, 0, carrier); };
+    // Alone, a free hex the side sees far from the capital is the best.
+    Mark(a, 4);
+    EXPECT_EQ(shore(), a << 16 | 1);
+    EXPECT_TRUE(doc->m_dwHexMove[a] & kReachLandingHex);
+    // A cheaper hex held by an own unit, beside an open hex of the reach,
+    // is the alternative and wins within twice the movement points.
+    Mark(b, 3);
+    Own(1, b);
+    Mark(GetNeighbour(b, 0), 3, 0);
+    EXPECT_EQ(shore(), b << 16 | 2);
+    carrier.nMove = 1;  // the alternative costs more than 2, the best at most 6
+    EXPECT_EQ(HexOf(shore()), a);
+    carrier.nMove = 6;
+    // Two loaded ships of the side next to it leave it the alternative, three do not.
+    for (int i = 0; i < 3; ++i) {
+        UNITSTRUCT& ship = Own(2 + i, GetNeighbour(b, 1 + i), 10, zrvtest::kFixtureDestroyer);
+        ship.dwFlag |= kUnitCarries;
+        EXPECT_EQ(HexOf(shore()), i < 2 ? b : a) << i;
+    }
+    // No best and no alternative: the cheapest of all.
+    Own(5, a);
+    EXPECT_EQ(shore(), b << 16 | 2);
+    // A hex next to the carrier is an alternative of cost 0.
+    const HEXINDEX beside = GetNeighbour(kCarrierHex, 3);
+    Mark(beside, 5);
+    EXPECT_EQ(shore(), beside << 16 | 3);
+    // Unloading from the carrier's own hex ends the search.
+    Mark(kCarrierHex, 0);
+    EXPECT_EQ(shore(), kCarrierHex << 16 | 1);
+}
+
+TEST_F(CpuCarrierSearchTest, TheLandingHexIsTheUnloadHexALandUnitReachesCheapest)
+{
+    UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
+    const HEXINDEX p = MakeHex(40, 46), q = MakeHex(40, 50);
+    Mark(p, 5);
+    Mark(q, 7);
+    Mark(kCarrierHex, 0);
+    auto landing = [&] { return CpuFindLandingHex(*doc, cpu.State(), kEnemyCapital, carrier); };
+    // The carrier's own hex is marked but not counted.
+    EXPECT_EQ(landing(), q << 16 | 2);
+    for (HEXINDEX h : {p, q, kCarrierHex}) EXPECT_TRUE(doc->m_dwHexMove[h] & kReachLandingHex) << h;
+    // An enemy the side sees passes the hex over; one it cannot see does not.
+    Unit(0, 0, q);
+    EXPECT_EQ(HexOf(landing()), p);
+    doc->m_dwHexSearch[q] = 1u << 1;
+    EXPECT_EQ(HexOf(landing()), q);
+    doc->m_dwHexSearch[q] = 0;
+    Unit(0, 1, p);
+    EXPECT_EQ(HexOf(landing()), kNoHex);
+    EXPECT_EQ(CountOf(landing()), 2);
+}
+
+TEST_F(CpuCarrierSearchTest, OutsideModeZeroTheShoreHexIsABaseHexByLandCost)
+{
+    UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
+    const HEXINDEX p = MakeHex(40, 46), plain = MakeHex(40, 48), q = MakeHex(40, 50);
+    for (HEXINDEX h : {p, q}) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureCity);
+    Mark(p, 5, 0);
+    Mark(plain, 6, 0);
+    Mark(q, 7, 0);
+    EXPECT_EQ(CpuFindShoreHex(*doc, cpu.State(), 0, kEnemyCapital, 1, carrier), q << 16 | 2);
+    EXPECT_TRUE(doc->m_dwHexMove[p] & kReachLandingHex);
+    EXPECT_FALSE(doc->m_dwHexMove[plain] & kReachLandingHex);
+}
+
+TEST_F(CpuCarrierSearchTest, ACarrierHeadsForTheShoreOrLandingHexTowardTheEnemyCapital)
+{
+    // A ship (its type goes straight to the capital) takes the shore hex,
+    // the capital itself when no unload hex is left.
+    UNITSTRUCT& ship = LoadedCarrier(zrvtest::kFixtureDestroyer);
+    const HEXINDEX a = MakeHex(40, 46);
+    Mark(a, 4);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), ship, false), a);
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), ship, false), kEnemyCapital);
+
+    // A ground carrier: the landing hex; in a defensive turn the capital;
+    // without an unload hex the capital, or the objective off city terrain.
+    UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+    const HEXINDEX q = MakeHex(40, 50);
+    Mark(a, 5);
+    Mark(q, 7);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), q);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, true), MakeHex(20, 20));
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), MakeHex(20, 20));
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    const HEXINDEX objective = MakeHex(30, 50);
+    c.dwCpuTarget = static_cast<uint32_t>(objective);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), objective);
+    doc->m_dwHexCell[objective] = WithTerrain(0, zrvtest::kFixtureCity);
+    EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), kEnemyCapital);
+    EXPECT_EQ(truck.dwOrder & kOrderNoTransportGoal, 0u);
+}
+
+TEST_F(CpuCarrierSearchTest, CargoThatTakesBasesGoesNextToTheNearestBaseHex)
+{
+    UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+    const HEXINDEX base = MakeHex(40, 44);
+    doc->m_dwHexCell[base] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    const HEXINDEX beside = GetNeighbour(base, 0);
+    auto dest = [&] { return CpuFindTransportDestination(*doc, cpu.State(), truck, false); };
+    // The marked neighbour of a base hex the carrier reaches.
+    Mark(base, 4, 0);
+    Mark(beside, 3);
+    EXPECT_EQ(dest(), beside);
+    // A neighbour it may not end on is kept for later; the base hex itself,
+    // marked and open, comes first.
+    Mark(beside, 3, kReachUnloadHex | kReachNoDestination);
+    Mark(base, 4);
+    EXPECT_EQ(dest(), base);
+    Mark(base, 4, kReachNoDestination);
+    EXPECT_EQ(dest(), beside);
+    // A base hex the carrier does not reach: the unload hex the cargo walks
+    // to from it within three turns.
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+    const HEXINDEX near = MakeHex(40, 46), far = MakeHex(40, 70);
+    Mark(near, 9);
+    Mark(far, 1);
+    EXPECT_EQ(dest(), near);
+}
+
+TEST_F(CpuCarrierSearchTest, ACarrierWithCargoWaitsUnloadsOrMoves)
+{
+    // On a city the truck's cargo can get off: the first kind waits (bit
+    // 23), the second unloads.
+    doc->m_dwHexCell[kCarrierHex] = WithTerrain(0, zrvtest::kFixtureCity);
+    UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+    EXPECT_EQ(CpuFindUnloadTarget(*doc, truck, false, false) >> 16, 9);
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, true), 0);
+    EXPECT_TRUE(truck.dwSupplyFlag & kCpuUnitCarrierDone);
+    EXPECT_EQ(view.Joined(), "");
+    truck.dwSupplyFlag = 0;
+    view.results["ExecuteUnload"] = 1;
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, false), 1);
+    EXPECT_NE(view.Joined().find("ExecuteUnload"), std::string::npos) << view.Joined();
+
+    // On plain ground it cannot unload: it drives to the enemy city it
+    // reaches and unloads there; one a step farther, it ends its move on
+    // the way.
+    view.calls.clear();
+    doc->m_dwHexCell[kCarrierHex] = WithTerrain(0, zrvtest::kFixturePlain);
+    UNITSTRUCT& again = LoadedCarrier(zrvtest::kFixtureTank);
+    const HEXINDEX city = MakeHex(40, 43);
+    doc->m_dwHexCell[city] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), again, true), 1);
+    EXPECT_EQ(again.nHex, city) << view.Joined();
+    EXPECT_NE(view.Joined().find("ExecuteUnload"), std::string::npos) << view.Joined();
+    view.calls.clear();
+    doc->m_dwHexCell[city] = WithTerrain(0, zrvtest::kFixturePlain);
+    doc->m_dwHexCell[MakeHex(40, 44)] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    UNITSTRUCT& third = LoadedCarrier(zrvtest::kFixtureTank);
+    doc->m_dwHexUnit[city] = kNoUnit;
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), third, true), 1);
+    EXPECT_EQ(view.Joined().find("ExecuteUnload"), std::string::npos) << view.Joined();
+    EXPECT_NE(view.Joined().find("CompleteUnitMove"), std::string::npos) << view.Joined();
+}
+
+TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithinItsPoints)
+{
+    // Tanks carry two infantry units in this test.
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
+    const HEXINDEX near = MakeHex(40, 42), held = MakeHex(41, 42);
+    for (HEXINDEX h : {near, held}) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureCity);
+    // The listed unit stands far off: it reaches neither city this turn.
+    UNITSTRUCT& far = Own(1, MakeHex(70, 70));
+    const std::array<UnitRef, 2> list{far.refSelf, kNoUnit};
+    const HEXINDEX target = MakeHex(20, 20);
+    EXPECT_EQ(CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, target), kNoHex);
+    Own(2, held);
+    EXPECT_EQ(CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, target), held);
+    // Near enough, it may end on either.
+    MoveTo(far, MakeHex(40, 46));
+    const HEXINDEX got = CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, target);
+    EXPECT_TRUE(got == near || got == held) << got;
+    SetLib(&zrvtest::FixtureLibrary());
 }
 
 TEST_F(CpuTransportTest, GuardHexesRingTheHomeCityNearestTheCapital)
