@@ -72,8 +72,17 @@ UNITSTRUCT* StillFit(CZRKGameDoc& doc, UnitRef ref)
 size_t WriteSortedList(std::span<std::pair<int32_t, UnitRef>> keyed, size_t n, bool ascending,
                        std::span<UnitRef> out)
 {
-    std::stable_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
-                     [ascending](const auto& x, const auto& y) { return ascending ? x.first < y.first : x.first > y.first; });
+    // An insertion sort: stable, and the lists are short (at most 64), so
+    // no buffer is taken as a stable sort's would be.
+    for (size_t i = 1; i < n; ++i) {
+        const std::pair<int32_t, UnitRef> item = keyed[i];
+        size_t j = i;
+        while (j > 0 && (ascending ? item.first < keyed[j - 1].first : item.first > keyed[j - 1].first)) {
+            keyed[j] = keyed[j - 1];
+            --j;
+        }
+        keyed[j] = item;
+    }
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out.size(); ++i) out[written++] = keyed[i].second;
     if (!out.empty()) out[written] = kNoUnit;
@@ -265,7 +274,9 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
                                  doc.m_dwHexCpu,
                                  enemies,
                                  doc.m_MoveRules,
-                                 [&doc] { return doc.Random().Rand(); }};
+                                 [&doc] { return doc.Random().Rand(); },
+                                 state.approachGrid,
+                                 state.approach};
     int result = 0;
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;

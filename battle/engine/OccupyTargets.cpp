@@ -321,8 +321,16 @@ int ChooseUnitDestination(UNITSTRUCT& unit, std::span<const HEXINDEX> candidates
     const int occupy = ctx.rules.occupyTest ? ctx.rules.occupyTest(unit, ctx.state, ctx.cells) : 1;
     if (occupy == -1) return -1;
 
-    std::vector<uint32_t> wideGrid(kHexCount), wideReach(kHexCount);
-    std::span<uint32_t, kHexCount> wg(wideGrid.data(), kHexCount), wr(wideReach.data(), kHexCount);
+    std::vector<uint32_t> wideGrid, wideReach;
+    uint32_t* gridWords = ctx.wideGrid.data();
+    uint32_t* reachWords = ctx.wideReach.data();
+    if (ctx.wideGrid.size() < kHexCount || ctx.wideReach.size() < kHexCount) {
+        wideGrid.resize(kHexCount);
+        wideReach.resize(kHexCount);
+        gridWords = wideGrid.data();
+        reachWords = wideReach.data();
+    }
+    std::span<uint32_t, kHexCount> wg(gridWords, kHexCount), wr(reachWords, kHexCount);
     MoveAreaOptions noUnits;
     noUnits.bNoUnits = true;
     const bool wideOk = CheckUnitMove(unit, ctx.state, ctx.cells, wg, wr, ctx.rules, noUnits) == 0;

@@ -81,6 +81,10 @@ struct DestinationContext {
     std::span<const int32_t> enemyList;  // -1-terminated
     const MoveRules& rules;
     RandomDraw draw;
+    // Room for the wider area's grid and reach (kHexCount words each); when
+    // empty the choice takes its own.
+    std::span<uint32_t> wideGrid = {};
+    std::span<uint32_t> wideReach = {};
 };
 
 // The best listed candidate in the reach map, or -1; its key goes to nCpuScore.
