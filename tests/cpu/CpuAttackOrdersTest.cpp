@@ -120,6 +120,26 @@ TEST_F(CpuAttackOrdersTest, CandidateKeysAndWhoQualifies)
     EXPECT_EQ(keyKind.front(), veteran.refSelf);
 }
 
+TEST_F(CpuAttackOrdersTest, ScoutsAreFastFarFromTheEnemyAndReachTheFarthestUnit)
+{
+    // The farthest unit stands 10 from the capital; a scout's movement
+    // points and distance must reach that.
+    Own(0, MakeHex(20, 22));  // too near home
+    UNITSTRUCT& mid = Own(1, MakeHex(20, 25));
+    Own(2, MakeHex(20, 30));  // the farthest, an enemy within its sight
+    UNITSTRUCT& fighter = Own(3, MakeHex(20, 24), zrvtest::kFixtureFighter);
+    UNITSTRUCT& slow = Own(4, MakeHex(20, 28));
+    slow.nMove = 3;
+    UNITSTRUCT& needy = Own(5, MakeHex(20, 27));
+    needy.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    UNITSTRUCT& stays = Own(6, MakeHex(20, 26));
+    stays.dwSupplyFlag |= kCpuUnitStay;
+    Enemy(0, MakeHex(20, 32));
+    // Ground units by distance; other domains after them.
+    EXPECT_EQ(List(kCandidateScouts, true), (std::vector<UnitRef>{mid.refSelf, fighter.refSelf}));
+    EXPECT_EQ(List(kCandidateScouts, false, false, true), (std::vector<UnitRef>{fighter.refSelf, mid.refSelf}));
+}
+
 TEST_F(CpuAttackOrdersTest, ACarriedUnitCountsOnlyWhenAllowed)
 {
     UNITSTRUCT& ship = Own(0, MakeHex(30, 30), zrvtest::kFixtureDestroyer);
