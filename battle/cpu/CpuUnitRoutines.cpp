@@ -8,6 +8,7 @@
 #include "battle/cpu/CpuManoeuvre.h"
 #include "battle/cpu/CpuMerge.h"
 #include "battle/cpu/CpuMoves.h"
+#include "battle/cpu/CpuProduction.h"
 #include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuTransport.h"
 #include "battle/cpu/CpuUnitCare.h"
@@ -111,6 +112,7 @@ CpuRoutineTable CpuUnitRoutines()
     table.Set(CpuRoutine::RedeployNearCapital, [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs&) {
         return CpuRedeployNearCapital(doc, state);
     });
+    AddCpuProductionRoutines(table);
     return table;
 }
 

@@ -271,6 +271,8 @@ public:
     // nearest ground unit of its side (32767 none). Not part of a saved game.
     int32_t m_nCpuCaptureScore[kCountryCount] = {};
     int32_t m_nCpuCapitalGuard[kCountryCount] = {};
+    // The country's income as its last production plan found it.
+    int32_t m_nCpuIncome[kCountryCount] = {};
 
     GAMEDATASTRUCT m_GameData;
     int32_t m_nCityName;

@@ -463,11 +463,13 @@ int CZRKGameDoc::ListAutoSupplyUnits(std::span<UNITSTRUCT*> out)
 namespace {
 
 // Whether a unit type belongs to a production or deployment kind (1 naval,
-// 2 ground, 3 air).
+// 2 ground, 3 air; kind 0, the capital ring and ground hexes, takes ground
+// types).
 bool IsTypeOfKind(int type, int kind)
 {
     switch (kind) {
     case 1: return IsNavalArmsClass(type);
+    case 0:
     case 2: return IsGroundArmsClass(type);
     case 3: return IsAirArmsClass(type);
     default: return false;

@@ -430,6 +430,7 @@ void CZRKGameDoc::ClearUnitFlag4()
 void CZRKGameDoc::ResetCpuTurnScores()
 {
     std::fill(std::begin(m_nCpuCaptureScore), std::end(m_nCpuCaptureScore), 0);
+    std::fill(std::begin(m_nCpuIncome), std::end(m_nCpuIncome), 0);
     std::fill(std::begin(m_nCpuCapitalGuard), std::end(m_nCpuCapitalGuard), kNoDistance);
 }
 

@@ -1,0 +1,1092 @@
+#include "battle/cpu/CpuProduction.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "battle/cpu/CpuCapitals.h"
+#include "battle/cpu/CpuCommon.h"
+#include "battle/cpu/CpuMoves.h"
+#include "battle/cpu/CpuPlayer.h"
+#include "battle/cpu/CpuSupply.h"
+#include "battle/engine/ClassTraits.h"
+#include "battle/engine/CountryOps.h"
+#include "battle/engine/GameDoc.h"
+#include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
+#include "battle/engine/UnitRules.h"
+#include "battle/engine/UnitSearch.h"
+#include "foundation/DataLibrary.h"
+#include "foundation/LibraryRecords.h"
+
+namespace zrv {
+
+namespace {
+
+// --- tables ---------------------------------------------------------------------------------
+
+// Unit classes by preference, per need (the enemy domain answered), by day
+// and at night; position p ranks 63 - p.
+constexpr int8_t kPreferDay0[] = {18, 19, 25, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 30, 33, 34, 35, 43, 44, 47, 49, 58, 56, 57};
+constexpr int8_t kPreferNight0[] = {18, 19, 25, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 30, 47, 33, 34, 35, 43, 44, 49, 58, 56, 57};
+constexpr int8_t kPreferDay1[] = {2,  11, 12, 4,  5,  6,  15, 16, 25, 22, 17, 23, 24, 14, 13,
+                                  1,  0,  10, 40, 37, 34, 36, 45, 48, 51, 33, 47, 57, 56, 55};
+constexpr int8_t kPreferNight1[] = {2,  11, 12, 4,  5,  6,  15, 16, 25, 22, 17, 23, 24, 14, 13,
+                                    1,  0,  10, 48, 40, 37, 34, 36, 47, 45, 33, 51, 57, 56, 55};
+constexpr int8_t kPreferDay2[] = {2,  15, 16, 17, 7,  8,  9,  23, 24, 13, 14, 1,  0,  11, 30, 4,  5,  6,  10, 12, 18, 19,
+                                  25, 22, 40, 37, 34, 36, 45, 46, 48, 51, 33, 44, 35, 43, 47, 49, 38, 42, 50, 53, 57, 56, 55};
+constexpr int8_t kPreferNight2[] = {2,  15, 16, 17, 7,  8,  9,  23, 24, 13, 14, 1,  0,  11, 30, 4,  5,  6,  10, 12, 18, 19,
+                                    25, 22, 48, 40, 37, 34, 36, 47, 45, 46, 33, 44, 51, 35, 43, 49, 38, 42, 50, 53, 57, 56, 55};
+constexpr int8_t kPreferDay3[] = {2,  11, 12, 4,  5,  6,  7,  8,  9,  22, 25, 15, 16, 17,
+                                  23, 24, 38, 50, 37, 45, 46, 36, 48, 51, 59, 57, 56, 55};
+constexpr int8_t kPreferNight3[] = {2,  11, 12, 4,  5,  6,  7,  8,  9,  22, 25, 15, 16, 17,
+                                    23, 24, 38, 50, 37, 48, 45, 46, 36, 51, 59, 57, 56, 55};
+constexpr int8_t kPreferDay4[] = {42, 53, 55, 56};
+constexpr int8_t kPreferNight4[] = {42, 53, 55, 56};
+static_assert(std::size(kPreferDay0) == 24 && std::size(kPreferNight0) == 24);
+static_assert(std::size(kPreferDay1) == 30 && std::size(kPreferNight1) == 30);
+static_assert(std::size(kPreferDay2) == 45 && std::size(kPreferNight2) == 45);
+static_assert(std::size(kPreferDay3) == 28 && std::size(kPreferNight3) == 28);
+static_assert(std::size(kPreferDay4) == 4 && std::size(kPreferNight4) == 4);
+
+constexpr std::span<const int8_t> kPreferences[5][2] = {
+    {kPreferDay0, kPreferNight0}, {kPreferDay1, kPreferNight1}, {kPreferDay2, kPreferNight2},
+    {kPreferDay3, kPreferNight3}, {kPreferDay4, kPreferNight4},
+};
+
+// Special classes a threatened defensive plan and the needs leave out.
+constexpr int8_t kDroppedClasses[] = {20, 21, 26, 27, 28, 29, 31, 39, 41, 52, 54, 60, 61, 62};
+static_assert(std::size(kDroppedClasses) == 14);
+
+// How a class answers each enemy domain: its part of a unit's strength.
+enum Part : uint8_t { kNone, kFull, kHalf, kTwoThirds, kQuarter, kOnePoint };
+struct AnswerRow {
+    int8_t classes[8];  // ended by -1
+    Part part[5];       // domains 0 to 4
+};
+constexpr AnswerRow kAnswers[] = {
+    {{0, 30, -1}, {kOnePoint, kNone, kFull, kNone, kNone}},
+    {{1, 5, 7, 10, 13, 14, 15, 16}, {kNone, kHalf, kFull, kNone, kNone}},
+    {{17, 23, 24, 29, -1}, {kNone, kHalf, kFull, kNone, kNone}},
+    {{2, 3, 8, 9, 36, 40, 48, 51}, {kNone, kFull, kFull, kNone, kNone}},
+    {{4, 6, 11, 12, 22, -1}, {kNone, kFull, kHalf, kNone, kNone}},
+    {{18, 19, 34, 44, -1}, {kTwoThirds, kHalf, kHalf, kNone, kNone}},
+    {{25, -1}, {kTwoThirds, kFull, kHalf, kNone, kNone}},
+    {{33, 35, 43, 47, 49, -1}, {kFull, kNone, kHalf, kNone, kNone}},
+    {{37, 38, 45, 46, 50, -1}, {kNone, kFull, kFull, kHalf, kNone}},
+    {{42, 53, -1}, {kNone, kNone, kNone, kNone, kFull}},
+    {{55, 59, -1}, {kNone, kNone, kNone, kHalf, kFull}},
+    {{56, 57, -1}, {kQuarter, kQuarter, kQuarter, kFull, kNone}},
+    {{58, -1}, {kQuarter, kNone, kNone, kNone, kNone}},
+};
+
+// The row of each class, built once from the table above (-1: no row).
+struct AnswerIndex {
+    int8_t row[kClassCount];
+    constexpr AnswerIndex() : row{}
+    {
+        for (int8_t& r : row) r = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kAnswers)); ++i) {
+            for (int8_t cls : kAnswers[i].classes) {
+                if (cls < 0) break;
+                row[cls] = static_cast<int8_t>(i);
+            }
+        }
+    }
+};
+constexpr AnswerIndex kAnswerIndex;
+static_assert(kAnswerIndex.row[29] == 2 && kAnswerIndex.row[58] == 12 && kAnswerIndex.row[20] == -1);
+
+constexpr int PartOf(Part p, int strength)
+{
+    switch (p) {
+    case kFull: return strength;
+    case kHalf: return (strength + 1) / 2;
+    case kTwoThirds: return (2 * strength + 1) / 3;
+    case kQuarter: return (strength + 3) / 4;
+    case kOnePoint: return 1;
+    case kNone: break;
+    }
+    return 0;
+}
+
+// --- small helpers ------------------------------------------------------------------------------
+
+int ClassOfType(int type)
+{
+    const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
+    return a ? a->nClass : -1;
+}
+
+bool InClassRange(int cls)
+{
+    return cls >= 0 && cls < kClassCount;
+}
+
+bool OnMap(const UNITSTRUCT& u)
+{
+    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
+}
+
+bool IsAirType(int type)
+{
+    const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
+    return a && IsAirDomainArms(*a);
+}
+
+bool IsAirUnit(const UNITSTRUCT& u)
+{
+    const ARMSSTRUCT* a = UnitArms(u);
+    return a && IsAirDomainArms(*a);
+}
+
+bool Present(const COUNTRYSTRUCT& c)
+{
+    return (c.dwFlag & kCountryPresent) != 0;
+}
+
+bool UnitOnHex(std::span<const UnitRef, kHexCount> unitMap, HEXINDEX hex)
+{
+    return IsMapHex(hex) && unitMap[static_cast<size_t>(hex)] != kNoUnit;
+}
+
+int CountOf(const ClassTally& t, std::initializer_list<int> classes)
+{
+    int n = 0;
+    for (int c : classes) n += TallyCount(t[static_cast<size_t>(c)]);
+    return n;
+}
+int StrengthOf(const ClassTally& t, std::initializer_list<int> classes)
+{
+    int n = 0;
+    for (int c : classes) n += TallyStrength(t[static_cast<size_t>(c)]);
+    return n;
+}
+int CountRange(const ClassTally& t, int from, int to)
+{
+    int n = 0;
+    for (int c = from; c <= to; ++c) n += TallyCount(t[static_cast<size_t>(c)]);
+    return n;
+}
+
+void AddToTally(ClassTally& t, int cls, int strength)
+{
+    if (!InClassRange(cls)) return;
+    int32_t& w = t[static_cast<size_t>(cls)];
+    w = static_cast<int32_t>(static_cast<uint32_t>(TallyStrength(w) + strength) << 16 |
+                             static_cast<uint32_t>(TallyCount(w) + 1));
+}
+
+bool IsCityOrFortress(MAPCELL cell)
+{
+    const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
+    // The terrain record's byte 3, bits 4 and 6.
+    return t && (t->dwTrrnFlag & ((1u << 28) | (1u << 30))) != 0;
+}
+
+bool IsNight(const GAMEDATASTRUCT& game)
+{
+    return WeatherLight(GetWeatherEffect(game)) >= 2;
+}
+
+bool NightCapable(int type)
+{
+    const ARMSSTRUCT* a = ArmsRecord(type);
+    return a && (a->dwArmsFlag & (1u << 8));
+}
+
+// The objective's country: the high half of the objective word (fallback bit
+// aside), 0xFFFF without an objective.
+int ObjectiveCountry(const COUNTRYSTRUCT& c)
+{
+    if (c.dwCpuTarget == 0xFFFFFFFFu) return 0xFFFF;
+    return static_cast<int>((c.dwCpuTarget >> 16) & 0x7FFF);
+}
+
+size_t ListLength(std::span<const int32_t> list)
+{
+    size_t n = 0;
+    while (n < list.size() && list[n] >= 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+// --- categories -----------------------------------------------------------------------------
+
+int ProductionCategoryIndex(uint32_t category)
+{
+    switch (category) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+int ProductionKindOfIndex(int index)
+{
+    static constexpr int kKinds[4] = {0, 3, 2, 1};
+    return index >= 0 && index < 4 ? kKinds[index] : -1;
+}
+
+int AirUnitShare(const COUNTRYSTRUCT& country)
+{
+    int units = 0, air = 0;
+    for (const UNITSTRUCT& u : country.Unit) {
+        if (!(u.dwFlag & kUnitInUse)) continue;
+        ++units;
+        if (IsAirUnit(u)) ++air;
+    }
+    return units == 0 ? 0 : air * 100 / units;
+}
+
+int ShouldProduceAir(const COUNTRYSTRUCT& country, uint32_t flags, const GAMEDATASTRUCT& game,
+                     std::span<const MAPCELL, kHexCount> cells)
+{
+    // 1. Short of the dearest air type while the country is small.
+    if (country.nFund < GetMaxTypeCostClasses33To54(country) && 2 * country.nUnit < country.nUnitMax) return 0;
+    // 2. Enough air units already.
+    int air = 0;
+    for (const UNITSTRUCT& u : country.Unit) {
+        if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsAirUnit(u)) ++air;
+    }
+    const int cap = CpuObjective(country) != kNoHex ? country.nUnitMax / 2 : country.nUnitMax * 2 / 3;
+    if (air > cap) return 0;
+    // 3. Airfields to spare.
+    int fields = 0;
+    for (MAPCELL cell : cells) {
+        const int terrain = CellTerrain(cell);
+        if ((terrain == 4 || terrain == 83) && CellOwner(cell) == country.nIndex) ++fields;
+    }
+    if (3 * fields > air) return 1;
+    // 4. One air unit a turn past that.
+    if (flags & kCpuFlagAirProduced) return 0;
+    // 5. The side with fewer air units catches up.
+    if (country.nSide != 0 && country.nSide != 1) return 0;
+    int own = 0, other = 0;
+    for (const COUNTRYSTRUCT& c : game.Country) {
+        if (!Present(c) || (c.nSide != 0 && c.nSide != 1)) continue;
+        int n = 0;
+        for (const UNITSTRUCT& u : c.Unit) {
+            if ((u.dwFlag & kUnitInUse) && IsAirUnit(u)) ++n;
+        }
+        (c.nSide == country.nSide ? own : other) += n;
+    }
+    return own < other ? 1 : 0;
+}
+
+uint32_t NextProductionCategory(const ProductionCategoryInput& in, const COUNTRYSTRUCT& country,
+                                const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells,
+                                std::span<const UnitRef, kHexCount> unitMap)
+{
+    uint32_t flags = in.flags;
+    const uint32_t category = flags & kCpuCategoryMask;
+    auto with = [&flags](uint32_t next) { return (flags & ~kCpuCategoryMask) | next; };
+
+    if (flags & kCpuFlagDefensive) {
+        if (category == 0) return with(1);
+        return in.produced ? flags : with(category * 2);
+    }
+
+    const bool held = UnitOnHex(unitMap, country.nCapital);
+    // 1. A unit holds the capital and the funds run low.
+    if (held && country.nFund < kCpuCapitalHeldFunds) return with(kCpuCategoryDone);
+    // 2.
+    if (category > 8) return flags;
+    // 7. Ground, or air when the country has air types and the rule agrees.
+    auto ground_or_air = [&]() {
+        if (GetMaxTypeCostClasses33To54(country) >= 1) {
+            if (ShouldProduceAir(country, flags, game, cells)) return with(2);
+            flags |= kCpuFlagAirRefused;
+        }
+        return with(4);
+    };
+    switch (category) {
+    case 0: {
+        const int strength30 = CountUnitsOfClass(country, 30) & 0xFFFF;
+        if (strength30 < 20) {
+            flags |= kCpuFlagShortOfGarrison;
+            return with(1);
+        }
+        if (!in.capitalInside) return with(2);
+        if (!(flags & kCpuFlagShortOfGarrison) && AirUnitShare(country) >= 20) return with(1);
+        return ground_or_air();
+    }
+    case 1:
+        return ground_or_air();
+    case 2:
+        if (in.capitalInside) {
+            if (!ShouldProduceAir(country, flags, game, cells)) {
+                flags |= kCpuFlagAirRefused;
+                return with(1);
+            }
+            if ((in.produced && country.nUnitMax > country.nUnit + 1) || held) return with(1);
+            return with(4);
+        }
+        return in.produced ? flags : with(4);
+    case 4:
+    case 8:
+        return in.produced ? flags : with(category * 2);
+    default:
+        return flags;
+    }
+}
+
+// --- ratings -------------------------------------------------------------------------------
+
+uint32_t CountEnemyAirStrength(int country, const GAMEDATASTRUCT& game)
+{
+    if (country < 0 || country >= kCountryCount) return 0;
+    const int enemySide = game.Country[country].nSide ^ 1;
+    uint32_t strength = 0, count = 0;
+    for (const COUNTRYSTRUCT& c : game.Country) {
+        if (!Present(c) || c.nSide != enemySide) continue;
+        for (const UNITSTRUCT& u : c.Unit) {
+            if (!(u.dwFlag & kUnitInUse) || !IsAirUnit(u)) continue;
+            strength += static_cast<uint32_t>(std::max(0, u.nStrength));
+            ++count;
+        }
+    }
+    return (strength << 16) + count;
+}
+
+uint32_t RateTypeForNeed(int type, int need)
+{
+    const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
+    if (a == nullptr || (need != 0 && need != 1)) return 0;
+    const int base = (need == 0 ? a->nDefenceAir : a->nDefenceSurface) / 4 * 3;
+    const uint32_t excluded = need == 0 ? 0x900u : 0xD00u;
+    const bool doubling = need == 0 && (ClassTraits(a->nClass) & (1u << 6));
+    int totalA[8] = {}, totalB[8] = {};
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+        const WEAPONSTRUCT* w = WeaponRecord(type, slot);
+        if (w == nullptr || w->nWeaponNo <= 0) continue;
+        const int value = w->nAttack[need] * w->nPieces;
+        if (value == 0) continue;
+        const uint32_t category = w->dwWeaponFlag & 0xF00u;
+        const int group = w->byGroup & 7;
+        const int minRange = w->nRange[need * 2];
+        const int maxRange = w->nRange[need * 2 + 1];
+        const int r = w->nInitiative[need * 2];
+        auto scaled = [&]() {
+            int v = value;
+            if (need == 1 && (w->dwWeaponFlag & 1u)) v = v * 3 / 2;
+            if (r < 10) v = std::max(1, (r + 15) * v / 25);
+            return v;
+        };
+        if (minRange == 1 && category != excluded) totalA[group] += scaled() * (doubling ? 2 : 1);
+        if (maxRange > 1 && (category != excluded || need == 0)) totalB[group] += scaled();
+    }
+    int bestA = *std::max_element(std::begin(totalA), std::end(totalA));
+    int bestB = *std::max_element(std::begin(totalB), std::end(totalB));
+    if (bestA != 0) bestA += base;
+    if (bestB != 0) bestB += base;
+    return static_cast<uint32_t>(bestB & 0xFFFF) << 16 | static_cast<uint32_t>(bestA & 0xFFFF);
+}
+
+std::span<const int8_t> ProductionPreference(int need, bool night)
+{
+    if (need < 0 || need > 4) return {};
+    return kPreferences[need][night ? 1 : 0];
+}
+
+std::span<const int8_t> ProductionDroppedClasses()
+{
+    return kDroppedClasses;
+}
+
+int RankTypesForNeed(int need, std::span<const int32_t> types, std::span<int32_t> out, bool rateMode, bool night)
+{
+    std::array<std::pair<int, int32_t>, kClassCount> ranked;
+    size_t n = 0;
+    const std::span<const int8_t> prefer = ProductionPreference(need, night);
+    const int ratedNeed = need == 0 ? 0 : 1;
+    for (int32_t type : types) {
+        if (type <= 0 || n == ranked.size()) continue;
+        const int cls = ClassOfType(type);
+        const uint32_t rating = RateTypeForNeed(type, ratedNeed);
+        int rank = 0;
+        if (!rateMode) {
+            if (rating == 0) continue;
+            const auto at = std::find(prefer.begin(), prefer.end(), static_cast<int8_t>(cls));
+            if (at == prefer.end()) continue;
+            rank = 63 - static_cast<int>(at - prefer.begin());
+            if (night && NightCapable(type)) rank += 63;
+        } else {
+            int lo = static_cast<int>(rating & 0xFFFF), hi = static_cast<int>(rating >> 16);
+            if (night && (!NightCapable(type) || cls == 30)) {
+                lo = (lo + 1) / 2;
+                hi = (hi + 1) / 2;
+            }
+            rank = std::max(lo, hi);
+        }
+        if (rank > 0) ranked[n++] = {rank, type};
+    }
+    std::stable_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    size_t written = 0;
+    for (size_t i = 0; i < n && written < out.size(); ++i) out[written++] = ranked[i].second;
+    return static_cast<int>(written);
+}
+
+std::array<uint32_t, 5> TallyAnsweringPower(const COUNTRYSTRUCT& country, int radius)
+{
+    std::array<uint32_t, 5> power{};
+    for (const UNITSTRUCT& u : country.Unit) {
+        if (!(u.dwFlag & kUnitInUse) || u.nFuel <= 0) continue;
+        if (std::none_of(std::begin(u.nAmmo), std::end(u.nAmmo), [](int32_t n) { return n > 0; })) continue;
+        if (radius > 0 && (!OnMap(u) || !IsMapHex(country.nCapital) || GetHexDistance(u.nHex, country.nCapital) > radius))
+            continue;
+        const int cls = ClassOfType(u.nArms);
+        if (!InClassRange(cls) || kAnswerIndex.row[cls] < 0) continue;
+        const AnswerRow& row = kAnswers[kAnswerIndex.row[cls]];
+        for (int d = 0; d < 5; ++d) {
+            const Part p = row.part[d];
+            if (p == kNone) continue;
+            const uint32_t part = static_cast<uint32_t>(PartOf(p, std::max(0, u.nStrength)));
+            power[static_cast<size_t>(d)] += (part << 16) | (p == kOnePoint ? 0u : 1u);
+        }
+    }
+    return power;
+}
+
+// --- acceptance ------------------------------------------------------------------------------
+
+int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDATASTRUCT& game,
+                             const ProductionTallies& t, const ProductionSituation& s)
+{
+    const ClassTally& own = t.own;
+    auto affordable = [&t](int c) { return t.affordable[static_cast<size_t>(c)] > 0; };
+    auto count = [&own](int c) { return TallyCount(own[static_cast<size_t>(c)]); };
+    auto strength = [&own](int c) { return TallyStrength(own[static_cast<size_t>(c)]); };
+    const int mainCount = CountOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
+    const int mainStrength = StrengthOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
+    const int supportCount = CountOf(own, {15, 16, 17, 23, 24});
+    const bool supportAffordable = affordable(15) || affordable(16) || affordable(17) || affordable(23) || affordable(24);
+    const HEXINDEX capital = country.nCapital;
+    auto strongNear = [&](uint32_t mask) {
+        return IsMapHex(capital) && IsStrongEnemyClassWithinRange(game, country.nIndex, capital, mask, 12) != 0;
+    };
+    auto mainRule = [&]() {
+        return s.threatened || !supportAffordable || mainStrength < 50 || 5 * supportCount >= mainCount;
+    };
+    auto specialRule = [&]() {
+        const int special = StrengthOf(own, {20, 21, 26, 27, 28, 30});
+        const int others =
+            mainStrength + StrengthOf(own, {11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 29, 32});
+        return 2 * special < others;
+    };
+
+    switch (cls) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 13: case 14:
+        return mainRule() ? 1 : 0;
+    case 11:
+    case 12: {
+        const int x = CountOf(own, {22, 11, 12});
+        const bool ok = s.threatened ? x <= CountOf(own, {1, 2, 3}) : 5 * x <= mainCount;
+        return ok && mainRule() ? 1 : 0;
+    }
+    case 16:
+    case 17:
+    case 23:
+    case 24: {
+        if (s.threatened && (cls == 16 || cls == 17)) return 0;
+        bool ok;
+        if (s.threatened) {
+            ok = 4 * supportCount <= 5 * mainCount;
+        } else {
+            ok = 3 * mainCount >= 10 * supportCount;
+            if (ok && cls == 23) {
+                const int partner = affordable(16) ? 16 : affordable(17) ? 17 : -1;
+                if (partner >= 0 && count(23) > count(partner)) ok = false;
+            }
+        }
+        if (ok && cls == 24) ok = 2 * CountOf(own, {17, 24}) <= CountOf(own, {16, 23});
+        return ok ? 1 : 0;
+    }
+    case 18:
+    case 19:
+    case 25: {
+        int limit = mainCount - count(30);
+        const int enemyAir = TallyStrength(static_cast<int32_t>(s.enemyAir));
+        const int answered = StrengthOf(own, {43, 35, 33, 47}) + StrengthOf(own, {44, 49, 34}) / 2;
+        const int unanswered = std::max(0, enemyAir - answered);
+        const int tenths = (unanswered + 9) / 10;
+        if (tenths < limit || limit == 0) limit = tenths;
+        if (count(cls) >= limit) return 0;
+        if (cls == 18) return !affordable(19) || count(18) <= count(19) ? 1 : 0;
+        if (cls == 19) return count(19) <= count(18) ? 1 : 0;
+        return (!affordable(18) && !affordable(19)) || count(25) == 0 || CountOf(own, {18, 19}) >= 2 * count(25) ? 1
+                                                                                                                 : 0;
+    }
+    case 20: case 21: case 26: case 27: case 28:
+        return specialRule() ? 1 : 0;
+    case 22: {
+        if (supportAffordable && 5 * supportCount < mainCount) return 0;
+        if (s.threatened)
+            return mainCount >= CountOf(own, {22, 11, 12}) && 2 * count(22) <= CountOf(own, {11, 12}) ? 1 : 0;
+        return !affordable(11) && !affordable(12) && 5 * CountOf(own, {22, 11, 12}) <= mainCount ? 1 : 0;
+    }
+    case 30:
+        return strength(30) < s.allowance && specialRule() ? 1 : 0;
+    case 38:
+    case 50:
+        return s.need == 3 && CountOf(own, {38, 50}) < country.nUnitMax / 10 ? 1 : 0;
+    case 40:
+        return !s.threatened && 2 * count(40) < CountOf(own, {36, 37, 38, 45, 46, 48, 50, 51}) && country.nFund >= 5000
+                   ? 1
+                   : 0;
+    case 42:
+    case 53: {
+        if (s.need != 4 || CountOf(own, {42, 53}) >= country.nUnitMax / 10 || StrengthOf(own, {42, 53}) >= 20) return 0;
+        const int target = ObjectiveCountry(country);
+        if (target >= kCountryCount) return 1;
+        for (const UNITSTRUCT& u : game.Country[target].Unit) {
+            if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && ClassOfType(u.nArms) == 59) return 1;
+        }
+        return 0;
+    }
+    case 43: case 44: case 45: case 46: {
+        const int k = count(58);
+        return CountRange(own, 43, 46) <= 3 * k + 3 && count(cls) < (3 * k + 3) / 2 + 1 ? 1 : 0;
+    }
+    case 47:
+    case 48: {
+        const int x = cls == 47 ? CountOf(own, {43, 35, 33}) + CountOf(own, {44, 49, 34}) / 2
+                                : CountOf(own, {36, 37, 38, 45, 46, 50, 51});
+        if (s.night) return 2 * x < count(cls) ? 0 : 1;
+        return 2 * count(cls) <= x ? 1 : 0;
+    }
+    case 49:
+    case 51:
+        return strength(cls) < 10 ? 1 : 0;
+    case 55:
+        return CountRange(t.enemySide, 55, 59) > CountRange(t.ownSide, 55, 57) && !strongNear(8192) ? 1 : 0;
+    case 56:
+        return CountRange(t.enemySide, 55, 58) > CountRange(t.ownSide, 55, 57) && count(56) < count(55) &&
+                       !strongNear(0x20000) && s.income >= 1000
+                   ? 1
+                   : 0;
+    case 57:
+        return CountRange(t.enemySide, 55, 58) > CountRange(t.ownSide, 55, 57) && count(57) == 0 &&
+                       !strongNear(0x20000) && s.income >= 3000
+                   ? 1
+                   : 0;
+    case 58:
+        return CountRange(own, 43, 46) >= 2 && count(58) <= 2 && !strongNear(0x20000) && s.income >= 5000 ? 1 : 0;
+    case 59: {
+        const int enemy = CountRange(t.enemySide, 55, 58) + CountRange(t.enemySide, 60, 62);
+        if (enemy <= TallyCount(t.ownSide[59])) return 0;
+        const int k = count(59);
+        const int ships = CountRange(own, 55, 58);
+        if (k >= 5) return 0;
+        if (ships == 0 ? k >= 3 : 2 * k > ships) return 0;
+        return strongNear(8192) ? 0 : 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+// --- hexes ----------------------------------------------------------------------------------
+
+int CountWorkSitesForType(CZRKGameDoc& doc, CpuTurnState& state, int type, const COUNTRYSTRUCT& country)
+{
+    const int most = country.nUnitMax / 16 + 1;
+    const std::span<uint32_t, kHexCount> area(state.approach.data(), kHexCount);
+    if (!CpuLandMoveArea(doc, state, type, country.nCapital, country, area)) return 1;
+    int sites = 0;
+    for (HEXINDEX h = 0; h < kHexCount; ++h) {
+        if (area[static_cast<size_t>(h)] & kReachNotReached) continue;
+        const MAPCELL cell = doc.m_dwHexCell[h];
+        const int durability = CellDurability(cell);
+        if (CellOwner(cell) == country.nIndex && (cell & kCellCityName) && durability < 250) {
+            ++sites;
+            continue;
+        }
+        const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
+        if (t && t->nBuiltForm >= 1 && durability == 0) ++sites;
+    }
+    return std::clamp(sites / 2, 1, std::max(1, most));
+}
+
+HEXINDEX ChooseProductionHex(CZRKGameDoc& doc, CpuTurnState& state, int type, std::span<const HEXINDEX> candidates,
+                             const COUNTRYSTRUCT& country, bool allowCities)
+{
+    const GAMEDATASTRUCT& game = doc.m_GameData;
+    const int bases = ListBaseHexes(country.nIndex, game, doc.m_dwHexCell, doc.m_dwHexUnit,
+                                    std::span<HEXINDEX>(state.baseHexes.data(), state.baseHexes.capacity()));
+    const std::span<uint32_t, kHexCount> area(state.approach.data(), kHexCount);
+    HEXINDEX best = kNoHex;
+    uint32_t bestCost = UINT32_MAX;
+    for (HEXINDEX hex : candidates) {
+        if (hex < 0) break;
+        if (!IsMapHex(hex) || doc.m_dwHexUnit[hex] != kNoUnit) continue;
+        if (!allowCities && IsCityOrFortress(doc.m_dwHexCell[hex])) continue;
+        if (!CpuLandMoveArea(doc, state, type, hex, country, area)) continue;
+        uint32_t cost = UINT32_MAX - 1;  // stands and moves, reaches no base
+        for (int i = 0; i < bases; ++i) {
+            const uint32_t w = area[static_cast<size_t>(state.baseHexes.data()[i])];
+            if (!(w & kReachNotReached)) cost = std::min(cost, w & kReachCostMask);
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = hex;
+        }
+    }
+    return best;
+}
+
+// --- the planner ------------------------------------------------------------------------------
+
+namespace {
+
+struct Plan {
+    CZRKGameDoc& doc;
+    CpuTurnState& state;
+    GAMEDATASTRUCT& game;
+    COUNTRYSTRUCT& c;
+    int index;
+    bool defensive;
+    bool threatened = false;
+    int produced = 0;
+    const int32_t* tally = nullptr;
+    ProductionTallies t{};
+    ProductionSituation s{};
+    HEXINDEX candidates[kCpuCandidateCap + 1] = {};
+    int nCandidates = 0;
+
+    int TallyOf(int cls) const { return InClassRange(cls) ? tally[cls] : 0; }
+    bool Accepted(int cls, int need = -1)
+    {
+        s.need = need;
+        return CpuAcceptProductionClass(cls, c, game, t, s) != 0;
+    }
+};
+
+void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
+{
+    ProductionTallies& t = p.t;
+    const COUNTRYSTRUCT& c = p.c;
+    for (int cls = 0; cls < kClassCount; ++cls) {
+        const int type = static_cast<int32_t>(c.dwClassList[cls][0]);
+        if (type <= 0 || GetArmsUnitPrice(type) > c.nFund || ClassOfType(type) != cls) continue;
+        if (std::find(kindTypes.begin(), kindTypes.begin() + static_cast<std::ptrdiff_t>(ListLength(kindTypes)), type) ==
+            kindTypes.begin() + static_cast<std::ptrdiff_t>(ListLength(kindTypes)))
+            continue;
+        t.affordable[static_cast<size_t>(cls)] = type;
+    }
+    const int side = c.nSide;
+    const uint32_t seenBit = HiddenFromSideBit(side);
+    for (const COUNTRYSTRUCT& other : p.game.Country) {
+        if (!Present(other)) continue;
+        const bool mine = &other == &c;
+        const bool friendly = other.nSide == side;
+        const bool enemy = other.nSide == (side ^ 1);
+        for (const UNITSTRUCT& u : other.Unit) {
+            if (!(u.dwFlag & kUnitInUse)) continue;
+            const ARMSSTRUCT* a = UnitArms(u);
+            if (a == nullptr) continue;
+            const int strength = std::max(0, u.nStrength);
+            if (mine) AddToTally(t.own, a->nClass, std::min(strength, 10));
+            if (friendly) AddToTally(t.ownSide, a->nClass, strength);
+            if (!enemy) continue;
+            AddToTally(t.enemySide, a->nClass, strength);
+            if (a->nDomain < 0 || a->nDomain > 4) continue;
+            if (radius > 0 && (!OnMap(u) || !IsMapHex(c.nCapital) || GetHexDistance(u.nHex, c.nCapital) > radius))
+                continue;
+            const uint32_t add = static_cast<uint32_t>(strength) << 16 | 1u;
+            t.enemyByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
+            if (!(u.dwFlag & seenBit)) t.enemyUnseenByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
+        }
+    }
+    t.answering = TallyAnsweringPower(c, radius);
+}
+
+void Drop(ProductionTallies& t, int cls)
+{
+    if (InClassRange(cls)) t.affordable[static_cast<size_t>(cls)] = 0;
+}
+
+int32_t Choice(int type, HEXINDEX hex)
+{
+    return type > 0 && IsMapHex(hex) ? (type << 16) | hex : 0;
+}
+
+}  // namespace
+
+int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index, std::span<const HEXINDEX> candidates,
+                                std::span<const int32_t> kindTypes, bool firstCall)
+{
+    COUNTRYSTRUCT* cur = doc.m_pCurCountry;
+    if (cur == nullptr || index < 0 || index > 3) return 0;
+    Plan p{doc, state, doc.m_GameData, *cur, index, (doc.m_dwCpuFlags & kCpuFlagDefensive) != 0};
+    COUNTRYSTRUCT& c = p.c;
+    const int country = c.nIndex;
+    const HEXINDEX capital = c.nCapital;
+    const bool objective = CpuObjective(c) != kNoHex;
+    p.produced = doc.m_nCpuCounter[kCpuProducedThisTurn];
+    p.tally = doc.m_CpuWork.nClassList;
+    for (HEXINDEX h : candidates) {
+        if (h < 0 || p.nCandidates == kCpuCandidateCap) break;
+        if (IsMapHex(h)) p.candidates[p.nCandidates++] = h;
+    }
+    p.candidates[p.nCandidates] = kNoHex;
+    const std::span<const HEXINDEX> cand(p.candidates, static_cast<size_t>(p.nCandidates) + 1);
+    if (p.nCandidates == 0) return -1;
+
+    // 4. The threat decides the tally radius.
+    p.threatened =
+        IsMapHex(capital) && GetNearestEnemyDistanceByClass(p.game, capital, 11, country) < 6;
+    const int radius = p.threatened && p.produced == 0 ? 5 : 0;
+
+    // 1. Tallies.
+    BuildTallies(p, kindTypes, radius);
+    p.s.threatened = p.threatened;
+    p.s.night = IsNight(p.game);
+    p.s.income = doc.m_nCpuIncome[country];
+    p.s.allowance = doc.m_nCpuCaptureScore[country] / 2;
+    p.s.enemyAir = CountEnemyAirStrength(country, p.game);
+
+    // 2. The difficulty level takes classes away.
+    for (int bit = 2; bit <= 5; ++bit) {
+        if (!(c.nLevel & (1 << bit))) continue;
+        for (int cls = 0; cls < kClassCount; ++cls) {
+            if (ClassTraits(cls) & (1u << (bit + 4))) Drop(p.t, cls);
+        }
+    }
+
+    // 3. Without an objective a plain hex must be among the candidates.
+    const bool avoidCities = !objective && !p.defensive && (index == 0 || index == 2);
+    if (avoidCities) {
+        bool plain = false;
+        for (int i = 0; i < p.nCandidates && !plain; ++i) plain = !IsCityOrFortress(doc.m_dwHexCell[p.candidates[i]]);
+        if (!plain) return -1;
+    }
+    if (p.threatened && p.defensive) {
+        for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
+    }
+
+    // 5. The production hex.
+    HEXINDEX hex = p.candidates[0];
+    if (!(hex == capital && c.nUnit + 1 >= c.nUnitMax)) {
+        const UNITSTRUCT* enemy = IsMapHex(capital) ? FindNearestEnemyUnitFromHex(p.game, country, capital) : nullptr;
+        if (enemy != nullptr && IsMapHex(enemy->nHex)) {
+            int best = INT_MAX;
+            for (int i = 0; i < p.nCandidates; ++i) {
+                const HEXINDEX h = p.candidates[i];
+                if (avoidCities && IsCityOrFortress(doc.m_dwHexCell[h])) continue;
+                const int d = GetHexDistance(h, enemy->nHex);
+                if (d < best) {
+                    best = d;
+                    hex = h;
+                }
+            }
+        } else if (avoidCities) {
+            for (int i = 0; i < p.nCandidates; ++i) {
+                if (!IsCityOrFortress(doc.m_dwHexCell[p.candidates[i]])) {
+                    hex = p.candidates[i];
+                    break;
+                }
+            }
+        }
+    }
+    auto at = [&](int type) {
+        const HEXINDEX h = ChooseProductionHex(doc, state, type, cand, c, !avoidCities);
+        return Choice(type, h >= 0 ? h : hex);
+    };
+    const ProductionTallies& t = p.t;
+    auto type = [&t](int cls) { return t.affordable[static_cast<size_t>(cls)]; };
+    int32_t fallback = 0;
+
+    // 6. Short of class-30 strength.
+    if ((doc.m_dwCpuFlags & kCpuFlagShortOfGarrison) && !(p.threatened && p.defensive) && type(30) > 0)
+        return at(type(30));
+
+    // 7. Supply units for units in need.
+    if (!p.threatened && type(26) > 0 && p.Accepted(26)) {
+        int needing = 0;
+        for (const UNITSTRUCT& u : c.Unit) {
+            if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
+            if (u.dwSupplyFlag & 0x20000u) ++needing;
+        }
+        const int supply = TallyCount(t.own[26]);
+        if (needing > 0 && supply < c.nUnitMax / 12 && 2 * supply < needing) {
+            const int32_t choice = Choice(type(26), hex);
+            if (p.TallyOf(26) == 0) return choice;
+            fallback = choice;
+        }
+    }
+
+    // 8. Transport for the units that should make way.
+    if (!(index == 3 && objective)) {
+        const HEXINDEX from = hex;
+        if (GetNearestEnemyDistanceFromHex(p.game, country, from) >= 8) {
+            ClearCountryUnitFlags(c, 1u << 15);
+            std::array<int, kCarryClasses> counts{};
+            BaseSearchMaps maps{doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount), HexWords(doc.m_dwHexMove),
+                                doc.m_MoveRules};
+            if (MarkUnitsByForceRatio(p.game, index, counts, country, maps, t.own, t.enemySide) > 0) {
+                int bestType = 0, bestPower = 0;
+                for (int cls = 0; cls < kClassCount; ++cls) {
+                    const int ty = type(cls);
+                    const ARMSSTRUCT* a = ty > 0 ? ArmsRecord(ty) : nullptr;
+                    if (a == nullptr || p.TallyOf(cls) > 0) continue;
+                    int power = 0;
+                    for (int k = 0; k < kCarryClasses; ++k) {
+                        if (counts[static_cast<size_t>(k)] > 0) power += std::min(counts[static_cast<size_t>(k)], a->nCarry[k]);
+                    }
+                    if (power > bestPower) {
+                        bestPower = power;
+                        bestType = ty;
+                    }
+                }
+                if (bestType > 0) return Choice(bestType, hex);
+            }
+        }
+    }
+
+    // 9. Engineers for the work sites.
+    if (type(27) > 0 && p.TallyOf(27) == 0 && p.Accepted(27) &&
+        TallyCount(t.own[27]) < CountWorkSitesForType(doc, state, type(27), c)) {
+        for (int i = 0; i < p.nCandidates; ++i) {
+            const HEXINDEX h = p.candidates[i];
+            if (doc.m_dwHexUnit[h] != kNoUnit || TestHexTerrainFlags(country, doc.m_dwHexCell[h], 250) == 0) continue;
+            return Choice(type(27), h);
+        }
+    }
+
+    // 10. The garrison up to its allowance.
+    if (type(30) > 0 && TallyStrength(t.own[30]) < p.s.allowance && p.Accepted(30)) {
+        const int32_t choice = at(type(30));
+        if (p.TallyOf(30) < 2) return choice;
+        if (fallback == 0) fallback = choice;
+    }
+
+    // 11. The special classes are left to the steps above.
+    for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
+    if (!p.defensive) {
+        if (c.dwClassList[2][0] > 0) Drop(p.t, 22);
+        if (c.dwClassList[15][0] > 0 || c.dwClassList[16][0] > 0) Drop(p.t, 23);
+    }
+
+    // 12. The needs, the worst answered first.
+    struct Need {
+        uint32_t key;
+        int need;
+    };
+    std::array<Need, 5> needs;
+    int nNeeds = 0;
+    for (int d = 0; d < 5; ++d) {
+        const int enemy = TallyStrength(t.enemyByDomain[static_cast<size_t>(d)]);
+        if (d != 2 && TallyCount(t.enemyByDomain[static_cast<size_t>(d)]) == 0) continue;
+        uint32_t own = t.answering[static_cast<size_t>(d)];
+        if (own & 0x80000000u) own = 0x7FFF0000u;
+        const uint32_t key = enemy == 0 ? 0x7FFFFFFFu : own / static_cast<uint32_t>(enemy + 1);
+        needs[static_cast<size_t>(nNeeds++)] = {key, d};
+    }
+    std::stable_sort(needs.begin(), needs.begin() + nNeeds, [](const Need& a, const Need& b) { return a.key < b.key; });
+    if (firstCall && nNeeds > 0 && needs[0].need != 3 && needs[0].need != 4) return 0;
+
+    // 13. A type per need.
+    std::array<int32_t, kClassCount> types;
+    size_t nTypes = 0;
+    for (int32_t ty : t.affordable) {
+        if (ty > 0) types[nTypes++] = ty;
+    }
+    const std::span<const int32_t> typeList(types.data(), nTypes);
+    const bool pressed = p.threatened && (index == 0 || index == 2) && IsMapHex(hex) &&
+                         TallyStrength(static_cast<int32_t>(SumAdjacentEnemyStrength(p.game, doc.m_dwHexUnit, hex, country))) >= 10;
+    std::array<int32_t, kClassCount> ranked;
+    for (int i = 0; i < nNeeds; ++i) {
+        const int need = needs[static_cast<size_t>(i)].need;
+        const int n = RankTypesForNeed(need, typeList, ranked, false, p.s.night);
+        if (n == 0) continue;
+        if (pressed && (doc.Random().Rand() & 3) != 0) {
+            int best = ranked[0], bestDefence = INT_MIN;
+            for (int k = 0; k < n; ++k) {
+                const ARMSSTRUCT* a = ArmsRecord(ranked[static_cast<size_t>(k)]);
+                if (a && a->nDefenceSurface > bestDefence) {
+                    bestDefence = a->nDefenceSurface;
+                    best = ranked[static_cast<size_t>(k)];
+                }
+            }
+            return Choice(best, hex);
+        }
+        for (int k = 0; k < n; ++k) {
+            const int ty = ranked[static_cast<size_t>(k)];
+            const int cls = ClassOfType(ty);
+            if (!p.threatened && p.TallyOf(cls) > 0) continue;
+            if (p.Accepted(cls, need)) return Choice(ty, hex);
+        }
+        if (fallback == 0) {
+            int lowest = INT_MAX;
+            for (int k = 0; k < std::min(n, 8); ++k) {
+                const int ty = ranked[static_cast<size_t>(k)];
+                const int cls = ClassOfType(ty);
+                if (!p.Accepted(cls, need)) continue;
+                if (p.TallyOf(cls) < lowest) {
+                    lowest = p.TallyOf(cls);
+                    fallback = Choice(ty, hex);
+                }
+            }
+        }
+    }
+    return fallback;
+}
+
+// --- the producer -----------------------------------------------------------------------------
+
+int CpuPlanProduction(CZRKGameDoc& doc, CpuTurnState&)
+{
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr) return 0;
+    doc.m_dwCpuFlags &= ~(kCpuCategoryMask | kCpuFlagShortOfGarrison);
+    doc.m_nCpuCounter[kCpuProducedSincePlan] = 0;
+    doc.m_nCpuCounter[kCpuDryCategories] = 0;
+    ProductionCategoryInput in;
+    in.flags = doc.m_dwCpuFlags;
+    in.produced = true;
+    in.capitalInside = doc.IsHexInMapArea(c->nCapital) != 0;
+    doc.m_dwCpuFlags = NextProductionCategory(in, *c, doc.m_GameData, doc.m_dwHexCell, doc.m_dwHexUnit);
+    for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuUnitPassedOver;
+    const int income = doc.GetCountryIncome(*c);
+    if (c->nIndex >= 0 && c->nIndex < kCountryCount) doc.m_nCpuIncome[c->nIndex] = income;
+    return income;
+}
+
+int CpuProduceUnits(CZRKGameDoc& doc, CpuTurnState& state, bool firstCall)
+{
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr || doc.CheckProductionPossible(*c) != 0) return 0;
+    const uint32_t category = doc.m_dwCpuFlags & kCpuCategoryMask;
+    const int index = ProductionCategoryIndex(category);
+    const bool capitalInside = doc.IsHexInMapArea(c->nCapital) != 0;
+    bool produced = false;
+    if (index >= 0) {
+        std::array<int32_t, kClassCount + 1> types;
+        std::array<HEXINDEX, kCpuCandidateCap + 1> hexes;
+        const std::vector<HEXINDEX>& list = state.hexList[index];
+        if (doc.CheckProductionKind(ProductionKindOfIndex(index), list, types, hexes) == 0) {
+            const int32_t choice = CpuPlanProductionChoice(doc, state, index, hexes, types, firstCall);
+            doc.m_dwCpuFlags &= ~kCpuFlagShortOfGarrison;
+            if (choice > 0) {
+                const int type = choice >> 16;
+                const int before = c->nUnit;
+                UNITSTRUCT none{};
+                if (doc.ExecuteCpuAction(kCpuActPlaceProduction, none, choice) < 0) return 0;
+                if (c->nUnit > before) {
+                    produced = true;
+                    ++doc.m_nCpuCounter[kCpuProducedThisTurn];
+                    ++doc.m_nCpuCounter[kCpuProducedSincePlan];
+                    if (IsAirType(type)) doc.m_dwCpuFlags |= kCpuFlagAirProduced;
+                    const int cls = ClassOfType(type);
+                    if (InClassRange(cls)) ++doc.m_CpuWork.nClassList[cls];
+                }
+            }
+        }
+    }
+    if (!produced && category < kCpuCategoryDone) doc.m_nCpuCounter[kCpuDryCategories] |= static_cast<int32_t>(category);
+    ProductionCategoryInput in;
+    in.flags = doc.m_dwCpuFlags;
+    in.produced = produced;
+    in.capitalInside = capitalInside;
+    uint32_t flags = NextProductionCategory(in, *c, doc.m_GameData, doc.m_dwHexCell, doc.m_dwHexUnit);
+    // A category that placed nothing since the plan is not tried again
+    // before the next plan: the next of 4, 8 and 16 not yet dry.
+    const uint32_t dry = static_cast<uint32_t>(doc.m_nCpuCounter[kCpuDryCategories]);
+    uint32_t next = flags & kCpuCategoryMask;
+    if (next < kCpuCategoryDone && (next == 0 || (dry & next))) {
+        next = kCpuCategoryDone;
+        for (uint32_t k : {4u, 8u}) {
+            if (!(dry & k)) {
+                next = k;
+                break;
+            }
+        }
+        flags = (flags & ~kCpuCategoryMask) | next;
+    }
+    doc.m_dwCpuFlags = flags;
+    return (flags & kCpuCategoryMask) < kCpuCategoryDone ? 1 : 0;
+}
+
+// --- making room and money ----------------------------------------------------------------------
+
+int CpuClearProductionHex(CZRKGameDoc& doc, CpuTurnState& state)
+{
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr || CannotProduce(*c)) return 0;
+    if (!(doc.m_dwCpuFlags & kCpuFlagDefensive) && CpuObjective(*c) == kNoHex) return 0;
+    if (doc.m_nCpuCounter[kCpuProducedSincePlan] & kCpuHexCleared) return 0;
+    const std::vector<HEXINDEX>& hexes = state.hexList[2];
+    for (UNITSTRUCT& u : c->Unit) {
+        if (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitPassedOver) || !IsMapHex(u.nHex)) continue;
+        if (!CpuOnList(hexes, u.nHex)) continue;
+        if (!CpuReach(doc, state, u)) {
+            u.dwSupplyFlag |= kCpuUnitPassedOver;
+            continue;
+        }
+        HEXINDEX target = kNoHex;
+        if (const UNITSTRUCT* enemy = FindNearestEnemyUnit(doc.m_GameData, u)) target = enemy->nHex;
+        if (!IsMapHex(target)) {
+            const int32_t capital = FindEnemyCapitalForUnit(doc, u, std::span<const uint32_t, kHexCount>(doc.m_dwHexMove));
+            if (capital >= 0) target = static_cast<HEXINDEX>(capital & 0xFFFF);
+        }
+        const HEXINDEX from = u.nHex;
+        const int r = IsMapHex(target) ? CpuMoveUnitToward(doc, state, u, target, kPlainMoveFlags) : kCpuMoveNone;
+        if (r < 0) return -1;
+        if (r == kCpuMoveNone || u.nHex == from) {
+            u.dwSupplyFlag |= kCpuUnitPassedOver;
+            continue;
+        }
+        CpuPlanProduction(doc, state);
+        doc.m_nCpuCounter[kCpuProducedSincePlan] = kCpuHexCleared;
+        return 1;
+    }
+    return 0;
+}
+
+int CpuDisbandForProduction(CZRKGameDoc& doc, CpuTurnState& state, int kind)
+{
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr) return 0;
+    DisposalContext ctx{doc.m_dwHexCell, doc.m_dwHexUnit, state.hexList[3], kind == 2};
+    GameDraws draws(doc.Random());
+    UNITSTRUCT* u = FindUnitToDispose(doc.m_GameData, c->nIndex, ctx, state.hexList[2], doc.m_MoveRules, draws);
+    if (u == nullptr) return 0;
+    return doc.ExecuteCpuAction(kCpuActDispose, *u, 0) < 0 ? 0 : 1;
+}
+
+int CpuDisbandForFunds(CZRKGameDoc& doc, CpuTurnState&)
+{
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr || c->nIndex != doc.m_GameData.nCurCountry) return 0;
+    const int dearest = GetMaxTypeCostClasses0To32(*c);
+    if (dearest < 1 || c->nFund >= dearest || !IsMapHex(c->nCapital)) return 0;
+    const uint32_t own = SumSideUnitsNearHex(doc.m_GameData, c->nSide, c->nCapital, 4, 11);
+    const uint32_t enemy = SumSideUnitsNearHex(doc.m_GameData, c->nSide ^ 1, c->nCapital, 4, 11);
+    if ((enemy & 0xFFFF) > (own & 0xFFFF)) return 0;
+    UNITSTRUCT* u = FindDistantUnitToDispose(doc.m_GameData, c->nIndex, doc.m_dwHexUnit);
+    if (u == nullptr) return 0;
+    return doc.ExecuteCpuAction(kCpuActDispose, *u, 0) < 0 ? 0 : 1;
+}
+
+void AddCpuProductionRoutines(CpuRoutineTable& table)
+{
+    table.Set(CpuRoutine::PlanProduction,
+              [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs&) { return CpuPlanProduction(doc, state); });
+    table.Set(CpuRoutine::ProduceUnits, [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs& a) {
+        return CpuProduceUnits(doc, state, a.a != 0);
+    });
+    table.Set(CpuRoutine::ClearProductionHex, [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs&) {
+        return CpuClearProductionHex(doc, state);
+    });
+    table.Set(CpuRoutine::DisbandForProduction, [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs& a) {
+        return CpuDisbandForProduction(doc, state, a.a);
+    });
+    table.Set(CpuRoutine::DisbandForFunds,
+              [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs&) { return CpuDisbandForFunds(doc, state); });
+}
+
+}  // namespace zrv

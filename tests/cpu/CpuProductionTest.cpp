@@ -1,0 +1,558 @@
+// What the computer produces: the category machine, the air rule, class
+// acceptance, the type rating, the planner's choices on small maps, the
+// producer's end of a turn and the room and money it makes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/cpu/CpuPlayer.h"
+#include "battle/cpu/CpuProduction.h"
+#include "battle/engine/ClassTraits.h"
+#include "battle/engine/GameDoc.h"
+#include "battle/engine/HexGeometry.h"
+#include "cpu/CpuFixture.h"
+#include "foundation/DataLibrary.h"
+#include "support/FixtureLibrary.h"
+
+namespace zrv {
+namespace {
+
+using namespace zrvtest;
+
+// The fixture library with the special classes the planner looks for and a
+// type whose weapons the rating reads.
+enum ProductionType : int {
+    kGarrison = kFixtureTypeCount,  // class 30, ground
+    kSupplyTruck,                   // class 26, ground
+    kEngineer,                      // class 27, ground
+    kRated,                         // class 4, synthetic weapons
+    kTough,                         // class 4, the best surface defence
+    kProductionTypeCount,
+};
+
+class ProductionLibrary {
+public:
+    ProductionLibrary()
+    {
+        const DataLibrary& base = FixtureLibrary();
+        m_lib = base;
+        m_arms.assign(base.ArmsData.begin(), base.ArmsData.end());
+        m_weapons.assign(base.WeaponData.begin(), base.WeaponData.end());
+        const ARMSSTRUCT infantry = m_arms[kFixtureInfantry];
+        auto add = [&](int no, int cls) {
+            ARMSSTRUCT a = infantry;
+            a.nArmsNo = no;
+            a.nClass = cls;
+            m_arms.push_back(a);
+            m_weapons.resize(m_arms.size() * kWeaponSlots);
+            for (int s = 0; s < kWeaponSlots; ++s)
+                m_weapons[static_cast<size_t>(no * kWeaponSlots + s)] = m_weapons[kFixtureInfantry * kWeaponSlots + s];
+        };
+        add(kGarrison, 30);
+        add(kSupplyTruck, 26);
+        add(kEngineer, 27);
+        add(kRated, 4);
+        add(kTough, 4);
+        m_arms[kTough].nDefenceSurface = 90;
+        m_arms[kRated].nDefenceAir = 10;      // base 10 / 4 * 3 = 6
+        m_arms[kRated].nDefenceSurface = 21;  // base 15
+        for (int s = 0; s < kWeaponSlots; ++s) m_weapons[static_cast<size_t>(kRated * kWeaponSlots + s)] = {};
+        m_lib.ArmsData = m_arms;
+        m_lib.WeaponData = m_weapons;
+    }
+    WEAPONSTRUCT& Weapon(int type, int slot) { return m_weapons[static_cast<size_t>(type * kWeaponSlots + slot)]; }
+    void Publish()
+    {
+        m_lib.WeaponData = m_weapons;
+        SetLib(&m_lib);
+    }
+    const DataLibrary& Library() const { return m_lib; }
+
+private:
+    std::vector<ARMSSTRUCT> m_arms;
+    std::vector<WEAPONSTRUCT> m_weapons;
+    DataLibrary m_lib;
+};
+
+class CpuProductionTest : public CpuFixture {
+protected:
+    void SetUp() override
+    {
+        CpuFixture::SetUp();
+        SetLib(&lib.Library());
+        for (int i = 0; i < 4; ++i) {
+            COUNTRYSTRUCT& c = doc->m_GameData.Country[i];
+            std::memset(c.dwClassList, 0xFF, sizeof c.dwClassList);
+            c.nUnitMax = 64;
+            c.nFund = 10000;
+            c.nCapital = MakeHex(20 + 30 * i, 60);
+        }
+        Cur().nCapital = kCapital;
+        Cur().dwCpuTarget = 0xFFFFFFFFu;
+    }
+    COUNTRYSTRUCT& Cur() { return doc->m_GameData.Country[1]; }
+    void Produces(int cls, int type) { Cur().dwClassList[cls][0] = static_cast<uint32_t>(type); }
+    uint32_t Next(uint32_t flags, bool produced, bool inside = true)
+    {
+        ProductionCategoryInput in{flags, produced, inside};
+        return NextProductionCategory(in, Cur(), doc->m_GameData, doc->m_dwHexCell, doc->m_dwHexUnit);
+    }
+    // Garrison strength of 20: category 0 goes past its first rule.
+    void Garrisoned()
+    {
+        Unit(1, 40, MakeHex(70, 70), kGarrison).nStrength = 10;
+        Unit(1, 41, MakeHex(70, 72), kGarrison).nStrength = 10;
+    }
+
+    static constexpr HEXINDEX kCapital = MakeHex(60, 60);
+    ProductionLibrary lib;
+    CpuTurnState state;
+};
+
+// --- the category ---------------------------------------------------------------------------
+
+TEST_F(CpuProductionTest, AUnitOnTheCapitalEndsProductionBelow250)
+{
+    Garrisoned();
+    Unit(1, 0, kCapital);
+    Cur().nFund = 249;
+    EXPECT_EQ(Next(4, false) & kCpuCategoryMask, 16u);
+    EXPECT_EQ(Next(0, false) & kCpuCategoryMask, 16u);
+    Cur().nFund = 250;
+    EXPECT_EQ(Next(4, true) & kCpuCategoryMask, 4u);
+    // Without the unit the funds do not matter.
+    doc->m_dwHexUnit[kCapital] = kNoUnit;
+    Cur().nFund = 0;
+    EXPECT_EQ(Next(8, true) & kCpuCategoryMask, 8u);
+}
+
+TEST_F(CpuProductionTest, CategoriesDoubleWhileNothingIsProduced)
+{
+    struct Row {
+        uint32_t flags;
+        bool produced;
+        uint32_t next;
+    } rows[] = {
+        {4, false, 8},   {8, false, 16},  {4, true, 4},    {8, true, 8},   {32, false, 32},
+        // The defensive turn: 0 -> 1, then doubling while dry.
+        {kCpuFlagDefensive | 0, false, 1}, {kCpuFlagDefensive | 1, false, 2}, {kCpuFlagDefensive | 2, false, 4},
+        {kCpuFlagDefensive | 4, false, 8}, {kCpuFlagDefensive | 8, false, 16}, {kCpuFlagDefensive | 2, true, 2},
+        {kCpuFlagDefensive | 1, true, 1},
+    };
+    Garrisoned();
+    for (const Row& r : rows) {
+        EXPECT_EQ(Next(r.flags, r.produced) & kCpuCategoryMask, r.next) << std::hex << r.flags << " " << r.produced;
+    }
+}
+
+TEST_F(CpuProductionTest, CategoryZeroByGarrisonCapitalAndAirShare)
+{
+    // Short of class-30 strength: bit 27 and category 1.
+    Unit(1, 40, MakeHex(70, 70), kGarrison).nStrength = 19;
+    uint32_t f = Next(0, true);
+    EXPECT_EQ(f & kCpuCategoryMask, 1u);
+    EXPECT_TRUE(f & kCpuFlagShortOfGarrison);
+    Unit(1, 41, MakeHex(70, 72), kGarrison).nStrength = 1;
+    // The capital outside the map area: 2.
+    f = Next(0, true, false);
+    EXPECT_EQ(f, 2u);
+    // An air share of 20 %: 1, but not with bit 27 set.
+    Unit(1, 0, MakeHex(50, 50), kFixtureFighter);
+    Unit(1, 1, MakeHex(50, 52));
+    Unit(1, 2, MakeHex(50, 54));
+    EXPECT_EQ(AirUnitShare(Cur()), 20);
+    EXPECT_EQ(Next(0, true), 1u);
+    // Bit 27 set: step 7, which without air types chooses 4.
+    EXPECT_EQ(Next(kCpuFlagShortOfGarrison, true) & kCpuCategoryMask, 4u);
+    // Below 20 % with air types the air rule decides.
+    Unit(1, 3, MakeHex(50, 56));
+    EXPECT_EQ(AirUnitShare(Cur()), 16);
+    Produces(33, kFixtureFighter);
+    Cur().nFund = 0;  // rule 1 refuses below half the unit limit
+    f = Next(0, true);
+    EXPECT_EQ(f & kCpuCategoryMask, 4u);
+    EXPECT_TRUE(f & kCpuFlagAirRefused);
+}
+
+TEST_F(CpuProductionTest, ACountryWithoutAirUnitsHasNoAirShare)
+{
+    EXPECT_EQ(AirUnitShare(Cur()), 0);
+    Unit(1, 0, MakeHex(50, 50));
+    EXPECT_EQ(AirUnitShare(Cur()), 0);
+}
+
+TEST_F(CpuProductionTest, CategoryTwoGoesToOneOrFour)
+{
+    Garrisoned();
+    Produces(33, kFixtureFighter);
+    doc->m_dwHexCell[MakeHex(62, 60)] = WithOwner(WithTerrain(0, kFixtureAirfield), 1);
+    Cur().nUnit = 2;
+    // The air rule agrees (an airfield, no air unit): produced and room -> 1.
+    EXPECT_EQ(Next(2, true), 1u);
+    EXPECT_EQ(Next(2, false), 4u);
+    // A unit on the capital: 1 either way.
+    Unit(1, 0, kCapital);
+    EXPECT_EQ(Next(2, false), 1u);
+    doc->m_dwHexUnit[kCapital] = kNoUnit;
+    // The rule refuses: bit 29 and 1.
+    Cur().nFund = 0;
+    const uint32_t f = Next(2, false);
+    EXPECT_EQ(f & kCpuCategoryMask, 1u);
+    EXPECT_TRUE(f & kCpuFlagAirRefused);
+    // The capital outside: stay at 2 after a unit, else 4.
+    EXPECT_EQ(Next(2, true, false), 2u);
+    EXPECT_EQ(Next(2, false, false), 4u);
+}
+
+// --- the air rule ---------------------------------------------------------------------------
+
+TEST_F(CpuProductionTest, AirRuleOneToFive)
+{
+    Produces(33, kFixtureFighter);  // 200 a unit
+    const auto air = [&] { return ShouldProduceAir(Cur(), 0, doc->m_GameData, doc->m_dwHexCell); };
+    // 1. Funds short while the country is small.
+    Cur().nFund = 199;
+    Cur().nUnit = 31;
+    EXPECT_EQ(air(), 0);
+    // 5. Funds short but the country large enough: the side balance (none).
+    Cur().nUnit = 32;
+    EXPECT_EQ(air(), 0);
+    // 5. The other side has an air unit more.
+    Unit(0, 0, MakeHex(10, 10), kFixtureFighter);
+    EXPECT_EQ(air(), 1);
+    // 4. Not after an air unit this turn.
+    EXPECT_EQ(ShouldProduceAir(Cur(), kCpuFlagAirProduced, doc->m_GameData, doc->m_dwHexCell), 0);
+    // 3. Three airfields per air unit agree even after one this turn.
+    doc->m_dwHexCell[MakeHex(62, 60)] = WithOwner(WithTerrain(0, kFixtureAirfield), 1);
+    EXPECT_EQ(ShouldProduceAir(Cur(), kCpuFlagAirProduced, doc->m_GameData, doc->m_dwHexCell), 1);
+    // ... of terrain 4 or 83 only, and own.
+    Unit(1, 0, MakeHex(50, 50), kFixtureFighter);
+    Unit(1, 1, MakeHex(50, 51), kFixtureFighter);
+    Cur().nUnit = 34;
+    doc->m_dwHexCell[MakeHex(62, 62)] = WithOwner(WithTerrain(0, kFixtureDesertAirfield), 1);
+    doc->m_dwHexCell[MakeHex(62, 64)] = WithOwner(WithTerrain(0, kFixtureAirfield), 0);
+    EXPECT_EQ(ShouldProduceAir(Cur(), kCpuFlagAirProduced, doc->m_GameData, doc->m_dwHexCell), 1);  // 6 > 2
+    Unit(1, 2, MakeHex(50, 52), kFixtureFighter);
+    Unit(1, 3, MakeHex(50, 53), kFixtureFighter);
+    Unit(1, 4, MakeHex(50, 54), kFixtureFighter);
+    Unit(1, 5, MakeHex(50, 55), kFixtureFighter);
+    EXPECT_EQ(ShouldProduceAir(Cur(), kCpuFlagAirProduced, doc->m_GameData, doc->m_dwHexCell), 0);  // 6 > 6 no
+    // 2. More air units than half the unit limit (two thirds without an objective).
+    Cur().nUnitMax = 10;
+    EXPECT_EQ(air(), 0);  // 6 air, no objective: 6 > 6 is not, then rule 5: side 1 has more
+    Cur().nUnitMax = 8;   // two thirds of 8 = 5 < 6
+    doc->m_dwHexCell[MakeHex(62, 66)] = WithOwner(WithTerrain(0, kFixtureAirfield), 1);
+    doc->m_dwHexCell[MakeHex(62, 68)] = WithOwner(WithTerrain(0, kFixtureAirfield), 1);
+    EXPECT_EQ(air(), 0);
+    Cur().nUnitMax = 12;  // 8: the airfields agree (12 > 6)
+    EXPECT_EQ(air(), 1);
+    Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));  // with an objective half: 6 > 6 no
+    EXPECT_EQ(air(), 1);
+    Cur().nUnitMax = 11;  // 5
+    EXPECT_EQ(air(), 0);
+}
+
+TEST_F(CpuProductionTest, SideBalanceCountsSidesZeroAndOneOnly)
+{
+    Produces(33, kFixtureFighter);
+    Cur().nUnit = 40;
+    doc->m_GameData.Country[2].nSide = 2;  // a neutral's aircraft do not count
+    Unit(2, 0, MakeHex(10, 10), kFixtureFighter);
+    EXPECT_EQ(ShouldProduceAir(Cur(), 0, doc->m_GameData, doc->m_dwHexCell), 0);
+    Cur().nSide = 2;
+    Unit(0, 0, MakeHex(10, 12), kFixtureFighter);
+    EXPECT_EQ(ShouldProduceAir(Cur(), 0, doc->m_GameData, doc->m_dwHexCell), 0);
+}
+
+// --- class acceptance -------------------------------------------------------------------------
+
+struct Tally {
+    int cls;
+    int count;
+    int strength;
+};
+void Fill(ClassTally& t, std::initializer_list<Tally> rows)
+{
+    for (const Tally& r : rows) t[static_cast<size_t>(r.cls)] = r.strength << 16 | r.count;
+}
+
+TEST_F(CpuProductionTest, AcceptanceByDayAndNight)
+{
+    struct Row {
+        const char* what;
+        int cls;
+        std::initializer_list<Tally> own;
+        bool night;
+        int want;
+    } rows[] = {
+        // 47: x = 43 + 35 + 33 + half of 44, 49, 34.
+        {"47 day 2 x own <= x", 47, {{47, 1, 10}, {33, 2, 20}}, false, 1},
+        {"47 day 2 x own > x", 47, {{47, 2, 20}, {33, 2, 20}, {44, 1, 10}}, false, 0},
+        {"47 night own below 2x", 47, {{47, 4, 40}, {33, 2, 20}}, true, 1},
+        {"47 night 2x below own", 47, {{47, 5, 50}, {33, 2, 20}}, true, 0},
+        {"48 day", 48, {{48, 1, 10}, {36, 1, 10}, {51, 1, 10}}, false, 1},
+        {"48 day too many", 48, {{48, 2, 10}, {36, 1, 10}, {51, 1, 10}}, false, 0},
+        {"48 night", 48, {{48, 4, 40}, {36, 2, 20}}, true, 1},
+        {"48 night too many", 48, {{48, 5, 40}, {36, 2, 20}}, true, 0},
+        {"49 weak", 49, {{49, 1, 9}}, false, 1},
+        {"49 strong", 49, {{49, 1, 10}}, false, 0},
+        {"43 with no carrier", 43, {{43, 1, 10}, {44, 1, 10}}, false, 1},
+        {"43 own count reached", 43, {{43, 2, 20}}, false, 0},
+        {"45 four of 43-46", 45, {{43, 1, 10}, {44, 3, 30}}, false, 0},
+        {"45 with a carrier", 45, {{43, 1, 10}, {44, 3, 30}, {58, 1, 10}}, false, 1},
+        {"any other class", 32, {}, false, 1},
+    };
+    for (const Row& r : rows) {
+        ProductionTallies t;
+        Fill(t.own, r.own);
+        ProductionSituation s;
+        s.night = r.night;
+        EXPECT_EQ(CpuAcceptProductionClass(r.cls, Cur(), doc->m_GameData, t, s), r.want) << r.what;
+    }
+}
+
+TEST_F(CpuProductionTest, AcceptanceOfGroundClasses)
+{
+    struct Row {
+        const char* what;
+        int cls;
+        std::initializer_list<Tally> own;
+        std::initializer_list<int> affordable;
+        bool threatened;
+        int want;
+    } rows[] = {
+        {"main: no support type", 4, {{4, 20, 200}}, {}, false, 1},
+        {"main: support wanted", 4, {{4, 20, 200}}, {16}, false, 0},
+        {"main: weak main", 4, {{4, 4, 49}}, {16}, false, 1},
+        {"main: enough support", 4, {{4, 10, 100}, {16, 2, 20}}, {16}, false, 1},
+        {"main: threatened", 4, {{4, 20, 200}}, {16}, true, 1},
+        {"11: x within a fifth", 11, {{4, 10, 40}, {11, 2, 20}}, {}, false, 1},
+        {"11: x above a fifth", 11, {{4, 10, 40}, {11, 2, 20}, {22, 1, 10}}, {}, false, 0},
+        {"11: threatened against 1-3", 11, {{2, 1, 10}, {11, 1, 10}}, {}, true, 1},
+        {"11: threatened too many", 11, {{2, 1, 10}, {11, 2, 20}}, {}, true, 0},
+        {"16 threatened", 16, {{4, 10, 100}}, {}, true, 0},
+        {"16 support within", 16, {{4, 10, 100}, {16, 3, 30}}, {}, false, 1},
+        {"16 support above", 16, {{4, 10, 100}, {16, 4, 40}}, {}, false, 0},
+        {"23 outnumbers 16", 23, {{4, 10, 100}, {23, 1, 10}}, {16}, false, 0},
+        {"23 matches 16", 23, {{4, 10, 100}, {23, 1, 10}, {16, 1, 10}}, {16}, false, 1},
+        {"23 threatened", 23, {{4, 4, 40}, {23, 5, 50}}, {}, true, 1},
+        {"24 needs 16 + 23", 24, {{4, 10, 100}, {24, 1, 10}}, {}, false, 0},
+        {"24 with 16 + 23", 24, {{4, 10, 100}, {24, 1, 10}, {16, 1, 10}, {23, 1, 10}}, {}, false, 1},
+        {"26 special below half", 26, {{4, 3, 30}, {26, 1, 10}}, {}, false, 1},
+        {"26 special at half", 26, {{4, 2, 20}, {26, 1, 10}}, {}, false, 0},
+        {"22 support short", 22, {{4, 10, 100}}, {16}, false, 0},
+        {"22 no 11 or 12", 22, {{4, 10, 100}, {22, 1, 10}}, {}, false, 1},
+        {"22 with 11 affordable", 22, {{4, 10, 100}}, {11}, false, 0},
+        {"22 threatened", 22, {{4, 10, 100}, {11, 2, 20}, {22, 1, 10}}, {}, true, 1},
+        {"22 threatened too many", 22, {{4, 10, 100}, {11, 1, 10}, {22, 1, 10}}, {}, true, 0},
+    };
+    for (const Row& r : rows) {
+        ProductionTallies t;
+        Fill(t.own, r.own);
+        for (int cls : r.affordable) t.affordable[static_cast<size_t>(cls)] = 1;
+        ProductionSituation s;
+        s.threatened = r.threatened;
+        EXPECT_EQ(CpuAcceptProductionClass(r.cls, Cur(), doc->m_GameData, t, s), r.want) << r.what;
+    }
+}
+
+TEST_F(CpuProductionTest, AcceptanceOfAntiAirGuns)
+{
+    ProductionTallies t;
+    ProductionSituation s;
+    Fill(t.own, {{4, 3, 30}});
+    // Without enemy aircraft the limit is 0.
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 0);
+    // 25 strength of enemy aircraft: 3 tenths, the main count 3 -> 3.
+    s.enemyAir = 25u << 16 | 3u;
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 1);
+    Fill(t.own, {{18, 3, 30}});
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 0);
+    // Fighters answer the aircraft: 5 own fighter strength leaves 20: 2.
+    Fill(t.own, {{18, 2, 20}, {33, 1, 5}});
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 0);
+    EXPECT_EQ(CpuAcceptProductionClass(19, Cur(), doc->m_GameData, t, s), 1);
+    Fill(t.own, {{18, 1, 10}});
+    EXPECT_EQ(CpuAcceptProductionClass(19, Cur(), doc->m_GameData, t, s), 1);
+    // 18 against 19 only with a class-19 type.
+    Fill(t.own, {{18, 1, 10}, {19, 0, 0}});
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 1);
+    t.affordable[19] = 1;
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 0);
+    // 25: 18 + 19 at least twice its count.
+    Fill(t.own, {{18, 1, 10}, {25, 1, 10}});
+    EXPECT_EQ(CpuAcceptProductionClass(25, Cur(), doc->m_GameData, t, s), 0);
+    Fill(t.own, {{19, 1, 10}});
+    EXPECT_EQ(CpuAcceptProductionClass(25, Cur(), doc->m_GameData, t, s), 1);
+}
+
+TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
+{
+    ProductionTallies t;
+    ProductionSituation s;
+    auto accept = [&](int cls) { return CpuAcceptProductionClass(cls, Cur(), doc->m_GameData, t, s); };
+    // 55: the enemy side's 55-59 above the own side's 55-57.
+    Fill(t.enemySide, {{59, 1, 10}});
+    EXPECT_EQ(accept(55), 1);
+    Fill(t.ownSide, {{57, 1, 10}});
+    EXPECT_EQ(accept(55), 0);
+    // 56: income 1000 and fewer than the 55s.
+    t = {};
+    Fill(t.enemySide, {{58, 1, 10}});
+    Fill(t.own, {{55, 1, 10}});
+    s.income = 999;
+    EXPECT_EQ(accept(56), 0);
+    s.income = 1000;
+    EXPECT_EQ(accept(56), 1);
+    // 57: income 3000 and no unit yet.
+    EXPECT_EQ(accept(57), 0);
+    s.income = 3000;
+    EXPECT_EQ(accept(57), 1);
+    Fill(t.own, {{57, 1, 10}});
+    EXPECT_EQ(accept(57), 0);
+    // 58: 5000, two of 43-46, at most two of its own.
+    Fill(t.own, {{43, 1, 10}, {45, 1, 10}, {58, 2, 20}});
+    s.income = 4999;
+    EXPECT_EQ(accept(58), 0);
+    s.income = 5000;
+    EXPECT_EQ(accept(58), 1);
+    Fill(t.own, {{58, 3, 30}});
+    EXPECT_EQ(accept(58), 0);
+    // A strong enemy ship (class mask 0x20000) within 12 of the capital.
+    Fill(t.own, {{58, 1, 10}});
+    EXPECT_EQ(accept(58), 1);
+    UNITSTRUCT& ship = Unit(0, 0, MakeHex(60, 70), kFixtureDestroyer);  // class 57: 0x1322400
+    ship.nStrength = 40;
+    EXPECT_NE(ClassTraits(57) & 0x20000u, 0u);
+    EXPECT_EQ(accept(58), 0);
+    ship.nHex = MakeHex(60, 80);
+    doc->m_dwHexUnit[MakeHex(60, 70)] = kNoUnit;
+    doc->m_dwHexUnit[ship.nHex] = ship.refSelf;
+    EXPECT_EQ(accept(58), 1);
+    // 40: funds of 5000, not threatened, few against the 36-51 count.
+    Fill(t.own, {{36, 1, 10}});
+    Cur().nFund = 4999;
+    EXPECT_EQ(accept(40), 0);
+    Cur().nFund = 5000;
+    EXPECT_EQ(accept(40), 1);
+    s.threatened = true;
+    EXPECT_EQ(accept(40), 0);
+    s.threatened = false;
+    // 38 and 50 for need 3 only, 42 and 53 for need 4 only.
+    for (int need = 0; need < 5; ++need) {
+        s.need = need;
+        EXPECT_EQ(accept(38), need == 3 ? 1 : 0) << need;
+        EXPECT_EQ(accept(50), need == 3 ? 1 : 0) << need;
+        EXPECT_EQ(accept(42), need == 4 ? 1 : 0) << need;
+        EXPECT_EQ(accept(53), need == 4 ? 1 : 0) << need;
+    }
+    // 59: k below 5 and twice k within the 55-58 count.
+    s.need = -1;
+    t = {};
+    Fill(t.enemySide, {{57, 2, 20}});
+    Fill(t.own, {{59, 2, 20}});
+    EXPECT_EQ(accept(59), 1);  // none of 55-58: k below 3
+    Fill(t.own, {{59, 3, 30}});
+    EXPECT_EQ(accept(59), 0);
+    Fill(t.own, {{55, 5, 50}});
+    EXPECT_EQ(accept(59), 0);  // 2 x 3 above 5
+    Fill(t.own, {{55, 6, 60}});
+    EXPECT_EQ(accept(59), 1);
+}
+
+// --- the rating ----------------------------------------------------------------------------
+
+TEST_F(CpuProductionTest, RatingOfASyntheticType)
+{
+    auto gun = [](int attack0, int attack1, int pieces, std::array<int, 4> range, int group, uint32_t flags,
+                  int r0, int r1) {
+        WEAPONSTRUCT w{};
+        w.nWeaponNo = 9;
+        w.nAttack[0] = attack0;
+        w.nAttack[1] = attack1;
+        w.nPieces = pieces;
+        for (int i = 0; i < 4; ++i) w.nRange[i] = range[static_cast<size_t>(i)];
+        w.byGroup = static_cast<uint8_t>(group);
+        w.dwWeaponFlag = flags;
+        w.nInitiative[0] = r0;
+        w.nInitiative[2] = r1;
+        return w;
+    };
+    // Slot 0: a short gun of group 1 (surface 4 x 2, air 2 x 2).
+    lib.Weapon(kRated, 0) = gun(2, 4, 2, {1, 1, 1, 1}, 1, 0, 10, 10);
+    // Slot 1: the same group, long range, flag bit 0 (x 3 / 2 for need 1).
+    lib.Weapon(kRated, 1) = gun(3, 6, 1, {1, 3, 1, 3}, 1, 1, 20, 20);
+    // Slot 2: a weak initiative scales by (r + 15) / 25: 10 x 20 / 25 = 8.
+    lib.Weapon(kRated, 2) = gun(0, 10, 1, {0, 0, 1, 1}, 2, 0, 0, 5);
+    // Slot 3: the excluded category of need 1 (0xD00) in the long total only for need 0.
+    lib.Weapon(kRated, 3) = gun(5, 50, 1, {1, 2, 1, 2}, 3, 0xD00, 10, 10);
+    lib.Publish();
+    // Need 0 (base 6): A group 1 = 4 + 3 = 7, group 3 = 5 -> 7 + 6 = 13;
+    //                   B group 1 = 3, group 3 = 5 -> 5 + 6 = 11.
+    EXPECT_EQ(RateTypeForNeed(kRated, 0), (11u << 16) | 13u);
+    // Need 1 (base 15): A group 1 = 8 + 9 = 17, group 2 = 8 -> 32;
+    //                   B group 1 = 9 -> 24; slot 3 excluded from both.
+    EXPECT_EQ(RateTypeForNeed(kRated, 1), (24u << 16) | 32u);
+    // The old test of flags & 0x700 could never exclude: the category counts.
+    lib.Weapon(kRated, 3).dwWeaponFlag = 0x500;
+    lib.Publish();
+    EXPECT_EQ(RateTypeForNeed(kRated, 1) & 0xFFFF, 50u + 15u);
+    // A weapon of value 0 is skipped; with no weapon the rating is 0 (no base).
+    for (int s = 0; s < kWeaponSlots; ++s) lib.Weapon(kRated, s) = {};
+    lib.Publish();
+    EXPECT_EQ(RateTypeForNeed(kRated, 0), 0u);
+    // A very weak initiative keeps at least 1.
+    lib.Weapon(kRated, 0) = gun(1, 1, 1, {1, 1, 1, 1}, 0, 0, -20, -20);
+    lib.Publish();
+    EXPECT_EQ(RateTypeForNeed(kRated, 0), 1u + 6u);
+}
+
+TEST_F(CpuProductionTest, RankingByListAndByRating)
+{
+    const int32_t types[] = {kFixtureTank, kFixtureInfantry, kFixtureFighter, kFixtureDestroyer};
+    std::array<int32_t, 8> out{};
+    // Need 2 by day: 2 15 16 17 ... 0 ... 4 ...: infantry (class 0) before tank (class 4).
+    int n = RankTypesForNeed(2, types, out, false, false);
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(out[0], kFixtureInfantry);
+    EXPECT_EQ(out[1], kFixtureTank);
+    // Need 4 lists none of them.
+    EXPECT_EQ(RankTypesForNeed(4, types, out, false, false), 0);
+    // Rate mode ranks by the larger half.
+    n = RankTypesForNeed(1, types, out, true, false);
+    ASSERT_GT(n, 0);
+    for (int i = 1; i < n; ++i) {
+        const uint32_t a = RateTypeForNeed(out[static_cast<size_t>(i - 1)], 1);
+        const uint32_t b = RateTypeForNeed(out[static_cast<size_t>(i)], 1);
+        EXPECT_GE(std::max(a & 0xFFFF, a >> 16), std::max(b & 0xFFFF, b >> 16));
+    }
+    // The tables are sized against their counts.
+    EXPECT_EQ(ProductionPreference(2, false).size(), 45u);
+    EXPECT_EQ(ProductionPreference(2, true).size(), 45u);
+    EXPECT_EQ(ProductionPreference(0, true)[14], 47);
+    EXPECT_EQ(ProductionDroppedClasses().size(), 14u);
+}
+
+// --- prices ------------------------------------------------------------------------------------
+
+TEST_F(CpuProductionTest, WorkSitesAtLeastOneAndAtMostAShare)
+{
+    // Airfields offer no work: at least 1.
+    std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell), static_cast<MAPCELL>(kFixtureAirfield));
+    EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 1);
+    // Own named cities below durability 250 within reach; one at 250 and
+    // one of another country do not count.
+    std::array<HEXINDEX, 20> ring{};
+    GetHexesInRange(kCapital, 2, ring);
+    for (int i = 1; i <= 12; ++i)
+        doc->m_dwHexCell[ring[i]] = WithDurability(WithOwner(WithTerrain(kCellCityName, kFixtureCity), 1), 100);
+    doc->m_dwHexCell[ring[13]] = WithDurability(WithOwner(WithTerrain(kCellCityName, kFixtureCity), 1), 250);
+    doc->m_dwHexCell[ring[14]] = WithDurability(WithOwner(WithTerrain(kCellCityName, kFixtureCity), 0), 100);
+    EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 5);  // 64 / 16 + 1
+    Cur().nUnitMax = 128;
+    EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 6);  // 12 / 2
+}
+
+}  // namespace
+}  // namespace zrv
