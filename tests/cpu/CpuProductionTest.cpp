@@ -3,7 +3,9 @@
 // producer's end of a turn and the room and money it makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "battle/cpu/CpuPlayer.h"
@@ -11,6 +13,8 @@
 #include "battle/engine/ClassTraits.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/OrderBackends.h"
+#include "battle/engine/CountryOps.h"
 #include "cpu/CpuFixture.h"
 #include "foundation/DataLibrary.h"
 #include "support/FixtureLibrary.h"
@@ -27,7 +31,7 @@ enum ProductionType : int {
     kSupplyTruck,                   // class 26, ground
     kEngineer,                      // class 27, ground
     kRated,                         // class 4, synthetic weapons
-    kTough,                         // class 4, the best surface defence
+    kTough,                         // class 0, the best surface defence
     kProductionTypeCount,
 };
 
@@ -53,7 +57,7 @@ public:
         add(kSupplyTruck, 26);
         add(kEngineer, 27);
         add(kRated, 4);
-        add(kTough, 4);
+        add(kTough, 0);
         m_arms[kTough].nDefenceSurface = 90;
         m_arms[kRated].nDefenceAir = 10;      // base 10 / 4 * 3 = 6
         m_arms[kRated].nDefenceSurface = 21;  // base 15
@@ -552,6 +556,338 @@ TEST_F(CpuProductionTest, WorkSitesAtLeastOneAndAtMostAShare)
     EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 5);  // 64 / 16 + 1
     Cur().nUnitMax = 128;
     EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 6);  // 12 / 2
+}
+
+// --- the planner ------------------------------------------------------------------------------
+
+// Orders carried out on the document: placements and disposals; every move
+// is refused.
+class DocExecutor : public OrderExecutor {
+public:
+    void SetDocument(CZRKGameDoc& doc) { m_doc = &doc; }
+    int ExecuteCpuAction(int action, UNITSTRUCT& unit, int argument) override
+    {
+        ++calls[action];
+        if (action == kCpuActPlaceProduction) {
+            const OrderResult r = ProduceUnitAtHex(*m_doc, static_cast<HEXINDEX>(argument & 0xFFFF), argument >> 16);
+            return r.Done() && r.value >= 0 ? 0 : -1;
+        }
+        if (action == kCpuActDispose) {
+            COUNTRYSTRUCT& c = m_doc->m_GameData.Country[RefCountry(unit.refSelf)];
+            if (IsMapHex(unit.nHex)) m_doc->m_dwHexUnit[unit.nHex] = kNoUnit;
+            RemoveCountryUnit(c, unit);
+            return 1;
+        }
+        return -1;
+    }
+    int CpuMoveUnitToward(UNITSTRUCT&, HEXINDEX, const CpuMoveFlags&) override { return -1; }
+    std::map<int, int> calls;
+
+private:
+    CZRKGameDoc* m_doc = nullptr;
+};
+
+class CpuPlannerTest : public CpuProductionTest {
+protected:
+    void SetUp() override
+    {
+        CpuProductionTest::SetUp();
+        executor.SetDocument(*doc);
+        doc->SetOrderExecutor(&executor);
+        doc->m_dwHexCell[kCapital] = WithOwner(WithTerrain(0, kFixtureCity), 1);
+        GetHexesInRange(kCapital, 1, ring);
+        for (int i = 1; i < 7; ++i) doc->m_dwHexCell[ring[i]] = WithOwner(WithTerrain(0, kFixturePlain), 1);
+        candidates.assign(ring.begin() + 1, ring.begin() + 7);
+        candidates.push_back(kNoHex);
+        Produces(0, kFixtureInfantry);
+        Produces(4, kFixtureTank);
+    }
+    void TearDown() override
+    {
+        doc->SetOrderExecutor(nullptr);
+        CpuProductionTest::TearDown();
+    }
+    int32_t Plan(int index = 2, bool first = false)
+    {
+        std::vector<int32_t> types;
+        for (const auto& list : Cur().dwClassList) {
+            const int type = static_cast<int32_t>(list[0]);
+            if (type > 0 && IsGroundArmsClass(type)) types.push_back(type);
+        }
+        types.push_back(-1);
+        return CpuPlanProductionChoice(*doc, state, index, candidates, types, first);
+    }
+    static int TypeOf(int32_t choice) { return choice > 0 ? choice >> 16 : 0; }
+    bool IsCandidate(int32_t choice) const
+    {
+        return std::find(candidates.begin(), candidates.end(), static_cast<HEXINDEX>(choice & 0xFFFF)) !=
+               candidates.end();
+    }
+    // Own units standing round (70, 70), away from the capital.
+    void Own(int n, int type = kFixtureInfantry, uint32_t supplyFlag = 0)
+    {
+        for (int i = 0; i < n; ++i) {
+            UNITSTRUCT& u = Unit(1, 20 + i, MakeHex(70, 62 + 2 * i), type);
+            u.nFuel = 10;
+            u.nAmmo[0] = 5;
+            u.dwSupplyFlag = supplyFlag;
+        }
+        Cur().nUnit = n;
+    }
+
+    DocExecutor executor;
+    std::array<HEXINDEX, 8> ring{};
+    std::vector<HEXINDEX> candidates;
+};
+
+TEST_F(CpuPlannerTest, ShortOfGarrisonStrengthTakesTheGarrisonType)
+{
+    Produces(30, kGarrison);
+    doc->m_dwCpuFlags = kCpuFlagShortOfGarrison;
+    const int32_t choice = Plan(0);
+    EXPECT_EQ(TypeOf(choice), kGarrison);
+    EXPECT_TRUE(IsCandidate(choice));
+    // Without bit 27 and without an allowance the needs decide: infantry
+    // ranks first against ground units (need 2).
+    doc->m_dwCpuFlags = 0;
+    EXPECT_EQ(TypeOf(Plan(0)), kFixtureInfantry);
+    // With an allowance the garrison grows to it, while it stays below half
+    // the strength of the other units.
+    doc->m_nCpuCaptureScore[1] = 60;
+    EXPECT_EQ(TypeOf(Plan(0)), kFixtureInfantry);
+    Unit(1, 10, MakeHex(72, 72)).nStrength = 61;
+    EXPECT_EQ(TypeOf(Plan(0)), kGarrison);
+    Own(3, kGarrison);
+    EXPECT_EQ(TypeOf(Plan(0)), kFixtureInfantry);  // 30 strength reaches half of 60
+}
+
+TEST_F(CpuPlannerTest, SupplyUnitsForUnitsInNeed)
+{
+    Produces(26, kSupplyTruck);
+    Own(4, kFixtureInfantry, 0x20000u);
+    EXPECT_EQ(TypeOf(Plan()), kSupplyTruck);
+    // One was produced this turn already: held back, the needs choose.
+    doc->m_CpuWork.nClassList[26] = 1;
+    EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
+    doc->m_CpuWork.nClassList[26] = 0;
+    // Half of those in need are served.
+    Unit(1, 30, MakeHex(72, 60), kSupplyTruck);
+    Unit(1, 31, MakeHex(72, 62), kSupplyTruck);
+    EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
+}
+
+TEST_F(CpuPlannerTest, EngineersForTheWorkSites)
+{
+    Produces(27, kEngineer);
+    Own(4);
+    // The first free candidate the own-terrain test passes: an own city
+    // below durability 250.
+    doc->m_dwHexCell[ring[5]] = WithDurability(WithOwner(WithTerrain(0, kFixtureCity), 1), 250);
+    doc->m_dwHexCell[ring[3]] = WithDurability(WithOwner(WithTerrain(0, kFixtureCity), 1), 100);
+    const int32_t choice = Plan();
+    EXPECT_EQ(TypeOf(choice), kEngineer);
+    EXPECT_EQ(choice & 0xFFFF, ring[3]);
+    // Class 27 was produced this turn: not again.
+    doc->m_CpuWork.nClassList[27] = 1;
+    EXPECT_NE(TypeOf(Plan()), kEngineer);
+    doc->m_CpuWork.nClassList[27] = 0;
+    // As many engineers as the sites allow (a plain map: the cap, 64 / 16 + 1).
+    for (int i = 0; i < 5; ++i) Unit(1, 40 + i, MakeHex(74, 60 + 2 * i), kEngineer);
+    EXPECT_NE(TypeOf(Plan()), kEngineer);
+}
+
+TEST_F(CpuPlannerTest, ThreatenedPlanTakesTheToughestTypeThreeTimesInFour)
+{
+    Produces(0, kTough);
+    // An enemy of 10 strength next to the candidate nearest to it.
+    const HEXINDEX enemyHex = MakeHex(60, 62);
+    Unit(0, 0, enemyHex).nStrength = 10;
+    int drawn = 0, toughest = 0;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        GameRandom probe(seed);
+        const bool pressed = (probe.Rand() & 3) != 0;
+        doc->Random().Seed(seed);
+        const int32_t choice = Plan(2);
+        ASSERT_TRUE(IsCandidate(choice));
+        EXPECT_EQ(GetHexDistance(static_cast<HEXINDEX>(choice & 0xFFFF), enemyHex), 1);
+        EXPECT_EQ(TypeOf(choice), pressed ? kTough : kFixtureTank) << seed;
+        EXPECT_EQ(doc->Random().Draws(), 1u);
+        ++drawn;
+        toughest += pressed ? 1 : 0;
+    }
+    EXPECT_GT(toughest, 0);
+    EXPECT_LT(toughest, drawn);
+    // Category index 1 and 3 draw nothing.
+    doc->Random().Seed(1);
+    (void)Plan(3);
+    EXPECT_EQ(doc->Random().Draws(), 0u);
+}
+
+TEST_F(CpuPlannerTest, ThreatenedDefensivePlanDropsTheSpecialClasses)
+{
+    Produces(30, kGarrison);
+    Produces(26, kSupplyTruck);
+    Produces(27, kEngineer);
+    Unit(0, 0, MakeHex(60, 64)).nStrength = 3;
+    doc->m_dwCpuFlags = kCpuFlagDefensive | kCpuFlagShortOfGarrison;
+    doc->m_nCpuCaptureScore[1] = 60;
+    const int t = TypeOf(Plan(0));
+    EXPECT_NE(t, kGarrison);
+    EXPECT_NE(t, kSupplyTruck);
+    EXPECT_NE(t, kEngineer);
+    EXPECT_GT(t, 0);
+    // The same plan in a normal turn keeps bit 27.
+    doc->m_dwCpuFlags = kCpuFlagShortOfGarrison;
+    EXPECT_EQ(TypeOf(Plan(0)), kGarrison);
+}
+
+TEST_F(CpuPlannerTest, FirstCallProducesOnlyForNavalNeeds)
+{
+    EXPECT_EQ(Plan(3, true), 0);
+    EXPECT_GT(Plan(3, false), 0);
+}
+
+TEST_F(CpuPlannerTest, WithoutAnObjectiveAPlainHexMustBeOffered)
+{
+    for (int i = 1; i < 7; ++i) doc->m_dwHexCell[ring[i]] = WithOwner(WithTerrain(0, kFixtureCity), 1);
+    EXPECT_EQ(Plan(2), -1);
+    EXPECT_GT(Plan(1), 0);  // air hexes are not asked
+    doc->m_dwHexCell[ring[4]] = WithOwner(WithTerrain(0, kFixturePlain), 1);
+    const int32_t choice = Plan(2);
+    EXPECT_EQ(static_cast<HEXINDEX>(choice & 0xFFFF), ring[4]);
+    // An objective lifts the rule.
+    for (int i = 1; i < 7; ++i) doc->m_dwHexCell[ring[i]] = WithOwner(WithTerrain(0, kFixtureCity), 1);
+    Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));
+    EXPECT_GT(Plan(2), 0);
+    EXPECT_EQ(Plan(2, false) >> 16, kFixtureInfantry);
+}
+
+// --- the producer ------------------------------------------------------------------------------
+
+TEST_F(CpuPlannerTest, ProducerPlacesOneUnitAndCountsIt)
+{
+    Garrisoned();
+    state.hexList[2] = {candidates.begin(), candidates.end() - 1};
+    doc->m_dwCpuFlags = 4;
+    const int funds = Cur().nFund;
+    EXPECT_EQ(CpuProduceUnits(*doc, state, false), 1);
+    EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 1);
+    EXPECT_EQ(doc->m_nCpuCounter[kCpuProducedThisTurn], 1);
+    EXPECT_EQ(doc->m_nCpuCounter[kCpuProducedSincePlan], 1);
+    EXPECT_EQ(doc->m_CpuWork.nClassList[0], 1);
+    EXPECT_LT(Cur().nFund, funds);
+    EXPECT_EQ(doc->m_dwCpuFlags & kCpuCategoryMask, 4u);  // stays after a unit
+    EXPECT_FALSE(doc->m_dwCpuFlags & kCpuFlagAirProduced);
+}
+
+TEST_F(CpuPlannerTest, ARefusedPlacementCountsNothing)
+{
+    Garrisoned();
+    state.hexList[2] = {candidates.begin(), candidates.end() - 1};
+    doc->m_dwCpuFlags = 4;
+    Cur().nUnitMax = 64;
+    RefusingOrderExecutor refusing;
+    doc->SetOrderExecutor(&refusing);
+    EXPECT_EQ(CpuProduceUnits(*doc, state, false), 0);
+    EXPECT_EQ(doc->m_nCpuCounter[kCpuProducedThisTurn], 0);
+    EXPECT_EQ(doc->m_CpuWork.nClassList[4], 0);
+    doc->SetOrderExecutor(&executor);
+}
+
+TEST_F(CpuPlannerTest, NothingToPlaceEndsAfterTwoCalls)
+{
+    Garrisoned();
+    // A free own hex of the ring lets production start, but the lists of
+    // categories 4 and 8 are empty.
+    doc->m_dwCpuFlags = 4;
+    EXPECT_EQ(CpuProduceUnits(*doc, state, false), 1);
+    EXPECT_EQ(doc->m_dwCpuFlags & kCpuCategoryMask, 8u);
+    EXPECT_EQ(CpuProduceUnits(*doc, state, false), 0);
+    EXPECT_EQ(doc->m_dwCpuFlags & kCpuCategoryMask, 16u);
+    EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 0);
+}
+
+TEST_F(CpuPlannerTest, AHeldCapitalWithEveryHexTakenEndsProduction)
+{
+    Garrisoned();
+    Produces(33, kFixtureFighter);
+    const HEXINDEX field = MakeHex(62, 60);
+    doc->m_dwHexCell[field] = WithOwner(WithTerrain(0, kFixtureAirfield), 1);
+    Unit(1, 0, kCapital);
+    Unit(1, 1, field, kFixtureFighter);
+    Cur().nUnit = 4;
+    state.hexList[0] = {kCapital};
+    state.hexList[1] = {field};
+    // Category 2 goes to 1 (a unit on the capital), 1 back to 2 (the air rule
+    // agrees): nothing is placed and the categories run dry instead.
+    doc->m_dwCpuFlags = 2;
+    int calls = 0;
+    while (CpuProduceUnits(*doc, state, false) == 1) ASSERT_LT(++calls, 8);
+    EXPECT_EQ(doc->m_dwCpuFlags & kCpuCategoryMask, 16u);
+    EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 0);
+    // The next plan starts afresh.
+    CpuPlanProduction(*doc, state);
+    EXPECT_EQ(doc->m_nCpuCounter[kCpuDryCategories], 0);
+    EXPECT_LT(doc->m_dwCpuFlags & kCpuCategoryMask, 16u);
+}
+
+TEST_F(CpuPlannerTest, PlanKeepsTheIncomeAndClearsTheMarks)
+{
+    doc->SetStubResult(DocStub::GetCountryIncome, 1234);
+    Own(2);
+    Cur().Unit[20].dwSupplyFlag = kCpuUnitPassedOver;
+    doc->m_dwCpuFlags = kCpuFlagShortOfGarrison | 16;
+    doc->m_nCpuCounter[kCpuProducedSincePlan] = 3;
+    EXPECT_EQ(CpuPlanProduction(*doc, state), 1234);
+    EXPECT_EQ(doc->m_nCpuIncome[1], 1234);
+    EXPECT_EQ(doc->m_nCpuCounter[kCpuProducedSincePlan], 0);
+    EXPECT_EQ(Cur().Unit[20].dwSupplyFlag, 0u);
+    // No garrison at all: bit 27 again and category 1.
+    EXPECT_EQ(doc->m_dwCpuFlags, kCpuFlagShortOfGarrison | 1u);
+}
+
+// --- money -----------------------------------------------------------------------------------
+
+TEST_F(CpuPlannerTest, DisbandForFundsOnlyWhenShortAndNotOutnumbered)
+{
+    Cur().dwClassList[0][1] = kFixtureInfantry;  // on its development list: disposable
+    UNITSTRUCT& far = Unit(1, 5, MakeHex(60, 75));
+    far.nFuel = 3;
+    Unit(1, 6, MakeHex(60, 62));
+    Cur().nUnit = 2;
+    // The funds cover the dearest type.
+    Cur().nFund = 200;
+    EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
+    // Short: the distant unit goes, with no refund.
+    Cur().nFund = 199;
+    EXPECT_EQ(CpuDisbandForFunds(*doc, state), 1);
+    EXPECT_FALSE(far.dwFlag & kUnitInUse);
+    EXPECT_EQ(Cur().nFund, 199);
+    // More enemies than own units within 11 of the capital: nothing.
+    Unit(1, 5, MakeHex(60, 75)).nFuel = 3;
+    Unit(0, 0, MakeHex(60, 66));
+    Unit(0, 1, MakeHex(60, 68));
+    EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
+    // Without a type of classes 0 to 32 there is nothing to save for.
+    std::memset(Cur().dwClassList, 0xFF, sizeof Cur().dwClassList);
+    EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
+}
+
+TEST_F(CpuPlannerTest, ClearingAHexNeedsAnObjectiveInANormalTurn)
+{
+    Own(1);
+    UNITSTRUCT& u = Cur().Unit[20];
+    doc->m_dwHexUnit[u.nHex] = kNoUnit;
+    u.nHex = ring[1];
+    doc->m_dwHexUnit[u.nHex] = u.refSelf;
+    u.nMove = 6;
+    state.hexList[2] = {ring[1]};
+    EXPECT_EQ(CpuClearProductionHex(*doc, state), 0);
+    EXPECT_EQ(executor.calls.size(), 0u);
+    // Once cleared since the plan, never again before the next plan.
+    Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));
+    doc->m_nCpuCounter[kCpuProducedSincePlan] = kCpuHexCleared;
+    EXPECT_EQ(CpuClearProductionHex(*doc, state), 0);
 }
 
 }  // namespace
