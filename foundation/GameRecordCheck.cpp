@@ -70,7 +70,10 @@ bool CheckUnit(const UNITSTRUCT& u, const RecordLimits& limits, std::string* why
         return Fail(why, platform::FormatText("unit type %d", {u.nArms}));
     if (!HexOrNone(u.nHex)) return Fail(why, platform::FormatText("unit hex %d", {u.nHex}));
     if (!HexOrNone(u.nMarchHex)) return Fail(why, platform::FormatText("march hex %d", {u.nMarchHex}));
-    if (!HexOrNone(u.nCpuTarget)) return Fail(why, platform::FormatText("target hex %d", {u.nCpuTarget}));
+    // The computer's attack choice keeps a count of positions in the high
+    // half of its target word; the hex is the low half.
+    if (!HexOrNone(u.nCpuTarget) && !(u.nCpuTarget >= 0 && IsMapHex(u.nCpuTarget & 0xFFFF)))
+        return Fail(why, platform::FormatText("target hex %d", {u.nCpuTarget}));
     if (!InRange(u.nMode, 0, 5)) return Fail(why, platform::FormatText("armament set %d", {u.nMode}));
     if (CargoCount(u.dwCargo) > kUnitSlots) {
         return Fail(why, platform::FormatText("cargo count %d", {CargoCount(u.dwCargo)}));

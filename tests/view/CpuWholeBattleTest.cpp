@@ -1,0 +1,274 @@
+// Whole battles of the sample scenarios with every country computer-run: the
+// shipped data library, the real map view without a window, the computer
+// player with the program's routines and its executor, and the turn machine
+// driven pass by pass until the game is over. After every pass the records
+// must agree with the maps and lie within their types' limits. Seeds 1 to 3
+// run always; VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "battle/cpu/CpuActionExecutor.h"
+#include "battle/cpu/CpuPlayer.h"
+#include "battle/cpu/CpuUnitRoutines.h"
+#include "battle/engine/GameStart.h"
+#include "battle/engine/GameTime.h"
+#include "battle/engine/Judgement.h"
+#include "battle/engine/TurnMachine.h"
+#include "battle/engine/UnitRules.h"
+#include "battle/view/ViewCpuOrders.h"
+#include "battle/view/ZRKGameView.h"
+#include "foundation/DataLibrary.h"
+#include "foundation/DataLibraryLoader.h"
+#include "foundation/DialogService.h"
+#include "foundation/GameRecordCheck.h"
+#include "platform/core/Paths.h"
+
+namespace viewtest {
+namespace {
+
+using namespace zrv;
+namespace fs = std::filesystem;
+
+std::string StageFolder()
+{
+    return VELMORATH_STAGE_FOLDER;
+}
+
+// What a battle ended with.
+struct Outcome {
+    int passes = 0;
+    int longestPhase = 0;
+    int phases = 0;
+    int produced = 0;
+    bool defensive = false;
+    uint64_t draws = 0;
+    std::vector<std::string> records;
+    std::vector<uint8_t> finalState;
+    int flowState = -1;
+    int handedBack = 0;
+};
+
+class CpuWholeBattle : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        module = new DataLibraryModule;
+        module->Open(StageFolder() + "/" + kDataLibraryFile, nullptr);
+        // A program folder of its own: the stage's files, a "Data" folder of ours.
+        folder = fs::temp_directory_path() / ("zrv-cpubattle-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        for (const auto& e : fs::directory_iterator(StageFolder())) {
+            if (e.path().filename() == "Data") continue;
+            fs::create_symlink(e.path(), folder / e.path().filename());
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete module;
+        module = nullptr;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    void SetUp() override
+    {
+        if (!module->IsOpen()) GTEST_SKIP() << "no staged data library";
+        SetLib(&module->Tables());
+        SetDialogs(&dialogs);
+        SetProgramVariant(ProgramVariant::Battle);
+        platform::SetProgramFolder(folder.string());
+    }
+    void TearDown() override
+    {
+        SetDialogs(nullptr);
+        SetLib(nullptr);
+    }
+
+    // Every record in use stands where the unit map says and the other way
+    // round; carriers and cargo agree; counts and stocks lie in their limits.
+    static void ExpectSoundState(CZRKGameDoc& doc)
+    {
+        const GAMEDATASTRUCT& g = doc.m_GameData;
+        std::string why;
+        ASSERT_TRUE(CheckGameData(g, RecordLimits::FromLib(), &why)) << why;
+        ASSERT_GE(doc.m_nCpuStep, 0);
+        ASSERT_LE(doc.m_nCpuStep, kCpuLastStep);
+        for (int ci = 0; ci < kCountryCount; ++ci) {
+            const COUNTRYSTRUCT& c = g.Country[ci];
+            if (!(c.dwFlag & kCountryPresent)) continue;
+            int inUse = 0;
+            for (int slot = 0; slot < kUnitSlots; ++slot) {
+                const UNITSTRUCT& u = c.Unit[slot];
+                if (!(u.dwFlag & kUnitInUse)) continue;
+                ++inUse;
+                const ARMSSTRUCT* a = UnitArms(u);
+                ASSERT_NE(a, nullptr);
+                ASSERT_GE(u.nStrength, 0) << ci << "/" << slot;
+                ASSERT_LE(u.nStrength, a->nStrengthMax) << ci << "/" << slot;
+                ASSERT_GE(u.nFuel, 0) << ci << "/" << slot;
+                ASSERT_LE(u.nFuel, a->nFuelMax) << ci << "/" << slot;
+                // Rounds within what the type's sets hold (an evolved unit
+                // carries the first set's rounds whatever its set; the
+                // samples' units start with the weapon's load).
+                for (int s = 0; s < kAmmoSlots; ++s) {
+                    int most = 0;
+                    for (const ARMSET& set : a->Arm) most = std::max(most, set.nCount[s]);
+                    if (const WEAPONSTRUCT* w = WeaponRecord(u.nArms, s)) most = std::max(most, w->nLoad);
+                    ASSERT_GE(u.nAmmo[s], 0) << ci << "/" << slot;
+                    ASSERT_LE(u.nAmmo[s], most) << ci << "/" << slot << " slot " << s << " set " << u.nMode;
+                }
+                if (u.dwFlag & kUnitCarried) {
+                    const UNITSTRUCT* carrier =
+                        GetCarrier(std::span<const UNITSTRUCT>(c.Unit, kUnitSlots), u);
+                    ASSERT_NE(carrier, nullptr) << ci << "/" << slot;
+                    ASSERT_TRUE(carrier->dwFlag & kUnitCarries) << ci << "/" << slot;
+                    continue;
+                }
+                ASSERT_TRUE(IsMapHex(u.nHex)) << ci << "/" << slot;
+                ASSERT_EQ(doc.m_dwHexUnit[u.nHex], u.refSelf) << ci << "/" << slot << " at " << u.nHex;
+            }
+            ASSERT_EQ(c.nUnit, inUse) << "country " << ci;
+        }
+        for (int h = 0; h < kHexCount; ++h) {
+            const UnitRef ref = doc.m_dwHexUnit[h];
+            if (ref == kNoUnit) continue;
+            ASSERT_TRUE(IsUnitRef(ref)) << h;
+            const UNITSTRUCT& u = g.Country[RefCountry(ref)].Unit[RefSlot(ref)];
+            ASSERT_TRUE(u.dwFlag & kUnitInUse) << "hex " << h;
+            ASSERT_FALSE(u.dwFlag & kUnitCarried) << "hex " << h;
+            ASSERT_EQ(u.nHex, h);
+        }
+    }
+
+    // One battle of name with every country computer-run, seeded.
+    Outcome Play(const std::string& name, uint32_t seed)
+    {
+        Outcome out;
+        FixedClock clock{1700000000};
+        auto doc = std::make_unique<CZRKGameDoc>(&clock);
+        auto view = std::make_unique<CZRKGameView>();
+        view->SetDocument(doc.get());
+        doc->SetView(view.get());
+        view->SetClientSize(320, 240);
+        view->OnInitialUpdate();
+        CpuPlayer cpu{CpuUnitRoutines()};
+        std::vector<std::string> log;
+        cpu.SetLog([&log](const std::string& line) { log.push_back(line); });
+        doc->SetCpuTurnStep(&cpu);
+        ViewCpuOrders orders(*view);
+        CpuActionExecutor executor(*doc, orders);
+        ConnectCpuOrders(executor, *doc, cpu.State());
+        doc->SetOrderExecutor(&executor);
+        TurnMachine machine;
+
+        EXPECT_EQ(doc->StartNewCampaign(platform::ScenarioPath(name)), 1)
+            << (dialogs.Boxes().empty() ? "" : dialogs.Boxes().back().text);
+        doc->Random().Seed(seed);
+        doc->m_dwGameOption |= kOptTextRecord | kOptHistoryEvents | kOptNoSurrenderBoxes | kOptCpuMayPlayAlone;
+        doc->m_GameData.dwStateFlag |= kStateFlagAtStart;
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+            if (!(c.dwFlag & kCountryPresent)) continue;
+            c.dwFlag |= kCountryCpu;
+            c.nControl = 1;
+        }
+        doc->SetSearchLevel(doc->m_dwGameOption);
+        int serials = 0;
+        for (const COUNTRYSTRUCT& c : doc->m_GameData.Country) serials += c.nNextSerial;
+        machine.SetDocument(doc.get());
+
+        int phasePasses = 0;
+        while (machine.RunIdlePass()) {
+            ++out.passes;
+            if (out.passes > 3000000) {
+                ADD_FAILURE() << "the battle does not end";
+                break;
+            }
+            ExpectSoundState(*doc);
+            if (testing::Test::HasFatalFailure()) {
+                ADD_FAILURE() << "after pass " << out.passes << ", turn " << doc->m_GameData.nTurn << ", step "
+                              << doc->m_nCpuStep;
+                break;
+            }
+            if (doc->m_GameData.nFlowState == PHASE_CPU) {
+                if (phasePasses == 0) ++out.phases;
+                out.longestPhase = std::max(out.longestPhase, ++phasePasses);
+                if (doc->m_dwCpuFlags & kCpuFlagDefensive) out.defensive = true;
+            } else {
+                phasePasses = 0;
+            }
+        }
+        EXPECT_EQ(cpu.BudgetStops(), 0) << (log.empty() ? "" : log.front());
+        // New units take the next serials of their country.
+        for (const COUNTRYSTRUCT& c : doc->m_GameData.Country) out.produced += c.nNextSerial;
+        out.produced -= serials;
+        out.handedBack = doc->StubCalls(DocStub::RunMenuProgram);
+        out.draws = doc->Random().Draws();
+        out.records = doc->m_StubRecords;
+        out.flowState = doc->m_GameData.nFlowState;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&doc->m_GameData);
+        out.finalState.assign(bytes, bytes + sizeof doc->m_GameData);
+        machine.SetDocument(nullptr);
+        doc->SetOrderExecutor(nullptr);
+        doc->SetCpuTurnStep(nullptr);
+        doc->SetView(nullptr);
+        return out;
+    }
+
+    static int Seeds()
+    {
+        const char* s = std::getenv("VELMORATH_CPU_BATTLE_SEEDS");
+        const int n = s ? std::atoi(s) : 0;
+        return n > 0 ? n : 3;
+    }
+
+    static DataLibraryModule* module;
+    static fs::path folder;
+    ScriptedDialogService dialogs;
+};
+
+DataLibraryModule* CpuWholeBattle::module = nullptr;
+fs::path CpuWholeBattle::folder;
+
+TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
+{
+    for (const char* name : {"SAMPLE01.SC2", "SAMPLE02.SC2"}) {
+        for (int seed = 1; seed <= Seeds(); ++seed) {
+            SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
+            const Outcome o = Play(name, static_cast<uint32_t>(seed));
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(o.flowState, PHASE_GAMEOVER);
+            EXPECT_GT(o.phases, 0);
+            // The first sample's countries have no room or funds to spare.
+            if (std::string(name) == "SAMPLE02.SC2") EXPECT_GT(o.produced, 0);
+            EXPECT_EQ(o.handedBack, 1);
+            EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
+            std::printf("%s seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
+                        "hand-back %d, last record %s\n",
+                        name, seed, o.passes, o.phases, o.longestPhase, o.produced,
+                        static_cast<unsigned long long>(o.draws), o.handedBack,
+                        o.records.empty() ? "-" : o.records.back().c_str());
+        }
+    }
+}
+
+TEST_F(CpuWholeBattle, TheSameSeedPlaysTheSameBattle)
+{
+    const Outcome a = Play("SAMPLE02.SC2", 7);
+    const Outcome b = Play("SAMPLE02.SC2", 7);
+    EXPECT_EQ(a.records, b.records);
+    EXPECT_EQ(a.draws, b.draws);
+    EXPECT_TRUE(a.finalState == b.finalState);
+    EXPECT_EQ(a.passes, b.passes);
+}
+
+}  // namespace
+}  // namespace viewtest
