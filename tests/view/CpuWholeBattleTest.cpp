@@ -55,6 +55,7 @@ struct Outcome {
     std::vector<uint8_t> finalState;
     int flowState = -1;
     int handedBack = 0;
+    int loads = 0;
 };
 
 class CpuWholeBattle : public testing::Test {
@@ -150,7 +151,9 @@ protected:
     }
 
     // One battle of name with every country computer-run, seeded.
-    Outcome Play(const std::string& name, uint32_t seed)
+    // With loads, at two passes chosen by the seed inside computer phases
+    // the last automatic save is loaded back and play goes on.
+    Outcome Play(const std::string& name, uint32_t seed, bool loads = true)
     {
         Outcome out;
         FixedClock clock{1700000000};
@@ -173,7 +176,34 @@ protected:
         EXPECT_EQ(doc->StartNewCampaign(platform::ScenarioPath(name)), 1)
             << (dialogs.Boxes().empty() ? "" : dialogs.Boxes().back().text);
         doc->Random().Seed(seed);
-        doc->m_dwGameOption |= kOptTextRecord | kOptHistoryEvents | kOptNoSurrenderBoxes | kOptCpuMayPlayAlone;
+        doc->m_dwGameOption |=
+            kOptTextRecord | kOptHistoryEvents | kOptNoSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
+        const std::string autosave = platform::DataPath("AutoSavC.DG2");
+        const fs::path autosaveFile = platform::ToNativePath(autosave);
+        std::error_code gone;
+        fs::remove(autosaveFile, gone);
+        // The passes at which a save is loaded, and what the save held.
+        int loadAt[2] = {static_cast<int>(1000 + seed * 1237 % 3000), static_cast<int>(6000 + seed * 2713 % 5000)};
+        int loadsDone = 0;
+        struct Saved {
+            int turn = -1, country = -1;
+            std::vector<int32_t> units;
+        } saved;
+        // What the save must give back: every unit's type, place, strength,
+        // fuel and rounds, and the funds (the computer's own marks and the
+        // cells the load refreshes aside).
+        auto unitBytes = [&doc] {
+            std::vector<int32_t> b;
+            for (const COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+                b.push_back(c.nFund);
+                for (const UNITSTRUCT& u : c.Unit) {
+                    if (!(u.dwFlag & kUnitInUse)) continue;
+                    b.insert(b.end(), {u.nArms, u.nHex, u.nStrength, u.nFuel, u.nSerial});
+                    b.insert(b.end(), std::begin(u.nAmmo), std::end(u.nAmmo));
+                }
+            }
+            return b;
+        };
         doc->m_GameData.dwStateFlag |= kStateFlagAtStart;
         for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
             if (!(c.dwFlag & kCountryPresent)) continue;
@@ -186,8 +216,29 @@ protected:
         machine.SetDocument(doc.get());
 
         int phasePasses = 0;
+        int before = doc->m_GameData.nFlowState;
         while (machine.RunIdlePass()) {
             ++out.passes;
+            const int now = doc->m_GameData.nFlowState;
+            // A computer phase begins with its automatic save.
+            if (now == PHASE_CPU && before != PHASE_CPU && fs::exists(autosaveFile)) {
+                saved.turn = doc->m_GameData.nTurn;
+                saved.country = doc->m_GameData.nCurCountry;
+                saved.units = unitBytes();
+            }
+            before = now;
+            if (loads && loadsDone < 2 && out.passes >= loadAt[loadsDone] && now == PHASE_CPU &&
+                doc->m_nCpuStep > 1 && saved.turn >= 0) {
+                ++loadsDone;
+                ++out.loads;
+                EXPECT_EQ(doc->LoadGameFile(autosave), 1);
+                EXPECT_EQ(doc->m_GameData.nTurn, saved.turn);
+                EXPECT_EQ(doc->m_GameData.nCurCountry, saved.country);
+                EXPECT_TRUE(unitBytes() == saved.units) << "the save holds what was saved";
+                EXPECT_EQ(doc->m_nCpuStep, 0);
+                EXPECT_TRUE(doc->m_dwCpuFlags & kCpuFlagLoaded);
+                before = doc->m_GameData.nFlowState;
+            }
             if (out.passes > 3000000) {
                 ADD_FAILURE() << "the battle does not end";
                 break;
@@ -250,11 +301,12 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             // The first sample's countries have no room or funds to spare.
             if (std::string(name) == "SAMPLE02.SC2") EXPECT_GT(o.produced, 0);
             EXPECT_EQ(o.handedBack, 1);
+            EXPECT_EQ(o.loads, 2);
             EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
             std::printf("%s seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
-                        "hand-back %d, last record %s\n",
+                        "hand-back %d, %d loads, last record %s\n",
                         name, seed, o.passes, o.phases, o.longestPhase, o.produced,
-                        static_cast<unsigned long long>(o.draws), o.handedBack,
+                        static_cast<unsigned long long>(o.draws), o.handedBack, o.loads,
                         o.records.empty() ? "-" : o.records.back().c_str());
         }
     }
