@@ -1,0 +1,191 @@
+// A whole round of computer phases: the second sample scenario with every
+// country computer-run, from the first country's phase start to the next new
+// turn, on the shipped data library and the real map view at a zero client
+// area (nothing to draw). Each iteration loads the automatic save of the
+// first phase back outside the timing. Reports the time per round and per
+// country phase and the heap allocations per round.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "battle/cpu/CpuActionExecutor.h"
+#include "battle/cpu/CpuPlayer.h"
+#include "battle/cpu/CpuUnitRoutines.h"
+#include "battle/engine/GameStart.h"
+#include "battle/engine/GameTime.h"
+#include "battle/engine/Judgement.h"
+#include "battle/engine/TurnMachine.h"
+#include "battle/view/ViewCpuOrders.h"
+#include "battle/view/ZRKGameView.h"
+#include "foundation/DataLibrary.h"
+#include "foundation/DataLibraryLoader.h"
+#include "foundation/DialogService.h"
+#include "platform/core/Paths.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t n)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+using namespace zrv;
+namespace fs = std::filesystem;
+
+struct Round {
+    DataLibraryModule module;
+    ScriptedDialogService dialogs;
+    fs::path folder;
+    FixedClock clock{1700000000};
+    std::unique_ptr<CZRKGameDoc> doc;
+    std::unique_ptr<CZRKGameView> view;
+    std::unique_ptr<CpuPlayer> cpu;
+    std::unique_ptr<ViewCpuOrders> orders;
+    std::unique_ptr<CpuActionExecutor> executor;
+    TurnMachine machine;
+    std::string savePath;
+    std::vector<uint8_t> save;
+    bool ready = false;
+
+    Round()
+    {
+        const std::string stage = VELMORATH_BENCH_STAGE_DIR;
+        module.Open(stage + "/" + kDataLibraryFile, nullptr);
+        if (!module.IsOpen()) return;
+        SetLib(&module.Tables());
+        SetDialogs(&dialogs);
+        SetProgramVariant(ProgramVariant::Battle);
+        folder = fs::temp_directory_path() / ("zrv-cpuround-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        for (const auto& e : fs::directory_iterator(stage)) {
+            if (e.path().filename() != "Data") fs::create_symlink(e.path(), folder / e.path().filename());
+        }
+        platform::SetProgramFolder(folder.string());
+
+        doc = std::make_unique<CZRKGameDoc>(&clock);
+        view = std::make_unique<CZRKGameView>();
+        view->SetDocument(doc.get());
+        doc->SetView(view.get());
+        view->SetClientSize(0, 0);
+        view->OnInitialUpdate();
+        cpu = std::make_unique<CpuPlayer>(CpuUnitRoutines());
+        cpu->SetLog([](const std::string&) {});
+        doc->SetCpuTurnStep(cpu.get());
+        orders = std::make_unique<ViewCpuOrders>(*view);
+        executor = std::make_unique<CpuActionExecutor>(*doc, *orders);
+        ConnectCpuOrders(*executor, *doc, cpu->State());
+        doc->SetOrderExecutor(executor.get());
+        if (doc->StartNewCampaign(platform::ScenarioPath("SAMPLE02.SC2")) != 1) return;
+        doc->Random().Seed(1);
+        doc->m_dwGameOption |= kOptNoSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
+        doc->m_GameData.dwStateFlag |= kStateFlagAtStart;
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+            if (!(c.dwFlag & kCountryPresent)) continue;
+            c.dwFlag |= kCountryCpu;
+            c.nControl = 1;
+        }
+        machine.SetDocument(doc.get());
+        // Play into the third turn, then keep the save of its first phase.
+        while (machine.RunIdlePass()) {
+            if (doc->m_GameData.nTurn >= 3 && doc->m_GameData.nFlowState == PHASE_CPU &&
+                doc->m_GameData.nCurCountry == 0)
+                break;
+        }
+        savePath = platform::DataPath("AutoSavC.DG2");
+        std::ifstream in(platform::ToNativePath(savePath), std::ios::binary);
+        save.assign(std::istreambuf_iterator<char>(in), {});
+        ready = !save.empty();
+    }
+    ~Round()
+    {
+        machine.SetDocument(nullptr);
+        if (doc) {
+            doc->SetOrderExecutor(nullptr);
+            doc->SetCpuTurnStep(nullptr);
+            doc->SetView(nullptr);
+        }
+        view.reset();
+        doc.reset();
+        SetDialogs(nullptr);
+        SetLib(nullptr);
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+};
+
+Round& TheRound()
+{
+    static Round round;
+    return round;
+}
+
+void BM_CpuRound(benchmark::State& state)
+{
+    Round& r = TheRound();
+    if (!r.ready) {
+        state.SkipWithError("no staged data library or sample");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double perCountry[kCountryCount] = {};
+    long allocations = 0;
+    int phases = 0, passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.doc->LoadGameFile(r.savePath, r.save);
+        const int turn = r.doc->m_GameData.nTurn;
+        state.ResumeTiming();
+        const long before = g_allocations.load();
+        int country = r.doc->m_GameData.nCurCountry;
+        Clock::time_point start = Clock::now();
+        while (r.machine.RunIdlePass()) {
+            ++passes;
+            const int now = r.doc->m_GameData.nCurCountry;
+            if (now != country) {
+                const Clock::time_point t = Clock::now();
+                if (country >= 0 && country < kCountryCount)
+                    perCountry[country] += std::chrono::duration<double>(t - start).count();
+                ++phases;
+                country = now;
+                start = t;
+            }
+            if (r.doc->m_GameData.nTurn != turn || r.doc->m_GameData.nFlowState == PHASE_GAMEOVER) break;
+        }
+        allocations += g_allocations.load() - before;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs/round"] = static_cast<double>(allocations) / n;
+    state.counters["passes/round"] = passes / n;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (perCountry[c] > 0) state.counters["ms country " + std::to_string(c)] = perCountry[c] * 1000.0 / n;
+    }
+}
+BENCHMARK(BM_CpuRound)->Unit(benchmark::kMillisecond);
+
+}  // namespace
