@@ -56,6 +56,7 @@ struct Outcome {
     int flowState = -1;
     int handedBack = 0;
     int loads = 0;
+    int positionChecks = 0;
 };
 
 class CpuWholeBattle : public testing::Test {
@@ -220,6 +221,11 @@ protected:
         while (machine.RunIdlePass()) {
             ++out.passes;
             const int now = doc->m_GameData.nFlowState;
+            // Between two phases the engine's own position check finds nothing.
+            if (before == PHASE_CPU && now != PHASE_CPU) {
+                ++out.positionChecks;
+                EXPECT_EQ(doc->CheckUnitPositions(), 0) << (dialogs.Boxes().empty() ? "" : dialogs.Boxes().back().text);
+            }
             // A computer phase begins with its automatic save.
             if (now == PHASE_CPU && before != PHASE_CPU && fs::exists(autosaveFile)) {
                 saved.turn = doc->m_GameData.nTurn;
@@ -302,6 +308,7 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             if (std::string(name) == "SAMPLE02.SC2") EXPECT_GT(o.produced, 0);
             EXPECT_EQ(o.handedBack, 1);
             EXPECT_EQ(o.loads, 2);
+            EXPECT_GE(o.positionChecks, o.phases - 2);
             EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
             std::printf("%s seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
                         "hand-back %d, %d loads, last record %s\n",
