@@ -65,17 +65,27 @@ void MenuSceneDirector::WirePainter()
         }
         return ok;
     };
-    link.drawGlyph = [this](int x, int y, std::string_view ch, int height) { DrawGlyph(x, y, ch, height); };
+    link.drawGlyph = [this](int x, int y, std::string_view ch, int height) { DrawSceneGlyph(x, y, ch, height); };
     link.setScreenState = [this](int state) { m_view.SetScreenState(state); };
+    link.showCityPopup = [this](int city, int x, int y) { m_view.ChildDialogs().ShowCityPopup(city, x, y); };
+    link.hideCityPopup = [this] { m_view.ChildDialogs().HideCityPopup(); };
+    link.closeCityPopup = [this] { m_view.ChildDialogs().CloseCityPopup(); };
     m_painter.SetView(std::move(link));
 }
 
-void MenuSceneDirector::DrawGlyph(int x, int y, std::string_view ch, int height)
+const platform::Font* MenuSceneDirector::GlyphFont(int height)
 {
-    std::unique_ptr<platform::Font> font;
-    if (!CreateGothicFont(&font, height, 700, nullptr)) return;
+    std::unique_ptr<platform::Font>& font = m_glyphFonts[height];
+    if (!font) CreateGothicFont(&font, height, 700, nullptr);
+    return font.get();
+}
+
+void MenuSceneDirector::DrawSceneGlyph(int x, int y, std::string_view ch, int height)
+{
+    const platform::Font* font = GlyphFont(height);
+    if (font == nullptr) return;
     DrawContext& dc = m_view.GetDC();
-    const platform::Font* old = dc.SelectFont(font.get());
+    const platform::Font* old = dc.SelectFont(font);
     DrawColorText(&dc, x, y, ch, kSceneTextColour);
     dc.SelectFont(old);
     const PointI s = m_view.GetScrollPosition();
@@ -128,23 +138,153 @@ int MenuSceneDirector::Random(int lo, int hi)
 
 // ---- scripts ----
 
-int MenuSceneDirector::RunScript(std::span<const int32_t> script)
+template <class E>
+int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script)
 {
     // Without a window nothing would end the waits.
     if (!m_window.runLoop) return 0;
     TakeCampaign();
-    if (!m_engine.Begin(script)) return 0;
+    if (!engine.Begin(script)) return 0;
     m_view.SetScrollLock(0);
-    m_engine.Pump();
-    if (m_engine.Running()) {
-        const bool closed = m_window.runLoop([this] {
-            m_engine.Pump();
-            return !m_engine.Running();
+    engine.Pump();
+    if (engine.Running()) {
+        const bool closed = m_window.runLoop([&engine] {
+            engine.Pump();
+            return !engine.Running();
         });
-        if (closed) m_engine.OnClose();
+        if (closed) engine.OnClose();
     }
     m_view.SetScrollLock(1);
-    return m_engine.Result();
+    return engine.Result();
+}
+
+int MenuSceneDirector::RunScript(std::span<const int32_t> script)
+{
+    return RunEngine(m_engine, script);
+}
+
+int MenuSceneDirector::RunScoreScript(std::span<const int32_t> script)
+{
+    TakeCampaign();
+    m_score.SetCampaign(m_pRecord);
+    return RunEngine(m_score, script);
+}
+
+int MenuSceneDirector::RunScoreScene()
+{
+    TakeCampaign();
+    // Without a unit that earns a medal there is nothing to show.
+    if (m_pRecord == nullptr || PrepareScoreTable(*m_pRecord) == 0) return 0;
+    return RunScoreScript(ScoreScript());
+}
+
+int MenuSceneDirector::RunSummaryScript()
+{
+    return RunScript(CampaignSummaryScript());
+}
+
+void MenuSceneDirector::RestoreLiveMap()
+{
+    m_painter.SetFlags(m_painter.Flags() & ~kScenePrerendered);
+    m_painter.Redraw(false);
+}
+
+void MenuSceneDirector::FadeToWhiteStep(int level)
+{
+    CDibPal* pal = m_view.GetPalette();
+    if (pal == nullptr || m_fadeBase.size() != 256) return;
+    pal->FadeToWhite(m_fadeBase.data(), std::clamp(level, 0, 256));
+    pal->ApplyColorTable(m_view.GetDib());
+    m_view.BlitOSB(nullptr);
+}
+
+// ---- the score scene's pictures ----
+
+void MenuSceneDirector::ShowEndingLogo()
+{
+    TakeCampaign();
+    m_view.SetScreenState(CZRKMenuView::kEnding);
+    if (CDib* buffer = m_view.GetDib()) buffer->ClearBits(0);
+    m_view.LoadAndApplyPalette("EndingZ.PLB");
+    m_pEndingBackground = m_view.LoadPicture("EndLOGO.PXS");
+    m_pMarks = m_view.LoadPicture("EndMarks.PXS");
+    m_pMedals = m_view.LoadPicture("EndMedal.PXS");
+    DrawEndingLogo(true);
+}
+
+void MenuSceneDirector::ReshowEndingLogo()
+{
+    m_view.SetScreenState(CZRKMenuView::kEndingAgain);
+    m_view.ChildDialogs().CloseCityPopup();
+    if (CDib* buffer = m_view.GetDib()) buffer->ClearBits(0);
+    m_view.LoadAndApplyPalette("EndingU.PLB");
+    DrawEndingLogo(false);
+}
+
+void MenuSceneDirector::DrawEndingLogo(bool redraw)
+{
+    CDib* buffer = m_view.GetDib();
+    if (buffer != nullptr && m_pEndingBackground)
+        m_pEndingBackground->CopyRect(buffer, 0, 0, m_pEndingBackground->GetWidth(),
+                                      m_pEndingBackground->GetHeight(), 0, 0, -1);
+    if (redraw) m_view.BlitOSB(nullptr);
+}
+
+void MenuSceneDirector::DrawUnitPicture(int armsType, int x, int y)
+{
+    m_view.DrawUnitPicture(m_view.GetDib(), armsType, 0, x, y);
+}
+
+void MenuSceneDirector::CopyMark(int sx, int sy, int w, int h, int x, int y)
+{
+    if (m_pMarks) m_pMarks->CopyRect(m_view.GetDib(), x, y, w, h, sx, sy, 0);
+}
+
+bool MenuSceneDirector::DrawMedal(int rank, int x, int y)
+{
+    if (!m_pMedals || rank < 0) return false;
+    const int sx = m_pMedals->GetWidth() - 80 * (rank + 1);
+    // Only a whole cell of the sheet is a medal.
+    if (sx < 0 || m_pMedals->GetHeight() < 96) return false;
+    m_pMedals->CopyRect(m_view.GetDib(), x, y, 80, 96, sx, 0, 0);
+    return true;
+}
+
+void MenuSceneDirector::DrawGlyph(int x, int y, std::string_view ch)
+{
+    const platform::Font* font = GlyphFont(18);
+    if (font == nullptr) return;
+    DrawContext& dc = m_view.GetDC();
+    const platform::Font* old = dc.SelectFont(font);
+    DrawColorText(&dc, x, y, ch, kSceneTextColour);
+    dc.SelectFont(old);
+}
+
+void MenuSceneDirector::Redraw()
+{
+    m_view.BlitOSB(nullptr);
+}
+
+namespace {
+
+// The duel through the view's block and the battle-animation program.
+class ViewDuelPort : public DuelPort {
+public:
+    explicit ViewDuelPort(BattleSceneLink& link) : m_link(link) {}
+    bool HasBlock() const override { return m_link.IsOpen(); }
+    bool ShowDuel(const GAMEREALSTRUCT& block) override { return m_link.ShowBattleScene(block); }
+
+private:
+    BattleSceneLink& m_link;
+};
+
+}  // namespace
+
+void MenuSceneDirector::Duel(UNITSTRUCT& unit)
+{
+    ViewDuelPort viewPort(m_view.SceneLink());
+    DuelPort& port = m_pDuelPort != nullptr ? *m_pDuelPort : viewPort;
+    ShowUnitBattleScene(unit, port, [this] { return Random(0, 0x7FFF); }, m_view.ViewFlags());
 }
 
 void MenuSceneDirector::ShowWorldMap(int scenario)
@@ -206,9 +346,19 @@ void MenuSceneDirector::StartEnding(const CAMPAIGNSTRUCT& record)
     if (RunScript(words) == 0) m_view.BackToTitle();
 }
 
+void MenuSceneDirector::OnMapPointer(int x, int y)
+{
+    const PointI s = m_view.GetScrollPosition();
+    m_painter.Hover(x + s.x, y + s.y);
+}
+
 void MenuSceneDirector::OnSceneClick()
 {
-    m_engine.OnClick();
+    if (m_score.Running()) {
+        m_score.OnClick();
+    } else {
+        m_engine.OnClick();
+    }
 }
 
 void MenuSceneDirector::OnTimer(int id)
@@ -217,6 +367,8 @@ void MenuSceneDirector::OnTimer(int id)
         LogoTick(id);
     } else if (id == kTimerCredits) {
         CreditTick();
+    } else if (m_score.Running()) {
+        m_score.OnTimer(id);
     } else {
         m_engine.OnTimer(id);
     }
@@ -228,6 +380,8 @@ bool MenuSceneDirector::StartLogos()
 {
     if (!m_window.startTimer) return false;
     m_nLogo = 0;
+    // Bit 3 of the start flag fades the logos through white.
+    m_bLogoWhite = (m_view.StartFlag() & 8u) != 0;
     m_view.SetScreenState(CZRKMenuView::kLogos);
     ShowLogo();
     return true;
@@ -253,25 +407,37 @@ void MenuSceneDirector::ShowLogo()
     m_view.LoadAndApplyPalette(kLogoPalette);
     if (m_nLogo == 0) LockMenus(true);
     SaveFadeBase();
-    m_nLogoLevel = 0;
-    ApplyFadeLevel(0);
+    m_nLogoLevel = m_bLogoWhite ? 255 : 0;
+    ApplyLogoLevel(m_nLogoLevel);
     if (m_nLogo == 0) PlayEffect(1);
     if (m_nLogo == 2) PlayEffect(10);
     if (!StartTimer(kTimerLogoIn, kSceneTickMs)) {
-        // No timer: the logo shows at full brightness and the title follows.
+        // No timer: the logo shows in its own colours and the title follows.
         ApplyFadeLevel(256);
         m_nLogo = kLogoCount - 1;
         LogoTick(kTimerLogoOut);
     }
 }
 
+void MenuSceneDirector::ApplyLogoLevel(int level)
+{
+    if (m_bLogoWhite) {
+        FadeToWhiteStep(level);
+    } else {
+        ApplyFadeLevel(level);
+    }
+}
+
 void MenuSceneDirector::LogoTick(int id)
 {
     if (m_nLogo < 0) return;
+    // Towards black the logo comes in from level 0 up to 256 and goes out
+    // below 1; towards white it comes in from 255 down to 0 and goes out up
+    // to 255.
     if (id == kTimerLogoIn) {
-        m_nLogoLevel = std::min(256, m_nLogoLevel + kLogoStep);
-        ApplyFadeLevel(m_nLogoLevel);
-        if (m_nLogoLevel >= 256) {
+        m_nLogoLevel = m_bLogoWhite ? std::max(0, m_nLogoLevel - kLogoStep) : std::min(256, m_nLogoLevel + kLogoStep);
+        ApplyLogoLevel(m_nLogoLevel);
+        if (m_nLogoLevel == (m_bLogoWhite ? 0 : 256)) {
             KillTimer(kTimerLogoIn);
             m_nLogoHold = kLogoHoldTicks;
             StartTimer(kTimerLogoHold, kSceneTickMs);
@@ -279,13 +445,19 @@ void MenuSceneDirector::LogoTick(int id)
     } else if (id == kTimerLogoHold) {
         if (--m_nLogoHold <= 0) {
             KillTimer(kTimerLogoHold);
-            m_nLogoLevel = 256;
+            m_nLogoLevel = m_bLogoWhite ? 0 : 256;
             StartTimer(kTimerLogoOut, kSceneTickMs);
         }
     } else {
-        m_nLogoLevel -= kLogoStep;
-        ApplyFadeLevel(std::max(0, m_nLogoLevel));
-        if (m_nLogoLevel >= 1) return;
+        if (m_bLogoWhite) {
+            m_nLogoLevel = std::min(255, m_nLogoLevel + kLogoStep);
+            ApplyLogoLevel(m_nLogoLevel);
+            if (m_nLogoLevel < 255) return;
+        } else {
+            m_nLogoLevel -= kLogoStep;
+            ApplyLogoLevel(std::max(0, m_nLogoLevel));
+            if (m_nLogoLevel >= 1) return;
+        }
         KillTimer(kTimerLogoOut);
         m_view.Sound().FreeAllSoundEffects();
         if (CDib* buffer = m_view.GetDib()) buffer->ClearBits(10);

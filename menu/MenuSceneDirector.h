@@ -7,11 +7,13 @@
 // window) scripts are not played and the scenes answer 0 at once.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
 #include "menu/MenuSeams.h"
 #include "menu/SceneEngine.h"
+#include "menu/ScoreScene.h"
 #include "menu/WorldMapPainter.h"
 
 namespace platform {
@@ -30,7 +32,7 @@ struct CreditLine {
 };
 CreditLine FirstCreditLine(int offset, int areaY, int areaHeight, int gap, int fontSize);
 
-class MenuSceneDirector : public MenuScenes, public SceneHost {
+class MenuSceneDirector : public MenuScenes, public SceneHost, public ScoreStage {
 public:
     struct WindowLink {
         std::function<bool(int id, int periodMs)> startTimer;
@@ -60,6 +62,7 @@ public:
     int StartBriefing(int kind) override;
     void StartEnding(const CAMPAIGNSTRUCT& record) override;
     void ShowWorldMap(int scenario) override;
+    void OnMapPointer(int x, int y) override;
     void OnSceneClick() override;
     void OnTimer(int id) override;
 
@@ -72,7 +75,36 @@ public:
     void LockMenus(bool locked) override;
     int Random(int lo, int hi) override;
 
+    // The score scene: the ending background (state 6, "EndingZ.PLB", with
+    // the marks and medal sheets), shown again (state 5, "EndingU.PLB"), and
+    // drawn into the off-screen picture.
+    void ShowEndingLogo();
+    void ReshowEndingLogo();
+    // Prepares the document's record and runs the score script: 0 played
+    // (or nothing to show), 1 closed meanwhile.
+    int RunScoreScene();
+    int RunScoreScript(std::span<const int32_t> script);
+    // The campaign summary on the world map (the engine's script).
+    int RunSummaryScript();
+    // Back from the pre-rendered map to the live one.
+    void RestoreLiveMap();
+    // Colours 10-245 of the saved base at level 0..256 towards white, applied.
+    void FadeToWhiteStep(int level);
+    // Where the duels go (tests); the view's block and "ZRVReal" otherwise.
+    void SetDuelPort(DuelPort* port) { m_pDuelPort = port; }
+
+    // ScoreStage.
+    void DrawEndingLogo(bool redraw) override;
+    void DrawUnitPicture(int armsType, int x, int y) override;
+    void CopyMark(int sx, int sy, int w, int h, int x, int y) override;
+    bool DrawMedal(int rank, int x, int y) override;
+    void DrawGlyph(int x, int y, std::string_view ch) override;
+    void Redraw() override;
+    void Duel(UNITSTRUCT& unit) override;
+
     SceneEngine& Engine() { return m_engine; }
+    ScoreEngine& Score() { return m_score; }
+    bool WhiteLogos() const { return m_bLogoWhite; }
     WorldMapPainter& Painter() { return m_painter; }
     int LogoIndex() const { return m_nLogo; }
     int CreditOffset() const { return m_nCreditOffset; }
@@ -81,15 +113,25 @@ private:
     void WirePainter();
     void TakeCampaign();
     int RunScript(std::span<const int32_t> script);
+    template <class E>
+    int RunEngine(E& engine, std::span<const int32_t> script);
+    void ApplyLogoLevel(int level);
     void ShowLogo();
     void LogoTick(int id);
     void CreditTick();
-    void DrawGlyph(int x, int y, std::string_view ch, int height);
+    void DrawSceneGlyph(int x, int y, std::string_view ch, int height);
+    // The bold gothic font of a height, made once.
+    const platform::Font* GlyphFont(int height);
 
     CZRKMenuView& m_view;
     WindowLink m_window;
     WorldMapPainter m_painter;
     SceneEngine m_engine{*this, m_painter};
+    ScoreEngine m_score{*this, *this};
+    DuelPort* m_pDuelPort = nullptr;
+    std::unique_ptr<CDib> m_pEndingBackground;
+    std::unique_ptr<CDib> m_pMarks;
+    std::unique_ptr<CDib> m_pMedals;
     CAMPAIGNSTRUCT* m_pRecord = nullptr;
     std::function<CAMPAIGNSTRUCT*()> m_campaign;
     std::mt19937 m_random{12345};
@@ -99,11 +141,13 @@ private:
     int m_nLogo = -1;
     int m_nLogoLevel = 0;
     int m_nLogoHold = 0;
+    bool m_bLogoWhite = false;
     std::unique_ptr<CDib> m_pLogo;
     // Credits.
     int m_nCreditOffset = 0;
     std::unique_ptr<platform::Font> m_pCreditFont;
     bool m_bCredits = false;
+    std::map<int, std::unique_ptr<platform::Font>> m_glyphFonts;
 };
 
 }  // namespace zrv

@@ -38,6 +38,8 @@ public:
     virtual void StartEnding(const CAMPAIGNSTRUCT& /*record*/) {}
     // The world map set up for a scenario (-1: none), centred on its place.
     virtual void ShowWorldMap(int /*scenario*/) {}
+    // The pointer moved over the world map (client coordinates).
+    virtual void OnMapPointer(int /*x*/, int /*y*/) {}
     // A click while the screen shows a scene (states 3 to 6), and a timer tick.
     virtual void OnSceneClick() {}
     virtual void OnTimer(int /*id*/) {}
@@ -53,6 +55,11 @@ public:
     // The unit data sheet popup of that index lets go of its unit and closes.
     virtual void ClosePerformancePopup(int /*index*/) {}
     virtual void CloseCityPopup() {}
+    // The city name popup shown without taking the focus next to a city of
+    // the world map (view coordinates of the city), or hidden; nothing
+    // happens while the popup has no window.
+    virtual void ShowCityPopup(int /*city*/, int /*x*/, int /*y*/) {}
+    virtual void HideCityPopup() {}
 };
 
 // The menu program's own dialogs (answers are kAnswerOk or kAnswerCancel).

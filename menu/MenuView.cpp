@@ -5,10 +5,12 @@
 
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
+#include "foundation/DrawHelpers.h"
 #include "foundation/HandOver.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SharedBlock.h"
+#include "menu/WorldMapPainter.h"
 
 namespace zrv {
 
@@ -69,6 +71,26 @@ std::unique_ptr<CDib> CZRKMenuView::LoadPicture(const char* name) const
     auto dib = std::make_unique<CDib>();
     if (!dib->CreateFromPXS(table, ProgramFile(name))) dib.reset();
     return dib;
+}
+
+void CZRKMenuView::DrawUnitPicture(CDib* picture, int armsType, int side, int x, int y)
+{
+    zrv::DrawUnitPicture(picture, UnitPictures{m_pUnitDib.get(), nullptr}, armsType, side, x, y, -1);
+}
+
+void CZRKMenuView::DrawFlag(CDib* picture, int x, int y, int flag)
+{
+    WorldMapPainter::DrawFlag(m_pFlagsDib.get(), picture, x, y, flag);
+}
+
+int PopupForUnit(std::span<const void* const> shown, const void* unit)
+{
+    int free = -1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == unit && unit != nullptr) return -(static_cast<int>(i) + 2);
+        if (shown[i] == nullptr && free < 0) free = static_cast<int>(i);
+    }
+    return free;
 }
 
 void CZRKMenuView::LoadPictures()
@@ -173,6 +195,13 @@ void CZRKMenuView::DispatchReturnCode(uint32_t code)
     if (code != GMC_FIRSTSTART && (m_dwViewFlags & kOptionMusic) != 0) m_sound.PlayCDTrack(track, false);
 }
 
+uint32_t CZRKMenuView::StartFlag() const
+{
+    uint32_t flag = 0;
+    if (m_pBlock != nullptr) m_pBlock->ReadU32(offsetof(GAMEMENUSTRUCT, dwStartFlag), flag);
+    return flag;
+}
+
 void CZRKMenuView::SetScreenState(int state)
 {
     m_nScreenState = state;
@@ -273,6 +302,7 @@ void CZRKMenuView::PlayEffect(int effect)
 
 void CZRKMenuView::OnMouseMove(int x, int y)
 {
+    if (m_nScreenState == kWorldMap) m_pScenes->OnMapPointer(x, y);
     if (m_nScreenState != kTitle) return;
     const PointI off = DisplayOffset();
     const int button = TitleButtonAt(x - off.x, y - off.y);

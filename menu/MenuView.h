@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ class SharedBlock;
 namespace zrv {
 
 inline constexpr const char* kMenuProfileSection = "Settings";
+
+// Which unit data sheet popup to use for a unit, given the unit each popup
+// shows (null: none): -(i + 2) when popup i already shows it, else the first
+// popup showing no unit, else -1.
+int PopupForUnit(std::span<const void* const> shown, const void* unit);
 
 // View option word.
 inline constexpr uint32_t kViewFlagsDefault = 0x280F0000;
@@ -70,7 +76,15 @@ constexpr uint32_t ViewFlagsToStore(uint32_t flags)
 
 class CZRKMenuView : public COSBView, public MenuMovieView {
 public:
-    enum ScreenState : int { kTitle = 0, kLogos = 1, kCredits = 2, kWorldMap = 3, kScenePicture = 4 };
+    enum ScreenState : int {
+        kTitle = 0,
+        kLogos = 1,
+        kCredits = 2,
+        kWorldMap = 3,
+        kScenePicture = 4,
+        kEndingAgain = 5,  // the ending background shown again
+        kEnding = 6,       // the ending background
+    };
     static constexpr int kTitleButtonCount = 5;
     struct TitleButton {
         platform::Rect draw;  // left, top, right, bottom (exclusive)
@@ -91,6 +105,7 @@ public:
     void SetBlock(platform::SharedBlock* block) { m_pBlock = block; }
     void SetScenes(MenuScenes* scenes) { m_pScenes = scenes; }
     void SetChildDialogs(MenuChildDialogs* dialogs) { m_pChildDialogs = dialogs; }
+    MenuChildDialogs& ChildDialogs() { return *m_pChildDialogs; }
     // A title button's command goes to the window as a posted command.
     void SetCommandPoster(std::function<void(int)> post) { m_postCommand = std::move(post); }
     // The application's deferred action (1: the result scene at the next idle pass).
@@ -180,6 +195,10 @@ public:
     int Outcome() const { return m_nOutcome; }
     int FinishedScenario() const { return m_nFinishedScenario; }
     ViewSound& Sound() { return m_sound; }
+    // The start-flag word of the hand-over block (0 without a block).
+    uint32_t StartFlag() const;
+    // The battle-animation program's block, made at the first update.
+    BattleSceneLink& SceneLink() { return m_sceneLink; }
     CDib* TitlePicture() { return m_pTitleDib.get(); }
     CDib* WorldMapPicture() { return m_pMapDib.get(); }
     CDib* WorkPicture() { return m_pWorkDib.get(); }
@@ -187,6 +206,10 @@ public:
     CDib* FlagsPicture() { return m_pFlagsDib.get(); }
     CDib* CreditPicture() { return m_pCreditDib.get(); }
     CDib* LogoPicture() { return m_pLogoDib.get(); }
+    // The picture of a unit type for a side at (x, y) of picture, without
+    // strength digits, and a flag of "flags.pxs" (21 x 16).
+    void DrawUnitPicture(CDib* picture, int armsType, int side, int x, int y);
+    void DrawFlag(CDib* picture, int x, int y, int flag);
     // A picture of the program folder mapped to the view's colours (null when
     // it cannot be loaded).
     std::unique_ptr<CDib> LoadPicture(const char* name) const;

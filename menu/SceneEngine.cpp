@@ -45,7 +45,7 @@ std::string FieldString(const char* p, size_t n)
     return std::string(p, strnlen(p, n));
 }
 
-int Length(const std::string& s)
+int TextBytes(const std::string& s)
 {
     return static_cast<int>(s.size());
 }
@@ -207,53 +207,78 @@ std::vector<int32_t> SceneEngine::ScriptFrom(const int32_t* first)
     return words;
 }
 
-bool SceneEngine::Begin(std::span<const int32_t> script)
+// ---- the runner ----
+
+bool ScriptRunner::Begin(std::span<const int32_t> script)
 {
     m_nResult = 0;
-    m_script.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(ScriptLength(script)));
+    size_t n = 0;
+    while (n < script.size() && n < kScriptLimit) {
+        if (script[n] == 0) {
+            ++n;
+            break;
+        }
+        n += Length(script, n);
+    }
+    m_script.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(std::min(n, script.size())));
     m_pos = 0;
     m_bSkip = m_bClickWait = m_bWaitPending = m_bNoClickSkip = false;
     m_nTimer = 0;
-    m_nRemembered = -1;
-    m_bLoop = false;
+    OnBegin();
     if (m_script.empty() || m_script[0] == 0) return false;
-    m_dwFlags |= kRunning;
+    m_bRunning = true;
     m_host.LockMenus(true);
     return true;
 }
 
-void SceneEngine::End(int result)
+void ScriptRunner::End(int result)
 {
     if (m_nTimer != 0) m_host.KillTimer(m_nTimer);
     m_nTimer = 0;
     m_bWaitPending = m_bClickWait = m_bSkip = false;
     m_nResult = result;
-    if (Running()) {
-        m_dwFlags &= ~kRunning;
+    if (m_bRunning) {
+        m_bRunning = false;
         m_host.LockMenus(false);
     }
 }
 
-void SceneEngine::Pump()
+void ScriptRunner::Pump()
 {
     int ops = 0;
-    while (Running() && !m_bWaitPending) {
+    while (m_bRunning && !m_bWaitPending) {
         if (++ops > kOpsPerPump) {
             End(0);
             return;
         }
-        Exec();
+        ExecNext();
     }
 }
 
-void SceneEngine::OnClose()
+void ScriptRunner::ExecNext()
 {
-    if (Running()) End(1);
+    if (m_pos >= m_script.size()) {
+        End(0);
+        return;
+    }
+    const size_t len = Length(m_script, m_pos);
+    if (m_pos + len > m_script.size()) {
+        End(0);
+        return;
+    }
+    size_t next = m_pos + len;
+    Exec(m_script[m_pos], next);
+    if (m_bRunning) m_pos = next;
 }
 
-void SceneEngine::OnClick()
+void ScriptRunner::OnClose()
 {
-    if (!Running() || m_bNoClickSkip) return;
+    if (m_bRunning) End(1);
+}
+
+void ScriptRunner::OnClick()
+{
+    if (!m_bRunning || m_bNoClickSkip) return;
     if (m_bWaitPending && m_bClickWait) {
         m_bClickWait = m_bWaitPending = m_bSkip = false;
         return;
@@ -263,13 +288,13 @@ void SceneEngine::OnClick()
     while (m_bWaitPending && !m_bClickWait) TimerStep(true);
 }
 
-void SceneEngine::OnTimer(int id)
+void ScriptRunner::OnTimer(int id)
 {
-    if (!Running() || !m_bWaitPending || m_bClickWait || id != m_nTimer) return;
+    if (!m_bRunning || !m_bWaitPending || m_bClickWait || id != m_nTimer) return;
     TimerStep(m_bSkip);
 }
 
-bool SceneEngine::Wait(int id, int periodMs)
+bool ScriptRunner::Wait(int id, int periodMs)
 {
     if (!m_host.StartTimer(id, periodMs)) return false;
     m_nTimer = id;
@@ -277,7 +302,25 @@ bool SceneEngine::Wait(int id, int periodMs)
     return true;
 }
 
-void SceneEngine::FadeTo(int from, int to, int step, int id)
+void ScriptRunner::StartClickWait()
+{
+    // A click made before the wait does not count.
+    m_bSkip = false;
+    m_bClickWait = m_bWaitPending = true;
+}
+
+bool ScriptRunner::JumpBack(int32_t back, size_t& next)
+{
+    const int64_t target = static_cast<int64_t>(m_pos) + 2 - back;
+    if (target < 0 || target >= static_cast<int64_t>(m_script.size())) {
+        End(0);
+        return false;
+    }
+    next = static_cast<size_t>(target);
+    return true;
+}
+
+void ScriptRunner::FadeTo(int from, int to, int step, int id)
 {
     m_nLevel = from;
     m_nFadeTarget = to;
@@ -288,20 +331,7 @@ void SceneEngine::FadeTo(int from, int to, int step, int id)
     }
 }
 
-void SceneEngine::StartWriter(int id)
-{
-    m_nCounter = 1;
-    if (!Wait(id, kSceneTickMs)) {
-        // No timer: the page is written at once.
-        for (;;) {
-            const SceneText::Step s = m_text.Next(m_stage);
-            if (s == SceneText::Step::PageEnd || s == SceneText::Step::Done) break;
-        }
-        if (id == kTimerEndingText && !m_text.Remaining()) ++m_nPicture;
-    }
-}
-
-void SceneEngine::TimerStep(bool skip)
+void ScriptRunner::TimerStep(bool skip)
 {
     bool done = false;
     switch (m_nTimer) {
@@ -319,13 +349,49 @@ void SceneEngine::TimerStep(bool skip)
             break;
         case kTimerFadeUp:
         case kTimerFadeUpSlow:
-            m_nLevel = skip ? 255 : m_nLevel + m_nFadeStep;
-            if (m_nLevel >= 255) {
-                m_nLevel = 255;
+            m_nLevel = skip ? m_nFadeTarget : m_nLevel + m_nFadeStep;
+            if (m_nLevel >= m_nFadeTarget) {
+                m_nLevel = m_nFadeTarget;
                 done = true;
             }
             m_host.ApplyFadeLevel(m_nLevel);
             break;
+        default:
+            done = Tick(m_nTimer, skip);
+            break;
+    }
+    if (done) {
+        m_host.KillTimer(m_nTimer);
+        m_nTimer = 0;
+        m_bWaitPending = false;
+    }
+}
+
+// ---- the scene engine ----
+
+void SceneEngine::OnBegin()
+{
+    m_nRemembered = -1;
+    m_bLoop = false;
+}
+
+void SceneEngine::StartWriter(int id)
+{
+    m_nCounter = 1;
+    if (!Wait(id, kSceneTickMs)) {
+        // No timer: the page is written at once.
+        for (;;) {
+            const SceneText::Step s = m_text.Next(m_stage);
+            if (s == SceneText::Step::PageEnd || s == SceneText::Step::Done) break;
+        }
+        if (id == kTimerEndingText && !m_text.Remaining()) ++m_nPicture;
+    }
+}
+
+bool SceneEngine::Tick(int id, bool skip)
+{
+    bool done = false;
+    switch (id) {
         case kTimerFlags:
             done = !m_stage.Redraw(skip);
             break;
@@ -350,7 +416,7 @@ void SceneEngine::TimerStep(bool skip)
                 } while (s == SceneText::Step::Char || s == SceneText::Step::Break);
                 done = true;
             } else if (--m_nCounter <= 0) {
-                const int longest = m_nTimer == kTimerOutcomeText ? 4 : 3;
+                const int longest = id == kTimerOutcomeText ? 4 : 3;
                 switch (m_text.Next(m_stage)) {
                     case SceneText::Step::Char:
                         m_host.PlayEffect(4);
@@ -365,18 +431,14 @@ void SceneEngine::TimerStep(bool skip)
                         break;
                 }
             }
-            if (done && m_nTimer == kTimerEndingText && !m_text.Remaining()) ++m_nPicture;
+            if (done && id == kTimerEndingText && !m_text.Remaining()) ++m_nPicture;
             break;
         }
         default:
             done = true;
             break;
     }
-    if (done) {
-        m_host.KillTimer(m_nTimer);
-        m_nTimer = 0;
-        m_bWaitPending = false;
-    }
+    return done;
 }
 
 const SCNRBASESTRUCT* SceneEngine::Scenario(int index) const
@@ -459,12 +521,12 @@ void SceneEngine::StartBriefingText()
     const SCNRBASESTRUCT* s = Scenario(m_nScenario);
     SceneText::Segment area;
     area.text = s != nullptr ? FieldString(s->szArea, sizeof s->szArea) : std::string();
-    area.x = left + (21 - Length(area.text) / 2) * 20;
+    area.x = left + (21 - TextBytes(area.text) / 2) * 20;
     area.y = top;
     segs.push_back(area);
     SceneText::Segment title;
     title.text = m_pRecord != nullptr ? FieldString(m_pRecord->szTitle, sizeof m_pRecord->szTitle) : std::string();
-    title.x = (cw - Length(title.text) * 10) / 2;
+    title.x = (cw - TextBytes(title.text) * 10) / 2;
     title.y = top + 30;
     segs.push_back(title);
     SceneText::Segment body;
@@ -510,7 +572,7 @@ void SceneEngine::PlaceSummary()
     segs.push_back(title);
     SceneText::Segment result;
     result.text = e != nullptr ? Text(TableText(Lib().MsgResult, static_cast<int>(e->dwScenario >> 16))) : "";
-    result.x = left + (21 - Length(result.text) / 2) * 20;
+    result.x = left + (21 - TextBytes(result.text) / 2) * 20;
     result.y = top + 30;
     segs.push_back(result);
     m_text.Start(std::move(segs));
@@ -525,13 +587,13 @@ void SceneEngine::StartEndingText()
         SceneText::Segment title;
         title.text = Text(p.pszTitle);
         title.cell = title.height = 18;
-        title.x = (cw - Length(title.text) * 9) / 2;
+        title.x = (cw - TextBytes(title.text) * 9) / 2;
         title.y = 12;
         segs.push_back(title);
         SceneText::Segment sub;
         sub.text = Text(p.pszSubtitle);
         sub.cell = sub.height = 28;
-        sub.x = (cw - Length(sub.text) * 14) / 2;
+        sub.x = (cw - TextBytes(sub.text) * 14) / 2;
         sub.y = 50;
         segs.push_back(sub);
         SceneText::Segment body;
@@ -546,21 +608,9 @@ void SceneEngine::StartEndingText()
     m_text.Start(std::move(segs));
 }
 
-void SceneEngine::Exec()
+void SceneEngine::Exec(int32_t op, size_t& next)
 {
-    if (m_pos >= m_script.size()) {
-        End(0);
-        return;
-    }
-    const std::span<const int32_t> words(m_script);
-    const size_t len = OpLength(words, m_pos);
-    if (m_pos + len > m_script.size()) {
-        End(0);
-        return;
-    }
-    auto arg = [&](size_t i) { return m_script[m_pos + i]; };
-    const int32_t op = m_script[m_pos];
-    size_t next = m_pos + len;
+    auto arg = [&](size_t i) { return Arg(i); };
     switch (op) {
         case 0:
             End(0);
@@ -570,9 +620,7 @@ void SceneEngine::Exec()
             Wait(kTimerWait, kSceneTickMs);
             break;
         case 2:
-            // A click made before this opcode does not count.
-            m_bSkip = false;
-            m_bClickWait = m_bWaitPending = true;
+            StartClickWait();
             break;
         case 3:
             m_host.PlayEffect(arg(1));
@@ -615,7 +663,7 @@ void SceneEngine::Exec()
             break;
         }
         case 13:
-            m_stage.ShowFrame(arg(1) == -1 ? nullptr : &m_script[m_pos + 1]);
+            m_stage.ShowFrame(arg(1) == -1 ? nullptr : ArgPointer(1));
             m_stage.Redraw(false);
             break;
         case 14:
@@ -626,7 +674,7 @@ void SceneEngine::Exec()
         case 15: {
             const bool keep = arg(1) == -1;
             const int step = arg(keep ? 2 : 5);
-            if (m_stage.StartClosingFrame(keep ? nullptr : &m_script[m_pos + 1], step, true))
+            if (m_stage.StartClosingFrame(keep ? nullptr : ArgPointer(1), step, true))
                 Wait(kTimerFrame, kSceneTickMs);
             break;
         }
@@ -743,12 +791,7 @@ void SceneEngine::Exec()
                 m_nLoopPrevious = m_nLoopCurrent;
                 m_nLoopCurrent = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario & 0xFFFFu);
                 // A jump outside the script ends it.
-                const int64_t target = static_cast<int64_t>(m_pos) + 2 - arg(1);
-                if (target < 0 || target >= static_cast<int64_t>(m_script.size())) {
-                    End(0);
-                    return;
-                }
-                next = static_cast<size_t>(target);
+                if (!JumpBack(arg(1), next)) return;
             } else {
                 m_bLoop = false;
             }
@@ -828,7 +871,6 @@ void SceneEngine::Exec()
             // Not an opcode: the next word is taken as the next one.
             break;
     }
-    if (Running()) m_pos = next;
 }
 
 }  // namespace zrv

@@ -175,12 +175,84 @@ private:
     int m_line = 0, m_col = 0;
 };
 
-class SceneEngine {
+// What both script engines share: the script and its position, the timed
+// and click waits (one pending timer at a time), the skip request, the
+// waits of opcode 1 and the fades, the menus locked while a script runs and
+// the close request that ends it with 1. Pump executes opcodes until one
+// starts a wait; the view's ticks and clicks end the waits.
+class ScriptRunner {
 public:
-    // Flag bits of the engine.
-    static constexpr uint32_t kRunning = 0x800;
+    explicit ScriptRunner(SceneHost& host) : m_host(host) {}
+    virtual ~ScriptRunner() = default;
 
-    SceneEngine(SceneHost& host, SceneStage& stage) : m_host(host), m_stage(stage) {}
+    // Starts a script; false (result 0) for one that is empty.
+    bool Begin(std::span<const int32_t> script);
+    // Executes opcodes while no wait is pending.
+    void Pump();
+    void OnTimer(int id);
+    void OnClick();
+    // A close request: the script ends with 1, the close is not carried out.
+    void OnClose();
+
+    bool Running() const { return m_bRunning; }
+    bool WaitPending() const { return m_bWaitPending; }
+    bool ClickWait() const { return m_bClickWait; }
+    int PendingTimer() const { return m_nTimer; }
+    int Result() const { return m_nResult; }
+    int FadeLevel() const { return m_nLevel; }
+    size_t Position() const { return m_pos; }
+
+protected:
+    // The number of words the opcode at words[pos] takes (itself included).
+    virtual size_t Length(std::span<const int32_t> words, size_t pos) const = 0;
+    // Executes the opcode at the position; next is where the script goes on.
+    virtual void Exec(int32_t op, size_t& next) = 0;
+    // One tick of a timer of the engine's own; true when its wait is over.
+    virtual bool Tick(int id, bool skip)
+    {
+        (void)id, (void)skip;
+        return true;
+    }
+    virtual void OnBegin() {}
+
+    int32_t Arg(size_t i) const { return m_script[m_pos + i]; }
+    const int32_t* ArgPointer(size_t i) const { return &m_script[m_pos + i]; }
+    void End(int result);
+    // Starts a timed wait; false (no wait) when the timer cannot be started.
+    bool Wait(int id, int periodMs);
+    // A fade from one level to another on a timer; without a timer the
+    // level jumps to its end.
+    void FadeTo(int from, int to, int step, int id);
+    // The script goes on back words before the word after the opcode's
+    // argument; false (the script ended) when that lies outside it.
+    bool JumpBack(int32_t back, size_t& next);
+    // Ends the wait of a click (opcode 2 and the like).
+    void StartClickWait();
+
+    SceneHost& m_host;
+    std::vector<int32_t> m_script;
+    size_t m_pos = 0;
+    bool m_bRunning = false;
+    int m_nResult = 0;
+    bool m_bSkip = false;
+    bool m_bClickWait = false;
+    bool m_bWaitPending = false;
+    bool m_bNoClickSkip = false;
+    int m_nTimer = 0;
+    int m_nCounter = 0;
+    // Fades: the level now (256 = the colours themselves), target and step.
+    int m_nLevel = 256;
+    int m_nFadeTarget = 0;
+    int m_nFadeStep = 0;
+
+private:
+    void ExecNext();
+    void TimerStep(bool skip);
+};
+
+class SceneEngine : public ScriptRunner {
+public:
+    SceneEngine(SceneHost& host, SceneStage& stage) : ScriptRunner(host), m_stage(stage) {}
 
     // What the scripts read: the campaign record (its city and nation values
     // change through opcode 34), the scenario the scene is about and the
@@ -192,23 +264,6 @@ public:
     void SetPictures(std::span<const ENDINGPICTURE> pictures) { m_pictures = pictures; }
     int PictureCounter() const { return m_nPicture; }
 
-    // Starts a script; false (result 0) for one that is empty.
-    bool Begin(std::span<const int32_t> script);
-    // Executes opcodes while no wait is pending.
-    void Pump();
-    void OnTimer(int id);
-    void OnClick();
-    // A close request: the script ends with 1, the close is not carried out.
-    void OnClose();
-
-    bool Running() const { return (m_dwFlags & kRunning) != 0; }
-    bool WaitPending() const { return m_bWaitPending; }
-    bool ClickWait() const { return m_bClickWait; }
-    int PendingTimer() const { return m_nTimer; }
-    int Result() const { return m_nResult; }
-    int FadeLevel() const { return m_nLevel; }
-    size_t Position() const { return m_pos; }
-
     // The length of a script up to and including its ending opcode 0,
     // following the argument counts (jumps are not followed).
     static size_t ScriptLength(std::span<const int32_t> words);
@@ -217,14 +272,14 @@ public:
     // The number of words opcode op takes at words[pos] (the opcode included).
     static size_t OpLength(std::span<const int32_t> words, size_t pos);
 
+protected:
+    size_t Length(std::span<const int32_t> words, size_t pos) const override { return OpLength(words, pos); }
+    void Exec(int32_t op, size_t& next) override;
+    bool Tick(int id, bool skip) override;
+    void OnBegin() override;
+
 private:
-    void Exec();
-    void End(int result);
-    bool Wait(int id, int periodMs);
-    void TimerStep(bool skip);
-    void FadeTo(int from, int to, int step, int id);
     void StartWriter(int id);
-    void Ending();
     void LoadOutcomeText();
     void StartBriefingText();
     void StartEndingText();
@@ -234,28 +289,11 @@ private:
     bool CountryActs(uint32_t word, int country) const;
     void RiseAtStart(int country, int flag);
 
-    SceneHost& m_host;
     SceneStage& m_stage;
     CAMPAIGNSTRUCT* m_pRecord = nullptr;
     int m_nScenario = -1;
     int m_nOutcome = -1;
     std::span<const ENDINGPICTURE> m_pictures;
-
-    std::vector<int32_t> m_script;
-    size_t m_pos = 0;
-    uint32_t m_dwFlags = 0;
-    int m_nResult = 0;
-    bool m_bSkip = false;
-    bool m_bClickWait = false;
-    bool m_bWaitPending = false;
-    bool m_bNoClickSkip = false;
-    int m_nTimer = 0;
-    int m_nCounter = 0;
-
-    // Fades: the level now (256 = the colours themselves), target and step.
-    int m_nLevel = 256;
-    int m_nFadeTarget = 0;
-    int m_nFadeStep = 0;
 
     int m_nRemembered = -1;  // the country opcode 24 started an animation for
     // The scenario loop.

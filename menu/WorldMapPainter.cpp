@@ -35,6 +35,20 @@ int WorldMapPainter::CityAt(int x, int y)
     return -1;
 }
 
+void WorldMapPainter::Hover(int x, int y)
+{
+    const int city = CityAt(x, y);
+    if (city == m_nHover) return;
+    m_nHover = city;
+    if (city < 0) {
+        if (m_view.hideCityPopup) m_view.hideCityPopup();
+        return;
+    }
+    const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(city)];
+    const PointI s = m_view.scroll ? m_view.scroll() : PointI{0, 0};
+    if (m_view.showCityPopup) m_view.showCityPopup(city, c.x - s.x, c.y - s.y);
+}
+
 void WorldMapPainter::DrawFlag(CDib* flags, CDib* dst, int x, int y, int flag)
 {
     if (flags == nullptr || dst == nullptr) return;
@@ -216,6 +230,8 @@ void WorldMapPainter::SetupForScenario(int scenario)
     m_slots.fill(Slot{});
     m_dwFlags &= ~kScenePrerendered;
     m_nStep = 0;
+    m_nHover = -1;
+    if (m_view.hideCityPopup) m_view.hideCityPopup();
     const bool known = scenario >= 0 && scenario < Lib().g_nMaxScnr &&
                        static_cast<size_t>(scenario) < Lib().ScenarioData.size();
     if (known) {
@@ -400,6 +416,8 @@ bool WorldMapPainter::DotStep(bool skip)
 void WorldMapPainter::ShowPicture(const char* picture, const char* palette)
 {
     if (m_target == nullptr) return;
+    m_nHover = -1;
+    if (m_view.closeCityPopup) m_view.closeCityPopup();
     if (m_view.scroll) m_keptScroll = m_view.scroll();
     if (m_view.setScreenState) m_view.setScreenState(4);
     m_target->ClearBits(0);

@@ -40,6 +40,11 @@ public:
         std::function<void(int x, int y, std::string_view ch, int height)> drawGlyph;
         // The view's screen state (3 the world map, 4 a scene picture).
         std::function<void(int state)> setScreenState;
+        // The city name popup: shown next to a city (view point), hidden, or
+        // its window destroyed.
+        std::function<void(int city, int x, int y)> showCityPopup;
+        std::function<void()> hideCityPopup;
+        std::function<void()> closeCityPopup;
     };
 
     enum SlotKind : int { kEmpty = 0, kStanding = 1, kRising = 2, kSinking = 3 };
@@ -72,6 +77,10 @@ public:
     void Centre(int x, int y, bool convert);
     // The first city within 2 pixels of a map point, or -1.
     static int CityAt(int x, int y);
+    // The pointer at a map point: the city under it becomes the hovered one;
+    // on a change the city popup is hidden or shown next to the city.
+    void Hover(int x, int y);
+    int HoveredCity() const { return m_nHover; }
     // Shades rect of dst with the shade tile, in phase with the map's 16-pixel grid.
     void Shade(CDib* dst, int left, int top, int right, int bottom) const;
     // A flag of the flag sheet "flags.pxs" (21 x 16) into dst.
@@ -132,6 +141,7 @@ private:
     double m_dx = 0, m_dy = 0, m_dtx = 0, m_dty = 0;
     // The map's scroll position while a scene picture stands.
     PointI m_keptScroll{0, 0};
+    int m_nHover = -1;
 };
 
 }  // namespace zrv

@@ -15,6 +15,8 @@
 
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
+#include "foundation/GameFiles.h"
+#include "foundation/HandOver.h"
 #include "foundation/GfxSettings.h"
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
@@ -24,6 +26,8 @@
 #include "menu/wx/MoviePlayOps.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/audio/SdlAudio.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SharedBlock.h"
 #include "platform/wx/App.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
@@ -108,6 +112,7 @@ public:
         WireMovies(view);
         m_frame->Show();
 
+        PrepareTestScene();
         view.OnInitialUpdate();
         zrv::menu::PlayLog(ScreenLine(code));
         zrv::menu::StartPlay(*m_frame, *m_core);
@@ -116,6 +121,7 @@ public:
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested); });
         m_watch.Start(500);
         SetIdleHook([this] { return m_core->OnIdle(); });
+        StartTestScene();
         return true;
     }
 
@@ -156,6 +162,63 @@ private:
     static std::string ScreenLine(uint32_t code)
     {
         return "start code " + std::to_string(code);
+    }
+
+    // A test switch for the scenes no command of the program starts:
+    // VELMORATH_MENU_SCENE "whitelogos" fades the start-up logos through
+    // white; "score" (the score scene over the campaign record), "background"
+    // (the ending background until a click) and "summary" (the campaign
+    // summary on the world map) run once when the title first stands, over
+    // the campaign file VELMORATH_MENU_SCENE_RECORD when it is given. Unset,
+    // nothing changes.
+    static std::string TestScene()
+    {
+        const char* scene = std::getenv("VELMORATH_MENU_SCENE");
+        return scene != nullptr ? scene : "";
+    }
+
+    void PrepareTestScene()
+    {
+        if (TestScene() != "whitelogos") return;
+        platform::SharedBlock& block = m_core->Startup().Block();
+        uint32_t flag = 0;
+        block.ReadU32(offsetof(zrv::GAMEMENUSTRUCT, dwStartFlag), flag);
+        block.WriteU32(offsetof(zrv::GAMEMENUSTRUCT, dwStartFlag), flag | 8u);
+    }
+
+    void StartTestScene()
+    {
+        const std::string scene = TestScene();
+        if (scene != "score" && scene != "background" && scene != "summary") return;
+        m_sceneWatch.Bind(wxEVT_TIMER, [this, scene](wxTimerEvent&) {
+            zrv::CZRKMenuView* view = m_core ? m_core->View() : nullptr;
+            if (view == nullptr || view->ScreenState() != zrv::CZRKMenuView::kTitle) return;
+            m_sceneWatch.Stop();
+            CallAfter([this, scene] { RunTestScene(scene); });
+        });
+        m_sceneWatch.Start(200);
+    }
+
+    void RunTestScene(const std::string& scene)
+    {
+        zrv::MenuSceneDirector* scenes = m_core ? m_core->Scenes() : nullptr;
+        zrv::CZRKMenuDoc* doc = m_core ? m_core->Doc() : nullptr;
+        if (scenes == nullptr || doc == nullptr || !doc->m_pCampaign) return;
+        if (const char* file = std::getenv("VELMORATH_MENU_SCENE_RECORD"); file != nullptr && *file) {
+            const int code = zrv::ReadCampaignFile(platform::FromNativePath(file), *doc->m_pCampaign, nullptr,
+                                                   zrv::UnitVersionPolicy::Ignore);
+            zrv::menu::PlayLog("scene record " + std::to_string(code));
+        }
+        int result = 0;
+        zrv::menu::PlayLog("scene " + scene + " started");
+        if (scene == "summary") {
+            scenes->ShowWorldMap(-1);
+            result = scenes->RunSummaryScript();
+        } else {
+            scenes->ShowEndingLogo();
+            result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScript(zrv::ScoreBackgroundScript());
+        }
+        zrv::menu::PlayLog("scene " + scene + " ended " + std::to_string(result));
     }
 
     // The scenes' timers (one wxTimer per id), the menus they grey and the
@@ -271,6 +334,7 @@ private:
     std::unique_ptr<platform::WxMovies> m_movies;
     zrv::WxEventPump m_moviePump;
     wxTimer m_watch;
+    wxTimer m_sceneWatch;
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
     bool m_closeRequested = false;

@@ -130,6 +130,12 @@ public:
         return true;
     }
     void WeaponEncyclopedia(std::span<const uint32_t> entries) override { encyclopedia = entries.size(); }
+    void ShowCityPopup(int city, int x, int y) override
+    {
+        popups.push_back("show " + std::to_string(city) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void HideCityPopup() override { popups.push_back("hide"); }
+    std::vector<std::string> popups;
     int situations = 0;
     size_t encyclopedia = 0;
 };

@@ -124,9 +124,57 @@ bool MakeMenuArt(const std::string& dir)
 
     if (!Logo(dir, "TIRNLOGO.PXS", 360, 140, "QUILLBARROW", u8"キルバロウ", Gold(10)) ||
         !Logo(dir, "QBLOGO.PXS", 240, 140, "QB", "software", Frame(12)) ||
-        !Logo(dir, "CopyRgh2.PXS", 480, 80, "(C) QUILLBARROW", nullptr, kSilver) ||
-        !Logo(dir, "EndLOGO.PXS", 400, 120, "VELMORATH", u8"終", Gold(10)))
+        !Logo(dir, "CopyRgh2.PXS", 480, 80, "(C) QUILLBARROW", nullptr, kSilver))
         return false;
+
+    // The ending background of the score scene: a full screen with the unit
+    // card's place (picture at 100, 100, texts from 160, 100, the kill rows
+    // from y 227 and the medal at 100, 280) left dark.
+    Surface8 end(640, 480);
+    end.FillRect({0, 0, 640, 480}, Frame(0));
+    end.FrameRect({8, 8, 632, 472}, Gold(8));
+    end.FrameRect({90, 90, 600, 390}, Frame(4));
+    Outlined(end, (640 - TextWidth("VELMORATH", 32)) / 2, 24, "VELMORATH", 32, Gold(10), kInk);
+    Centred(end, 420, u8"終", 24, kSilver, false);
+    if (!Save(dir, "EndLOGO.PXS", end)) return false;
+
+    // The score scene's marks: glyphs 1-9 (21 x 18) of the thousands (row 0),
+    // of the losses' hundreds (row 18) and of the hundreds (row 36), and the
+    // ones and tens marks of the four counters at y 55.
+    Surface8 marks(189, 63);
+    marks.FillRect({0, 0, 189, 63}, 0);
+    const uint8_t glyphInk[3] = {Gold(10), kRed, kWhite};
+    for (int row = 0; row < 3; ++row)
+        for (int d = 1; d <= 9; ++d) {
+            const char digit[2] = {char('0' + d), 0};
+            Text(marks, (d - 1) * 21 + 5, row * 18 + 1, digit, 16, glyphInk[row], true);
+        }
+    struct Mark {
+        int x, w, h;
+        uint8_t ink;
+    };
+    const Mark kinds[8] = {{1, 18, 8, kWhite},  {20, 18, 8, Gold(10)}, {39, 16, 8, kWhite}, {58, 16, 8, Gold(10)},
+                           {77, 18, 7, kWhite}, {96, 18, 7, Gold(10)}, {115, 8, 8, kRed},   {131, 8, 8, Gold(6)}};
+    for (const Mark& m : kinds) {
+        marks.FillRect({m.x, 55, m.x + m.w, 55 + m.h}, m.ink);
+        marks.FrameRect({m.x, 55, m.x + m.w, 55 + m.h}, kInk);
+    }
+    if (!Save(dir, "EndMarks.PXS", marks)) return false;
+
+    // One 80 x 96 medal cell per medal rank, rank 0 at the right edge.
+    constexpr int kRanks = 4;
+    Surface8 medal(80 * kRanks, 96);
+    medal.FillRect({0, 0, 80 * kRanks, 96}, 0);
+    const uint8_t metal[kRanks] = {Gold(11), kSilver, Gold(6), Frame(6)};
+    for (int r = 0; r < kRanks; ++r) {
+        const int x = 80 * (kRanks - 1 - r);
+        medal.FillRect({x + 30, 4, x + 50, 40}, Set(r % kSetCount, 6));
+        medal.FrameRect({x + 30, 4, x + 50, 40}, kInk);
+        FillCircle(medal, x + 40, 62, 26, metal[r]);
+        Circle(medal, x + 40, 62, 26, kInk);
+        Circle(medal, x + 40, 62, 18, kInk);
+    }
+    if (!Save(dir, "EndMedal.PXS", medal)) return false;
 
     Surface8 credit(640, 480);
     for (int y = 0; y < 480; ++y)

@@ -1,0 +1,147 @@
+// The logos and the staff credits of the menu view on the shipped pictures,
+// with the window's timers recorded and ticked by hand.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "menu/MenuFixture.h"
+#include "menu/MenuSceneDirector.h"
+
+namespace menutest {
+namespace {
+
+using namespace zrv;
+
+class SceneDirector : public MenuFixture {
+protected:
+    void Start(bool timersWork = true)
+    {
+        platform::SetProgramFolder(STAGE_DIR);
+        Make(GMC_GAMERUNNING);
+        view->OnInitialUpdate();
+        director = std::make_unique<MenuSceneDirector>(*view);
+        view->SetScenes(director.get());
+        MenuSceneDirector::WindowLink link;
+        link.startTimer = [this, timersWork](int id, int) {
+            if (timersWork) running[id] = true;
+            return timersWork;
+        };
+        link.killTimer = [this](int id) { running.erase(id); };
+        link.lockMenus = [this](bool locked) { locks.push_back(locked); };
+        director->SetWindow(std::move(link));
+    }
+    // Ticks timer id while it runs; the ticks.
+    int TicksOf(int id, int limit = 100000)
+    {
+        int n = 0;
+        while (running.count(id) != 0 && n < limit) {
+            view->OnTimer(id);
+            ++n;
+        }
+        return n;
+    }
+    std::unique_ptr<MenuSceneDirector> director;
+    std::map<int, bool> running;
+    std::vector<bool> locks;
+};
+
+TEST_F(SceneDirector, LogosFadeInHoldAndFadeOutOneAfterAnotherAndIgnoreClicks)
+{
+    Start();
+    effects.clear();
+    ASSERT_TRUE(director->StartLogos());
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kLogos);
+    EXPECT_EQ(locks, std::vector<bool>{true});
+    for (int logo = 0; logo < 3; ++logo) {
+        SCOPED_TRACE(logo);
+        EXPECT_EQ(director->LogoIndex(), logo);
+        EXPECT_EQ(TicksOf(kTimerLogoIn), 32);
+        EXPECT_TRUE(running.count(kTimerLogoHold));
+        view->OnLButtonDown(320, 240);
+        EXPECT_EQ(view->ScreenState(), CZRKMenuView::kLogos);
+        EXPECT_EQ(TicksOf(kTimerLogoHold), 10);
+        EXPECT_EQ(TicksOf(kTimerLogoOut), 32);
+    }
+    EXPECT_EQ(director->LogoIndex(), -1);
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(effects, (std::vector<int>{1, 10}));
+}
+
+TEST(CreditLayout, TheFirstLineAndItsHeightFollowTheScrollOffset)
+{
+    // Area from y 100, 200 high, gap 6, font 16: pitch 22.
+    struct Case {
+        int offset, index, y;
+    };
+    const Case cases[] = {
+        {0, 0, 300},   // rises from the bottom of the area
+        {50, 0, 250},
+        {200, 0, 100}, // s = 0
+        {215, 0, 85},  // s mod p = 15 < 16: drawn partly above the area
+        {216, 1, 106}, // s mod p = 16: the next line is first
+        {227, 1, 95},
+        {244, 2, 100},
+    };
+    for (const Case& c : cases) {
+        const CreditLine l = FirstCreditLine(c.offset, 100, 200, 6, 16);
+        EXPECT_EQ(l.index, c.index) << c.offset;
+        EXPECT_EQ(l.y, c.y) << c.offset;
+    }
+}
+
+TEST_F(SceneDirector, CreditsEndWithTheFirstTickOfOnlyEmptyLinesAndLinesPastTheTableAreEmpty)
+{
+    // Three lines and no empty ones after them.
+    static const char* const credit[] = {"A", "", "B"};
+    lib.MsgCredit = credit;
+    lib.g_nCreditX = 40;
+    lib.g_nCreditY = 100;
+    lib.g_nCreditVSize = 200;
+    lib.g_nCreditHSize = 300;
+    lib.g_nCreditGap = 6;
+    lib.g_nCreditFontSz = 16;
+    Start();
+    ASSERT_TRUE(director->StartCredits());
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kCredits);
+    // Line 2 stays until s = 2 * 22 + 15; the tick at s = 60 (offset 260)
+    // draws nothing and ends the credits.
+    EXPECT_EQ(TicksOf(kTimerCredits), 261);
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
+}
+
+TEST_F(SceneDirector, AClickEndsTheCreditsAndAFailedTimerSaysSo)
+{
+    Start();
+    ASSERT_TRUE(director->StartCredits());
+    TicksOf(kTimerCredits, 5);
+    view->OnLButtonDown(10, 10);
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
+    EXPECT_TRUE(running.empty());
+
+    Start(false);
+    ASSERT_TRUE(director->StartCredits());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, TableText(lib.ErrorMessage, 4));
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kCredits);
+    view->OnLButtonDown(10, 10);
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
+}
+
+TEST_F(SceneDirector, ThePointerOverACityOfTheWorldMapShowsItsPopup)
+{
+    cities[1].x = 700, cities[1].y = 500;
+    Start();
+    director->ShowWorldMap(-1);
+    ASSERT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
+    const PointI s = view->GetScrollPosition();
+    child.popups.clear();
+    view->OnMouseMove(700 - s.x + 1, 500 - s.y - 2);
+    view->OnMouseMove(5, 5);
+    EXPECT_EQ(child.popups, (std::vector<std::string>{
+                                "show 1 " + std::to_string(700 - s.x) + " " + std::to_string(500 - s.y), "hide"}));
+}
+
+}  // namespace
+}  // namespace menutest
