@@ -54,6 +54,7 @@ const Expect kPictures[] = {
     {"TitleLo2.PXS", 1, 1},          {"TIRNLOGO.PXS", 1, 1},        {"CopyRgh2.PXS", 1, 1},
     {"QBLOGO.PXS", 1, 1},            {"Credit2.PXS", 1, 1},         {"EndLOGO.PXS", 1, 1},
     {"Euromap2.PXS", 640, 480},      {"Eurofla2.PXS", 24, 1018},    {"ConfigS2.PXS", 324, 143},
+    {"EndMarks.PXS", 189, 63},      {"EndMedal.PXS", 80, 96, 0, 96},
     {"UList136.pxs", 156, 12, 156, 12},
     {"flagicon.pxs", 756, 12, 756, 12},
 };
