@@ -247,6 +247,10 @@ bool MenuSceneDirector::DrawMedal(int rank, int x, int y)
     // Only a whole cell of the sheet is a medal.
     if (sx < 0 || m_pMedals->GetHeight() < 96) return false;
     m_pMedals->CopyRect(m_view.GetDib(), x, y, 80, 96, sx, 0, 0);
+    if (m_shown) {
+        m_view.BlitOSB(nullptr);
+        m_shown("medal " + std::to_string(m_score.UnitIndex()));
+    }
     return true;
 }
 
@@ -282,6 +286,7 @@ private:
 
 void MenuSceneDirector::Duel(UNITSTRUCT& unit)
 {
+    if (m_shown) m_shown("card " + std::to_string(m_score.UnitIndex()));
     ViewDuelPort viewPort(m_view.SceneLink());
     DuelPort& port = m_pDuelPort != nullptr ? *m_pDuelPort : viewPort;
     ShowUnitBattleScene(unit, port, [this] { return Random(0, 0x7FFF); }, m_view.ViewFlags());
@@ -441,6 +446,7 @@ void MenuSceneDirector::LogoTick(int id)
             KillTimer(kTimerLogoIn);
             m_nLogoHold = kLogoHoldTicks;
             StartTimer(kTimerLogoHold, kSceneTickMs);
+            if (m_shown) m_shown("logo " + std::to_string(m_nLogo) + (m_bLogoWhite ? " white" : ""));
         }
     } else if (id == kTimerLogoHold) {
         if (--m_nLogoHold <= 0) {

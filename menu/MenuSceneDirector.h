@@ -90,6 +90,10 @@ public:
     void RestoreLiveMap();
     // Colours 10-245 of the saved base at level 0..256 towards white, applied.
     void FadeToWhiteStep(int level);
+    // Told when a picture of a carried scene is complete on the screen: "card
+    // N" before unit N's duel, "medal N" with its medal, "logo N" when a
+    // logo's hold begins (test pictures).
+    void SetShownHook(std::function<void(const std::string&)> hook) { m_shown = std::move(hook); }
     // Where the duels go (tests); the view's block and "ZRVReal" otherwise.
     void SetDuelPort(DuelPort* port) { m_pDuelPort = port; }
 
@@ -129,6 +133,7 @@ private:
     SceneEngine m_engine{*this, m_painter};
     ScoreEngine m_score{*this, *this};
     DuelPort* m_pDuelPort = nullptr;
+    std::function<void(const std::string&)> m_shown;
     std::unique_ptr<CDib> m_pEndingBackground;
     std::unique_ptr<CDib> m_pMarks;
     std::unique_ptr<CDib> m_pMedals;

@@ -78,6 +78,12 @@ std::span<const int32_t> BriefingScript()
     return script;
 }
 
+std::span<const int32_t> CampaignSummaryScript()
+{
+    static constexpr int32_t s[] = {1, 10, 35, 12, 40, 41, 37, 1, 30, 17, 32, 1, 10, 38, 39, 1, 30, 42, 36, 17, 5, 0};
+    return s;
+}
+
 // ---- text ----
 
 size_t SceneText::CharLength(std::string_view text)
@@ -373,6 +379,7 @@ void SceneEngine::OnBegin()
 {
     m_nRemembered = -1;
     m_bLoop = false;
+    m_stage.SetLoopRunning(false);
 }
 
 void SceneEngine::StartWriter(int id)
@@ -781,7 +788,10 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_nLoopCurrent = -1;
             if (m_pRecord != nullptr && m_pRecord->nHistory > 0)
                 m_nLoopCurrent = static_cast<int>(m_pRecord->History[0].dwScenario & 0xFFFFu);
+            // The loop's scenario is the one the scrolls and frames go to.
+            m_nScenario = m_nLoopCurrent;
             m_bLoop = true;
+            m_stage.SetLoopRunning(true);
             m_stage.Prerender();
             break;
         case 36: {
@@ -790,10 +800,12 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             if (m_nLoopCount < count) {
                 m_nLoopPrevious = m_nLoopCurrent;
                 m_nLoopCurrent = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario & 0xFFFFu);
+                m_nScenario = m_nLoopCurrent;
                 // A jump outside the script ends it.
                 if (!JumpBack(arg(1), next)) return;
             } else {
                 m_bLoop = false;
+                m_stage.SetLoopRunning(false);
             }
             break;
         }

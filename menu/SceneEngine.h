@@ -111,6 +111,9 @@ public:
     virtual void SinkFlag(int slot) { (void)slot; }
     // Live map with the cities in depth order, every slot emptied.
     virtual void ShowLiveMap() {}
+    // While the scenario loop runs, closing frames do not shade the
+    // pre-rendered map (its markers and trails stay).
+    virtual void SetLoopRunning(bool running) { (void)running; }
     virtual void Prerender() {}
     // A scenario marker of a result at a map point (into the prerendered map).
     virtual void MarkScenario(int x, int y, int result) { (void)x, (void)y, (void)result; }
@@ -310,5 +313,8 @@ private:
 // The constant scripts of the menu program.
 std::span<const int32_t> ResultScript();
 std::span<const int32_t> BriefingScript();
+// The campaign summary: each scenario of the campaign's list scrolled to,
+// reached by the travelling dot, marked with its result, framed and summed up.
+std::span<const int32_t> CampaignSummaryScript();
 
 }  // namespace zrv

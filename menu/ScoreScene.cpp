@@ -71,12 +71,6 @@ std::span<const int32_t> ScoreBackgroundScript()
     return s;
 }
 
-std::span<const int32_t> CampaignSummaryScript()
-{
-    static constexpr int32_t s[] = {1, 10, 35, 12, 40, 41, 37, 1, 30, 17, 32, 1, 10, 38, 39, 1, 30, 42, 36, 17, 5, 0};
-    return s;
-}
-
 // ---- preparation ----
 
 int GetUnitScore(const UNITSTRUCT& unit)

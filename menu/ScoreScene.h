@@ -155,9 +155,8 @@ private:
     int m_nMedal = -1;
 };
 
-// The constant scripts of the score scene and the campaign summary.
+// The constant scripts of the score scene.
 std::span<const int32_t> ScoreScript();
 std::span<const int32_t> ScoreBackgroundScript();
-std::span<const int32_t> CampaignSummaryScript();
 
 }  // namespace zrv

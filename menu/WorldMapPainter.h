@@ -67,7 +67,7 @@ public:
     const Slot& SlotAt(int i) const { return m_slots[static_cast<size_t>(i)]; }
     bool FrameShown() const { return m_bFrame; }
     const std::array<int32_t, 4>& Frame() const { return m_frame; }
-    void SetLoopRunning(bool running) { m_bLoop = running; }
+    void SetLoopRunning(bool running) override { m_bLoop = running; }
 
     // Paints the map into the target; true while a slot animates.
     bool Paint(bool skip);

@@ -169,8 +169,8 @@ private:
     // white; "score" (the score scene over the campaign record), "background"
     // (the ending background until a click) and "summary" (the campaign
     // summary on the world map) run once when the title first stands, over
-    // the campaign file VELMORATH_MENU_SCENE_RECORD when it is given. Unset,
-    // nothing changes.
+    // the campaign file VELMORATH_MENU_SCENE_RECORD when it is given, and go
+    // back to the title when they ran to their end. Unset, nothing changes.
     static std::string TestScene()
     {
         const char* scene = std::getenv("VELMORATH_MENU_SCENE");
@@ -179,6 +179,18 @@ private:
 
     void PrepareTestScene()
     {
+        // VELMORATH_MENU_SCENE_SHOTS: a folder that gets a picture of each
+        // complete card, medal and logo of these scenes.
+        if (const char* shots = std::getenv("VELMORATH_MENU_SCENE_SHOTS"); shots != nullptr && *shots) {
+            const std::string folder = shots;
+            m_core->Scenes()->SetShownHook([this, folder](const std::string& what) {
+                std::string name = what;
+                for (char& c : name)
+                    if (c == ' ') c = '-';
+                const bool ok = m_frame != nullptr && m_frame->SaveScreenshot(folder + "/" + name + ".png");
+                zrv::menu::PlayLog("shown " + what + (ok ? "" : " (no picture)"));
+            });
+        }
         if (TestScene() != "whitelogos") return;
         platform::SharedBlock& block = m_core->Startup().Block();
         uint32_t flag = 0;
@@ -219,6 +231,8 @@ private:
             result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScript(zrv::ScoreBackgroundScript());
         }
         zrv::menu::PlayLog("scene " + scene + " ended " + std::to_string(result));
+        // Played to its end the title follows; after a close the picture stays.
+        if (result == 0 && m_core && m_core->View()) m_core->View()->BackToTitle();
     }
 
     // The scenes' timers (one wxTimer per id), the menus they grey and the

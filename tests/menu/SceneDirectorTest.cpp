@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "foundation/DibPal.h"
+#include "foundation/HandOver.h"
 #include "menu/MenuFixture.h"
 #include "menu/MenuSceneDirector.h"
 
@@ -67,6 +69,30 @@ TEST_F(SceneDirector, LogosFadeInHoldAndFadeOutOneAfterAnotherAndIgnoreClicks)
     EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
     EXPECT_EQ(locks, (std::vector<bool>{true, false}));
     EXPECT_EQ(effects, (std::vector<int>{1, 10}));
+}
+
+TEST_F(SceneDirector, WithStartFlagBit3TheLogosComeAndGoThroughWhite)
+{
+    Start();
+    block.WriteU32(offsetof(GAMEMENUSTRUCT, dwStartFlag), 8);
+    ASSERT_TRUE(director->StartLogos());
+    EXPECT_TRUE(director->WhiteLogos());
+    const RgbQuad* colours = view->GetPalette()->GetColorTable();
+    const RgbQuad staticBefore = colours[5];
+    // Level 255: every scene colour next to white.
+    for (int i : {10, 100, 245}) EXPECT_GE(colours[i].rgbRed, 254) << i;
+    EXPECT_EQ(TicksOf(kTimerLogoIn), 32);
+    // Level 0 at the hold: the logo's own colours.
+    CDibPal own;
+    ASSERT_TRUE(own.Create(std::string(STAGE_DIR) + "/TIRNLOGO.PLB"));
+    for (int i : {10, 100, 245}) {
+        EXPECT_EQ(colours[i].rgbRed, own.GetColorTable()[i].rgbRed) << i;
+        EXPECT_EQ(colours[i].rgbBlue, own.GetColorTable()[i].rgbBlue) << i;
+    }
+    EXPECT_EQ(TicksOf(kTimerLogoHold), 10);
+    EXPECT_EQ(TicksOf(kTimerLogoOut), 32);
+    EXPECT_EQ(colours[5].rgbRed, staticBefore.rgbRed);
+    EXPECT_EQ(director->LogoIndex(), 1);
 }
 
 TEST(CreditLayout, TheFirstLineAndItsHeightFollowTheScrollOffset)

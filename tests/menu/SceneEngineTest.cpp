@@ -69,6 +69,21 @@ public:
     {
         glyphs.push_back({x, y, std::string(ch), height});
     }
+    void MarkScenario(int x, int y, int result) override
+    {
+        calls.push_back("mark " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(result));
+    }
+    bool StartDot(int fromX, int fromY, int toX, int toY) override
+    {
+        calls.push_back("dot " + std::to_string(fromX) + "," + std::to_string(fromY) + " " + std::to_string(toX) +
+                        "," + std::to_string(toY));
+        return true;
+    }
+    bool StartScroll(int x, int y) override
+    {
+        calls.push_back("scroll " + std::to_string(x) + "," + std::to_string(y));
+        return false;
+    }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
     struct Glyph {
@@ -142,7 +157,7 @@ protected:
     }
 
     DataLibrary lib;
-    std::array<SCNRBASESTRUCT, 1> scenarios{};
+    std::array<SCNRBASESTRUCT, 2> scenarios{};
     std::array<IWCITYSTRUCT, 4> cities{{{10, 20, 0, 0, ""}, {30, 40, 0, 0, ""}, {50, 60, 0, 0, ""}, {70, 80, 0, 0, ""}}};
     // Group of id 5 (not among the ids), group of id 40 (always), a group of
     // the record's id 9, then the end.
@@ -394,6 +409,31 @@ TEST_F(SceneEngineTest, EndingPicturesAndTextsFollowTheirRecordsAndStopPastTheLa
     EXPECT_EQ(stage.glyphs[1].x, 50);
     EXPECT_EQ(stage.glyphs[1].y, 344);
     EXPECT_EQ(stage.glyphs[2].x, 50 + 18);
+}
+
+TEST_F(SceneEngineTest, TheCampaignSummaryWalksTheScenarioListWithMarkersAndDots)
+{
+    // Scenario 1 lies elsewhere on the map; the list holds 0, 0 and 1.
+    scenarios[1].rcMap[0] = 500, scenarios[1].rcMap[1] = 400, scenarios[1].rcMap[2] = 600, scenarios[1].rcMap[3] = 500;
+    lib.g_nMaxScnr = 2;
+    record->nHistory = 3;
+    record->History[0].dwScenario = 0;
+    record->History[1].dwScenario = (1u << 16) | 0;
+    record->History[2].dwScenario = (2u << 16) | 1;
+    std::strcpy(record->History[2].szName, "LAST");
+    ASSERT_TRUE(engine.Begin(CampaignSummaryScript()));
+    RunToEnd();
+    EXPECT_FALSE(engine.Running());
+    std::vector<std::string> walk;
+    for (const std::string& c : stage.calls)
+        if (c.rfind("mark", 0) == 0 || c.rfind("dot", 0) == 0 || c.rfind("scroll", 0) == 0) walk.push_back(c);
+    EXPECT_EQ(walk, (std::vector<std::string>{"scroll 200,150", "mark 200,150 0", "scroll 200,150", "mark 200,150 1",
+                                              "scroll 550,450", "dot 200,150 550,450", "mark 550,450 2"}));
+    // The summary's title line of the last pass.
+    std::string title;
+    for (const auto& g : stage.glyphs)
+        if (g.ch.size() == 1) title += g.ch;
+    EXPECT_NE(title.find("LAST"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#!/bin/sh
+# The carried scenes of the menu program through its test switch, on a copy
+# of the stage folder: the score scene over a campaign file with three
+# carried units (two earn medals) whose duels go to the stand-in animation
+# program (each block dumped), a close request during the score scene, the
+# campaign summary on the world map, and the start-up logos faded through
+# white. Pictures kept in OUT_FOLDER.
+# Usage: score_window.sh STAGE_FOLDER OUT_FOLDER RESUMEFILES
+set -u
+stage=$1
+out=$2
+files=$3
+dir=$(mktemp -d /tmp/vsc-XXXXXX) || exit 2
+trap 'rm -rf "$dir"' EXIT
+mkdir -m 700 "$dir/run"
+mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
+cp -r "$stage" "$dir/s" || exit 2
+"$files" "$dir/s" >"$dir/files.txt" 2>&1 || { cat "$dir/files.txt"; exit 1; }
+# The animation program ends at once after dumping its block, one file a duel.
+mv "$dir/s/ZRVReal" "$dir/s/ZRVReal.bin" || exit 2
+cat >"$dir/s/ZRVReal" <<WRAP
+#!/bin/sh
+n=\$(ls "$out" | grep -c '^duel-')
+VELMORATH_EXIT_AFTER_IDLE=1 VELMORATH_ZRVREAL_DUMP="$out/duel-\$n.txt" exec "$dir/s/ZRVReal.bin"
+WRAP
+chmod +x "$dir/s/ZRVReal"
+export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vsc$$" XDG_CONFIG_HOME="$dir/cfg"
+export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_SCENE_SHOTS="$out"
+fail() {
+  echo "$1"
+  cat "$dir/files.txt" "$out"/log*.txt "$out"/duel-*.txt "$dir"/out*.txt 2>/dev/null
+  exit 1
+}
+run() {
+  timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
+  code=$?
+  [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+}
+
+# Round 1: the score scene to its end.
+export VELMORATH_MENU_SCENE=score VELMORATH_MENU_SCENE_RECORD="$dir/s/Data/SCORE.DC2" VELMORATH_MENU_LOG="$out/log-score.txt"
+VELMORATH_MENU_PLAY="screen 6; state; screen 0; command 57665" run 1
+grep -q "^scene record 0$" "$out/log-score.txt" || fail "the campaign file was not read"
+grep -q "^scene score ended 0$" "$out/log-score.txt" || fail "the score scene did not run to its end"
+[ "$(grep -c '^shown card' "$out/log-score.txt")" -eq 2 ] || fail "not two cards"
+[ "$(grep -c '^shown medal' "$out/log-score.txt")" -eq 2 ] || fail "not two medals"
+[ -f "$out/duel-0.txt" ] && [ -f "$out/duel-1.txt" ] && [ ! -f "$out/duel-2.txt" ] || fail "not two duels"
+for f in "$out/duel-0.txt" "$out/duel-1.txt"; do
+  grep -q "^rcMap=4,4,123,123$" "$f" && grep -q "^nArea=11$" "$f" && grep -q "^Side0.dwDirs=2147483648$" "$f" &&
+    grep -q "^Side1.dwDirs=2147483648$" "$f" || fail "a duel block without its fixed words"
+done
+
+# Round 2: a close request during the score scene ends it with 1; the program stays.
+rm -f "$out"/duel-*.txt
+export VELMORATH_MENU_LOG="$out/log-close.txt"
+VELMORATH_MENU_PLAY="screen 6; command 57665; wait; state; command 57665" run 2
+grep -q "^close refused during a scene$" "$out/log-close.txt" || fail "the close was not refused"
+grep -q "^scene score ended 1$" "$out/log-close.txt" || fail "the score scene did not end with 1"
+grep -q "^state screen 6 " "$out/log-close.txt" || fail "the program did not stay on the picture"
+rm -f "$out"/duel-*.txt
+
+# Round 3: the campaign summary on the world map.
+export VELMORATH_MENU_SCENE=summary VELMORATH_MENU_LOG="$out/log-summary.txt"
+w8="wait; wait; wait; wait; wait; wait; wait; wait"
+VELMORATH_MENU_PLAY="screen 3; $w8; shot $out/summary-1.png; $w8; shot $out/summary-2.png; $w8; shot $out/summary.png; state; screen 0; command 57665" run 3
+grep -q "^scene summary ended 0$" "$out/log-summary.txt" || fail "the summary did not run to its end"
+
+# Round 4: the logos through white.
+unset VELMORATH_MENU_SCENE_RECORD
+export VELMORATH_MENU_SCENE=whitelogos VELMORATH_MENU_LOG="$out/log-white.txt"
+VELMORATH_MENU_PLAY="screen 0; command 57665" run 4
+[ "$(grep -c '^shown logo [0-2] white$' "$out/log-white.txt")" -eq 3 ] || fail "not three logos through white"
+for f in card-0 medal-0 card-1 medal-1 summary logo-0-white; do
+  [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
+done
+echo "pictures kept in $out"
