@@ -675,7 +675,8 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             break;
         case 14:
         case 42:
-            m_stage.HideFrame();
+            // 42 keeps the pre-rendered map with its markers and trails.
+            m_stage.HideFrame(op == 14);
             m_stage.Redraw(false);
             break;
         case 15: {

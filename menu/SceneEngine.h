@@ -90,7 +90,8 @@ public:
     }
     // The frame on rect (null: the one shown last), drawn from the live map.
     virtual void ShowFrame(const int32_t* rect) { (void)rect; }
-    virtual void HideFrame() {}
+    // Hides the frame; liveMap: the map is drawn live again.
+    virtual void HideFrame(bool liveMap = true) { (void)liveMap; }
     // A closing frame onto rect (null: the last), after prerender when asked;
     // false when there is no gap to close.
     virtual bool StartClosingFrame(const int32_t* rect, int step, bool prerender)

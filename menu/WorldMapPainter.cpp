@@ -304,10 +304,10 @@ void WorldMapPainter::ShowFrame(const int32_t* rect)
     m_dwFlags &= ~kScenePrerendered;
 }
 
-void WorldMapPainter::HideFrame()
+void WorldMapPainter::HideFrame(bool liveMap)
 {
     m_bFrame = false;
-    m_dwFlags &= ~kScenePrerendered;
+    if (liveMap) m_dwFlags &= ~kScenePrerendered;
 }
 
 bool WorldMapPainter::StartClosingFrame(const int32_t* rect, int step, bool prerender)

@@ -92,7 +92,7 @@ public:
     bool StartScroll(int x, int y) override;
     bool ScrollStep(bool skip) override;
     void ShowFrame(const int32_t* rect) override;
-    void HideFrame() override;
+    void HideFrame(bool liveMap = true) override;
     bool StartClosingFrame(const int32_t* rect, int step, bool prerender) override;
     bool FrameStep(bool skip) override;
     void StandFlag(int slot, int x, int y, int flag) override;

@@ -224,6 +224,13 @@ TEST_F(WorldMapPainterTest, MarkersAndTheDotTrailGoIntoTheWorkPicture)
     painter.Paint(false);
     ExpectSprite(700 - 3, 500 - 3, 6, 6, 10, 0, "marker of result 1");
     for (int x : {110, 120, 130}) ExpectSprite(x - 1, 99, 3, 3, 10, 6, "dot");
+    // Hiding the summary's frame keeps them; going back to the live map does not.
+    painter.HideFrame(false);
+    painter.Paint(false);
+    ExpectSprite(700 - 3, 500 - 3, 6, 6, 10, 0, "marker after the frame");
+    painter.HideFrame(true);
+    painter.Paint(false);
+    ExpectMap(700 - 3, 500 - 3, 6, 6, "live map");
 }
 
 TEST_F(WorldMapPainterTest, TheFlagsPictureGivesEachFlagIdItsBand)
