@@ -115,12 +115,18 @@ public:
         PrepareTestScene();
         view.OnInitialUpdate();
         zrv::menu::PlayLog(ScreenLine(code));
+        if (code == zrv::GMC_RETURNTOTITLE || code == zrv::GMC_CAMPAIGNNEXT) zrv::menu::PlayLog(HandBackLine(code));
+        LogDeferredAction();
         zrv::menu::StartPlay(*m_frame, *m_core);
 
         // A battle program that ends before it closes this program did not start.
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested); });
         m_watch.Start(500);
-        SetIdleHook([this] { return m_core->OnIdle(); });
+        SetIdleHook([this] {
+            const bool more = m_core->OnIdle();
+            LogDeferredAction();
+            return more;
+        });
         StartTestScene();
         return true;
     }
@@ -162,6 +168,39 @@ private:
     static std::string ScreenLine(uint32_t code)
     {
         return "start code " + std::to_string(code);
+    }
+
+    // What the battle handed back, read from the block itself: the option
+    // word the view is to take and, after a campaign scenario, the outcome
+    // and the scenario just finished.
+    std::string HandBackLine(uint32_t code)
+    {
+        using zrv::CAMPAIGNSTRUCT;
+        using zrv::GAMEMENUSTRUCT;
+        platform::SharedBlock& block = m_core->Startup().Block();
+        constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
+        uint32_t option = 0, outcome = 0, finished = 0;
+        char line[96];
+        if (code == zrv::GMC_RETURNTOTITLE) {
+            block.ReadU32(offsetof(GAMEMENUSTRUCT, dwViewOption), option);
+            std::snprintf(line, sizeof line, "hand-back option 0x%08X", option);
+        } else {
+            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, dwViewOption), option);
+            block.ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
+            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
+            std::snprintf(line, sizeof line, "hand-back option 0x%08X outcome %d scenario %d", option,
+                          static_cast<int32_t>(outcome), static_cast<int32_t>(finished));
+        }
+        return line;
+    }
+
+    // The deferred idle action, logged when it changes.
+    void LogDeferredAction()
+    {
+        const int action = m_core->DeferredAction();
+        if (action == m_loggedAction) return;
+        m_loggedAction = action;
+        zrv::menu::PlayLog("deferred action " + std::to_string(action));
     }
 
     // A test switch for the scenes no command of the program starts:
@@ -352,6 +391,7 @@ private:
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
     bool m_closeRequested = false;
+    int m_loggedAction = 0;
     int m_exitCode = -1;
 };
 

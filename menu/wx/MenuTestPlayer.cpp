@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -201,6 +202,33 @@ private:
             const bool ok = m_frame.SaveScreenshot(a[0]);
             PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
+        };
+        // "same X Y W H FILE SX SY": whether the W x H pixels the window
+        // shows at (X, Y) equal those of the picture FILE (a PNG) at (SX, SY).
+        Registry()["same"] = [this](const std::vector<std::string>& a) {
+            if (a.size() < 7) return false;
+            int v[6] = {};
+            for (int i = 0; i < 4; ++i) v[i] = std::atoi(a[i].c_str());
+            v[4] = std::atoi(a[5].c_str());
+            v[5] = std::atoi(a[6].c_str());
+            const auto [x, y, w, h, sx, sy] = v;
+            const wxImage shown = m_frame.Canvas().Backing().ConvertToImage();
+            wxImage picture;
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+            if (!shown.IsOk() || !picture.LoadFile(wxString::FromUTF8(a[4]), wxBITMAP_TYPE_PNG)) return false;
+            if (w <= 0 || h <= 0 || x < 0 || y < 0 || sx < 0 || sy < 0 || x + w > shown.GetWidth() ||
+                y + h > shown.GetHeight() || sx + w > picture.GetWidth() || sy + h > picture.GetHeight())
+                return false;
+            int differ = 0;
+            for (int r = 0; r < h; ++r)
+                for (int c = 0; c < w; ++c)
+                    if (shown.GetRed(x + c, y + r) != picture.GetRed(sx + c, sy + r) ||
+                        shown.GetGreen(x + c, y + r) != picture.GetGreen(sx + c, sy + r) ||
+                        shown.GetBlue(x + c, y + r) != picture.GetBlue(sx + c, sy + r))
+                        ++differ;
+            PlayLog("same " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                    std::to_string(h) + (differ == 0 ? " yes" : " no, " + std::to_string(differ) + " pixels differ"));
+            return true;
         };
         Registry()["wait"] = [](const std::vector<std::string>&) { return true; };
         // As the menu bar sends it, so the frame's own commands work too.

@@ -6,11 +6,15 @@
 # goes on) and then starts the battle program with a new campaign of the
 # first scenario, the battle's map; then a second round
 # whose battle goes back to the title at once, and the menu program it starts
-# shows the title again. The pictures are kept in OUT_FOLDER.
-# Usage: menu_window.sh STAGE_FOLDER OUT_FOLDER
+# shows the title again with the option word the battle handed back. The
+# highlighted button must show, pixel for pixel, the rows of the title picture
+# below its visible part, as the picture viewer PXSVIEW draws them through the
+# title's palette. The pictures are kept in OUT_FOLDER.
+# Usage: menu_window.sh STAGE_FOLDER OUT_FOLDER PXSVIEW
 set -u
 stage=$1
 out=$2
+pxsview=$3
 dir=$(mktemp -d /tmp/vmw-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
 mkdir -m 700 "$dir/run"
@@ -41,8 +45,12 @@ wait_gone() {
   ! battle_running && ! menu_running
 }
 
+# The title picture whole, below its visible part too.
+ref="$dir/title-picture.png"
+"$pxsview" "$dir/s/TitleTR2.PXS" "$dir/s/Title2.PLB" "$ref" >"$dir/pxsview.txt" 2>&1 || fail "the title picture could not be shown"
+
 # Round 1: the battle shows its map and closes itself (VELMORATH_SHOW_MAP).
-VELMORATH_MENU_PLAY="screen 1; wait; wait; wait; shot $out/logo.png; screen 0; shot $out/title.png; move 31 217; state; shot $out/highlighted.png; click 31 217; screen 3; wait; click 320 240; wait; wait; shot $out/briefing.png; state; click 320 240" \
+VELMORATH_MENU_PLAY="screen 1; wait; wait; wait; shot $out/logo.png; screen 0; shot $out/title.png; same 30 216 193 18 $ref 30 216; move 31 217; state; shot $out/highlighted.png; same 30 216 193 18 $ref 0 480; same 30 216 193 18 $ref 30 216; click 31 217; screen 3; wait; click 320 240; wait; wait; shot $out/briefing.png; state; click 320 240" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle.png" \
   "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
@@ -51,6 +59,10 @@ wait_gone || fail "the battle program did not end"
 grep -q "^start code 1$" "$out/log.txt" || fail "no fresh start"
 grep -q "^state screen 0 highlight 0 " "$out/log.txt" || fail "the button was not highlighted"
 grep -q "^effect 4$" "$out/log.txt" || fail "no hover sound"
+# Before the hover the button shows the visible title; under the pointer it
+# shows rows 480-497 of the picture and no longer the visible title.
+[ "$(grep '^same 30 216 193 18 ' "$out/log.txt" | cut -d' ' -f6 | tr '\n' '/')" = "yes/yes/no,/" ] ||
+  fail "the button did not show the highlighted rows of the title picture"
 grep -q "^effect 5$" "$out/log.txt" || fail "no click sound"
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
 grep -q "start command 4 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
@@ -71,6 +83,9 @@ code=$?
 wait_gone || fail "the battle program or the second menu did not end"
 grep -q "^start code 6$" "$out/log.txt" || fail "the second menu did not take the hand-back"
 grep -q "^state screen 0 " "$out/log.txt" || fail "the second menu shows no title"
+handed=$(sed -n 's/^hand-back option //p' "$out/log.txt")
+[ -n "$handed" ] && grep -q "^state screen 0 highlight -1 viewflags $handed$" "$out/log.txt" ||
+  fail "the title did not take the option word the battle handed back ($handed)"
 [ "$(head -c 4 "$out/returned.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture returned.png"
 mv "$out/log.txt" "$out/log-round2.txt"
 echo "pictures kept in $out"

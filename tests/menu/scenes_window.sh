@@ -41,7 +41,13 @@ VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.pn
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^start code 7$" "$out/log.txt" || fail "the hand-back was not taken"
-grep -q "^state screen 3 " "$out/log.txt" || fail "no result scene on the world map"
+grep -q "^hand-back option 0x00040000 outcome 0 scenario 0$" "$out/log.txt" || fail "not the record handed back"
+grep -q "^state screen 3 highlight -1 viewflags 0x00040000$" "$out/log.txt" ||
+  fail "no result scene on the world map with the record's option word"
+# The result scene on the first idle pass, played to its end: the campaign
+# step on the next.
+[ "$(sed -n 's/^deferred action //p' "$out/log.txt" | tr '\n' ' ')" = "1 2 0 " ] ||
+  fail "not the result scene and then the campaign step"
 grep -q "^screen 0$" "$out/log.txt" || fail "the title did not follow"
 mv "$out/log.txt" "$out/log-result.txt"
 
@@ -63,6 +69,7 @@ code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^close refused during a scene$" "$out/log.txt" || fail "the close was not refused"
 grep -q "^state screen 3 " "$out/log.txt" || fail "the program did not stay on the picture"
+grep -q "^deferred action 2$" "$out/log.txt" && fail "a campaign step followed the stopped scene"
 mv "$out/log.txt" "$out/log-close.txt"
 for f in result-flags result ending closed; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
