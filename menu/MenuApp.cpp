@@ -92,8 +92,7 @@ void CZRKMenuApp::PollLaunchedBattle(bool closeRequested)
     if (!m_pView || !m_pView->Launched() || closeRequested) return;
     if (!m_startup.LaunchedBattleEnded()) return;
     Dialogs().MessageBox(kMsgBattleEnded, kBoxOk | kBoxIconStop);
-    m_pView->SetLaunched(false);
-    m_pView->RestoreSound();
+    m_pView->BattleNotStarted();
 }
 
 void CZRKMenuApp::ExitInstance()

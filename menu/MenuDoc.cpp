@@ -335,14 +335,12 @@ void CZRKMenuDoc::LaunchBattle(uint32_t mode, int32_t param, const std::string& 
         if (m_pView != nullptr) m_pView->SetLaunched(true);
         return;
     }
-    // The block kept what it held: the menu goes on, with its sound back.
+    // The block kept what it held: the menu goes on from its title, with its
+    // sound back.
     if (m_pStarter == nullptr) why = "no battle program";
     Dialogs().MessageBox(platform::FormatText(kMsgCannotStartBattle, {platform::Utf8ToSjis(why)}),
                          kBoxOk | kBoxIconStop);
-    if (m_pView != nullptr) {
-        m_pView->SetLaunched(false);
-        m_pView->RestoreSound();
-    }
+    if (m_pView != nullptr) m_pView->BattleNotStarted();
 }
 
 bool CZRKMenuDoc::InitCampaign(int scenario)

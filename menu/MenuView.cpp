@@ -444,6 +444,13 @@ void CZRKMenuView::RestoreSound()
     m_sound.OpenCDAudio(false);
 }
 
+void CZRKMenuView::BattleNotStarted()
+{
+    SetLaunched(false);
+    RestoreSound();
+    if (ScreenState() != kTitle) BackToTitle();
+}
+
 int CZRKMenuView::RunResultScene()
 {
     m_bScrollLock = 0;

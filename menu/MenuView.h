@@ -147,6 +147,10 @@ public:
     void RestoreSound();
     void SetLaunched(bool launched) { m_bLaunched = launched ? 1 : 0; }
     bool Launched() const { return m_bLaunched != 0; }
+    // The battle program could not be started or ended before it took its
+    // command: clicks count again, the sound is taken again and a briefing's
+    // world map gives way to the title.
+    void BattleNotStarted();
 
     // Scenes through the seam.
     int RunResultScene();

@@ -93,13 +93,22 @@ TEST_F(MenuDoc, CampaignScenarioBlockCarriesTheRecordAndItsIndex)
 TEST_F(MenuDoc, BattleThatCannotStartIsReportedAndTheMenuGoesOn)
 {
     Make(GMC_GAMERUNNING);
+    view->OnInitialUpdate();
     starter.succeed = false;
     boxes.Clear();
+    // Started from the briefing's world map: the title comes back to take clicks.
+    view->SetScreenState(CZRKMenuView::kWorldMap);
     doc->LaunchBattle(GMC_NEWCAMPAIGN, 0, "x");
     EXPECT_FALSE(view->Launched());
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kTitle);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("No such file"), std::string::npos);
     EXPECT_EQ(ReadBlock().nCommand, uint32_t(GMC_GAMERUNNING));
+    std::vector<int> posted;
+    view->SetCommandPoster([&](int id) { posted.push_back(id); });
+    view->OnMouseMove(31, 217);
+    view->OnLButtonDown(31, 217);
+    EXPECT_EQ(posted, std::vector<int>{kCmdNewCampaign});
 }
 
 TEST_F(MenuDoc, InitCampaignFillsTheRecordFromTheScenario)

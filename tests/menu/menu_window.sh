@@ -6,7 +6,10 @@
 # goes on) and then starts the battle program with a new campaign of the
 # first scenario, the battle's map; then a second round
 # whose battle goes back to the title at once, and the menu program it starts
-# shows the title again with the option word the battle handed back. The
+# shows the title again with the option word the battle handed back; then a
+# third round whose battle program ends before it takes the command, and a
+# start with no battle program at all: each is reported in a box and the
+# title goes on. The
 # highlighted button must show, pixel for pixel, the rows of the title picture
 # below its visible part, as the picture viewer PXSVIEW draws them through the
 # title's palette. The pictures are kept in OUT_FOLDER.
@@ -88,4 +91,24 @@ handed=$(sed -n 's/^hand-back option //p' "$out/log.txt")
   fail "the title did not take the option word the battle handed back ($handed)"
 [ "$(head -c 4 "$out/returned.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture returned.png"
 mv "$out/log.txt" "$out/log-round2.txt"
+
+# Round 3: a battle program that ends before it takes the command (and takes
+# itself away), then none at all: each time a box says so, the title takes
+# clicks again and the next start is tried.
+rm -rf "$dir/run"/* 2>/dev/null
+printf '#!/bin/sh\nrm -f "$0"\nexit 3\n' >"$dir/s/ZRVGame" && chmod +x "$dir/s/ZRVGame" || exit 2
+VELMORATH_MENU_PLAY="screen 0; move 31 217; click 31 217; screen 3; wait; click 320 240; wait; wait; click 320 240; dialog; wait; dshot $out/battle-ended.png; button OK; screen 0; state; move 31 217; click 31 217; screen 3; wait; click 320 240; wait; wait; click 320 240; dialog; wait; dshot $out/no-battle.png; button OK; screen 0; state; command 57665" \
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+wait_gone || fail "the menu program did not end"
+[ "$(grep -c '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt")" -eq 1 ] || fail "not one start of the short-lived battle"
+grep -q "^box 戦闘プログラムが開始前に終了しました。" "$out/log.txt" || fail "the early end was not reported"
+grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 failed$' "$out/log.txt" || fail "the start without a battle program was not tried"
+grep -q "^box 戦闘プログラムを起動できません。" "$out/log.txt" || fail "the failed start was not reported"
+[ "$(grep -c '^box ' "$out/log.txt")" -eq 2 ] || fail "not the two boxes"
+for f in battle-ended no-battle; do
+  [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
+done
+mv "$out/log.txt" "$out/log-round3.txt"
 echo "pictures kept in $out"
