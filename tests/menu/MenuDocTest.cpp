@@ -285,6 +285,7 @@ TEST_F(MenuDoc, ScenarioCentreRoundsHalvesDown)
 
 class Resume : public MenuDoc {
 protected:
+    static constexpr uint32_t kGuideSeen = 0x20000000u;
     std::string WriteGame(const char* name, bool campaign, const char* version)
     {
         auto g = std::make_unique<GAMEDATASTRUCT>();
@@ -293,6 +294,7 @@ protected:
         std::strncpy(g->Head.szUnitVersion, version, 8);
         g->dwGameOption = campaign ? kOptionCampaign : 0;
         g->nTurn = 3;
+        g->Country[0].dwArmsAvail[1] = kGuideSeen | 0x2B0201;  // a type the player has seen
         WriteBytes(folder / "Data" / name, BuildGameFile(*g));
         return platform::DataPath(name);
     }
@@ -318,6 +320,11 @@ TEST_F(Resume, SavedCampaignGameLaunchesWithItsPath)
     EXPECT_EQ(starter.launches[0].command, uint32_t(GMC_LOADGAME));
     EXPECT_EQ(starter.launches[0].path, menuDialogs.resumePath);
     EXPECT_STREQ(ReadBlock().szPath, menuDialogs.resumePath.c_str());
+    // The weapon guide takes the types the campaign's player has seen.
+    std::array<uint32_t, kArmsCount> guide{};
+    ASSERT_EQ(ReadWeaponGuide(guide), kFileOk);
+    EXPECT_EQ(guide[1], kGuideSeen | 0x04000000u | 0x2B0201);
+    EXPECT_EQ(guide[2], (2u << 12) | 2u);
 }
 
 TEST_F(Resume, FilesNeitherReaderTakesAreExplained)
@@ -330,6 +337,8 @@ TEST_F(Resume, FilesNeitherReaderTakesAreExplained)
     const Case cases[] = {
         {"single battle", [&] { return WriteGame("ONE.DG2", false, "FIX1"); }, 22},
         {"other unit data", [&] { return WriteGame("OLD.DG2", true, "OTHER"); }, 21},
+        // The unit data's version is looked at before the campaign bit.
+        {"single battle of other unit data", [&] { return WriteGame("ONEOLD.DG2", false, "OTHER"); }, 21},
         {"foreign file",
          [&] {
              WriteBytes(folder / "Data" / "JUNK.DG2", std::vector<uint8_t>(64, 'x'));
