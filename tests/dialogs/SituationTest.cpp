@@ -215,6 +215,13 @@ TEST_F(Situation, HeaderAndOwnerOfTheSelectedCity)
     h = page.HeaderTexts();
     EXPECT_EQ(h.start, "41. 6.22 10:00");
     EXPECT_EQ(h.turnsLeft, " 17");
+    // The campaign's opening turn is not counted among the turns left.
+    g.nTurn = 1;
+    EXPECT_EQ(page.HeaderTexts().turnsLeft, " 20");
+    doc->m_dwGameOption &= ~kOptionCampaign;
+    EXPECT_EQ(page.HeaderTexts().turnsLeft, " 20");
+    EXPECT_EQ(page.HeaderTexts().start, "41. 6.22  8:00");
+    doc->m_dwGameOption |= kOptionCampaign;
 
     // No selection: blanks. Bravo's owner: name, funds, and a defeat level
     // only from 1 up.

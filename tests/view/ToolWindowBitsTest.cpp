@@ -23,6 +23,11 @@ struct WindowHub : ViewToolHub {
     void RedrawSituationPages(uint32_t m) override { calls.push_back("pages " + std::to_string(m)); }
 };
 
+struct MinimisedWindow : ViewWindow {
+    bool minimised = false;
+    bool IsMinimised() const override { return minimised; }
+};
+
 class ToolWindowBitsTest : public ViewTest {
 protected:
     void SetUp() override
@@ -84,8 +89,17 @@ TEST_F(ToolWindowBitsTest, ProgressWindowOpensOnlyWithItsOption)
     view->OpenProgressWindow();
     EXPECT_FALSE(view->IsToolWindowOpen(ToolWindow::Progress));
     view->m_dwDispOption |= kDispHqMap;
+    // Nor while the main window is minimised.
+    MinimisedWindow window;
+    view->SetWindow(&window);
+    window.minimised = true;
     view->OpenProgressWindow();
+    EXPECT_FALSE(view->IsToolWindowOpen(ToolWindow::Progress));
+    window.minimised = false;
+    view->OpenProgressWindow();
+    view->SetWindow(nullptr);
     EXPECT_TRUE(view->IsToolWindowOpen(ToolWindow::Progress));
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"create " + std::to_string(ToolWindowBit(ToolWindow::Progress))});
     view->UpdateProgressWindow(7);
     EXPECT_EQ(hub.calls.back(), "progress 7");
     view->CloseProgressWindow();
