@@ -250,15 +250,16 @@ OperationsPageModel::Owner OperationsPageModel::OwnerTexts() const
     return o;
 }
 
-void OperationsPageModel::DrawHeader(DialogCard& card, CDib* status02) const
+OperationsPageModel::Header OperationsPageModel::DrawHeader(DialogCard& card, CDib* status02) const
 {
-    if (!card.IsValid() || status02 == nullptr) return;
+    if (!card.IsValid() || status02 == nullptr) return {};
     const Header h = HeaderTexts();
     card.Copy(status02, 0, 0, kOpHeaderW, kOpHeaderH, kOpHeaderX, kOpHeaderY);
     card.Dc().TextOut(kOpHeaderX + 47, kOpHeaderY + 8, h.scenario);
     card.Dc().TextOut(kOpHeaderX + 58, kOpHeaderY + 28, h.start);
     card.Dc().TextOut(kOpHeaderX + 201, kOpHeaderY + 28, h.end);
     card.Dc().TextOut(kOpHeaderX + 263, kOpHeaderY + 8, h.turnsLeft);
+    return h;
 }
 
 // --- 収入 ---------------------------------------------------------------------------------

@@ -100,8 +100,9 @@ public:
         std::string name = " ", funds = " ", defeat = " ";
     };
     Owner OwnerTexts() const;
-    // The header into the page card: "status02.pxs" and its texts.
-    void DrawHeader(DialogCard& card, CDib* status02) const;
+    // The header into the page card: "status02.pxs" and its texts; returns
+    // the texts drawn (none without a card or picture).
+    Header DrawHeader(DialogCard& card, CDib* status02) const;
 
     // < 0, 0, > 0: a before b under key (column, high half set = descending).
     int Compare(const OperationsRow& a, const OperationsRow& b, uint32_t key) const;

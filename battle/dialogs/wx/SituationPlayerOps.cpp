@@ -12,6 +12,7 @@
 
 #include "battle/dialogs/wx/SituationWindowClasses.h"
 #include "battle/dialogs/wx/SituationWindows.h"
+#include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/Movie.h"
 #include "platform/core/PlayLog.h"
@@ -213,9 +214,28 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
             platform::PlayLog(row);
         }
         const auto owner = t->Operations().OwnerTexts();
+        const auto& h = t->ShownHeader();
+        platform::PlayLog("situation header |" + platform::SjisToUtf8(h.scenario) + "|" +
+                          platform::SjisToUtf8(h.start) + "|" + platform::SjisToUtf8(h.end) + "|" +
+                          platform::SjisToUtf8(h.turnsLeft) + "|");
+        platform::PlayLog("situation captions |" + t->LimitCaption(2) + "|" + t->LimitCaption(3) + "|");
         platform::PlayLog("situation owner |" + platform::SjisToUtf8(owner.name) + "|" +
                           platform::SjisToUtf8(owner.funds) + "|" + platform::SjisToUtf8(owner.defeat) + "| locate " +
                           (t->Operations().LocateEnabled() ? "on" : "off"));
+        return Step::Done;
+    });
+    // The game's turn and weather set by hand (the table sees them at its
+    // next refresh).
+    player.Register("gameturn", [s](const ScriptPlayer::Words& w, std::string& error) {
+        if (w.empty()) return error = "no turn", Step::Failed;
+        s->Doc().m_GameData.nTurn = Arg(w, 0, 1);
+        platform::PlayLog("game turn " + w[0]);
+        return Step::Done;
+    });
+    player.Register("gameweather", [s](const ScriptPlayer::Words& w, std::string& error) {
+        if (w.empty()) return error = "no weather", Step::Failed;
+        s->Doc().m_GameData.nWeather = Arg(w, 0, 0);
+        platform::PlayLog("game weather " + w[0]);
         return Step::Done;
     });
     player.Register("progress", [s](const ScriptPlayer::Words&, std::string&) {

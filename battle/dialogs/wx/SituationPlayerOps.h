@@ -6,7 +6,11 @@
 //   sitrow <row>         clicks row n of the operations list as shown
 //   sitstate             logs the sheet's active page and pending mask, how
 //                        often each page was drawn, the list's rows (first
-//                        five), the owner texts and whether 位置確認 is on
+//                        five), the operations header as drawn, the limit
+//                        captions shown, the owner texts and whether
+//                        位置確認 is on
+//   gameturn <n>         sets the game's turn (seen at the next refresh)
+//   gameweather <n>      sets the game's weather (0 fine ... 7 fog)
 //   progress             logs whether the progress window is shown, its
 //                        bar and its screen place
 //   history <event> [long]  shows the event in the popup (as the view's

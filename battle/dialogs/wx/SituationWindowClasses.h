@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -44,6 +45,10 @@ public:
     const OperationsPageModel& Operations() const { return m_ops; }
     // How often each page was drawn again since the window opened.
     int Redraws(int page) const { return m_redraws.at(static_cast<size_t>(page)); }
+    // The operations header as last drawn (CP932), and the limit caption of
+    // the weather or day/night page as shown (UTF-8).
+    const OperationsPageModel::Header& ShownHeader() const { return m_shownHeader; }
+    std::string LimitCaption(int page) const;
 
 private:
     DialogCard& Card(int page);
@@ -66,6 +71,7 @@ private:
     std::array<std::unique_ptr<DialogCard>, kStatusPageCount> m_cards;
     std::array<wxWindow*, kStatusPageCount> m_pages{};
     std::array<int, kStatusPageCount> m_redraws{};
+    OperationsPageModel::Header m_shownHeader;
     std::unique_ptr<CDib> m_status02, m_status12;
     wxNotebook* m_book = nullptr;
     platform::FullRowListCtrl* m_list = nullptr;

@@ -158,7 +158,7 @@ void SituationTableDlg::BuildOperationsPage()
     m_opHeader = PageCard(page, card, {kOpHeaderX, kOpHeaderY, kOpHeaderX + kOpHeaderW, kOpHeaderY + kOpHeaderH});
     m_ops.Fill();
     ShowOperationRows();
-    m_ops.DrawHeader(card, m_status02.get());
+    m_shownHeader = m_ops.DrawHeader(card, m_status02.get());
 }
 
 void SituationTableDlg::ShowOperationRows()
@@ -188,8 +188,14 @@ void SituationTableDlg::ShowOperationsHeader()
     m_ownerName->SetLabel(SjisToWx(owner.name));
     m_ownerFunds->SetLabel(SjisToWx(owner.funds));
     m_ownerDefeat->SetLabel(SjisToWx(owner.defeat));
-    m_ops.DrawHeader(Card(0), m_status02.get());
+    m_shownHeader = m_ops.DrawHeader(Card(0), m_status02.get());
     m_opHeader->Repaint();
+}
+
+std::string SituationTableDlg::LimitCaption(int page) const
+{
+    const wxStaticBox* box = page == 2 ? m_weatherBox : page == 3 ? m_dayBox : nullptr;
+    return box != nullptr ? box->GetLabel().utf8_string() : std::string();
 }
 
 void SituationTableDlg::BuildIncomePage()

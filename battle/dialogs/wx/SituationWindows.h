@@ -52,6 +52,7 @@ public:
     SituationTableDlg* SituationTable() const { return m_table; }
     ProgressDlg* Progress() const { return m_progress; }
     HistoryPopup* Popup() const { return m_popup; }
+    CZRKGameDoc& Doc() const { return m_doc; }
 
 private:
     wxWindow* m_owner;
