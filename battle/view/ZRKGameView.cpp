@@ -851,7 +851,9 @@ int CZRKGameView::MoveCursorToHex(HEXINDEX hex)
     PointI at{(col - m_rcMapHexes.firstColumn) * kCellW + kCellW / 2 - scroll.x + m_rcMapClient.left,
               (row - m_rcMapHexes.firstRow) * kRowH + kCellW / 2 - scroll.y + m_rcMapClient.top};
     if (row & 1) at.x += kCellW / 2;
-    return (m_pWindow != nullptr && m_pWindow->WarpPointer(at)) ? 1 : 0;
+    const int warped = (m_pWindow != nullptr && m_pWindow->WarpPointer(at)) ? 1 : 0;
+    LogEffect("cursor", hex, warped);
+    return warped;
 }
 
 HEXINDEX CZRKGameView::CenterOnUnit(const UNITSTRUCT& unit)
