@@ -368,6 +368,16 @@ TEST_F(Situation, SunHoursOfTheMonthAndBadTables)
     const auto [rise, set] = page.SunHours();
     EXPECT_EQ(rise, std::abs(row[5]) - 1);
     EXPECT_EQ(set, std::abs(row[17]) - 1);
+    // A negative entry (no real night or day that month) gives the same
+    // hours as its positive counterpart.
+    DataLibrary lib = Lib();
+    std::vector<std::array<int8_t, 24>> sun(Lib().SunriseSunsetData.begin(), Lib().SunriseSunsetData.end());
+    sun[0][5] = static_cast<int8_t>(-5);
+    sun[0][17] = static_cast<int8_t>(-20);
+    lib.SunriseSunsetData = sun;
+    SetLib(&lib);
+    EXPECT_EQ(page.SunHours(), (std::pair<int, int>{4, 19}));
+    SetLib(&zrvtest::FixtureLibrary());
     // A month or a zone beyond the tables shows no hours.
     g.dwDateTime = PackDate(41, 13, 1, 8);
     EXPECT_EQ(DayNightPagePainter(g, none).SunHours().first, -1);
@@ -612,6 +622,45 @@ TEST_F(SituationCards, PagesPaintTheirPicturesWhereTheyBelong)
     prog.Draw(progCard, progres2.get());
     EXPECT_EQ(Differing(progCard, progres2.get(), 43, 26, 80, 10, 0, 43), 0);
     EXPECT_EQ(Differing(progCard, progres2.get(), 43 + 80, 26, 20, 10, 43 + 80, 26), 0);
+}
+
+TEST_F(SituationCards, ValuesBeyondTheTablesDrawWhatTheyCan)
+{
+    // A climate zone beyond the zone pictures and names, a weather beyond
+    // the names, a month beyond the sun table, a night past the moon
+    // pictures, and every city held under an owner field beyond the
+    // country records.
+    GAMEDATASTRUCT& g = doc->m_GameData;
+    g.Head.dwArea = 99u << 16;
+    g.nWeather = 99;
+    g.dwDateTime = PackDate(41, 13, 40, 22);
+    g.dwStateFlag = kStateWeather | kStateDayNight;
+    g.nDayNight = kNight;
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (CellTerrain(doc->m_dwHexCell[h]) == CellTerrain(kFixtureTerrainCity))
+            doc->m_dwHexCell[h] = WithDurability(kFixtureTerrainCity | (15u << 16), 5);
+    doc->m_dwHexCell[0] = 5 | (15u << 16);
+
+    DialogCard weatherCard(view.get(), kStatusPageW, kStatusPageH);
+    WeatherPagePainter weather(g, weatherCard);
+    EXPECT_TRUE(weather.Redraw(true)) << "the frame and limits without the zone band";
+    EXPECT_SJIS_EQ(weather.Caption(), "行動制限()");
+    DialogCard dayCard(view.get(), kStatusPageW, kStatusPageH);
+    DayNightPagePainter day(g, dayCard);
+    EXPECT_TRUE(day.Redraw(true));
+    EXPECT_EQ(day.SunHours().first, -1);
+
+    DialogCard incomeCard(view.get(), kStatusPageW, kStatusPageH);
+    auto status12 = incomeCard.LoadPicture("status12.pxs");
+    IncomePageModel income(*doc, view.get());
+    ASSERT_TRUE(income.Redraw(incomeCard, status12.get()));
+    EXPECT_EQ(income.Counts().total, 1);
+    EXPECT_EQ(income.MapBar(), (std::array<int, 4>{0, 0, 0, 200}));
+    EXPECT_EQ(income.Row(0).bar, (std::array<int, 4>{}));
+    OperationsPageModel ops(*doc, view.get());
+    ops.Fill();
+    EXPECT_EQ(ops.RowCount(), 0);
+    EXPECT_FALSE(ops.Select(0));
 }
 
 TEST_F(SituationCards, MissingPicturesDrawNothing)
