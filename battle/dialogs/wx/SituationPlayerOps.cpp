@@ -154,8 +154,11 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
                                                                     std::string& error) mutable {
         const long now = wxGetLocalTimeMillis().ToLong();
         const int bar = s->Progress() != nullptr ? s->Progress()->Model().BarLength() : -1;
-        if (started == 0) started = now, first = bar;
-        if (bar > first) {
+        if (started == 0) started = now, first = -1;
+        // The first length seen in a window is the one to grow from (the
+        // phase may have ended before this step began).
+        if (first < 0) first = bar;
+        if (first >= 0 && bar > first) {
             platform::PlayLog("progress bar grew " + std::to_string(first) + " -> " + std::to_string(bar));
             started = 0;
             return Step::Done;

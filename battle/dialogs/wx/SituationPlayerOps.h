@@ -25,7 +25,8 @@
 //                        and no movie (short: without the lines)
 //   progressmove <x> <y> moves the progress window to a screen point
 //   progressgrows [ms]   waits until the progress bar is longer than when
-//                        the operation began
+//                        the operation began (or than when a window first
+//                        showed, when none was open then)
 
 #include <functional>
 #include <memory>
