@@ -193,8 +193,9 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
         platform::FullRowListCtrl* list = t->OperationsList();
         const int row = Arg(w, 0, 0);
         if (row < 0 || row >= list->RowCount()) return error = "no such row", Step::Failed;
-        ClickScreen(list->ClientToScreen(
-            wxPoint(40, list->HeaderHeight() + row * list->RowHeight() + list->RowHeight() / 2)));
+        const wxPoint at = list->ClientToScreen(
+            wxPoint(40, list->HeaderHeight() + row * list->RowHeight() + list->RowHeight() / 2));
+        ScriptPlayer::ClickAt(at.x, at.y, w.size() > 1 && w[1] == "double");
         return Step::Done;
     });
     player.Register("sitstate", [s](const ScriptPlayer::Words&, std::string& error) {

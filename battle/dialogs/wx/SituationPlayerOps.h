@@ -3,7 +3,8 @@
 // and the event popup (real pointer clicks where a player clicks):
 //   sittab <page>        clicks the tab of page 0-3 of the situation table
 //   sitcolumn <column>   clicks the header of a column of the operations list
-//   sitrow <row>         clicks row n of the operations list as shown
+//   sitrow <row> [double]  clicks (or double-clicks) row n of the
+//                        operations list as shown
 //   sitstate             logs the sheet's active page and pending mask, how
 //                        often each page was drawn, the list's rows (first
 //                        five), the operations header as drawn, the limit
