@@ -596,6 +596,26 @@ TEST_F(SituationCards, PagesPaintTheirPicturesWhereTheyBelong)
     // Country 0 holds every city: its flag (display 0) and its full bar.
     EXPECT_EQ(Differing(incomeCard, status12.get(), 139, 35 - 2, 18, 12, 0, 277), 0);
     EXPECT_EQ(Differing(incomeCard, status12.get(), 138, 35 + 12, 40, 10, 198, 277), 0);
+    // Country 3 has left the battle: its row is the dimmed strip, with no
+    // flag where a present country's would be.
+    doc->m_GameData.Country[3].dwFlag &= ~kCountryPresent;
+    ASSERT_TRUE(income.Redraw(incomeCard, status12.get()));
+    // The strip goes over the background with index 0 transparent.
+    const int gone = 35 + 26 * 3;
+    int laid = 0, wrong = 0;
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 336; ++c) {
+            // The left edge, and the place of a flag (18 x 12 at (139, y - 2)).
+            const bool flag = c >= 137 && c < 155 && r >= 1 && r < 13;
+            if (c >= 5 && !flag) continue;
+            const uint8_t strip = *status12->GetPixelPtr(c, 251 + r);
+            const uint8_t back = *status12->GetPixelPtr(c, gone - 3 - 5 + r);
+            const uint8_t shown = *incomeCard.Picture()->GetPixelPtr(2 + c, gone - 3 + r);
+            laid += strip != 0 && strip != back;
+            wrong += shown != (strip != 0 ? strip : back);
+        }
+    EXPECT_GT(laid, 0) << "the strip changes the row";
+    EXPECT_EQ(wrong, 0) << "no flag, nothing but the strip over the background";
 
     // Operations: the header picture at (24, 11).
     DialogCard opCard(view.get(), kStatusPageW, kStatusPageH);
