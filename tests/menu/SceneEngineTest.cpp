@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/DataLibrary.h"
+#include "foundation/DataLibraryLoader.h"
 #include "menu/SceneEngine.h"
 #include "support/FixtureLibrary.h"
 
@@ -434,6 +435,37 @@ TEST_F(SceneEngineTest, TheCampaignSummaryWalksTheScenarioListWithMarkersAndDots
     for (const auto& g : stage.glyphs)
         if (g.ch.size() == 1) title += g.ch;
     EXPECT_NE(title.find("LAST"), std::string::npos);
+}
+
+// Whether a script waits for a click (2) while click skipping is off (after
+// 6, before 7): no click could ever end that wait. Jumps are not followed.
+bool WaitsForAClickNothingEnds(std::span<const int32_t> script)
+{
+    bool noSkip = false;
+    for (size_t pos = 0; pos < script.size() && script[pos] != 0; pos += SceneEngine::OpLength(script, pos)) {
+        if (script[pos] == 6) noSkip = true;
+        if (script[pos] == 7) noSkip = false;
+        if (script[pos] == 2 && noSkip) return true;
+    }
+    return false;
+}
+
+TEST(EndingScripts, NoShippedEndingWaitsForAClickWhileClicksAreIgnored)
+{
+    EXPECT_TRUE(WaitsForAClickNothingEnds(std::vector<int32_t>{1, 10, 6, 45, 2, 0}));
+    EXPECT_TRUE(WaitsForAClickNothingEnds(std::vector<int32_t>{6, 1, 6, 13, -1, 2, 0}));
+    EXPECT_FALSE(WaitsForAClickNothingEnds(std::vector<int32_t>{6, 1, 10, 7, 2, 0}));
+    EXPECT_FALSE(WaitsForAClickNothingEnds(std::vector<int32_t>{1, 6, 2, 0}));  // 6 is 1's argument
+
+    DataLibraryModule shipped;
+    std::string why;
+    ASSERT_TRUE(shipped.Open(std::string(STAGE_DIR) + "/" + kDataLibraryFile, &why)) << why;
+    const DataLibrary& l = shipped.Tables();
+    ASSERT_FALSE(l.EndingDirectTable.empty());
+    for (size_t e = 0; e < l.EndingDirectTable.size(); ++e) {
+        const std::vector<int32_t> words = SceneEngine::ScriptFrom(l.EndingDirectTable[e].pScript);
+        EXPECT_FALSE(WaitsForAClickNothingEnds(words)) << "ending " << e;
+    }
 }
 
 }  // namespace

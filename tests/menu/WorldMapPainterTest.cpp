@@ -233,6 +233,58 @@ TEST_F(WorldMapPainterTest, MarkersAndTheDotTrailGoIntoTheWorkPicture)
     ExpectMap(700 - 3, 500 - 3, 6, 6, "live map");
 }
 
+TEST_F(WorldMapPainterTest, SmoothScrollsMoveTenPixelsATickAndSnapAndCentresStayOnTheMap)
+{
+    // From (0, 0) to the scroll position (35, 0): 10, 20, 30, then 35.
+    ASSERT_TRUE(painter.StartScroll(35 + 320, 240));
+    std::vector<int> xs;
+    for (bool done = false; !done && xs.size() < 10;) {
+        done = painter.ScrollStep(false);
+        xs.push_back(scroll.x);
+        EXPECT_EQ(scroll.y, 0);
+    }
+    EXPECT_EQ(xs, (std::vector<int>{10, 20, 30, 35}));
+    EXPECT_FALSE(painter.StartScroll(35 + 320, 240)) << "already there";
+
+    // A diagonal move goes along the angle: both axes arrive together.
+    scroll = {0, 0};
+    ASSERT_TRUE(painter.StartScroll(30 + 320, 40 + 240));
+    EXPECT_FALSE(painter.ScrollStep(false));
+    EXPECT_EQ(scroll, (PointI{6, 8}));
+    int ticks = 1;
+    while (!painter.ScrollStep(false) && ticks < 10) ++ticks;
+    EXPECT_EQ(ticks + 1, 5);
+    EXPECT_EQ(scroll, (PointI{30, 40}));
+
+    // A skip arrives at once.
+    ASSERT_TRUE(painter.StartScroll(1000, 700));
+    EXPECT_TRUE(painter.ScrollStep(true));
+    EXPECT_EQ(scroll, (PointI{1000 - 320, 700 - 240}));
+
+    // Centring keeps the view on the map, targets of a scroll as well.
+    const int maxX = map.GetWidth() - 640, maxY = map.GetHeight() - 480;
+    struct Case {
+        int x, y;
+        bool convert;
+        PointI expected;
+    };
+    const Case cases[] = {
+        {0, 0, true, {0, 0}},
+        {100000, 100000, true, {maxX, maxY}},
+        {1000, 500, true, {680, 260}},
+        {-5, 7, false, {0, 7}},
+        {maxX + 1, maxY, false, {maxX, maxY}},
+    };
+    for (const Case& c : cases) {
+        painter.Centre(c.x, c.y, c.convert);
+        EXPECT_EQ(scroll, c.expected) << c.x << "," << c.y;
+    }
+    scroll = {0, 0};
+    ASSERT_TRUE(painter.StartScroll(100000, -100));
+    EXPECT_TRUE(painter.ScrollStep(true));
+    EXPECT_EQ(scroll, (PointI{maxX, 0}));
+}
+
 TEST_F(WorldMapPainterTest, TheFlagsPictureGivesEachFlagIdItsBand)
 {
     CDib flags;
