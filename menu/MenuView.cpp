@@ -474,6 +474,7 @@ void CZRKMenuView::StartEnding(const CAMPAIGNSTRUCT& record)
 
 void CZRKMenuView::ShowWorldSituation()
 {
+    if (m_stepHook) m_stepHook("world situation");
     // Without it nothing would lead on from the world map.
     if (!m_pChildDialogs->ShowWorldSituation()) BackToTitle();
 }

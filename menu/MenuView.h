@@ -112,6 +112,8 @@ public:
     void SetDeferredActionSink(std::function<void(int)> sink) { m_setDeferredAction = std::move(sink); }
     // Told of every sound effect asked for (tests and the test player).
     void SetEffectHook(std::function<void(int)> hook) { m_effectHook = std::move(hook); }
+    // Told of each step the campaign flow asks of the view ("world situation").
+    void SetStepHook(std::function<void(const char*)> hook) { m_stepHook = std::move(hook); }
     // Told when the scroll range changed.
     void SetScrollRangeHook(std::function<void()> hook) { m_scrollRangeChanged = std::move(hook); }
 
@@ -243,6 +245,7 @@ private:
     std::function<void(int)> m_postCommand;
     std::function<void(int)> m_setDeferredAction;
     std::function<void(int)> m_effectHook;
+    std::function<void(const char*)> m_stepHook;
     std::function<void()> m_scrollRangeChanged;
 
     uint32_t m_dwViewFlags = kViewFlagsAtConstruction;

@@ -364,6 +364,7 @@ private:
             });
         });
         view.SetEffectHook([](int effect) { zrv::menu::PlayLog("effect " + std::to_string(effect)); });
+        view.SetStepHook([](const char* step) { zrv::menu::PlayLog(std::string("step ") + step); });
         canvas.Bind(wxEVT_MOTION, [&view](wxMouseEvent& e) {
             view.OnMouseMove(e.GetX(), e.GetY());
             if (view.HighlightedButton() >= 0)

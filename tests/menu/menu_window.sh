@@ -1,15 +1,17 @@
 #!/bin/sh
 # The menu program on a copy of the stage folder, played with real pointer
-# events (the menu's test player): the start-up logos, the title, the
+# events (the menu's test player): the start-up logos (each pictured once it
+# stands at full brightness, clicks meanwhile doing nothing), the title, the
 # new-campaign button highlighted under the pointer, a click that shows the
 # briefing on the world map (a click skips it to its click wait, the next one
 # goes on) and then starts the battle program with a new campaign of the
 # first scenario, the battle's map; then a second round
 # whose battle goes back to the title at once, and the menu program it starts
-# shows the title again with the option word the battle handed back; then a
-# third round whose battle program ends before it takes the command, and a
-# start with no battle program at all: each is reported in a box and the
-# title goes on. The
+# shows the title again with the option word the battle handed back; a third
+# round scrolls the staff credits from the title's last button and a click ends
+# them; then a fourth round whose battle program ends before it takes the
+# command, and a start with no battle program at all: each is reported in a box
+# and the title goes on. The
 # highlighted button must show, pixel for pixel, the rows of the title picture
 # below its visible part, as the picture viewer PXSVIEW draws them through the
 # title's palette. The pictures are kept in OUT_FOLDER.
@@ -53,13 +55,17 @@ ref="$dir/title-picture.png"
 "$pxsview" "$dir/s/TitleTR2.PXS" "$dir/s/Title2.PLB" "$ref" >"$dir/pxsview.txt" 2>&1 || fail "the title picture could not be shown"
 
 # Round 1: the battle shows its map and closes itself (VELMORATH_SHOW_MAP).
-VELMORATH_MENU_PLAY="screen 1; wait; wait; wait; shot $out/logo.png; screen 0; shot $out/title.png; same 30 216 193 18 $ref 30 216; move 31 217; state; shot $out/highlighted.png; same 30 216 193 18 $ref 0 480; same 30 216 193 18 $ref 30 216; click 31 217; screen 3; wait; click 320 240; wait; wait; shot $out/briefing.png; state; click 320 240" \
+VELMORATH_MENU_PLAY="screen 1; click 320 240; wait; state; click 320 240; wait; wait; shot $out/logo.png; screen 0; shot $out/title.png; same 30 216 193 18 $ref 30 216; move 31 217; state; shot $out/highlighted.png; same 30 216 193 18 $ref 0 480; same 30 216 193 18 $ref 30 216; click 31 217; screen 3; wait; click 320 240; wait; wait; shot $out/briefing.png; state; click 320 240" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle.png" \
-  "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_SCENE_SHOTS="$out" "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 wait_gone || fail "the battle program did not end"
 grep -q "^start code 1$" "$out/log.txt" || fail "no fresh start"
+grep -q "^state screen 1 " "$out/log.txt" || fail "a click ended the logos"
+for n in 0 1 2; do
+  grep -q "^shown logo $n$" "$out/log.txt" || fail "logo $n did not stand at full brightness"
+done
 grep -q "^state screen 0 highlight 0 " "$out/log.txt" || fail "the button was not highlighted"
 grep -q "^effect 4$" "$out/log.txt" || fail "no hover sound"
 # Before the hover the button shows the visible title; under the pointer it
@@ -70,7 +76,7 @@ grep -q "^effect 5$" "$out/log.txt" || fail "no click sound"
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
 grep -q "start command 4 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
 grep -q "^state screen 3 " "$out/log.txt" || fail "no briefing on the world map"
-for f in logo title highlighted briefing battle; do
+for f in logo logo-0 logo-1 logo-2 title highlighted briefing battle; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 mv "$out/log.txt" "$out/log-round1.txt"
@@ -92,13 +98,30 @@ handed=$(sed -n 's/^hand-back option //p' "$out/log.txt")
 [ "$(head -c 4 "$out/returned.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture returned.png"
 mv "$out/log.txt" "$out/log-round2.txt"
 
-# Round 3: a battle program that ends before it takes the command (and takes
+# Round 3: the staff credits from the title's last button, pictured twice
+# while they scroll; a click goes back to the title.
+rm -rf "$dir/run"/* 2>/dev/null
+w6="wait; wait; wait; wait; wait; wait"
+VELMORATH_MENU_PLAY="screen 0; move 300 322; click 300 322; screen 2; $w6; $w6; shot $out/credits.png; $w6; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
+  "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+wait_gone || fail "the menu program did not end"
+grep -q "^state screen 2 " "$out/log.txt" || fail "no credits"
+grep -q "^state screen 0 " "$out/log.txt" || fail "a click did not end the credits"
+for f in credits credits-later; do
+  [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
+done
+cmp -s "$out/credits.png" "$out/credits-later.png" && fail "the credits did not scroll"
+mv "$out/log.txt" "$out/log-credits.txt"
+
+# Round 4: a battle program that ends before it takes the command (and takes
 # itself away), then none at all: each time a box says so, the title takes
 # clicks again and the next start is tried.
 rm -rf "$dir/run"/* 2>/dev/null
 printf '#!/bin/sh\nrm -f "$0"\nexit 3\n' >"$dir/s/ZRVGame" && chmod +x "$dir/s/ZRVGame" || exit 2
 VELMORATH_MENU_PLAY="screen 0; move 31 217; click 31 217; screen 3; wait; click 320 240; wait; wait; click 320 240; dialog; wait; dshot $out/battle-ended.png; button OK; screen 0; state; move 31 217; click 31 217; screen 3; wait; click 320 240; wait; wait; click 320 240; dialog; wait; dshot $out/no-battle.png; button OK; screen 0; state; command 57665" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 wait_gone || fail "the menu program did not end"
@@ -110,5 +133,5 @@ grep -q "^box 戦闘プログラムを起動できません。" "$out/log.txt" |
 for f in battle-ended no-battle; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
-mv "$out/log.txt" "$out/log-round3.txt"
+mv "$out/log.txt" "$out/log-round4.txt"
 echo "pictures kept in $out"

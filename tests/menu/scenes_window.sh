@@ -3,7 +3,8 @@
 # folder with a stand-in battle program that hands back code 7 with a record
 # after the first sample scenario (outcome 0): the result scene on the world
 # map (flags sink and rise, the outcome text written, a click skips to the
-# click wait and the next goes on), then the title; a record whose next
+# click wait and the next goes on), then the world situation is asked for
+# (without its window the title follows); a record whose next
 # scenario is -1 plays ending 0 with its pictures and texts and returns to the
 # title; a close request during the result scene stops it, the program stays
 # on the picture and no campaign step follows. Pictures kept in OUT_FOLDER.
@@ -48,6 +49,7 @@ grep -q "^state screen 3 highlight -1 viewflags 0x00040000$" "$out/log.txt" ||
 # step on the next.
 [ "$(sed -n 's/^deferred action //p' "$out/log.txt" | tr '\n' ' ')" = "1 2 0 " ] ||
   fail "not the result scene and then the campaign step"
+grep -q "^step world situation$" "$out/log.txt" || fail "the world situation was not asked for"
 grep -q "^screen 0$" "$out/log.txt" || fail "the title did not follow"
 mv "$out/log.txt" "$out/log-result.txt"
 
@@ -70,6 +72,7 @@ code=$?
 grep -q "^close refused during a scene$" "$out/log.txt" || fail "the close was not refused"
 grep -q "^state screen 3 " "$out/log.txt" || fail "the program did not stay on the picture"
 grep -q "^deferred action 2$" "$out/log.txt" && fail "a campaign step followed the stopped scene"
+grep -q "^step " "$out/log.txt" && fail "a campaign step followed the close"
 mv "$out/log.txt" "$out/log-close.txt"
 for f in result-flags result ending closed; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
