@@ -102,6 +102,29 @@ TEST_F(MenuViewMovies, TheTitleSequencePlaysTheOpeningFromTheDiscAndGivesBackMus
     EXPECT_EQ(movies.placed[0], (MovieRect{128, 96, 768, 576}));
 }
 
+TEST_F(MenuViewMovies, TheLocatorLooksOnTheDiscAndGivesThePathWhetherOrNotTheMovieIsThere)
+{
+    Make(GMC_RETURNTOTITLE);
+    // The program folder holds the marker: it is the disc.
+    const std::string root = platform::FindDiscRootWithFile("ZRM\\Setup.exe");
+    ASSERT_FALSE(root.empty());
+    std::string path;
+    EXPECT_TRUE(view->LocateMovie("OPENING.MPG", path));
+    EXPECT_EQ(path, root + "MOVIE\\OPENING.MPG");
+    EXPECT_FALSE(view->LocateMovie("NONE.MPG", path));
+    EXPECT_EQ(path, root + "MOVIE\\NONE.MPG") << "the path comes back with a missing movie too";
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // Without the disc the player is asked; Cancel gives up at once.
+    std::filesystem::remove(folder / "ZRM" / "Setup.exe");
+    boxes.QueueAnswer(kAnswerCancel);
+    path = "kept";
+    EXPECT_FALSE(view->LocateMovie("OPENING.MPG", path));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, Lib().MsgNoExistCD);
+    EXPECT_EQ(boxes.Boxes()[0].style, static_cast<unsigned>(kBoxRetryCancel | kBoxIconStop));
+}
+
 TEST_F(MenuViewMovies, TheViewsEndNoticeReachesTheRoutinesOnlyForItsOwnMovie)
 {
     MakeWired(GMC_FIRSTSTART);
