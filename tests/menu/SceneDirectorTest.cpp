@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "foundation/DibPal.h"
@@ -167,6 +169,122 @@ TEST_F(SceneDirector, ThePointerOverACityOfTheWorldMapShowsItsPopup)
     view->OnMouseMove(5, 5);
     EXPECT_EQ(child.popups, (std::vector<std::string>{
                                 "show 1 " + std::to_string(700 - s.x) + " " + std::to_string(500 - s.y), "hide"}));
+}
+
+// The campaign scenes through the director, with a window loop that ticks
+// the pending timer, clicks at every click wait and may ask to close.
+class CampaignScenes : public SceneDirector {
+protected:
+    void SetUp() override
+    {
+        SceneDirector::SetUp();
+        SCNRBASESTRUCT& s = scenarios[0];
+        s.rcMap[0] = 300, s.rcMap[1] = 200, s.rcMap[2] = 500, s.rcMap[3] = 360;
+        for (auto& e : s.Start) e = {-1, 0, 0};
+        s.Start[0] = {3, 340, 250};
+        s.Start[1] = {4, 420, 300};
+        s.Branch[0].dwCountryResult[1] = (1u << 30) | (1u << 29) | 5u;
+        s.Branch[0].pszOutcome = outcome.c_str();
+        s.pszDescription = description.c_str();
+        std::memset(&record, 0, sizeof record);
+        record.nLastScenario = 0;
+        record.nNextScenario = 0;
+    }
+    // The menu taking back a finished campaign scenario (code 7, outcome 0).
+    void StartScenes(int closeAfter = -1)
+    {
+        platform::SetProgramFolder(STAGE_DIR);
+        block.Write(offsetof(GAMEMENUSTRUCT, Campaign), &record, sizeof record);
+        block.WriteU32(offsetof(GAMEMENUSTRUCT, nParam), 0);
+        Make(GMC_CAMPAIGNNEXT);
+        director = std::make_unique<MenuSceneDirector>(*view);
+        view->SetScenes(director.get());
+        director->SetCampaignSource([this] { return &record; });
+        director->Seed(7);
+        MenuSceneDirector::WindowLink link;
+        link.startTimer = [this](int id, int) {
+            running[id] = true;
+            return true;
+        };
+        link.killTimer = [this](int id) { running.erase(id); };
+        link.lockMenus = [this](bool locked) { locks.push_back(locked); };
+        link.runLoop = [this, closeAfter](const std::function<bool()>& done) {
+            for (int n = 0; !done() && n < 100000; ++n) {
+                if (n == closeAfter) return true;
+                const WorldMapPainter::Slot& slot = director->Painter().SlotAt(1);
+                const std::string seen = std::to_string(slot.kind) + ":" + std::to_string(slot.flag);
+                if (slotOne.empty() || slotOne.back() != seen) slotOne.push_back(seen);
+                if (director->Engine().ClickWait()) {
+                    ++clickWaits;
+                    view->OnLButtonDown(320, 240);
+                } else if (!running.empty()) {
+                    view->OnTimer(running.begin()->first);
+                }
+            }
+            return false;
+        };
+        director->SetWindow(std::move(link));
+        view->OnInitialUpdate();
+        effects.clear();
+    }
+    int Count(int effect) const { return static_cast<int>(std::count(effects.begin(), effects.end(), effect)); }
+
+    CAMPAIGNSTRUCT record{};
+    std::string outcome = "\x8F\x9F\x97\x98\n\x90\xED";  // 勝利 / 戦
+    std::string description = "\x90\xE6\x93\xB1";       // 先導
+    int clickWaits = 0;
+    // Slot 1 (country 1) as the loop saw it: "kind:flag" at each change.
+    std::vector<std::string> slotOne;
+};
+
+TEST_F(CampaignScenes, TheResultSceneSinksAndRaisesFlagsAndWritesTheOutcome)
+{
+    StartScenes();
+    ASSERT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
+    ASSERT_EQ(view->FinishedScenario(), 0);
+    EXPECT_EQ(director->Painter().SlotAt(1).flag, 4) << "the start flags stand";
+    EXPECT_EQ(director->RunResultScene(), 0);
+    // Country 1's flag 4 sank and flag 5 rose at its start position; the
+    // live map at the end empties every slot.
+    EXPECT_EQ(slotOne, (std::vector<std::string>{"1:4", "3:4", "0:0", "2:5", "1:5", "0:0"}));
+    // Three characters and a line break, each with its sound.
+    EXPECT_EQ(Count(4), 3);
+    EXPECT_EQ(Count(5), 1);
+    EXPECT_EQ(clickWaits, 1);
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(running.empty());
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
+    EXPECT_EQ(child.situations, 0) << "the campaign flow asks for it, not the scene";
+}
+
+TEST_F(CampaignScenes, ACloseDuringTheResultSceneEndsItWithOneOnTheMap)
+{
+    StartScenes(40);
+    EXPECT_EQ(director->RunResultScene(), 1);
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(running.empty()) << "the pending timer is killed";
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
+}
+
+TEST_F(CampaignScenes, TheBriefingFramesTheScenarioRaisesItsFlagsAndWritesItsTexts)
+{
+    StartScenes();
+    std::strcpy(record.szTitle, "AB");
+    EXPECT_EQ(director->StartBriefing(0), 0);
+    EXPECT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
+    const WorldMapPainter& p = director->Painter();
+    ASSERT_TRUE(p.FrameShown());
+    EXPECT_EQ(p.Frame(), (std::array<int32_t, 4>{300, 200, 500, 360}));
+    EXPECT_EQ(p.SlotAt(0).kind, WorldMapPainter::kStanding);
+    EXPECT_EQ(p.SlotAt(0).x, 340);
+    EXPECT_EQ(p.SlotAt(0).flag, 3);
+    EXPECT_EQ(p.SlotAt(1).kind, WorldMapPainter::kStanding);
+    EXPECT_EQ(p.SlotAt(1).y, 300);
+    EXPECT_EQ(p.SlotAt(2).kind, WorldMapPainter::kEmpty);
+    EXPECT_EQ(clickWaits, 1) << "the last click starts the battle";
+    // The title's two letters and the description's two characters at least.
+    EXPECT_GE(Count(4), 4);
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
