@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/DataLibrary.h"
+#include "foundation/DialogService.h"
 #include "foundation/Utility.h"
 #include "menu/MenuDoc.h"
 
@@ -469,6 +470,13 @@ void SceneEngine::RiseAtStart(int country, int flag)
     if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
 }
 
+void SceneEngine::StartScroll(int x, int y)
+{
+    if (!m_stage.StartScroll(x, y) || Wait(kTimerScroll, kScrollTickMs)) return;
+    // Without its timer the view stays where it is.
+    Dialogs().MessageBox(TableText(Lib().ErrorMessage, 1), kBoxOk | kBoxIconStop);
+}
+
 void SceneEngine::ApplyChanges()
 {
     const SCNRBASESTRUCT* s = Scenario(m_nScenario);
@@ -653,8 +661,8 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(city)];
             if (op == 8) {
                 m_stage.CentreOn(c.x, c.y);
-            } else if (m_stage.StartScroll(c.x, c.y)) {
-                Wait(kTimerScroll, kScrollTickMs);
+            } else {
+                StartScroll(c.x, c.y);
             }
             break;
         }
@@ -662,11 +670,11 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_stage.CentreOn(arg(1), arg(2));
             break;
         case 11:
-            if (m_stage.StartScroll(arg(1), arg(2))) Wait(kTimerScroll, kScrollTickMs);
+            StartScroll(arg(1), arg(2));
             break;
         case 12: {
             const PointI c = ScenarioCentre(m_nScenario);
-            if (Scenario(m_nScenario) != nullptr && m_stage.StartScroll(c.x, c.y)) Wait(kTimerScroll, kScrollTickMs);
+            if (Scenario(m_nScenario) != nullptr) StartScroll(c.x, c.y);
             break;
         }
         case 13:

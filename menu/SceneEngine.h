@@ -288,6 +288,9 @@ private:
     void StartBriefingText();
     void StartEndingText();
     void PlaceSummary();
+    // A smooth scroll towards a map point on its timer; when the timer
+    // cannot be started the player is told and the view stays.
+    void StartScroll(int x, int y);
     void ApplyChanges();
     const SCNRBASESTRUCT* Scenario(int index) const;
     bool CountryActs(uint32_t word, int country) const;

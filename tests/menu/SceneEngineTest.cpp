@@ -11,6 +11,7 @@
 
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
+#include "foundation/DialogService.h"
 #include "menu/SceneEngine.h"
 #include "support/FixtureLibrary.h"
 
@@ -83,7 +84,7 @@ public:
     bool StartScroll(int x, int y) override
     {
         calls.push_back("scroll " + std::to_string(x) + "," + std::to_string(y));
-        return false;
+        return scrolls;
     }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
@@ -93,6 +94,7 @@ public:
         int height;
     };
     int moving = 0;
+    bool scrolls = false;  // whether a scroll has somewhere to go
     int width = 640, height = 480;
     std::vector<std::string> calls;
     std::vector<Glyph> glyphs;
@@ -277,13 +279,21 @@ TEST_F(SceneEngineTest, WaitsAndFadesTakeTheirTicksAndEndOnTheirLevels)
             EXPECT_EQ(host.levels.back(), c.level);
         }
     }
-    // Without a timer fades jump to their end and waits vanish.
+    // Without a timer fades jump to their end and waits vanish; a smooth
+    // scroll says so with ErrorMessage 1 and the script goes on.
+    ScriptedDialogService boxes;
+    SetDialogs(&boxes);
     host.failTimers = true;
-    const std::vector<int32_t> script = {1, 10, 28, 64, 0};
+    stage.scrolls = true;
+    const std::vector<int32_t> script = {1, 10, 28, 64, 11, 900, 700, 3, 9, 0};
     ASSERT_TRUE(engine.Begin(script));
     engine.Pump();
+    SetDialogs(nullptr);
     EXPECT_FALSE(engine.Running());
     EXPECT_EQ(engine.FadeLevel(), 64);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, TableText(lib.ErrorMessage, 1));
+    EXPECT_EQ(host.effects, std::vector<int>{9});
 }
 
 TEST_F(SceneEngineTest, ChangeListsApplyOnlyToSurrenderedOrHighCountryIds)
