@@ -81,6 +81,9 @@ public:
                         "," + std::to_string(toY));
         return true;
     }
+    void CentreOn(int x, int y) override { calls.push_back("centre " + std::to_string(x) + "," + std::to_string(y)); }
+    void StandFlag(int slot, int, int, int) override { calls.push_back("stand " + std::to_string(slot)); }
+    void ClearSlot(int slot) override { calls.push_back("clear " + std::to_string(slot)); }
     bool StartScroll(int x, int y) override
     {
         calls.push_back("scroll " + std::to_string(x) + "," + std::to_string(y));
@@ -342,6 +345,44 @@ TEST_F(SceneEngineTest, ResultFlagsSinkAndRiseByTheirBitsAndTheCountryMask)
     EXPECT_EQ(std::count_if(stage.calls.begin(), stage.calls.end(),
                             [](const std::string& s) { return s.rfind("raise", 0) == 0; }),
               1);
+}
+
+TEST_F(SceneEngineTest, IndexesOutsideTheirTablesSkipTheirOpcode)
+{
+    struct Case {
+        std::vector<int32_t> script;
+        const char* call;  // the stage call of a good index; none for a bad one
+    };
+    const Case cases[] = {
+        {{8, 3, 0}, "centre 70,80"},   {{8, 4, 0}, nullptr},   {{8, -1, 0}, nullptr},
+        {{10, 4, 0}, nullptr},         {{18, 31, 1, 2, 3, 0}, "stand 31"},
+        {{18, 32, 1, 2, 3, 0}, nullptr}, {{18, -1, 1, 2, 3, 0}, nullptr},
+        {{19, 0, 0}, "clear 0"},       {{19, 32, 0}, nullptr}, {{20, 32, 1, 2, 3, 0}, nullptr},
+        {{21, -5, 0}, nullptr},        {{23, 8, 0}, nullptr},  {{23, -1, 0}, nullptr},
+        {{24, 8, 25, 0}, nullptr},     {{24, -1, 25, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opcode " << c.script[0] << "(" << c.script[1] << ")");
+        stage.calls.clear();
+        ASSERT_TRUE(engine.Begin(c.script));
+        RunToEnd();
+        EXPECT_FALSE(engine.Running());
+        std::vector<std::string> drawn;
+        for (const std::string& call : stage.calls)
+            if (call.rfind("redraw", 0) != 0) drawn.push_back(call);
+        EXPECT_EQ(drawn, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+    }
+    // A change list's city past the table and a value index past 64 change nothing.
+    cityChanges = {40, 4, 77, 240, 78, 0, 79, -1, -1};
+    countryChanges = {64, 5, 63, 6, -1};
+    scenarios[0].Branch[0].pCityChange = cityChanges.data();
+    scenarios[0].Branch[0].pCountryChange = countryChanges.data();
+    const std::vector<int32_t> changes = {34, 0};
+    ASSERT_TRUE(engine.Begin(changes));
+    RunToEnd();
+    EXPECT_EQ(record->dwWorldCity[0], 79u);
+    EXPECT_EQ(record->dwWorldCity[4], 0u);
+    EXPECT_EQ(record->dwWorldNation[63], 6u);
 }
 
 TEST_F(SceneEngineTest, JumpsOfTheTextPagesAndTheScenarioLoopStayInsideTheScript)
