@@ -376,6 +376,18 @@ void MenuSceneDirector::OnTimer(int id)
         m_score.OnTimer(id);
     } else {
         m_engine.OnTimer(id);
+        if (id == kTimerFlags && m_shown) ShowHalfwayFlags();
+    }
+}
+
+void MenuSceneDirector::ShowHalfwayFlags()
+{
+    // The painting just shown had the flag half its height down.
+    constexpr int kHalf = WorldMapPainter::kRiseSteps / 2;
+    for (int i = 0; i < WorldMapPainter::kSlots; ++i) {
+        const WorldMapPainter::Slot& s = m_painter.SlotAt(i);
+        if (s.kind == WorldMapPainter::kRising && s.step == kHalf - 1) m_shown("flag rising " + std::to_string(i));
+        if (s.kind == WorldMapPainter::kSinking && s.step == kHalf + 1) m_shown("flag sinking " + std::to_string(i));
     }
 }
 

@@ -90,9 +90,10 @@ public:
     void RestoreLiveMap();
     // Colours 10-245 of the saved base at level 0..256 towards white, applied.
     void FadeToWhiteStep(int level);
-    // Told when a picture of a carried scene is complete on the screen: "card
-    // N" before unit N's duel, "medal N" with its medal, "logo N" when a
-    // logo's hold begins (test pictures).
+    // Told when a picture of a scene is complete on the screen: "card N"
+    // before unit N's duel, "medal N" with its medal, "logo N" when a logo's
+    // hold begins, "flag rising N" and "flag sinking N" when the flag of slot
+    // N shows half-way (test pictures).
     void SetShownHook(std::function<void(const std::string&)> hook) { m_shown = std::move(hook); }
     // Where the duels go (tests); the view's block and "ZRVReal" otherwise.
     void SetDuelPort(DuelPort* port) { m_pDuelPort = port; }
@@ -123,6 +124,7 @@ private:
     void ShowLogo();
     void LogoTick(int id);
     void CreditTick();
+    void ShowHalfwayFlags();
     void DrawSceneGlyph(int x, int y, std::string_view ch, int height);
     // The bold gothic font of a height, made once.
     const platform::Font* GlyphFont(int height);

@@ -243,7 +243,10 @@ TEST_F(CampaignScenes, TheResultSceneSinksAndRaisesFlagsAndWritesTheOutcome)
     ASSERT_EQ(view->ScreenState(), CZRKMenuView::kWorldMap);
     ASSERT_EQ(view->FinishedScenario(), 0);
     EXPECT_EQ(director->Painter().SlotAt(1).flag, 4) << "the start flags stand";
+    std::vector<std::string> shown;
+    director->SetShownHook([&](const std::string& what) { shown.push_back(what); });
     EXPECT_EQ(director->RunResultScene(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"flag sinking 1", "flag rising 1"}));
     // Country 1's flag 4 sank and flag 5 rose at its start position; the
     // live map at the end empties every slot.
     EXPECT_EQ(slotOne, (std::vector<std::string>{"1:4", "3:4", "0:0", "2:5", "1:5", "0:0"}));

@@ -37,8 +37,8 @@ hand_back() {
 
 # Round 1: the result scene, then the title.
 hand_back "0 0 0x00040000 1"
-VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.png; click 320 240; wait; wait; shot $out/result.png; state; click 320 240; screen 0; state; command 57665" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.png; wait; wait; wait; wait; click 320 240; wait; wait; shot $out/result.png; state; click 320 240; screen 0; state; command 57665" \
+VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^start code 7$" "$out/log.txt" || fail "the hand-back was not taken"
@@ -50,6 +50,8 @@ grep -q "^state screen 3 highlight -1 viewflags 0x00040000$" "$out/log.txt" ||
 [ "$(sed -n 's/^deferred action //p' "$out/log.txt" | tr '\n' ' ')" = "1 2 0 " ] ||
   fail "not the result scene and then the campaign step"
 grep -q "^step world situation$" "$out/log.txt" || fail "the world situation was not asked for"
+grep -q "^shown flag sinking 1$" "$out/log.txt" || fail "country 1's flag did not sink"
+grep -q "^shown flag rising 1$" "$out/log.txt" || fail "country 1's new flag did not rise"
 grep -q "^screen 0$" "$out/log.txt" || fail "the title did not follow"
 mv "$out/log.txt" "$out/log-result.txt"
 
@@ -74,7 +76,7 @@ grep -q "^state screen 3 " "$out/log.txt" || fail "the program did not stay on t
 grep -q "^deferred action 2$" "$out/log.txt" && fail "a campaign step followed the stopped scene"
 grep -q "^step " "$out/log.txt" && fail "a campaign step followed the close"
 mv "$out/log.txt" "$out/log-close.txt"
-for f in result-flags result ending closed; do
+for f in result-flags flag-sinking-1 flag-rising-1 result ending closed; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"
