@@ -302,6 +302,15 @@ void MenuSceneDirector::ShowWorldMap(int scenario)
     m_painter.Centre(c.x, c.y, true);
 }
 
+void MenuSceneDirector::RedrawWorldMap()
+{
+    if (m_view.ScreenState() != CZRKMenuView::kWorldMap) return;
+    TakeCampaign();
+    // The live map: a pre-rendered one would keep the flags it was made with.
+    m_painter.SetFlags(m_painter.Flags() & ~kScenePrerendered);
+    m_painter.Redraw(false);
+}
+
 int MenuSceneDirector::RunResultScene()
 {
     m_engine.SetScenario(m_view.FinishedScenario());

@@ -63,6 +63,7 @@ public:
     void StartEnding(const CAMPAIGNSTRUCT& record) override;
     void ShowWorldMap(int scenario) override;
     void OnMapPointer(int x, int y) override;
+    void RedrawWorldMap() override;
     void OnSceneClick() override;
     void OnTimer(int id) override;
 

@@ -40,6 +40,8 @@ public:
     virtual void ShowWorldMap(int /*scenario*/) {}
     // The pointer moved over the world map (client coordinates).
     virtual void OnMapPointer(int /*x*/, int /*y*/) {}
+    // The world map painted again as it stands (the flag display changed).
+    virtual void RedrawWorldMap() {}
     // A click while the screen shows a scene (states 3 to 6), and a timer tick.
     virtual void OnSceneClick() {}
     virtual void OnTimer(int /*id*/) {}
@@ -51,8 +53,10 @@ public:
     virtual ~MenuChildDialogs() = default;
     // False when it could not be shown (the menu then goes back to the title).
     virtual bool ShowWorldSituation() { return false; }
-    virtual void WeaponEncyclopedia(std::span<const uint32_t> /*entries*/) {}
-    // The unit data sheet popup of that index lets go of its unit and closes.
+    // The weapon encyclopedia over the document's guide entries, until the
+    // player closes it; it clears their new marks then.
+    virtual void WeaponEncyclopedia(std::span<uint32_t> /*entries*/) {}
+    // The performance popup of that index (0-3) lets go of its type and closes.
     virtual void ClosePerformancePopup(int /*index*/) {}
     virtual void CloseCityPopup() {}
     // The city name popup shown without taking the focus next to a city of

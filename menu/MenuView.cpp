@@ -479,7 +479,7 @@ void CZRKMenuView::ShowWorldSituation()
     if (!m_pChildDialogs->ShowWorldSituation()) BackToTitle();
 }
 
-void CZRKMenuView::OpenEncyclopedia(std::span<const uint32_t> entries)
+void CZRKMenuView::OpenEncyclopedia(std::span<uint32_t> entries)
 {
     m_pChildDialogs->WeaponEncyclopedia(entries);
 }

@@ -159,7 +159,9 @@ public:
     int StartBriefing(int kind);
     void StartEnding(const CAMPAIGNSTRUCT& record);
     void ShowWorldSituation();
-    void OpenEncyclopedia(std::span<const uint32_t> entries);
+    // The world map painted again (the flag display changed).
+    void RedrawWorldMap() { m_pScenes->RedrawWorldMap(); }
+    void OpenEncyclopedia(std::span<uint32_t> entries);
 
     // Movies. The window side gives the title dialog's window, the UI loop
     // its routines run and how the pointer is shown; the view makes the
@@ -209,7 +211,10 @@ public:
     CDib* WorldMapPicture() { return m_pMapDib.get(); }
     CDib* WorkPicture() { return m_pWorkDib.get(); }
     CDib* FlagSheetPicture() { return m_pFlagSheetDib.get(); }
-    CDib* FlagsPicture() { return m_pFlagsDib.get(); }
+    CDib* FlagsPicture() const { return m_pFlagsDib.get(); }
+    CDib* UnitPicture() const { return m_pUnitDib.get(); }
+    CDib* SpecPicture() const { return m_pSpecDib.get(); }
+    CDib* WeaponPicture() const { return m_pWeaponDib.get(); }
     CDib* CreditPicture() { return m_pCreditDib.get(); }
     CDib* LogoPicture() { return m_pLogoDib.get(); }
     // The picture of a unit type for a side at (x, y) of picture, without

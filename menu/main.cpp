@@ -20,6 +20,7 @@
 #include "foundation/GfxSettings.h"
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
+#include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
 #include "menu/wx/MenuTestPlayer.h"
@@ -97,6 +98,9 @@ public:
 
         m_frame = new zrv::menu::CMainFrame(*m_core);
         m_dialogs.SetParent(m_frame);
+        m_childDialogs = std::make_unique<zrv::menu::WxMenuChildDialogs>(*m_core);
+        m_childDialogs->SetFrame(m_frame, &m_frame->Canvas());
+        view.SetChildDialogs(m_childDialogs.get());
         m_dialogs.SetClosingQuery([this] { return m_core && m_core->Doc() && m_core->Doc()->Closing(); });
         m_core->SetCloseMainWindow([this] { return m_frame != nullptr && m_frame->Close(); });
         m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
@@ -104,6 +108,7 @@ public:
                 zrv::menu::StopPlay();
                 m_frame = nullptr;
                 m_dialogs.SetParent(nullptr);
+                if (m_childDialogs) m_childDialogs->SetFrame(nullptr, nullptr);
             }
             e.Skip();
         });
@@ -140,6 +145,7 @@ public:
         zrv::menu::StopPlay();
         if (m_core) m_core->ExitInstance();
         m_core.reset();
+        m_childDialogs.reset();
         // Its windows go while the window system is still there.
         zrv::SetMovies(nullptr);
         m_movies.reset();
@@ -326,6 +332,7 @@ private:
         zrv::SetCursorObserver(
             [](bool shown) { zrv::menu::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
         zrv::menu::RegisterMoviePlayOperations(*m_frame, *m_core);
+        m_childDialogs->RegisterPlayOperations(*m_frame);
     }
 
     void WireView(zrv::CZRKMenuView& view)
@@ -383,6 +390,7 @@ private:
 
     std::unique_ptr<zrv::CZRKMenuApp> m_core;
     zrv::menu::WxMenuDialogs m_dialogs;
+    std::unique_ptr<zrv::menu::WxMenuChildDialogs> m_childDialogs;
     std::unique_ptr<platform::AudioBackend> m_audio;
     zrv::menu::CMainFrame* m_frame = nullptr;
     std::unique_ptr<platform::WxMovies> m_movies;

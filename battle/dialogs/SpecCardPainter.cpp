@@ -96,7 +96,10 @@ SpecCardLayout LayoutSpecCard(const SpecCardInput& in)
 
     UNITSTRUCT temp{};
     const UNITSTRUCT* r = in.unit;
-    if (r == nullptr) {
+    if (r == nullptr && in.menu) {
+        InitUnitRecord(nullptr, temp, -1, kNoHex, in.armsType, in.value, nullptr, {});
+        r = &temp;
+    } else if (r == nullptr) {
         uint32_t value = 0;
         if (in.country != nullptr)
             value = in.game != nullptr ? in.game->dwDateTime : 0;
@@ -132,7 +135,8 @@ SpecCardLayout LayoutSpecCard(const SpecCardInput& in)
     const uint32_t born = r->dwBirthDate;
     t.push_back({533, 15, Fmt("%2d.%2d.%2d", {int((born >> 16) & 0xFF), int((born >> 8) & 0xFF), int(born & 0xFF)})});
 
-    for (const auto& [kind, y] : kTallyTexts) t.push_back({kTallyTextX, y, Fmt("%4d", {GetUnitTally(in.unit, kind)})});
+    if (!in.menu)
+        for (const auto& [kind, y] : kTallyTexts) t.push_back({kTallyTextX, y, Fmt("%4d", {GetUnitTally(in.unit, kind)})});
     if (in.unit != nullptr)
         for (int kind = 0; kind < 4; ++kind) {
             std::vector<CardCopy> marks = TallyMarkCopies(kind, GetUnitTally(in.unit, kind));

@@ -31,6 +31,11 @@ struct SpecCardInput {
     int side = 1;                           // colour set of the unit picture
     const GAMEDATASTRUCT* game = nullptr;   // the game-state block (may be null)
     const COUNTRYSTRUCT* current = nullptr; // the document's current country (may be null)
+    // The menu program's card of a bare type: the display record is made
+    // without country or game with value as its value (the weapon guide's
+    // entry), and no tallies are shown.
+    bool menu = false;
+    uint32_t value = 0;
 };
 
 // A copy from "spec2.pxs" onto the card.

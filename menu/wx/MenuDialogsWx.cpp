@@ -135,6 +135,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
             name = native;
         }
     }
+    PlayLog("save proposed " + platform::SjisToUtf8(path));
     wxFileDialog dialog(m_parent, FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
                         wxString::FromUTF8(name), DialogFilter(kCampaignSaveFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return kAnswerCancel;

@@ -96,6 +96,16 @@ public:
             wxTopLevelWindow* found = nullptr;
             if (m_modal != nullptr && (caption.empty() || m_modal->GetTitle().utf8_string() == caption)) {
                 found = m_modal;
+            } else if (caption.size() > 1 && caption[0] == '*') {
+                // "*tail": a shown window whose caption ends so.
+                const std::string tail = caption.substr(1);
+                for (wxWindow* w : wxTopLevelWindows) {
+                    auto* t = wxDynamicCast(w, wxTopLevelWindow);
+                    const std::string title = t != nullptr ? t->GetTitle().utf8_string() : std::string();
+                    if (t != nullptr && t->IsShown() && title.size() >= tail.size() &&
+                        title.compare(title.size() - tail.size(), tail.size(), tail) == 0)
+                        found = t;
+                }
             } else if (!caption.empty()) {
                 found = platform::ScriptPlayer::FindShownWindow(caption);
             }
@@ -103,6 +113,7 @@ public:
                 m_dialog = w;
                 m_waited = 0;
                 PlayLog("dialog " + caption);
+                if (caption.size() > 1 && caption[0] == '*') PlayLog("caption " + w->GetTitle().utf8_string());
             } else if (++m_waited < 40) {
                 --m_next;
             } else {
@@ -229,6 +240,14 @@ private:
             PlayLog("same " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
                     std::to_string(h) + (differ == 0 ? " yes" : " no, " + std::to_string(differ) + " pixels differ"));
             return true;
+        };
+        // The whole screen, with every window on it.
+        Registry()["sshot"] = [](const std::vector<std::string>& a) {
+            if (a.empty()) return false;
+            const wxBitmap screen = platform::GrabScreen(wxDisplay(0u).GetGeometry());
+            const bool ok = screen.IsOk() && platform::SaveScreenshot(screen, a[0]);
+            PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
+            return ok;
         };
         Registry()["wait"] = [](const std::vector<std::string>&) { return true; };
         // As the menu bar sends it, so the frame's own commands work too.

@@ -56,6 +56,7 @@ const Expect kPictures[] = {
     {"Euromap2.PXS", 640, 480},      {"Eurofla2.PXS", 24, 1018},    {"ConfigS2.PXS", 324, 143},
     {"EndMarks.PXS", 189, 63},      {"EndMedal.PXS", 80, 96, 0, 96},
     {"UList136.pxs", 156, 12, 156, 12},
+    {"WGuide151.pxs", 24, 12, 24, 12},
     {"flagicon.pxs", 756, 12, 756, 12},
 };
 

@@ -129,7 +129,7 @@ public:
         ++situations;
         return true;
     }
-    void WeaponEncyclopedia(std::span<const uint32_t> entries) override { encyclopedia = entries.size(); }
+    void WeaponEncyclopedia(std::span<uint32_t> entries) override { encyclopedia = entries.size(); }
     void ShowCityPopup(int city, int x, int y) override
     {
         popups.push_back("show " + std::to_string(city) + " " + std::to_string(x) + " " + std::to_string(y));

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,11 +219,29 @@ int RunBattle(uint32_t code, const std::string& mode)
     if (code == zrv::GMC_CAMPAIGNNEXT) {
         // The campaign record a finished scenario leaves for the menu program:
         // the finished scenario (1 unless $STARTUP_PEER_RECORD says otherwise
-        // as "outcome finished view-option next").
+        // as "outcome finished view-option next", optionally followed by the
+        // record's date in hex, the world cities' holders and the nations'
+        // values, each a comma list, and the unit-data version).
         int32_t outcome = 0, last = 1, next = 2;
         uint32_t view = 0;
         if (const char* r = std::getenv("STARTUP_PEER_RECORD")) {
-            std::sscanf(r, "%d %d %x %d", &outcome, &last, &view, &next);
+            uint32_t date = 0;
+            char cities[256] = {}, nations[256] = {}, version[9] = {};
+            const int fields = std::sscanf(r, "%d %d %x %d %x %255s %255s %8s", &outcome, &last, &view, &next, &date,
+                                           cities, nations, version);
+            constexpr size_t kRecord = offsetof(zrv::GAMEMENUSTRUCT, Campaign);
+            if (fields >= 5) app.Block().Write(kRecord + offsetof(zrv::CAMPAIGNSTRUCT, dwDate), &date, sizeof date);
+            auto writeList = [&](const char* list, size_t at, int most) {
+                std::string text(list);
+                std::replace(text.begin(), text.end(), ',', ' ');
+                std::istringstream in(text);
+                uint32_t v = 0;
+                for (int i = 0; i < most && in >> v; ++i) app.Block().Write(at + 4 * static_cast<size_t>(i), &v, 4);
+            };
+            if (fields >= 6) writeList(cities, kRecord + offsetof(zrv::CAMPAIGNSTRUCT, dwWorldCity), zrv::kWorldCityCount);
+            if (fields >= 7)
+                writeList(nations, kRecord + offsetof(zrv::CAMPAIGNSTRUCT, dwWorldNation), zrv::kWorldNationCount);
+            if (fields >= 8) app.Block().Write(kRecord + offsetof(zrv::CAMPAIGNSTRUCT, szUnitVersion), version, 8);
             app.Block().Write(offsetof(zrv::GAMEMENUSTRUCT, nParam), &outcome, sizeof outcome);
             app.Block().Write(
                 offsetof(zrv::GAMEMENUSTRUCT, Campaign) + offsetof(zrv::CAMPAIGNSTRUCT, dwViewOption), &view,

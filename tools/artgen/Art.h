@@ -107,6 +107,8 @@ bool MakeBattleArt(const std::string& dir, const ContentInputs& content);
 bool MakeDialogArt(const std::string& dir);
 // The unit list's thirteen state icons.
 bool MakeListIconArt(const std::string& dir);
+// The weapon encyclopedia's marks ("WGuide151.pxs").
+bool MakeWeaponGuideIconArt(const std::string& dir);
 bool MakeEndingArt(const std::string& dir, const ContentInputs& content, const platform::ColorTable& palette);
 bool MakeMenuArt(const std::string& dir);
 bool MakeFrameArt(const std::string& dir);

@@ -58,7 +58,31 @@ void Warning(Surface8& s, int left)
     s.HLine(left + 5, left + 6, 9, kInk);
 }
 
+// The weapon encyclopedia's two marks ("WGuide151.pxs", 12 x 12 each):
+// 0 a registered entry (a small page), 1 a new one (a red star).
+void Page(Surface8& s, int left)
+{
+    s.FillRect({left + 3, 1, left + 10, 11}, kGrey2);
+    s.FrameRect({left + 3, 1, left + 10, 11}, kInk);
+    for (int y = 3; y < 10; y += 2) s.HLine(left + 5, left + 8, y, kInk);
+}
+
+void Star(Surface8& s, int left)
+{
+    FillPolygon(s, {{left + 6, 0}, {left + 8, 4}, {left + 11, 4}, {left + 9, 7}, {left + 10, 11}, {left + 6, 9},
+                    {left + 2, 11}, {left + 3, 7}, {left + 0, 4}, {left + 4, 4}},
+                kTextRed);
+}
+
 }  // namespace
+
+bool MakeWeaponGuideIconArt(const std::string& dir)
+{
+    Surface8 s(2 * kCell, kCell);
+    Page(s, 0);
+    Star(s, kCell);
+    return Save(dir, "WGuide151.pxs", s);
+}
 
 bool MakeListIconArt(const std::string& dir)
 {
@@ -69,7 +93,7 @@ bool MakeListIconArt(const std::string& dir)
     Carried(s, 10 * kCell);
     Acted(s, 11 * kCell);
     Warning(s, 12 * kCell);
-    return Save(dir, "UList136.pxs", s);
+    return Save(dir, "UList136.pxs", s) && MakeWeaponGuideIconArt(dir);
 }
 
 }  // namespace artgen

@@ -1,6 +1,8 @@
 #include "battle/dialogs/wx/PaintedDialog.h"
 
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/wx/SurfaceCanvas.h"
 #include "platform/wx/FullRowListCtrl.h"
 
 namespace zrv {
@@ -8,6 +10,20 @@ namespace zrv {
 wxString SjisToWx(std::string_view sjis)
 {
     return wxString::FromUTF8(platform::SjisToUtf8(sjis));
+}
+
+wxBitmap PictureIconStrip(const RgbQuad* colours, const char* name, int cellHeight)
+{
+    CDib dib;
+    if (colours == nullptr || !dib.CreateFromPXS(colours, platform::ProgramFolder() + name)) return {};
+    const platform::Surface8 s = dib.Surface();
+    if (s.Height() < cellHeight || s.Table() == nullptr) return {};
+    wxImage img = platform::SurfaceToImage(s, 0, 0, s.Width(), cellHeight);
+    img.InitAlpha();
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.GetPixel(x, y) == 0) img.SetAlpha(x, y, 0);
+    return wxBitmap(img);
 }
 
 PaintedDialog::PaintedDialog(wxWindow* parent, std::string_view caption, int clientW, int clientH,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
@@ -19,6 +20,11 @@ namespace zrv {
 
 // CP932 text as the toolkit's string.
 wxString SjisToWx(std::string_view sjis);
+
+// A strip of list icons from a picture of the program folder in colours,
+// its top cellHeight rows, index 0 transparent; an invalid bitmap when the
+// picture cannot be read (the rows then go without icons).
+wxBitmap PictureIconStrip(const RgbQuad* colours, const char* name, int cellHeight);
 
 class PaintedDialog : public wxDialog {
 public:

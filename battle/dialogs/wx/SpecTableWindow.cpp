@@ -7,6 +7,7 @@
 
 #include "battle/dialogs/SpecCardPainter.h"
 #include "battle/dialogs/wx/SpecSheetWindow.h"
+#include "foundation/DataLibrary.h"
 #include "platform/core/PlayLog.h"
 
 namespace zrv {
@@ -16,19 +17,33 @@ constexpr int kFrameId = 1208;
 const wxPoint kSheetAt(6, 277);
 // The frame around the card.
 const wxRect kFrame(4, 5, 615, 266);
+constexpr const char* kMenuCaption = "性能表";
+
+// The colour set of the unit picture: the country's, or in the menu 1 for a
+// type of a nation other than 0.
+int PictureSide(const SpecContext& context, int armsType, const COUNTRYSTRUCT* country)
+{
+    if (context.MenuMode()) {
+        const ARMSSTRUCT* a = ArmsRecord(armsType);
+        return a != nullptr && a->nNation != 0 ? 1 : 0;
+    }
+    return country != nullptr ? country->nDisplay : 1;
+}
 
 }  // namespace
 
-SpecTableWindow::SpecTableWindow(wxWindow* owner, const BattleSpecContext& context, ToolWindowHost* host, int slot,
-                                 int armsType, UNITSTRUCT* unit, COUNTRYSTRUCT* country)
-    : PaintedDialog(owner, SpecWindowCaption(unit, country), 640, 480),
+SpecTableWindow::SpecTableWindow(wxWindow* owner, const SpecContext& context, ToolWindowHost* host, int slot,
+                                 int armsType, UNITSTRUCT* unit, COUNTRYSTRUCT* country, uint32_t menuValue)
+    : PaintedDialog(owner, context.MenuMode() ? std::string(kMenuCaption) : SpecWindowCaption(unit, country), 640,
+                    480),
       m_context(context),
       m_host(host),
       m_nSlot(slot),
       m_nArms(armsType),
       m_pUnit(unit),
       m_pCountry(country),
-      m_nSide(country != nullptr ? country->nDisplay : 1),
+      m_nSide(PictureSide(context, armsType, country)),
+      m_dwMenuValue(menuValue),
       m_model(armsType, unit, false),
       m_card(context.View(), kSpecCardW, kSpecCardH)
 {
@@ -67,6 +82,8 @@ bool SpecTableWindow::DrawTable()
     in.side = m_nSide;
     in.game = m_context.Game();
     in.current = m_context.CurrentCountry();
+    in.menu = m_context.MenuMode();
+    in.value = m_dwMenuValue;
     const DialogView* view = m_context.View();
     SpecCardPictures pictures;
     pictures.spec = view->SpecPicture();
@@ -102,6 +119,7 @@ void SpecTableWindow::AskToClose()
 void SpecTableWindow::Clicked(int x, int y)
 {
     const platform::Rect& r = kSpecUnitPicture;
+    if (m_context.MenuMode()) return;
     if (!m_bOwnUnit || m_host == nullptr || x < r.left || x >= r.right || y < r.top || y >= r.bottom) return;
     if (platform::PlayLogEnabled()) platform::PlayLog("spec window " + std::to_string(m_nSlot) + " evolution table");
     m_host->OpenEvolutionTable(m_nArms, m_pUnit, -1);

@@ -26,16 +26,7 @@ constexpr int kIconSize = 12;
 // transparent. Without the picture the rows go without icons.
 wxBitmap StateIcons(const RgbQuad* colours)
 {
-    CDib dib;
-    if (colours == nullptr || !dib.CreateFromPXS(colours, platform::ProgramFolder() + "UList136.pxs")) return {};
-    const platform::Surface8 s = dib.Surface();
-    if (s.Height() < kIconSize || s.Table() == nullptr) return {};
-    wxImage img = platform::SurfaceToImage(s, 0, 0, s.Width(), kIconSize);
-    img.InitAlpha();
-    for (int y = 0; y < kIconSize; ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.GetPixel(x, y) == 0) img.SetAlpha(x, y, 0);
-    return wxBitmap(img);
+    return PictureIconStrip(colours, "UList136.pxs", kIconSize);
 }
 
 // Asks the host to close which once the current event is over.

@@ -1,0 +1,118 @@
+#!/bin/sh
+# Between campaign scenarios and the weapon encyclopedia in the real menu
+# program, on a copy of the stage folder whose battle program is a stand-in
+# that hands back code 7 with a record after the first sample scenario:
+# after the result scene the world situation stands over the map; the
+# pointer on a city shows its name above it; the flag display hides and
+# shows every flag; "データ保存" proposes the next scenario's file and writes
+# one the campaign reader takes; leaving unsaved asks first (Cancel stays);
+# "ゲーム終了" ends the program and "ゲーム継続" runs the briefing and starts
+# the next scenario. From the title the encyclopedia lists the guide the
+# test writes, sorts by its headers, opens four performance popups side by
+# side and refuses a fifth, and writes the guide once when it closes.
+# Pictures kept in OUT_FOLDER.
+# Usage: situation_window.sh STAGE_FOLDER OUT_FOLDER STARTUP_PEER GUIDEFILES
+set -u
+stage=$1
+out=$2
+peer=$3
+files=$4
+dir=$(mktemp -d /tmp/vsi-XXXXXX) || exit 2
+trap 'rm -rf "$dir"' EXIT
+mkdir -m 700 "$dir/run"
+mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
+cp -r "$stage" "$dir/s" || exit 2
+cp "$peer" "$dir/s/ZRVGame" && cp "$peer" "$dir/s/startup_peer" || exit 2
+export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vsi$$" XDG_CONFIG_HOME="$dir/cfg"
+export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt" STARTUP_PEER_BATTLE="7 exit"
+fail() {
+  echo "$1"
+  cat "$out"/log*.txt "$dir"/out*.txt 2>/dev/null
+  exit 1
+}
+# A stand-in battle hands back code 7 with the record "outcome finished view next".
+hand_back() {
+  STARTUP_PEER_RECORD="$1" "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
+  i=0
+  while [ $i -lt 100 ] && ! grep -q "^running " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+  sleep 1
+  rm -f "$dir/run/battle.result" "$dir/run/launch.result"
+}
+# The result scene played to its end by two clicks.
+result="screen 3; wait; wait; click 320 240; wait; wait; click 320 240"
+
+# Round 1: the world situation, a city, the flags, the save, the question
+# and the end.
+hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
+VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; wait; wait; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; wait; wait; sshot $out/city.png; move 5 5; wait; city 1; wait; wait; flags; button 旗表示変更; dialog 国旗表示設定; wait; dshot $out/flag-settings.png; button 全解除; wait; wait; flags; sshot $out/no-flags.png; button 全選択; wait; wait; flags; button 終了; wait; dialog *の世界情勢; button ゲーム継続; dialog; wait; dshot $out/leave-question.png; button Cancel; wait; dialog *の世界情勢; button データ保存; dialog; wait; wait; dshot $out/save.png; key enter; wait; wait; wait; dialog *の世界情勢; button ゲーム終了; wait; wait; wait" \
+  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+grep -q "^world situation .*の世界情勢 missing 1$" "$out/log.txt" || fail "no world situation with 1 city missing after the result scene"
+grep -q "^caption .*の世界情勢$" "$out/log.txt" || fail "the world situation's caption"
+grep -q "^city popup .* at " "$out/log.txt" || fail "no city name popup"
+grep -q "^flags on map 0 of " "$out/log.txt" || fail "flags left on the map after 全解除"
+[ "$(grep -c '^flag mask ' "$out/log.txt")" -eq 2 ] || fail "the flag buttons did not change the mask twice"
+grep -q "^flag mask 0xFFFFFFFFFFFFFFFF$" "$out/log.txt" || fail "全解除 did not hide every flag"
+before=$(grep '^flags on map ' "$out/log.txt" | sed -n 1p)
+after=$(grep '^flags on map ' "$out/log.txt" | sed -n 3p)
+[ -n "$before" ] && [ "$before" = "$after" ] || fail "全選択 did not bring the flags back ($before / $after)"
+case "$before" in "flags on map 0 of "*) fail "no flag on the map to begin with" ;; esac
+grep -q "^box " "$out/log.txt" || fail "leaving unsaved asked nothing"
+grep -q "^situation action 0$" "$out/log.txt" || fail "Cancel did not keep the world situation"
+grep -q '^save proposed .*Data\\SAMPLE02.DC2$' "$out/log.txt" || fail "データ保存 did not propose SAMPLE02.DC2"
+grep -q "^situation saved$" "$out/log.txt" || fail "the save did not happen"
+grep -q "^situation action 4$" "$out/log.txt" || fail "ゲーム終了 did not end the program"
+"$files" check "$dir/s" "$dir/s/Data/SAMPLE02.DC2" >"$out/check.txt" 2>&1 || fail "the saved file is not read: $(cat "$out/check.txt")"
+grep -q "next 1 " "$out/check.txt" || fail "the saved record does not go on with scenario 1"
+mv "$out/log.txt" "$out/log-situation.txt"
+
+# Round 2: "ゲーム継続" without saving, answered OK: the briefing, then the
+# next scenario's battle with the record.
+hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
+VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; dialog; wait; button OK; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240" \
+  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not continue"
+grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not started"
+mv "$out/log.txt" "$out/log-continue.txt"
+
+# Round 3: the encyclopedia from the title, twice, on a hand-over block of
+# its own (the stand-in left code 7 in the other one).
+export VELMORATH_SHM_SUFFIX=".vsg$$"
+"$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
+rows=$(sed -n 's/^rows //p' "$out/guide.txt")
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guideclose; wait; command 57665" \
+  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+[ "$(grep -c "^guide 兵器図鑑 ($rows)$" "$out/log.txt")" -eq 2 ] || fail "the encyclopedia did not open twice with $rows rows"
+# New 1 and 3 first, then by number; column 0 descending; the names; column 0 ascending again.
+grep -q "^guide rows 1\* 3\* 0 2 4$" "$out/log.txt" || fail "the first order"
+grep -q "^guide sorted 0 descending$" "$out/log.txt" || fail "column 0's first click is not descending"
+grep -q "^guide sorted 1 ascending$" "$out/log.txt" || fail "column 1's first click is not ascending"
+grep -q "^guide sorted 1 descending$" "$out/log.txt" || fail "column 1's second click is not descending"
+sed -n '/^guide rows /p' "$out/log.txt" | sed -n 2p | grep -q "^guide rows 3\* 1\* 4 2 0$" || fail "descending by number"
+for slot in 0 1 2 3; do
+  grep -q "^popup $slot type " "$out/log.txt" || fail "no performance popup $slot"
+done
+grep -q "^box .*" "$out/log.txt" || fail "the fifth popup was not refused"
+grep -q "^popup [0-3] focused$" "$out/log.txt" || fail "a shown type's popup did not get the focus"
+[ "$(grep -c "^guide written$" "$out/log.txt")" -eq 1 ] || fail "the guide was not written exactly once"
+grep -q "^guide not written$" "$out/log.txt" || fail "the second close wrote the guide"
+"$files" read "$dir/s" >"$out/read.txt" 2>&1
+grep -q "^guide 0 registered $rows new 0$" "$out/read.txt" || fail "the guide after closing: $(cat "$out/read.txt")"
+mv "$out/log.txt" "$out/log-guide.txt"
+
+# Round 4: no guide: the stop box and no dialog.
+rm -f "$dir/s/Data/WpGuide2.ADW"
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog; wait; button OK; wait; command 57665" \
+  timeout -k 10 60 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
+grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
+mv "$out/log.txt" "$out/log-noguide.txt"
+for f in situation city no-flags flag-settings leave-question save guide popups fifth; do
+  [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
+done
+echo "pictures kept in $out"
