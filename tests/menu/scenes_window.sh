@@ -3,8 +3,7 @@
 # folder with a stand-in battle program that hands back code 7 with a record
 # after the first sample scenario (outcome 0): the result scene on the world
 # map (flags sink and rise, the outcome text written, a click skips to the
-# click wait and the next goes on), then the world situation is asked for
-# (without its window the title follows); a record whose next
+# click wait and the next goes on), then the world situation; a record whose next
 # scenario is -1 plays ending 0 with its pictures and texts and returns to the
 # title; a close request during the result scene stops it, the program stays
 # on the picture and no campaign step follows. Pictures kept in OUT_FOLDER.
@@ -35,9 +34,9 @@ hand_back() {
   rm -f "$dir/run/battle.result" "$dir/run/launch.result"
 }
 
-# Round 1: the result scene, then the title.
+# Round 1: the result scene, then the world situation.
 hand_back "0 0 0x00040000 1"
-VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.png; wait; wait; wait; wait; click 320 240; wait; wait; shot $out/result.png; state; click 320 240; screen 0; state; command 57665" \
+VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.png; wait; wait; wait; wait; click 320 240; wait; wait; shot $out/result.png; state; click 320 240; dialog *の世界情勢; state; command 57665" \
 VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
@@ -52,7 +51,7 @@ grep -q "^state screen 3 highlight -1 viewflags 0x00040000$" "$out/log.txt" ||
 grep -q "^step world situation$" "$out/log.txt" || fail "the world situation was not asked for"
 grep -q "^shown flag sinking 1$" "$out/log.txt" || fail "country 1's flag did not sink"
 grep -q "^shown flag rising 1$" "$out/log.txt" || fail "country 1's new flag did not rise"
-grep -q "^screen 0$" "$out/log.txt" || fail "the title did not follow"
+grep -q "^world situation " "$out/log.txt" || fail "the world situation did not follow"
 mv "$out/log.txt" "$out/log-result.txt"
 
 # Round 2: the campaign's last scenario: the result scene, then ending 0.

@@ -88,12 +88,12 @@ VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 [ "$(grep -c "^guide 兵器図鑑 ($rows)$" "$out/log.txt")" -eq 2 ] || fail "the encyclopedia did not open twice with $rows rows"
-# New 1 and 3 first, then by number; column 0 descending; the names; column 0 ascending again.
-grep -q "^guide rows 1\* 3\* 0 2 4$" "$out/log.txt" || fail "the first order"
+# New 2 and 4 first, then by number; column 0 descending; the names; column 0 ascending again.
+grep -q "^guide rows 2\* 4\* 1 3 5$" "$out/log.txt" || fail "the first order"
 grep -q "^guide sorted 0 descending$" "$out/log.txt" || fail "column 0's first click is not descending"
 grep -q "^guide sorted 1 ascending$" "$out/log.txt" || fail "column 1's first click is not ascending"
 grep -q "^guide sorted 1 descending$" "$out/log.txt" || fail "column 1's second click is not descending"
-sed -n '/^guide rows /p' "$out/log.txt" | sed -n 2p | grep -q "^guide rows 3\* 1\* 4 2 0$" || fail "descending by number"
+sed -n '/^guide rows /p' "$out/log.txt" | sed -n 2p | grep -q "^guide rows 4\* 2\* 5 3 1$" || fail "descending by number"
 for slot in 0 1 2 3; do
   grep -q "^popup $slot type " "$out/log.txt" || fail "no performance popup $slot"
 done

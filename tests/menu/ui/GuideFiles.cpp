@@ -1,8 +1,8 @@
 // guidefiles guide FOLDER | read FOLDER | check FOLDER FILE
 // The files of the world-situation and encyclopedia runs, with the programs'
-// own readers and writers: "guide" writes the folder's weapon guide with the
-// first five unit types registered (types 1 and 3 new) and type 5 new but
-// not registered, and prints how many rows the encyclopedia lists; "read"
+// own readers and writers: "guide" writes the folder's weapon guide with
+// unit types 1-5 registered (types 2 and 4 new) and type 6 new but not
+// registered, and prints how many rows the encyclopedia lists; "read"
 // prints the guide's registered and new counts; "check" reads a campaign
 // file as the battle program does and prints the result, the next scenario
 // and its file.
@@ -40,10 +40,11 @@ int main(int argc, char** argv)
     if (what == "guide") {
         const int types = std::min<int>(Lib().g_nMaxUnit, static_cast<int>(Lib().ArmsData.size()));
         int rows = 0;
-        for (int t = 0; t < std::min(types, 5); ++t, ++rows)
+        // Type 0 is the library's empty type: the guide starts at 1.
+        for (int t = 1; t < std::min(types, 6); ++t, ++rows)
             (*entries)[static_cast<size_t>(t)] =
-                kGuideRegistered | (t == 1 || t == 3 ? kGuideNew : 0) | static_cast<uint32_t>(40 << 16 | 6 << 8 | (t + 1));
-        if (types > 5) (*entries)[5] = kGuideNew;
+                kGuideRegistered | (t == 2 || t == 4 ? kGuideNew : 0) | static_cast<uint32_t>(40 << 16 | 6 << 8 | t);
+        if (types > 6) (*entries)[6] = kGuideNew;
         if (!WriteWeaponGuide(*entries)) return 1;
         std::printf("rows %d\n", rows);
         return 0;
