@@ -167,6 +167,24 @@ TEST(SpecCard, ABareTypeHasNoTalliesNoCargoAndItsDate)
     EXPECT_EQ(SpecWindowCaption(nullptr, &g.Country(0)), "SPEC0");
 }
 
+TEST(SpecCard, TheMenusBareTypeTakesTheGuidesDateAndShowsNoTallies)
+{
+    ScopedSpecLibrary lib;
+    SpecGame g;
+    g.Country(0).dwArmsAvail[kThreeSets] = PackDate(39, 9, 1);
+    // No country, no game: the weapon guide's entry is the record's value,
+    // whatever the current country's word says.
+    SpecCardInput in = CardOf(g, nullptr, kThreeSets, -1);
+    in.menu = true;
+    in.value = 0x24000000u | PackDate(40, 6, 2);
+    const SpecCardLayout l = LayoutSpecCard(in);
+    EXPECT_EQ(Find(l, 533, 15)->text, "40. 6. 2");
+    EXPECT_EQ(l.flagId, 1) << "the type's nation";
+    for (int y : {35, 58, 82, 104}) EXPECT_EQ(Find(l, 557, y), nullptr) << "no tally at " << y;
+    EXPECT_EQ(l.cargoLines, 0);
+    EXPECT_EQ(l.strengthBar, 100);
+}
+
 TEST(SpecCard, CargoLinesAndTheOtherSidesQuestionMarks)
 {
     ScopedSpecLibrary lib;

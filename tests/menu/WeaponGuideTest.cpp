@@ -8,6 +8,7 @@
 
 #include "foundation/GameFiles.h"
 #include "menu/MenuFixture.h"
+#include "menu/MenuSpecContext.h"
 #include "menu/WeaponGuide.h"
 
 namespace menutest {
@@ -165,6 +166,23 @@ TEST_F(WeaponGuideTest, ClosingClearsTheNewMarksAndWritesOnlyWhenOneWasCleared)
     CWeaponGuideDlg again(entries);
     EXPECT_FALSE(again.Close());
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(WeaponGuideTest, ThePopupsReadTheMenusOwnContext)
+{
+    Make();
+    MenuSpecContext context(*doc, *view);
+    EXPECT_TRUE(context.MenuMode());
+    EXPECT_EQ(context.CurrentCountry(), nullptr);
+    EXPECT_EQ(context.Game(), doc->m_pGameData.get());
+    // "性能表の武装欄をつめない" keeps the empty weapon rows.
+    doc->m_dwMenuFlags = kMenuKeepWeaponRows;
+    EXPECT_TRUE(context.KeepEmptyWeaponRows());
+    doc->m_dwMenuFlags = 0;
+    EXPECT_FALSE(context.KeepEmptyWeaponRows());
+    // A bare type's army mark is its nation's flag; its picture has no digits.
+    EXPECT_TRUE(context.View()->FlagPictureSet().flagMarking);
+    EXPECT_EQ(context.View()->UnitPictureSet().digits, nullptr);
 }
 
 TEST(PerformancePopups, AFreeSlotTheShownTypesSlotOrNone)
