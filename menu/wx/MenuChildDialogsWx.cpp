@@ -371,7 +371,10 @@ void WxMenuChildDialogs::ClosePerformancePopup(int index)
 {
     if (index < 0 || index >= kPerformancePopups) return;
     SpecTableWindow*& w = m_popups[static_cast<size_t>(index)];
-    if (w != nullptr) w->Destroy();
+    if (w != nullptr) {
+        w->Destroy();
+        PlayLog("popup " + std::to_string(index) + " closed");
+    }
     w = nullptr;
     m_popupTypes[static_cast<size_t>(index)] = -1;
 }

@@ -9,7 +9,8 @@
 # "ゲーム終了" ends the program and "ゲーム継続" runs the briefing and starts
 # the next scenario. From the title the encyclopedia lists the guide the
 # test writes, sorts by its headers, opens four performance popups side by
-# side and refuses a fifth, and writes the guide once when it closes.
+# side and refuses a fifth, focuses a shown type's popup, which Esc closes
+# for another type, and writes the guide once when it closes.
 # Pictures kept in OUT_FOLDER.
 # Usage: situation_window.sh STAGE_FOLDER OUT_FOLDER STARTUP_PEER GUIDEFILES
 set -u
@@ -83,7 +84,7 @@ mv "$out/log.txt" "$out/log-continue.txt"
 export VELMORATH_SHM_SUFFIX=".vsg$$"
 "$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
 rows=$(sed -n 's/^rows //p' "$out/guide.txt")
-VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guideclose; wait; command 57665" \
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; wait; key esc; wait; wait; guiderclick 4; wait; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guideclose; wait; command 57665" \
   timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
@@ -99,6 +100,8 @@ for slot in 0 1 2 3; do
 done
 grep -q "^box .*" "$out/log.txt" || fail "the fifth popup was not refused"
 grep -q "^popup [0-3] focused$" "$out/log.txt" || fail "a shown type's popup did not get the focus"
+grep -q "^popup 1 closed$" "$out/log.txt" || fail "Esc did not close the focused popup"
+grep -q "^popup 1 type 5$" "$out/log.txt" || fail "the freed popup was not used again"
 [ "$(grep -c "^guide written$" "$out/log.txt")" -eq 1 ] || fail "the guide was not written exactly once"
 grep -q "^guide not written$" "$out/log.txt" || fail "the second close wrote the guide"
 "$files" read "$dir/s" >"$out/read.txt" 2>&1
