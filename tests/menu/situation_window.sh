@@ -79,12 +79,13 @@ grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not c
 grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not started"
 mv "$out/log.txt" "$out/log-continue.txt"
 
-# Round 3: the encyclopedia from the title, twice, on a hand-over block of
-# its own (the stand-in left code 7 in the other one).
+# Round 3: the encyclopedia from the title, twice, the second time ended by
+# a close of the program, on a hand-over block of its own (the stand-in left
+# code 7 in the other one).
 export VELMORATH_SHM_SUFFIX=".vsg$$"
 "$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
 rows=$(sed -n 's/^rows //p' "$out/guide.txt")
-VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; wait; key esc; wait; wait; guiderclick 4; wait; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guideclose; wait; command 57665" \
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; wait; key esc; wait; wait; guiderclick 4; wait; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guiderclick 0; wait; wait; command 57665; wait; wait" \
   timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
@@ -104,6 +105,8 @@ grep -q "^popup 1 closed$" "$out/log.txt" || fail "Esc did not close the focused
 grep -q "^popup 1 type 5$" "$out/log.txt" || fail "the freed popup was not used again"
 [ "$(grep -c "^guide written$" "$out/log.txt")" -eq 1 ] || fail "the guide was not written exactly once"
 grep -q "^guide not written$" "$out/log.txt" || fail "the second close wrote the guide"
+# The program closed while the encyclopedia and a popup stood: both went first.
+[ "$(grep -c "^popup 0 closed$" "$out/log.txt")" -eq 2 ] || fail "the close left a popup"
 "$files" read "$dir/s" >"$out/read.txt" 2>&1
 grep -q "^guide 0 registered $rows new 0$" "$out/read.txt" || fail "the guide after closing: $(cat "$out/read.txt")"
 mv "$out/log.txt" "$out/log-guide.txt"
