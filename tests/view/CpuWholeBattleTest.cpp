@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/GameRecordCheck.h"
 #include "platform/core/Paths.h"
+#include "view/WatchedCpuOrders.h"
 
 namespace viewtest {
 namespace {
@@ -57,6 +59,8 @@ struct Outcome {
     int handedBack = 0;
     int loads = 0;
     int positionChecks = 0;
+    // The computer's orders that changed the game, by kind.
+    std::map<std::string, int> done;
 };
 
 class CpuWholeBattle : public testing::Test {
@@ -168,7 +172,7 @@ protected:
         std::vector<std::string> log;
         cpu.SetLog([&log](const std::string& line) { log.push_back(line); });
         doc->SetCpuTurnStep(&cpu);
-        ViewCpuOrders orders(*view);
+        WatchedCpuOrders orders(*view, *doc);
         CpuActionExecutor executor(*doc, orders);
         ConnectCpuOrders(executor, *doc, cpu.State());
         doc->SetOrderExecutor(&executor);
@@ -270,6 +274,7 @@ protected:
         out.handedBack = doc->StubCalls(DocStub::RunMenuProgram);
         out.draws = doc->Random().Draws();
         out.records = doc->m_StubRecords;
+        out.done = orders.done;
         out.flowState = doc->m_GameData.nFlowState;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&doc->m_GameData);
         out.finalState.assign(bytes, bytes + sizeof doc->m_GameData);
@@ -298,6 +303,9 @@ fs::path CpuWholeBattle::folder;
 TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
 {
     for (const char* name : {"SAMPLE01.SC2", "SAMPLE02.SC2"}) {
+        SCOPED_TRACE(name);
+        // What the computer's orders did over the sample's battles.
+        std::map<std::string, int> done;
         for (int seed = 1; seed <= Seeds(); ++seed) {
             SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
             const Outcome o = Play(name, static_cast<uint32_t>(seed));
@@ -305,7 +313,9 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             EXPECT_EQ(o.flowState, PHASE_GAMEOVER);
             EXPECT_GT(o.phases, 0);
             // The first sample's countries have no room or funds to spare.
-            if (std::string(name) == "SAMPLE02.SC2") EXPECT_GT(o.produced, 0);
+            if (std::string(name) == "SAMPLE02.SC2") {
+                EXPECT_GT(o.produced, 0);
+            }
             EXPECT_EQ(o.handedBack, 1);
             EXPECT_EQ(o.loads, 2);
             EXPECT_GE(o.positionChecks, o.phases - 2);
@@ -315,7 +325,27 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
                         name, seed, o.passes, o.phases, o.longestPhase, o.produced,
                         static_cast<unsigned long long>(o.draws), o.handedBack, o.loads,
                         o.records.empty() ? "-" : o.records.back().c_str());
+            // Every hex taken has its line in the text record; a bombing
+            // has one when it ruined the hex.
+            int occupyLines = 0, bombingLines = 0;
+            for (const std::string& line : o.records) {
+                occupyLines += line.find(" Occupy (") != std::string::npos;
+                bombingLines += line.find(" Bombing (") != std::string::npos;
+            }
+            const auto count = [&o](const char* what) {
+                const auto it = o.done.find(what);
+                return it == o.done.end() ? 0 : it->second;
+            };
+            EXPECT_EQ(occupyLines, count("occupy"));
+            EXPECT_LE(bombingLines, count("bombing"));
+            for (const auto& [what, n] : o.done) {
+                done[what] += n;
+                std::printf("  %s %d\n", what.c_str(), n);
+            }
         }
+        // The computer's units fought, merged, were supplied, raised their
+        // hexes' durability and bombed.
+        for (const char* what : {"attack", "merge", "supply", "build", "bombing"}) EXPECT_GT(done[what], 0) << what;
     }
 }
 
