@@ -143,15 +143,17 @@ HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& c
             CapitalSearch how{std::span<const uint32_t, kHexCount>(state.approach.data(), kHexCount)};
             if (FindNearestEnemyCapital(game, *p, how) >= 0) continue;
         }
-        const int d = GetHexDistance(p->nHex, target);
         // The unit's own area (its move check just wrote it): a candidate it
         // may not end on needs a unit on it and a cost within its points.
+        // Of the others the one farthest from the target wins: the listed
+        // unit's own distance would be the same for every candidate.
         const std::span<const uint32_t> area(state.approach.data(), kHexCount);
         for (size_t i = 0; i < n; ++i) {
             const HEXINDEX h = static_cast<HEXINDEX>(cands[i]);
             if ((area[static_cast<size_t>(h)] & kReachNotDestination) &&
                 (RouteCost(doc, h) > p->nMove || !IsUnitRef(doc.m_dwHexUnit[h])))
                 continue;
+            const int d = GetHexDistance(h, target);
             if (d > bestDistance || (d == bestDistance && (doc.Random().Rand() & 1))) {
                 bestDistance = d;
                 best = cands[i];

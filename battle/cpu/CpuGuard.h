@@ -24,8 +24,9 @@ int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::s
 // ground unit: only those with a neighbour hex it reaches), the nearest
 // one's hex; -1 for none or a type counted in single pieces.
 HEXINDEX CpuFindRedeployHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<const UnitRef> list);
-// The carrier's hex to wait at for one of the listed units, the farthest
-// from target winning (rand() & 1 on a tie); -1 for none.
+// The carrier's hex to wait at for one of the listed units: of the hexes
+// the carrier reaches and a listed unit may take, the farthest from target
+// (rand() & 1 on a tie); -1 for none.
 HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, std::span<const UnitRef> list,
                             HEXINDEX target);
 // The free hexes with a route cost (or the unit's own) within 3 rings of the

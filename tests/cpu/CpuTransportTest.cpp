@@ -288,6 +288,50 @@ TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithi
     SetLib(&zrvtest::FixtureLibrary());
 }
 
+TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDrawn)
+{
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
+    // The listed unit reaches every city round the carrier.
+    UNITSTRUCT& listed = Own(1, MakeHex(41, 41));
+    listed.nMove = 20;
+    const std::array<UnitRef, 2> list{listed.refSelf, kNoUnit};
+    const HEXINDEX target = MakeHex(40, 60);
+    // Two cities mirrored about the target's row lie as far from it as each
+    // other; a third lies farther than both or nearer than both.
+    const HEXINDEX west = MakeHex(38, 40), east = MakeHex(42, 40);
+    ASSERT_EQ(GetHexDistance(west, target), GetHexDistance(east, target));
+    struct Row {
+        HEXINDEX third;
+        bool thirdWins;
+    } rows[] = {{MakeHex(40, 37), true}, {MakeHex(40, 42), false}};
+    ASSERT_GT(GetHexDistance(rows[0].third, target), GetHexDistance(west, target));
+    ASSERT_LT(GetHexDistance(rows[1].third, target), GetHexDistance(west, target));
+    for (const Row& r : rows) {
+        for (HEXINDEX h : {west, east, rows[0].third, rows[1].third})
+            doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixturePlain);
+        for (HEXINDEX h : {west, east, r.third}) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureCity);
+        bool sawWest = false, sawEast = false;
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            doc->Random().Seed(seed);
+            const HEXINDEX got = CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, target);
+            if (r.thirdWins) {
+                EXPECT_EQ(got, r.third) << seed;
+            } else {
+                EXPECT_TRUE(got == west || got == east) << got;
+                sawWest |= got == west;
+                sawEast |= got == east;
+            }
+        }
+        if (!r.thirdWins) EXPECT_TRUE(sawWest && sawEast) << "rand() & 1 decides between equal distances";
+    }
+    SetLib(&zrvtest::FixtureLibrary());
+}
+
 TEST_F(CpuTransportTest, GuardHexesRingTheHomeCityNearestTheCapital)
 {
     UNITSTRUCT& u = Own(0, MakeHex(30, 30));
