@@ -1,0 +1,153 @@
+// How the computer's hex searches choose between candidates: what rules a
+// hex out, which key decides, and how equal keys are settled (the first
+// found, or rand() & 1, which over a run of seeds gives each of two).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "battle/cpu/CpuManoeuvre.h"
+#include "battle/cpu/CpuTransport.h"
+#include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
+#include "battle/engine/MoveRules.h"
+#include "cpu/CpuOrderFixture.h"
+
+namespace zrv {
+namespace {
+
+constexpr uint32_t kEnemyFire = 1u << 23;  // the enemy reaches the hex
+
+class CpuSearchTiesTest : public CpuOrderFixture {
+protected:
+    void SetUp() override
+    {
+        CpuOrderFixture::SetUp();
+        std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+    }
+    // The hexes a search gives over seeds 1 to 24.
+    template <typename Fn>
+    std::set<HEXINDEX> OverSeeds(Fn search)
+    {
+        std::set<HEXINDEX> got;
+        for (uint32_t seed = 1; seed <= 24; ++seed) {
+            doc->Random().Seed(seed);
+            got.insert(search());
+        }
+        return got;
+    }
+};
+
+TEST_F(CpuSearchTiesTest, TheSaferHexIsTheNearestMarkedHexOutOfUnseenFire)
+{
+    // Side 1 looks for a hex near g; a and b lie 2 from it, a first in hex
+    // order, c lies 3 from it.
+    const HEXINDEX g = MakeHex(50, 50);
+    const HEXINDEX a = MakeHex(48, 50), b = MakeHex(52, 50), c = MakeHex(50, 53);
+    ASSERT_LT(a, b);
+    ASSERT_EQ(GetHexDistance(a, g), 2);
+    ASSERT_EQ(GetHexDistance(b, g), 2);
+    ASSERT_EQ(GetHexDistance(c, g), 3);
+    constexpr uint32_t kSide1 = 1u << 1;
+    struct Row {
+        const char* what;
+        uint32_t wa, wb, wc;
+        uint32_t seenA;  // coverage word of a
+        HEXINDEX want;
+    } rows[] = {
+        {"nothing marked: the hex itself", 0, 0, 0, 0, g},
+        {"the nearest", 0, 0, kReachUnloadHex | 4, 0, c},
+        {"equal distances: the first found", kReachUnloadHex | 3, kReachUnloadHex | 1, kReachUnloadHex, 0, a},
+        {"unreached", kReachUnloadHex | kReachNotReached, kReachUnloadHex, kReachUnloadHex, 0, b},
+        {"no destination", kReachUnloadHex | kReachNoDestination, 0, kReachUnloadHex, 0, c},
+        {"in fire the side does not see", kReachUnloadHex | kEnemyFire, 0, kReachUnloadHex, 0, c},
+        {"in fire the side sees", kReachUnloadHex | kEnemyFire, 0, kReachUnloadHex, kSide1, a},
+        {"another side's sight", kReachUnloadHex | kEnemyFire, 0, kReachUnloadHex, 1u << 0, c},
+        {"unmarked", 4, 0, 0, 0, g},
+    };
+    for (const Row& r : rows) {
+        doc->m_dwHexMove[a] = r.wa ? r.wa : kReachNotReached;
+        doc->m_dwHexMove[b] = r.wb ? r.wb : kReachNotReached;
+        doc->m_dwHexMove[c] = r.wc ? r.wc : kReachNotReached;
+        doc->m_dwHexSearch[a] = r.seenA;
+        EXPECT_EQ(CpuFindSaferHex(*doc, g, 1), r.want) << r.what;
+    }
+}
+
+TEST_F(CpuSearchTiesTest, TheHuntingHexIsTheCheapestEnemyOfTheSetsDomain)
+{
+    // Country 1's unit hunts ships with sets 3 and 12, submarines with 4 and
+    // 13; country 0 is of the other side.
+    UNITSTRUCT& hunter = Own(0, MakeHex(30, 30), 10, zrvtest::kFixtureDestroyer);
+    const HEXINDEX near = MakeHex(30, 34), far = MakeHex(30, 38), sub = MakeHex(34, 30), twin = MakeHex(26, 34);
+    UNITSTRUCT& ship = Unit(0, 0, near, zrvtest::kFixtureDestroyer);
+    Unit(0, 1, far, zrvtest::kFixtureDestroyer);
+    Unit(0, 2, sub, zrvtest::kFixtureSubmarine);
+    doc->m_dwHexMove[near] = 4;
+    doc->m_dwHexMove[far] = 8;
+    doc->m_dwHexMove[sub] = 6;
+    struct Row {
+        int set;
+        HEXINDEX want;
+    } rows[] = {{0, kNoHex}, {1, kNoHex}, {3, near}, {12, near}, {4, sub}, {13, sub}};
+    for (const Row& r : rows) {
+        hunter.nMode = r.set;
+        EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), r.want) << "set " << r.set;
+    }
+    hunter.nMode = 3;
+    // A ship out of reach, carried, or hidden under the fog is not hunted.
+    doc->m_dwHexMove[near] = kReachNotReached;
+    EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), far);
+    doc->m_dwHexMove[near] = 4;
+    doc->m_GameData.Country[1].dwFlag |= kCountryFog;
+    ship.dwFlag |= HiddenFromSideBit(1);
+    EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), far);
+    ship.dwFlag &= ~HiddenFromSideBit(1);
+    EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), near);
+    // Two at the same cost: rand() & 1 decides.
+    Unit(0, 3, twin, zrvtest::kFixtureDestroyer);
+    doc->m_dwHexMove[twin] = 4;
+    EXPECT_EQ(OverSeeds([&] { return CpuFindHuntingHex(*doc, hunter); }), (std::set<HEXINDEX>{near, twin}));
+}
+
+TEST_F(CpuSearchTiesTest, TheFallbackHexIsACityOnBothListsNearestTheUnit)
+{
+    UNITSTRUCT& u = Own(0, MakeHex(40, 40));
+    CpuTurnState& state = cpu.State();
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    const HEXINDEX city = MakeHex(40, 44), twin = MakeHex(40, 36), farCity = MakeHex(40, 47);
+    const HEXINDEX sea = MakeHex(41, 40), offList = MakeHex(39, 40);
+    for (HEXINDEX h : {city, twin, farCity, offList}) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureCity);
+    doc->m_dwHexCell[sea] = WithTerrain(0, zrvtest::kFixtureSea);  // TerrainBase bit 30: 4096 farther
+    for (HEXINDEX h : {city, twin, farCity, sea, offList}) doc->m_dwHexMove[h] = 2;
+    state.hexList[1] = {city, farCity, sea, offList, kNoHex};
+    state.hexList[3] = {farCity, sea, city, kNoHex};
+    ASSERT_EQ(GetHexDistance(u.nHex, city), GetHexDistance(u.nHex, twin));
+    // The nearer city on both lists, before the sea next door.
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), city);
+    // Out of reach or no destination: the farther city.
+    doc->m_dwHexMove[city] = kReachNotReached;
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), farCity);
+    doc->m_dwHexMove[city] = 2 | kReachNoDestination;
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), farCity);
+    doc->m_dwHexMove[city] = 2;
+    // Two cities as far: rand() & 1 decides.
+    state.hexList[1] = {city, twin, kNoHex};
+    state.hexList[3] = {twin, city, kNoHex};
+    EXPECT_EQ(OverSeeds([&] { return CpuFindFallbackHex(*doc, state, u); }), (std::set<HEXINDEX>{city, twin}));
+    // No city: the sea hex; nothing at all: the objective, else the capital.
+    state.hexList[1] = {sea, kNoHex};
+    state.hexList[3] = {sea, kNoHex};
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), sea);
+    state.hexList[1] = {kNoHex};
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), c.nCapital);
+    c.dwCpuTarget = static_cast<uint32_t>(MakeHex(60, 60));
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), MakeHex(60, 60));
+    // A ground unit on hex list 0 without an objective has none.
+    c.dwCpuTarget = 0;
+    state.hexList[0] = {u.nHex, kNoHex};
+    EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), kNoHex);
+}
+
+}  // namespace
+}  // namespace zrv
