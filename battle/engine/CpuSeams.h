@@ -69,6 +69,9 @@ struct CpuMoveFlags {
 };
 // A plain move: the caller ends it (the march step orders its end itself).
 inline constexpr CpuMoveFlags kPlainMoveFlags{.nEnd = 1};
+// A march toward its march hex: a plain move whose step may be the march hex
+// itself, without which a march would stop one hex short of it for good.
+inline constexpr CpuMoveFlags kMarchMoveFlags{.nEnd = 1, .bIncludeTarget = true};
 
 class OrderExecutor {
 public:

@@ -285,7 +285,7 @@ int CZRKGameDoc::StepMarchOrders()
     RefreshStatusStrip();
     int result = 0;
     if (CheckMove(*unit) == 0) {
-        result = CpuMoveUnitToward(*unit, unit->nMarchHex, kPlainMoveFlags);
+        result = CpuMoveUnitToward(*unit, unit->nMarchHex, kMarchMoveFlags);
         if (result >= 0) {
             if (unit->nHex == unit->nMarchHex) {
                 // The bombing order takes its target hex from the weapon-mask word.

@@ -897,7 +897,7 @@ int CZRKGameView::RunFullAutoPass()
         if (u == nullptr) break;
         if (m_pDoc->CheckMove(*u) != 0) continue;
         m_pSelUnit = u;
-        (void)m_pDoc->CpuMoveUnitToward(*u, u->nMarchHex, kPlainMoveFlags);
+        (void)m_pDoc->CpuMoveUnitToward(*u, u->nMarchHex, kMarchMoveFlags);
         if (closing()) return stop();
         if ((u->dwFlag & kUnitInUse) && GetUnitMapHex(m_pDoc->m_GameData, *u) == u->nMarchHex)
             u->dwOrder &= ~kOrderMarchSet;

@@ -450,7 +450,7 @@ TEST_F(TurnMachineTest, AMarchEndsInABombingOnItsHexOrAnEndOfMove)
         }
         int CpuMoveUnitToward(UNITSTRUCT& unit, HEXINDEX target, const CpuMoveFlags& flags) override
         {
-            EXPECT_EQ(flags, kPlainMoveFlags);
+            EXPECT_EQ(flags, kMarchMoveFlags);
             unit.nHex = reach ? target : GetNeighbour(unit.nHex, 0);
             return 0;
         }

@@ -15,6 +15,8 @@
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/cpu/CpuUnitRoutines.h"
+#include "battle/engine/HexGeometry.h"
+#include "battle/engine/PhaseSteps.h"
 #include "battle/engine/TurnMachine.h"
 #include "battle/view/ViewCpuOrders.h"
 #include "view/OrderFixture.h"
@@ -167,6 +169,36 @@ TEST_F(CpuBattleTest, EveryPhaseEndsAndTheRecordsAgreeAfterEveryPass)
     EXPECT_GT(effects["explosion"], 0);
     // Nothing went wrong enough to say so.
     EXPECT_EQ(dialogs.Boxes().size(), boxesBefore) << dialogs.Boxes().back().text;
+}
+
+TEST_F(CpuBattleTest, AStandingMarchOrderReachesItsHexOverSeveralTurns)
+{
+    // Country 0's tank marches to a hex four turns' moves away; the march
+    // step of each turn moves it through the computer's move toward a hex,
+    // the real view carrying the moves out.
+    const HEXINDEX goal = MakeHex(50, 66);
+    own->nFuel = UnitArms(*own)->nFuelMax;
+    own->dwOrder |= kOrderMarch;
+    own->nMarchHex = goal;
+    int distance = GetHexDistance(own->nHex, goal);
+    int turns = 0;
+    while (own->nHex != goal && turns < 10) {
+        ++turns;
+        own->dwFlag &= ~(kUnitActed | kUnitMoved);
+        CalcUnitMovePoints(*own, &doc->m_GameData);
+        own->nFuel = UnitArms(*own)->nFuelMax;
+        EXPECT_EQ(doc->StepMarchOrders(), PHASE_MARCH);
+        EXPECT_TRUE(own->dwFlag & kUnitActed);
+        // Each turn brings it nearer, and the map follows the record.
+        const int now = GetHexDistance(own->nHex, goal);
+        EXPECT_LT(now, distance) << "turn " << turns;
+        distance = now;
+        ExpectRecordsAgreeWithTheMap();
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(own->nHex, goal);
+    EXPECT_GE(turns, 3);
+    EXPECT_LE(turns, 5);
 }
 
 }  // namespace
