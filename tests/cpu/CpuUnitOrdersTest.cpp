@@ -1,5 +1,6 @@
 // The walk over a list of units: a unit takes the city it stands on at
-// once, another marches to a city and takes it on arrival.
+// once, another marches to a city and takes it on arrival; which walks
+// take, claim, mark a near destination or pass a unit over.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +111,49 @@ TEST_F(CpuUnitOrdersTest, AUnitMarchesToACityAndTakesItOnArrival)
     view.calls.clear();
     EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 0);
     EXPECT_EQ(Orders(), "");
+}
+
+TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
+{
+    const HEXINDEX from = MakeHex(40, 40);
+    struct Row {
+        const char* what;
+        HEXINDEX city;
+        int strength, move;
+        bool reachableOnly;
+        int result;
+        bool moved, occupied, claimed, near;
+    } rows[] = {
+        {"on its city, strength 7 claims", from, 7, 6, false, 1, false, true, true, false},
+        {"on its city, strength 6 does not", from, 6, 6, false, 1, false, true, false, false},
+        {"a city in reach", MakeHex(40, 42), 10, 6, false, 1, true, true, true, true},
+        {"a city in reach, reachable only", MakeHex(40, 42), 10, 6, true, 1, true, true, true, true},
+        {"a city turns away", MakeHex(40, 70), 10, 6, false, 1, true, false, false, false},
+        {"a city turns away, reachable only", MakeHex(40, 70), 10, 6, true, 0, false, false, false, false},
+        {"no movement points", MakeHex(40, 70), 10, 0, false, 0, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell),
+                  static_cast<MAPCELL>(zrvtest::kFixturePlain));
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        doc->m_dwHexCell[MakeHex(20, 20)] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
+        City(r.city);
+        City(MakeHex(100, 100));  // with a unit on the only city the side could take none
+        view.calls.clear();
+        UNITSTRUCT& u = Walker(0, from);
+        u.nStrength = r.strength;
+        u.nMove = r.move;
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, r.reachableOnly, false), r.result) << Orders();
+        EXPECT_EQ(u.nHex != from, r.moved) << Orders();
+        EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, r.occupied) << Orders();
+        EXPECT_EQ((doc->m_dwHexCpu[r.city] & kClaimTaking) != 0, r.claimed);
+        EXPECT_EQ((u.dwOrder & kOrderDestinationNear) != 0, r.near);
+        if (r.moved) {
+            EXPECT_EQ(u.nMarchHex, r.city);
+        }
+    }
 }
 
 }  // namespace
