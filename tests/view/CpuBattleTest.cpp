@@ -20,6 +20,7 @@
 #include "battle/engine/TurnMachine.h"
 #include "battle/view/ViewCpuOrders.h"
 #include "view/OrderFixture.h"
+#include "view/WatchedCpuOrders.h"
 
 namespace viewtest {
 namespace {
@@ -199,6 +200,50 @@ TEST_F(CpuBattleTest, AStandingMarchOrderReachesItsHexOverSeveralTurns)
     EXPECT_EQ(own->nHex, goal);
     EXPECT_GE(turns, 3);
     EXPECT_LE(turns, 5);
+}
+
+TEST_F(CpuBattleTest, ATruckCarriesItsCargoToTheEnemyCapitalAndUnloadsIt)
+{
+    // Tanks carry infantry here: country 0's tank starts at a distance from
+    // everything with one aboard, where the cargo cannot get off.
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    UNITSTRUCT* truck = Place(0, 2, MakeHex(44, 44), zrvtest::kFixtureTank);
+    UNITSTRUCT* cargo = Place(0, 3, -1, zrvtest::kFixtureInfantry);
+    cargo->dwFlag |= kUnitCarried;
+    cargo->dwCargo = MakeCargo(2, 0);
+    truck->dwFlag |= kUnitCarries;
+    truck->dwCargo = MakeCargo(kNoCarrier, 1);
+    view->RebuildUnitDisplayMap();
+    // The same executor over the real view, with what its orders did counted.
+    WatchedCpuOrders watched(*view, *doc);
+    CpuActionExecutor watchedExecutor(*doc, watched);
+    ConnectCpuOrders(watchedExecutor, *doc, cpu.State());
+    doc->SetOrderExecutor(&watchedExecutor);
+    constexpr int kTurns = 8;
+    int passes = 0;
+    while (machine.RunIdlePass()) {
+        ASSERT_LT(++passes, 50000) << "the battle does not end";
+        ExpectRecordsAgreeWithTheMap();
+        if (HasFatalFailure() || testing::Test::HasFailure()) break;
+        if (doc->m_GameData.nFlowState == PHASE_JUDGE && doc->m_GameData.nTurn == kTurns)
+            doc->SetStubResult(DocStub::StepJudgement, 0);
+    }
+    EXPECT_EQ(doc->m_GameData.nTurn, kTurns);
+    EXPECT_EQ(cpu.BudgetStops(), 0);
+    // The truck drove its cargo to the enemy capital and unloaded it there;
+    // units boarded it again afterwards.
+    EXPECT_EQ(truck->nHex, doc->m_GameData.Country[1].nCapital);
+    EXPECT_GT(watched.done["unload"], 0);
+    EXPECT_GT(watched.done["load"], 0);
+    EXPECT_GT(watched.done["attack"], 0);
+    doc->SetOrderExecutor(executor.get());
 }
 
 }  // namespace
