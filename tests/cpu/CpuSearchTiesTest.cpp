@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/cpu/CpuManoeuvre.h"
+#include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuTransport.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
@@ -147,6 +148,55 @@ TEST_F(CpuSearchTiesTest, TheFallbackHexIsACityOnBothListsNearestTheUnit)
     c.dwCpuTarget = 0;
     state.hexList[0] = {u.nHex, kNoHex};
     EXPECT_EQ(CpuFindFallbackHex(*doc, state, u), kNoHex);
+}
+
+TEST_F(CpuSearchTiesTest, TheSupplyUnitTakesTheHexServingTheMostAndAnEnemyRulesAHexOut)
+{
+    // Mode 1: own units that have not acted and carry computer-player bit 16
+    // count their resupply cost at each hex next to them.
+    constexpr uint32_t kWantsStock = 1u << 16;
+    UNITSTRUCT& supplier = Own(0, MakeHex(40, 40));
+    supplier.nMove = 12;  // it reaches every hex round the others
+    UNITSTRUCT& a = Own(1, MakeHex(40, 43));
+    UNITSTRUCT& b = Own(2, MakeHex(42, 43));
+    a.nFuel = b.nFuel = 10;
+    const auto search = [&] { return CpuFindSupplyHexForStock(*doc, cpu.State(), supplier, 1); };
+    // Nobody asks: no hex.
+    EXPECT_EQ(search(), kNoHex);
+    // One unit asks: a hex next to it, the ties drawn.
+    a.dwSupplyFlag |= kWantsStock;
+    const std::set<HEXINDEX> nextToA = OverSeeds(search);
+    EXPECT_GT(nextToA.size(), 1u);
+    for (HEXINDEX h : nextToA) EXPECT_EQ(GetHexDistance(h, a.nHex), 1) << h;
+    // Two ask: a hex next to both serves the most.
+    ASSERT_EQ(GetHexDistance(a.nHex, b.nHex), 2);
+    b.dwSupplyFlag |= kWantsStock;
+    const std::set<HEXINDEX> both = OverSeeds(search);
+    for (HEXINDEX h : both) {
+        EXPECT_EQ(GetHexDistance(h, a.nHex), 1) << h;
+        EXPECT_EQ(GetHexDistance(h, b.nHex), 1) << h;
+    }
+    const HEXINDEX between = *both.begin();
+    // An enemy beside that hex rules it out.
+    HEXINDEX beside = kNoHex;
+    for (int dir = 0; dir < kHexDirections && beside == kNoHex; ++dir) {
+        const HEXINDEX n = GetNeighbour(between, dir);
+        if (!IsUnitRef(doc->m_dwHexUnit[n]) && GetHexDistance(n, a.nHex) > 1 && GetHexDistance(n, b.nHex) > 1) beside = n;
+    }
+    ASSERT_TRUE(IsMapHex(beside));
+    Unit(0, 0, beside);
+    for (HEXINDEX h : OverSeeds(search)) {
+        EXPECT_NE(h, between);
+        EXPECT_GT(GetHexDistance(h, beside), 1) << h;
+    }
+    // A unit that has acted, or is full, counts for nothing.
+    doc->m_dwHexUnit[beside] = kNoUnit;
+    doc->m_GameData.Country[0].Unit[0].dwFlag = 0;
+    b.dwFlag |= kUnitActed;
+    for (HEXINDEX h : OverSeeds(search)) EXPECT_EQ(GetHexDistance(h, a.nHex), 1) << h;
+    a.nFuel = UnitArms(a)->nFuelMax;
+    for (int slot = 0; slot < kWeaponSlots; ++slot) a.nAmmo[slot] = UnitArmSet(a)->nCount[slot];
+    EXPECT_EQ(search(), kNoHex);
 }
 
 }  // namespace
