@@ -3,9 +3,11 @@
 // found, or rand() & 1, which over a run of seeds gives each of two).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <vector>
 
+#include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuManoeuvre.h"
 #include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuTransport.h"
@@ -197,6 +199,43 @@ TEST_F(CpuSearchTiesTest, TheSupplyUnitTakesTheHexServingTheMostAndAnEnemyRulesA
     a.nFuel = UnitArms(a)->nFuelMax;
     for (int slot = 0; slot < kWeaponSlots; ++slot) a.nAmmo[slot] = UnitArmSet(a)->nCount[slot];
     EXPECT_EQ(search(), kNoHex);
+}
+
+TEST_F(CpuSearchTiesTest, TheRedeployHexIsTheNearestListedUnitItCanCarryTheFirstOnATie)
+{
+    // Tanks carry infantry here.
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), 2u);
+    UNITSTRUCT& tank = Own(0, MakeHex(40, 40), 10, zrvtest::kFixtureTank);
+    // Two infantry units as far from it, and a nearer tank it cannot carry.
+    const UNITSTRUCT& east = Own(1, MakeHex(40, 44));
+    const UNITSTRUCT& west = Own(2, MakeHex(40, 36));
+    const UNITSTRUCT& other = Own(3, MakeHex(40, 42), 10, zrvtest::kFixtureTank);
+    ASSERT_EQ(GetHexDistance(tank.nHex, east.nHex), GetHexDistance(tank.nHex, west.nHex));
+    const std::array<UnitRef, 4> eastFirst{other.refSelf, east.refSelf, west.refSelf, kNoUnit};
+    const std::array<UnitRef, 4> westFirst{other.refSelf, west.refSelf, east.refSelf, kNoUnit};
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), east.nHex);
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, westFirst), west.nHex);
+    // A ground unit needs a free neighbour it reaches.
+    for (int dir = 0; dir < kHexDirections; ++dir) doc->m_dwHexMove[GetNeighbour(east.nHex, dir)] = kReachNotReached;
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), west.nHex);
+    for (int dir = 0; dir < kHexDirections; ++dir) Own(4 + dir, GetNeighbour(west.nHex, dir));
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), kNoHex);
+    // An empty list, or a type counted in single pieces, gives none.
+    const std::array<UnitRef, 1> none{kNoUnit};
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, none), kNoHex);
+    for (int dir = 0; dir < kHexDirections; ++dir) doc->m_dwHexMove[GetNeighbour(east.nHex, dir)] = 2u;
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), east.nHex);
+    arms[zrvtest::kFixtureTank].dwArmsFlag |= 1u << 1;
+    lib.ArmsData = arms;
+    EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), kNoHex);
 }
 
 }  // namespace
