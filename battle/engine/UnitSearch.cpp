@@ -466,8 +466,10 @@ int32_t FindNearestEnemyCapital(const GAMEDATASTRUCT& game, const UNITSTRUCT& un
         int bestDistance = 0;
         for (int e = 0; e < kCountryCount; ++e) {
             const COUNTRYSTRUCT& c = game.Country[e];
-            if (c.nSide != side || !IsMapHex(c.nCapital)) continue;
-            if (!lostToo && (!IsPresent(c) || (c.dwFlag & kCapitalLost))) continue;
+            // A country not in the game has no capital, lost or not: its
+            // record's hex would send units off to the map's margin.
+            if (c.nSide != side || !IsMapHex(c.nCapital) || !IsPresent(c)) continue;
+            if (!lostToo && (c.dwFlag & kCapitalLost)) continue;
             if (!how.any && (how.routeCost[c.nCapital] & 0xFFFFu) == 0) continue;
             int d = GetHexDistance(from, c.nCapital);
             if (how.blocked && how.blocked(e)) d += 0x1000;

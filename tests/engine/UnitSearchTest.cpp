@@ -73,6 +73,14 @@ TEST_F(UnitSearchTest, NearestEnemyCapital)
     EXPECT_EQ(FindNearestEnemyCapital(*game, u, how), 1 << 16 | MakeHex(50, 40));
     game->Country[1].dwFlag |= 0x20000000u;
     EXPECT_EQ(FindNearestEnemyCapital(*game, u, how), 2 << 16 | MakeHex(44, 40));
+    // A country not in the game counts not even then.
+    COUNTRYSTRUCT& absent = game->Country[kCountryCount - 1];
+    const COUNTRYSTRUCT keep = absent;
+    absent.dwFlag = 0;
+    absent.nSide = game->Country[1].nSide;
+    absent.nCapital = MakeHex(41, 40);
+    EXPECT_EQ(FindNearestEnemyCapital(*game, u, how), 2 << 16 | MakeHex(44, 40));
+    absent = keep;
     game->Country[1].dwFlag &= ~0x20000000u;
     game->Country[2].dwFlag &= ~0x20000000u;
     // Only capitals the move search reached, unless any will do.
