@@ -10,6 +10,7 @@
 #include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuManoeuvre.h"
 #include "battle/cpu/CpuSupply.h"
+#include "battle/cpu/CpuWorks.h"
 #include "battle/cpu/CpuTransport.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
@@ -236,6 +237,59 @@ TEST_F(CpuSearchTiesTest, TheRedeployHexIsTheNearestListedUnitItCanCarryTheFirst
     arms[zrvtest::kFixtureTank].dwArmsFlag |= 1u << 1;
     lib.ArmsData = arms;
     EXPECT_EQ(CpuFindRedeployHex(*doc, tank, eastFirst), kNoHex);
+}
+
+TEST_F(CpuSearchTiesTest, TheRelocationHexIsTheReachedHexNearestTheEnemyCapitalTheCheaperOnATie)
+{
+    UNITSTRUCT& u = Own(0, MakeHex(40, 40));
+    const HEXINDEX capital = MakeHex(40, 60);
+    COUNTRYSTRUCT& enemy = doc->m_GameData.Country[0];
+    enemy.nCapital = capital;
+    doc->m_GameData.Country[2].nCapital = kNoHex;
+    doc->m_GameData.rcMapArea = {4, 4, 123, 123};
+    doc->m_dwHexCell[capital] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    CpuTurnState& state = cpu.State();
+    // The search leaves the unit's reach in the move map: no free hex it
+    // may end on, off the objective area, is nearer toward, or as near and
+    // cheaper.
+    const auto expectBest = [&](HEXINDEX got, HEXINDEX toward) {
+        SCOPED_TRACE(testing::Message() << "got " << got << " toward " << toward);
+        ASSERT_TRUE(IsMapHex(got));
+        const int d = GetHexDistance(got, toward);
+        const int cost = static_cast<int>(doc->m_dwHexMove[got] & kReachCostMask);
+        for (HEXINDEX h = 0; h < kHexCount; ++h) {
+            const uint32_t w = doc->m_dwHexMove[h];
+            if (h == u.nHex || (w & kReachNotDestination) || IsUnitRef(doc->m_dwHexUnit[h])) continue;
+            if (std::find(state.objectiveArea.begin(), state.objectiveArea.end(), h) != state.objectiveArea.end())
+                continue;
+            const int dh = GetHexDistance(h, toward);
+            EXPECT_TRUE(dh > d || (dh == d && static_cast<int>(w & kReachCostMask) >= cost)) << h << " beats " << got;
+        }
+    };
+    const HEXINDEX first = CpuFindRelocationHex(*doc, state, u);
+    expectBest(first, capital);
+    EXPECT_LT(GetHexDistance(first, capital), GetHexDistance(u.nHex, capital));
+    // Off the objective area and off held hexes.
+    state.objectiveArea = {first};
+    const HEXINDEX second = CpuFindRelocationHex(*doc, state, u);
+    EXPECT_NE(second, first);
+    expectBest(second, capital);
+    state.objectiveArea.clear();
+    Own(1, first);
+    const HEXINDEX third = CpuFindRelocationHex(*doc, state, u);
+    EXPECT_NE(third, first);
+    expectBest(third, capital);
+    // Without an enemy capital the unit keeps near its own hex.
+    doc->m_dwHexUnit[first] = kNoUnit;
+    doc->m_GameData.Country[1].Unit[1].dwFlag = 0;
+    enemy.nCapital = kNoHex;
+    doc->m_dwHexCell[capital] = WithTerrain(0, zrvtest::kFixturePlain);
+    const HEXINDEX home = CpuFindRelocationHex(*doc, state, u);
+    expectBest(home, u.nHex);
+    EXPECT_EQ(GetHexDistance(home, u.nHex), 1);
+    // A unit that reaches nothing has none.
+    u.dwFlag |= kUnitMoved | kUnitActed;
+    EXPECT_EQ(CpuFindRelocationHex(*doc, state, u), kNoHex);
 }
 
 }  // namespace
