@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuManoeuvre.h"
 #include "battle/cpu/CpuSupply.h"
@@ -290,6 +291,35 @@ TEST_F(CpuSearchTiesTest, TheRelocationHexIsTheReachedHexNearestTheEnemyCapitalT
     // A unit that reaches nothing has none.
     u.dwFlag |= kUnitMoved | kUnitActed;
     EXPECT_EQ(CpuFindRelocationHex(*doc, state, u), kNoHex);
+}
+
+TEST_F(CpuSearchTiesTest, GuardHexesRingTheNearerHomeCityAndEqualCitiesAreDrawn)
+{
+    UNITSTRUCT& u = Own(0, MakeHex(60, 60));
+    const HEXINDEX capital = MakeHex(30, 30);
+    // Home-area cities of terrain 5 and 67 four hexes either side of the
+    // capital, and a farther one.
+    const HEXINDEX north = MakeHex(26, 30), south = MakeHex(34, 30), far = MakeHex(30, 40);
+    ASSERT_EQ(GetHexDistance(north, capital), GetHexDistance(south, capital));
+    doc->m_dwHexCell[north] = WithTerrain(0, 5);
+    doc->m_dwHexCell[south] = WithTerrain(0, 67);
+    doc->m_dwHexCell[far] = WithTerrain(0, 5);
+    for (HEXINDEX h : {north, south, far}) doc->m_dwHexCpu[h] |= kClaimHomeArea;
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), 1u);
+    std::array<HEXINDEX, 64> out{};
+    std::set<HEXINDEX> centres;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        doc->Random().Seed(seed);
+        ASSERT_EQ(CpuListGuardHexes(*doc, u, capital, out), 37);
+        for (HEXINDEX c : {north, south, far})
+            if (GetHexDistance(out[0], c) <= 3) centres.insert(c);
+    }
+    EXPECT_EQ(centres, (std::set<HEXINDEX>{north, south}));
+    // A city not of the home area, or of another terrain, is no centre.
+    doc->m_dwHexCpu[north] &= ~kClaimHomeArea;
+    doc->m_dwHexCell[south] = WithTerrain(0, zrvtest::kFixtureCity);
+    ASSERT_EQ(CpuListGuardHexes(*doc, u, capital, out), 37);
+    EXPECT_LE(GetHexDistance(out[0], far), 3);
 }
 
 }  // namespace
