@@ -189,8 +189,7 @@ std::optional<platform::Rect> CSMapDlg::FrameRect() const
 {
     const platform::Rect& client = m_view.m_rcMapClient;
     if (client.left != 0 && client.top != 0) return std::nullopt;
-    const bool hq = (m_view.m_dwDispOption & kDispHqMap) != 0;
-    const int c = hq ? kHqCell : 56, r = hq ? kHqRow : 42;
+    const int c = m_view.MapCellSize(), r = m_view.MapRowPitch();
     const int n = m_nSize / 2;
     // The main view's scroll position: the part of the map it shows.
     const PointI origin = m_view.GetScrollPosition();

@@ -825,16 +825,17 @@ int CZRKGameView::CenterOnHex(HEXINDEX hex)
     if (col < m_rcMapHexes.firstColumn || col > m_rcMapHexes.lastColumn || row < m_rcMapHexes.firstRow ||
         row > m_rcMapHexes.lastRow)
         return 0;
-    const SizeI client = GetClientSize(), map = MapPixelSize();
+    const SizeI client = GetClientSize(), map = GetVirtualSize();
+    const int cell = MapCellSize(), pitch = MapRowPitch();
     // The middle of the cell in the middle of the window; the half cell of
     // odd rows is left out.
     PointI p;
     if (m_rcMapClient.left == 0) {
-        p.x = (col - m_rcMapHexes.firstColumn) * kCellW + kCellW / 2 - client.cx / 2;
+        p.x = (col - m_rcMapHexes.firstColumn) * cell + cell / 2 - client.cx / 2;
         p.x = std::max(0, std::min(p.x, map.cx - client.cx));
     }
     if (m_rcMapClient.top == 0) {
-        p.y = (row - m_rcMapHexes.firstRow) * kRowH + kCellW / 2 - client.cy / 2;
+        p.y = (row - m_rcMapHexes.firstRow) * pitch + cell / 2 - client.cy / 2;
         p.y = std::max(0, std::min(p.y, map.cy - client.cy));
     }
     m_ptPendingScroll = p;
@@ -848,9 +849,10 @@ int CZRKGameView::MoveCursorToHex(HEXINDEX hex)
     if (!CenterOnHex(hex)) return 0;
     const int row = HexRow(hex), col = HexColumn(hex);
     const PointI scroll = GetScrollPosition();
-    PointI at{(col - m_rcMapHexes.firstColumn) * kCellW + kCellW / 2 - scroll.x + m_rcMapClient.left,
-              (row - m_rcMapHexes.firstRow) * kRowH + kCellW / 2 - scroll.y + m_rcMapClient.top};
-    if (row & 1) at.x += kCellW / 2;
+    const int cell = MapCellSize(), pitch = MapRowPitch();
+    PointI at{(col - m_rcMapHexes.firstColumn) * cell + cell / 2 - scroll.x + m_rcMapClient.left,
+              (row - m_rcMapHexes.firstRow) * pitch + cell / 2 - scroll.y + m_rcMapClient.top};
+    if (row & 1) at.x += cell / 2;
     const int warped = (m_pWindow != nullptr && m_pWindow->WarpPointer(at)) ? 1 : 0;
     LogEffect("cursor", hex, warped);
     return warped;
@@ -961,9 +963,16 @@ void CZRKGameView::SelectTerrainColours()
 
 void CZRKGameView::ApplyViewOptions(uint32_t option, uint32_t mask)
 {
+    const uint32_t before = m_dwDispOption;
     m_dwDispOption = (m_dwDispOption & ~mask) | (option & mask);
     if ((mask & kDispMapShown) == 0) {
-        // The map or the information screen stays as it is.
+        // The map or the information screen stays as it is; a map switched
+        // between the view map and the HQ map takes the extent of the new
+        // one, or its scroll would lie beyond it.
+        if (((before ^ m_dwDispOption) & kDispHqMap) != 0 && (m_dwDispOption & kDispMapShown) != 0) {
+            RecalcMapExtent(true);
+            return;
+        }
         m_dwState |= kViewLayoutChanged;
         if (m_pWindow != nullptr) m_pWindow->Invalidate(nullptr);
         return;

@@ -345,6 +345,10 @@ public:
     void DrawHQCell(HEXINDEX hex, int x, int y, int width, int srcX);
     // The HQ map's size: 8 pixels a column and 4 more, 6 a row.
     SizeI HQMapSize() const;
+    // A hex cell's width and the row pitch of the map shown: 56 and 42 on
+    // the view map, 8 and 6 on the HQ map.
+    int MapCellSize() const { return (m_dwDispOption & kDispHqMap) ? kHqCell : 56; }
+    int MapRowPitch() const { return (m_dwDispOption & kDispHqMap) ? kHqRow : 42; }
     // Redraws hex at m_ptCell.
     void RedrawHex(HEXINDEX hex, bool bUnit, bool bInvalidate);
     // The hex whose 56 x 42 cell box holds map-plane pixel (x, y).

@@ -139,5 +139,54 @@ TEST_F(MapCommandsTest, TheComputersMapIsSetFromTheCurrentCountryOnToTheNextPlay
     EXPECT_EQ(view->m_dwDispOption & 2u, 0u);
 }
 
+TEST_F(MapCommandsTest, TheComputersHqMapTakesItsOwnExtentAndCentresAtItsOwnScale)
+{
+    // The view map of a player, scrolled well into a 120 x 120 area.
+    ShowMap(560, 420, {3000, 2000}, {4, 4, 123, 123});
+    GAMEDATASTRUCT& g = doc->m_GameData;
+    for (COUNTRYSTRUCT& c : g.Country) c.dwFlag |= kCountryCpu;
+    // The computer's phases on the HQ map: the viewing country's choice
+    // switches the view over, and the extent is the HQ map's.
+    ASSERT_TRUE(view->Commands().Run(kCmdCpuHqMap));
+    ASSERT_NE(view->m_dwDispOption & kDispHqMap, 0u);
+    EXPECT_EQ(view->GetVirtualSize(), (SizeI{120 * 8 + 4, 120 * 6}));
+    EXPECT_EQ(view->GetScrollPosition(), (PointI{964 - 560, 720 - 420})) << "the scroll lies on the HQ map";
+    view->OnPaint(nullptr);
+    EXPECT_EQ(view->GetScrollPosition(), (PointI{964 - 560, 720 - 420}));
+
+    // A unit's hex in the middle of the window at 8 x 6 pixels a hex.
+    const struct {
+        HEXINDEX hex;
+        PointI scroll;
+    } cases[] = {
+        {MakeHex(64, 64), {60 * 8 + 4 - 280, 60 * 6 + 4 - 210}},
+        {MakeHex(4, 4), {0, 0}},
+        {MakeHex(123, 123), {964 - 560, 720 - 420}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        ASSERT_EQ(view->CenterOnHex(c.hex), 1);
+        view->OnPaint(nullptr);
+        EXPECT_EQ(view->GetScrollPosition(), c.scroll);
+    }
+
+    // A small area is centred in the window and stays unscrolled.
+    view->m_rcMapHexes = {40, 40, 90, 90};
+    view->RecalcMapExtent(false);
+    EXPECT_EQ(view->GetScrollPosition(), (PointI{0, 0}));
+    EXPECT_EQ(view->m_rcMapClient.left, (560 - 412) / 2);
+    EXPECT_EQ(view->m_rcMapClient.top, (420 - 306) / 2);
+    ASSERT_EQ(view->CenterOnHex(MakeHex(80, 80)), 1);
+    view->OnPaint(nullptr);
+    EXPECT_EQ(view->GetScrollPosition(), (PointI{0, 0}));
+
+    // Back on the view map for the computer's phases.
+    view->m_rcMapHexes = {4, 4, 123, 123};
+    view->RecalcMapExtent(false);
+    ASSERT_TRUE(view->Commands().Run(kCmdCpuViewMap));
+    EXPECT_EQ(view->m_dwDispOption & kDispHqMap, 0u);
+    EXPECT_EQ(view->GetVirtualSize(), (SizeI{120 * 56 + 28, 120 * 42 + 14}));
+}
+
 }  // namespace
 }  // namespace viewtest
