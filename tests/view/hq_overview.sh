@@ -22,23 +22,9 @@ status=0
 
 run() {
   rm -f "$dir/frame-state.txt"
-  "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
-  code=$?
-  if [ "$code" -ne 0 ]; then
-    cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
-    echo "the stand-in menu failed to launch the battle program: $code"
-    exit 1
-  fi
+  launch_battle "$dir" || exit 1
   "$driver" "$dir/frame-state.txt" "$out" "$@" || status=1
-  i=0
-  while battle_running "$dir" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  if battle_running "$dir"; then
-    echo "the battle program did not close"
-    for p in /proc/[0-9]*; do
-      [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/ZRVGame" ] && kill "${p#/proc/}"
-    done
-    status=1
-  fi
+  await_battle_closed "$dir" || status=1
 }
 
 run first
