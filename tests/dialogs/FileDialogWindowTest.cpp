@@ -230,6 +230,7 @@ public:
             ++shown;
             open = true;
             owner = dialog->GetParent();
+            this->dialog = dialog;
             text = box->GetMessage().utf8_string();
         }
         return wxID_NONE;
@@ -241,6 +242,7 @@ public:
     int shown = 0;
     bool open = false;
     wxWindow* owner = nullptr;
+    wxDialog* dialog = nullptr;
     std::string text;
 };
 
@@ -264,17 +266,25 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     BoxWatcher boxes;
     std::string shown;
     wxFileDialog* chooser = nullptr;
-    bool pathSet = false, answered = false;
+    bool pathSet = false;
+    int boxTicks = 0;
     Player player([&](wxFileDialog& d) {
         chooser = &d;
         if (!pathSet) {
             d.SetPath(wxString::FromUTF8(file.string()));
             pathSet = true;
         }
-        // The player answers the box with Enter.
-        if (boxes.open && !answered) {
-            wxUIActionSimulator().Char(WXK_RETURN);
-            answered = true;
+        // The player answers the box with Enter, with the pointer over the
+        // box: a display without a window manager gives the keys to the
+        // window under the pointer. Tried again while the box stays open.
+        if (boxes.open) {
+            if (boxTicks++ % 10 == 0) {
+                wxRect r = boxes.dialog != nullptr ? boxes.dialog->GetScreenRect() : wxRect();
+                if (r.IsEmpty() && boxes.owner != nullptr) r = boxes.owner->GetScreenRect();
+                wxUIActionSimulator sim;
+                if (!r.IsEmpty()) sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+                sim.Char(WXK_RETURN);
+            }
             return false;
         }
         shown = ExtraLabels(d);

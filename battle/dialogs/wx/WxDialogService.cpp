@@ -1,5 +1,8 @@
 #include "battle/dialogs/wx/WxDialogService.h"
 
+#include <set>
+#include <string>
+
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 
@@ -64,17 +67,21 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
     const std::string kind(extension);
     const bool campaign = m_campaign && m_campaign();
     wxFileDialog* shown = nullptr;
-    platform::FilePreviewHook preview([kind, campaign, &shown](const std::string& native) {
+    std::set<std::string> warned;
+    platform::FilePreviewHook preview([kind, campaign, &shown, &warned](const std::string& native) {
         // A box the reader raises (a file of another unit-data version) is
         // shown over the chooser once its selection handler has returned,
-        // and the preview follows as usual.
+        // and the preview follows as usual. The toolkit may report a
+        // selection more than once: each file warns once while the chooser
+        // stands.
         ScriptedDialogService boxes;
         DialogService* service = &Dialogs();
         SetDialogs(&boxes);
         const std::string text =
             FilePreviewText(kind, native.empty() ? std::string() : platform::FromNativePath(native), campaign);
         SetDialogs(service);
-        if (shown != nullptr) {
+        const bool again = !boxes.Boxes().empty() && !warned.insert(native).second;
+        if (shown != nullptr && !again) {
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
                 owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
