@@ -40,7 +40,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/Movie.h"
 #include "foundation/RecentFiles.h"
-#include "platform/audio/SdlAudio.h"
+#include "platform/core/ModuleAudio.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/App.h"
@@ -136,9 +136,10 @@ public:
         if (const char* d = std::getenv("VELMORATH_PLAY_DIALOGS"); !m_script.empty() && d != nullptr &&
                                                                     std::strcmp(d, "scripted") == 0)
             zrv::SetDialogs(&m_scripted);
-        // Sound through SDL; without an audio device the view takes its
-        // no-sound path as it would with no device at all.
-        m_audio = platform::CreateSdlAudioBackend();
+        // Sound through the sound module, which loads meanwhile on a thread
+        // of its own; without an audio device the view takes its no-sound
+        // path.
+        m_audio = platform::CreateModuleAudioBackend();
         platform::SetAudio(m_audio.get());
         platform::DeliverAudioOnUiThread(*m_audio);
         // Movies decode in their own thread and show in a window of their own.

@@ -5,6 +5,8 @@
 function(velmorath_layer name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   list(FILTER _srcs EXCLUDE REGEX "/wx/")
+  # A "module/" folder holds a shared module of its own (see platform/).
+  list(FILTER _srcs EXCLUDE REGEX "/module/")
   set(_anchor "${CMAKE_BINARY_DIR}/layers/${name}_anchor.cpp")
   if(NOT EXISTS "${_anchor}")
     file(WRITE "${_anchor}" "// keeps the layer ${name} a library while it is empty\n")

@@ -26,7 +26,7 @@
 #include "menu/wx/MenuTestPlayer.h"
 #include "menu/wx/MoviePlayOps.h"
 #include "menu/wx/MovieWindows.h"
-#include "platform/audio/SdlAudio.h"
+#include "platform/core/ModuleAudio.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SharedBlock.h"
 #include "platform/wx/App.h"
@@ -58,7 +58,7 @@ public:
         const bool answered = !platform::App::Unattended() || std::getenv("VELMORATH_MENU_PLAY") != nullptr;
         m_dialogs.SetAnswered(answered);
         if (answered) zrv::SetDialogs(&m_dialogs);
-        m_audio = platform::CreateSdlAudioBackend();
+        m_audio = platform::CreateModuleAudioBackend();
         platform::SetAudio(m_audio.get());
         platform::DeliverAudioOnUiThread(*m_audio);
 

@@ -13,8 +13,6 @@
 #include <set>
 #include <string>
 
-#include "platform/core/Paths.h"
-
 namespace platform {
 namespace {
 
@@ -125,7 +123,16 @@ std::atomic<SdlAudioBackend*> g_instance{nullptr};
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    SdlAudioBackend() { g_instance.store(this); }
+    explicit SdlAudioBackend(TrackFinder findTrack) : m_findTrack(std::move(findTrack))
+    {
+        g_instance.store(this);
+        // The sound system's first start is the slow part (it looks for the
+        // desktop's message bus): it is done here, on the thread that makes
+        // the backend (the sound module's loader), and held while the
+        // backend lives, so opening a device later only opens the device.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     ~SdlAudioBackend() override
     {
         // The plays cut off here end with the backend: nobody may be woken
@@ -133,6 +140,7 @@ public:
         m_ends.SetWakeHook(nullptr);
         while (!m_effectDevices.empty()) CloseEffects(m_effectDevices.front());
         while (!m_musicDevices.empty()) CloseMusic(*m_musicDevices.begin());
+        if (m_sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_instance.store(nullptr);
     }
 
@@ -300,7 +308,7 @@ public:
     {
         if (m_musicDevices.find(device) == m_musicDevices.end()) return kMediaBadDevice;
         std::string native;
-        if (!FindTrackFile(track, native)) return kMediaNoTrackFile;
+        if (!m_findTrack(track, native)) return kMediaNoTrackFile;
         Mix_Music* music = Mix_LoadMUS(native.c_str());
         if (music == nullptr) return kMediaCannotPlay;
         HaltMusic();
@@ -465,21 +473,6 @@ private:
         Mix_SetPanning(s.channel, static_cast<Uint8>(std::lround(255 * left)), static_cast<Uint8>(std::lround(255 * right)));
     }
 
-    bool FindTrackFile(int track, std::string& native)
-    {
-        if (track < 1 || track > 99) return false;
-        char name[32];
-        for (const char* ext : {".ogg", ".wav"}) {
-            std::snprintf(name, sizeof name, "Music\\Track%02d%s", track, ext);
-            std::string path = ProgramFolder() + name;
-            if (FileExistsSjis(path)) {
-                native = ToNativePath(path);
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Stops the music that plays now; its play gets its notification here
     // rather than from SDL's hook, which also fires on a halt and cannot tell
     // a stop from an end.
@@ -495,6 +488,7 @@ private:
         if (play != 0) m_ends.End(play);
     }
 
+    bool m_sdlAudio = false;
     int m_mixerUsers = 0;
     int m_mixFreq = 0;
     Uint16 m_mixFormat = 0;
@@ -511,13 +505,22 @@ private:
     uint32_t m_musicDevice = 0;
     std::atomic<uint64_t> m_currentPlay{0};
     MusicEndQueue m_ends;
+    TrackFinder m_findTrack;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend()
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(TrackFinder findTrack)
 {
-    return std::make_unique<SdlAudioBackend>();
+    return std::make_unique<SdlAudioBackend>(findTrack ? std::move(findTrack) : TrackFinder(&FindMusicTrackFile));
 }
 
 }  // namespace platform
+
+// The sound module's entry (see platform/core/ModuleAudio.h): findTrack is the
+// program's own, whose folder table this module does not share.
+extern "C" __attribute__((visibility("default"))) platform::AudioBackend* VelmorathCreateSoundBackend(
+    const platform::TrackFinder* findTrack)
+{
+    return platform::CreateSdlAudioBackend(findTrack != nullptr ? *findTrack : platform::TrackFinder()).release();
+}

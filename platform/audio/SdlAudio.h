@@ -14,7 +14,8 @@ namespace platform {
 // the program folder. The mixer opens with the first effects or music device
 // and closes with the last, so the device is really free while none is open
 // (a movie player may need it). Only one may exist at a time: SDL_mixer's
-// music-finished hook carries no context.
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend();
+// music-finished hook carries no context. findTrack finds a track's file
+// (FindMusicTrackFile when empty).
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(TrackFinder findTrack = {});
 
 }  // namespace platform

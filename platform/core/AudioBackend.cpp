@@ -1,6 +1,9 @@
 #include "platform/core/AudioBackend.h"
 
 #include <atomic>
+#include <cstdio>
+
+#include "platform/core/Paths.h"
 
 namespace platform {
 namespace {
@@ -29,6 +32,21 @@ const char* MediaErrorText(int error)
     case kMediaCannotOpenMovie: return "ムービーを開けません。";
     default: return nullptr;
     }
+}
+
+bool FindMusicTrackFile(int track, std::string& nativePath)
+{
+    if (track < 1 || track > 99) return false;
+    char name[32];
+    for (const char* ext : {".ogg", ".wav"}) {
+        std::snprintf(name, sizeof name, "Music\\Track%02d%s", track, ext);
+        std::string path = ProgramFolder() + name;
+        if (FileExistsSjis(path)) {
+            nativePath = ToNativePath(path);
+            return true;
+        }
+    }
+    return false;
 }
 
 AudioBackend& Audio()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     // Forgets what is queued (the played count stays).
     virtual void Clear() = 0;
 };
+
+// The native path of music track n's file, "Music\TrackNN" with ".ogg" or
+// ".wav" in the program folder; false when there is none (or n is not 1-99).
+using TrackFinder = std::function<bool(int track, std::string& nativePath)>;
+bool FindMusicTrackFile(int track, std::string& nativePath);
 
 // Called with the music device id when one play on it has ended.
 using MusicNotify = std::function<void(uint32_t device)>;
