@@ -203,7 +203,7 @@ public:
         });
         m_frame->SetClientSize(640, 480);
         PlaceAsTheMenuAsked(*m_frame);
-        m_frame->Show();
+        // The frame shows itself once the start command has built the game.
         zrv::StartOrderTestDriver(*m_frame, *m_doc);
 
         m_core.SetStep([this] { return !Held() && m_machine.RunIdlePass(); });

@@ -154,13 +154,12 @@ public:
         return frame != nullptr && frame->IsIconized();
     }
 
-    // The start command has been taken: what waited is painted.
+    // The start command has been taken: what waited is painted at once,
+    // so the window's first paint (it shows only now) has the map.
     void StartPainting()
     {
         m_holding = false;
-        if (m_dirty.empty() || m_flushQueued) return;
-        m_flushQueued = true;
-        m_canvas.CallAfter([this] { Flush(); });
+        Paint();
     }
 
     void Flush()
@@ -235,9 +234,12 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStateReport(); }, m_report.GetId());
         m_report.Start(kReportTickMs);
     }
+    // The window shows once the game stands: until then it has nothing of the
+    // game to show, and its first paint is the first frame of the map.
     view.SetStartupCommand([this, startup = std::move(startup)] {
         if (startup) startup();
         if (m_window) m_window->StartPainting();
+        if (!IsShown()) Show();
     });
     view.SetFullScreenSource([] {
         const wxRect area = wxDisplay(0u).GetClientArea();
@@ -306,7 +308,6 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
     BuildMenuBar();
     BuildToolBar();
     BuildStatusBar();
-    BuildCommandBars();
     const RgbQuad* table = view.GetPalette() != nullptr ? view.GetPalette()->GetColorTable() : nullptr;
     const std::vector<wxBitmap> icon = LoadStrip(ProgramIconPictureName(), 32, 1, table);
     if (icon[0].IsOk()) {
@@ -658,8 +659,11 @@ void CMainFrame::OnAppAbout()
 
 // --- command bars ------------------------------------------------------------------------
 
-CommandBar* CMainFrame::FindBar(int controlId) const
+CommandBar* CMainFrame::FindBar(int controlId)
 {
+    // The bars are made the first time one is asked for: hidden until then,
+    // they would only lengthen the start.
+    if (m_bars.empty() && !m_bClosing) BuildCommandBars();
     for (CommandBar* b : m_bars)
         if (b->Spec().controlId == controlId) return b;
     return nullptr;

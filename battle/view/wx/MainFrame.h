@@ -43,7 +43,7 @@ public:
     // The lower pane, where the status strip draws.
     wxWindow& StatusPane() { return *m_statusPane; }
     // The bar with control id, or null.
-    CommandBar* FindBar(int controlId) const;
+    CommandBar* FindBar(int controlId);
 
     // "%2d:%02d" of the local time into the status bar's clock pane.
     void UpdateClock();
