@@ -2,12 +2,15 @@
 # Start-up of the battle program beside an empty window, in one run: ROUNDS
 # times each, one after the other, then the medians and their ratio.
 #   empty window   from its start to its first paint (bench_empty_window)
-#   battle program from the stand-in menu's start (it writes a new-campaign
-#                  command into the block and starts ZRVGame, as ZRVMenu
-#                  does) to the first paint of the map canvas once the game
-#                  stands
+#   battle program from the hand-over to the first paint of the map canvas
+#                  once the game stands: the stand-in menu writes a
+#                  new-campaign command into the block and starts ZRVGame,
+#                  as ZRVMenu does, and prints the clock just before it
+#                  starts it
+#   with the menu  the same from the stand-in menu's own start
 # Each figure is the real-time clock at the first paint, as the program
-# prints it, less the clock just before the start. Needs a display:
+# prints it, less the clock at the start. The goal is on the battle
+# program's figure (from the hand-over). Needs a display:
 #   xvfb-run -a sh bench/startup_speed.sh build [ROUNDS]
 set -u
 build=$(cd "${1:?usage: startup_speed.sh BUILD_DIR [ROUNDS]}" && pwd)
@@ -22,7 +25,7 @@ dir=$(mktemp -d /tmp/velmorath-startup-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
 mkdir -m 700 "$dir/run"
 cp "$peer" "$dir/startup_peer" && cp "$peer" "$dir/ZRVMenu" || exit 2
-cp "$stage/ZRVGame" "$stage/libZRVData.so" "$dir/" || exit 2
+cp "$stage/ZRVGame" "$stage"/lib*.so "$dir/" || exit 2
 cp -r "$stage/Scenario" "$dir/" || exit 2
 for f in "$stage"/*.pxs "$stage"/*.PXS "$stage"/*.PLB "$stage"/*.wav "$stage"/*.WAV; do
   [ -e "$f" ] && cp "$f" "$dir/"
@@ -53,6 +56,7 @@ battle_pid() {
 
 empty_ms=""
 battle_ms=""
+menu_ms=""
 r=0
 while [ $r -lt "$rounds" ]; do
   r=$((r + 1))
@@ -66,7 +70,9 @@ while [ $r -lt "$rounds" ]; do
   "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/battle.txt" 2>&1 &
   launcher=$!
   t1=$(stamp "$dir/battle.txt" "ZRVGame: first frame") || { cat "$dir/battle.txt"; echo "the battle program never painted"; exit 1; }
-  battle_ms="$battle_ms $(( (t1 - t0) / 1000 ))"
+  th=$(stamp "$dir/battle.txt" "startup_peer: hand-over") || { cat "$dir/battle.txt"; echo "no hand-over time"; exit 1; }
+  battle_ms="$battle_ms $(( (t1 - th) / 1000 ))"
+  menu_ms="$menu_ms $(( (t1 - t0) / 1000 ))"
   if pid=$(battle_pid); then kill -TERM "$pid"; fi
   wait "$launcher"
 done
@@ -74,11 +80,14 @@ done
 median() { printf '%s\n' $1 | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 em=$(median "$empty_ms")
 bm=$(median "$battle_ms")
+mm=$(median "$menu_ms")
 echo "rounds $rounds (microseconds)"
 echo "empty window  :$empty_ms"
 echo "battle program:$battle_ms"
-awk -v e="$em" -v b="$bm" 'BEGIN {
+echo "with the menu :$menu_ms"
+awk -v e="$em" -v b="$bm" -v m="$mm" 'BEGIN {
   printf "median empty window   %.1f ms\n", e / 1000
-  printf "median battle program %.1f ms\n", b / 1000
-  printf "ratio %.2f (goal 1.5 or less)\n", b / e
+  printf "median battle program %.1f ms (from the hand-over)\n", b / 1000
+  printf "median with the menu  %.1f ms (from the stand-in menu\047s start)\n", m / 1000
+  printf "ratio %.2f (goal 1.5 or less); with the menu %.2f\n", b / e, m / e
 }'

@@ -28,6 +28,7 @@
 // test reads what happened without parsing output.
 
 #include <signal.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,14 @@ int RunLaunch(uint32_t command, const std::string& path, bool allComputer)
     if (r != zrv::MenuStartup::Result::Ok) return 1;
     std::string why;
     std::string program = platform::ProgramFolderNative() + "ZRVGame";
+    // The start-up benchmark's starting line: the hand-over to the battle
+    // program (the real-time clock), with VELMORATH_STARTUP_TIMES=1.
+    if (const char* t = std::getenv("VELMORATH_STARTUP_TIMES"); t != nullptr && std::strcmp(t, "1") == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "startup_peer: hand-over %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stderr);
+    }
     bool started = menu.LaunchBattle(command, 0, path, allComputer ? FillAllComputer : nullptr, program, {}, &why);
     // After a start the battle program may already have taken the command
     // (it writes 0), so only a failed launch reports what the block holds.
