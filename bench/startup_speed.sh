@@ -69,11 +69,17 @@ while [ $r -lt "$rounds" ]; do
   t0=$(now)
   "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/battle.txt" 2>&1 &
   launcher=$!
-  t1=$(stamp "$dir/battle.txt" "ZRVGame: first frame") || { cat "$dir/battle.txt"; echo "the battle program never painted"; exit 1; }
+  t1=$(stamp "$dir/battle.txt" "ZRVGame: first frame") || { cat "$dir/battle.txt"; cat "$dir/run/launch.result" 2>/dev/null; echo "the battle program never painted (round $r)"; exit 1; }
   th=$(stamp "$dir/battle.txt" "startup_peer: hand-over") || { cat "$dir/battle.txt"; echo "no hand-over time"; exit 1; }
   battle_ms="$battle_ms $(( (t1 - th) / 1000 ))"
   menu_ms="$menu_ms $(( (t1 - t0) / 1000 ))"
-  if pid=$(battle_pid); then kill -TERM "$pid"; fi
+  # The next round starts once this battle program has gone: one still
+  # closing would be taken for a running game by the next stand-in menu.
+  if pid=$(battle_pid); then
+    kill -TERM "$pid"
+    i=0
+    while [ -d "/proc/$pid" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done
+  fi
   wait "$launcher"
 done
 
