@@ -136,12 +136,6 @@ public:
         if (const char* d = std::getenv("VELMORATH_PLAY_DIALOGS"); !m_script.empty() && d != nullptr &&
                                                                     std::strcmp(d, "scripted") == 0)
             zrv::SetDialogs(&m_scripted);
-        // Sound through the sound module, which loads meanwhile on a thread
-        // of its own; without an audio device the view takes its no-sound
-        // path.
-        m_audio = platform::CreateModuleAudioBackend();
-        platform::SetAudio(m_audio.get());
-        platform::DeliverAudioOnUiThread(*m_audio);
         // Movies decode in their own thread and show in a window of their own.
         m_movies = std::make_unique<platform::WxMovies>();
         zrv::SetMovies(&m_movies->Movies());
@@ -161,6 +155,13 @@ public:
                 return true;
         }
 
+        // Sound through the sound module, which loads meanwhile on a thread
+        // of its own (started once the hand-over is taken, whose text
+        // conversions would wait for the loader); without an audio device
+        // the view takes its no-sound path.
+        m_audio = platform::CreateModuleAudioBackend();
+        platform::SetAudio(m_audio.get());
+        platform::DeliverAudioOnUiThread(*m_audio);
         EnsureSettingsFolder();
         m_recent = std::make_unique<zrv::RecentFileList>(&platform::ProgramSettings());
         m_recent->Load();
