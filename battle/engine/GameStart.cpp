@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/HandOverDoc.h"
+#include "battle/engine/PhaseSteps.h"
 #include "battle/engine/TerrainRoles.h"
 #include "battle/engine/Weather.h"
 #include "foundation/DataLibrary.h"
@@ -337,7 +340,9 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         std::memset(p.Unit, 0, sizeof p.Unit);
         std::memcpy(p.dwClassList, from.dwClassList, sizeof p.dwClassList);
         std::memcpy(p.dwArmsAvail, from.dwArmsAvail, sizeof p.dwArmsAvail);
-        p.nFund += record->nFundBonus;
+        // A record's bonus is not trusted to keep the funds in range.
+        p.nFund = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.nFund} + record->nFundBonus,
+                                                           std::numeric_limits<int32_t>::min(), kFundMax));
         s.gameOption = record->dwGameOption;
         g.Head.dwStartDate = record->dwDate;
         std::memcpy(g.CarryUnit, record->CarryUnit, sizeof g.CarryUnit);

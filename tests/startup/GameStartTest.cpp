@@ -2,6 +2,9 @@
 // campaign record, and from a saved game; and keeping the running game when
 // any part of a start fails.
 
+#include <limits>
+
+#include "battle/engine/PhaseSteps.h"
 #include "foundation/DataFile.h"
 #include "foundation/RecentFiles.h"
 #include "platform/core/Format.h"
@@ -348,6 +351,20 @@ TEST_F(GameStart, ACampaignWithNoHumanCountryGivesTheRecordToCountryZero)
     ASSERT_EQ(doc->StartCampaignScenario("", record.get(), 0), 1);
     EXPECT_EQ(doc->m_GameData.Country[0].nFund, 1005);
     EXPECT_EQ(doc->m_GameData.Country[0].nUnit, 0);
+}
+
+TEST_F(GameStart, ACampaignRecordsFundBonusCannotCarryTheFundsPastTheirLimit)
+{
+    // A damaged hand-over block: the largest bonus stops at the funds' limit
+    // instead of overflowing.
+    auto record = std::make_unique<CAMPAIGNSTRUCT>();
+    std::memset(record.get(), 0, sizeof *record);
+    record->dwDate = PackDate(41, 7, 10, 6);
+    record->nFundBonus = std::numeric_limits<int32_t>::max();
+    record->dwGameOption = kOptScenarioStart | kOptionCampaign;
+    record->Player.dwFlag = kCountryPresent;
+    ASSERT_EQ(doc->StartCampaignScenario("", record.get(), 2), 1);
+    EXPECT_EQ(doc->m_GameData.Country[0].nFund, kFundMax);
 }
 
 TEST_F(GameStart, LoadingKeepsTheRunningDisplayBitsAndRefusesAnUnsoundState)
