@@ -552,8 +552,9 @@ int CountCapturableCityScore(const GAMEDATASTRUCT& game, int country, std::span<
 {
     if (country < 0 || country >= kCountryCount) return 0;
     const COUNTRYSTRUCT& c = game.Country[country];
-    const int limit = c.nUnitMax / 8;
-    if (limit * 10 < 20) return 20;
+    // Widened: the allowance comes from the game's data and is not trusted.
+    const int64_t limit = int64_t{c.nUnitMax / 8} * 10;
+    if (limit < 20) return 20;
     const MAPCELL blocked = GetSideCellMask(c);
     int count = 0;
     for (HEXINDEX hex = 0; hex < kHexCount; ++hex) {
@@ -564,7 +565,7 @@ int CountCapturableCityScore(const GAMEDATASTRUCT& game, int country, std::span<
         const int owner = CellOwner(cell);
         if (owner < 0 || IsEnemyOf(game, country, owner)) ++count;
     }
-    return std::min(count * 5, limit * 10);
+    return static_cast<int>(std::min<int64_t>(int64_t{count} * 5, limit));
 }
 
 int ListBaseHexes(int country, const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells,

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/UnitCommands.h"
@@ -289,6 +290,11 @@ TEST_F(UnitSearchTest, ProductionPlanningFigures)
     game->dwHexCell[MakeHex(45, 46)] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
     game->dwHexCell[MakeHex(45, 47)] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
     game->dwHexCell[MakeHex(45, 48)] = WithTerrain(0, zrvtest::kFixtureCity) | kCellClosedSide0;
+    EXPECT_EQ(CountCapturableCityScore(*game, 0, Cells()), 10);
+    // Allowances of a damaged game: no overflow, the floor and the count.
+    c.nUnitMax = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(CountCapturableCityScore(*game, 0, Cells()), 20);
+    c.nUnitMax = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(CountCapturableCityScore(*game, 0, Cells()), 10);
 }
 
