@@ -382,7 +382,8 @@ void CZRKGameView::RegisterUnitCommands()
                                                  {kCmdAutoBuild, kCountryAutoBuild},
                                                  {kCmdAutoCapture, kCountryAutoCapture},
                                                  {kCmdAutoSupply, kCountryAutoSupply}};
-    for (const auto& [id, bit] : autoBits) {
+    for (const auto& [id, flagBit] : autoBits) {
+        const uint32_t bit = flagBit;  // a structured binding cannot be captured everywhere
         r.Add(id, {[=, this] { return human() && m_nCmdMode == kModeChooseUnit && m_pCurCountry != nullptr; },
                    [this, bit] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & bit) != 0; },
                    [this, bit] {
