@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/core/Text.h"
 #include "platform/gfx/Font8.h"
@@ -170,17 +172,31 @@ platform::Font* GothicFont(int em, bool bold)
     if (!f) f = platform::Font::Create(-em, bold ? 700 : 400, "ＭＳ ゴシック");
     return f.get();
 }
+
+// The sources are compiled to CP932, so a plain literal reaches here in the
+// wrong code and would be drawn as "?": such text stops the build instead of
+// shipping a picture with broken words (write it u8"...").
+std::string ArtText(const char* utf8)
+{
+    bool valid = true;
+    std::string sjis = platform::Utf8ToSjis(utf8, &valid);
+    if (!valid) {
+        std::fprintf(stderr, "artgen: a picture's text is not UTF-8 (a literal without u8?)\n");
+        std::exit(2);
+    }
+    return sjis;
+}
 }  // namespace
 
 void Text(Surface8& s, int x, int y, const char* utf8, int em, uint8_t index, bool bold)
 {
-    if (platform::Font* f = GothicFont(em, bold)) f->DrawText(s, x, y, platform::Utf8ToSjis(utf8), index);
+    if (platform::Font* f = GothicFont(em, bold)) f->DrawText(s, x, y, ArtText(utf8), index);
 }
 
 int TextWidth(const char* utf8, int em)
 {
     platform::Font* f = GothicFont(em, false);
-    return f ? f->TextWidth(platform::Utf8ToSjis(utf8)) : 0;
+    return f ? f->TextWidth(ArtText(utf8)) : 0;
 }
 
 bool WritePxs(const std::string& path, const Surface8& s)

@@ -253,7 +253,8 @@ bool MakeDialogArt(const std::string& dir)
         int x, y, side;
         const char* word;
         uint8_t ink;
-    } stamps[] = {{340, 269, 115, "制式化", kTextRed}, {340, 384, 102, "審議中", kTextBlue}, {455, 269, 115, "棄却", kDarkRed}};
+    } stamps[] = {{340, 269, 115, u8"制式化", kTextRed}, {340, 384, 102, u8"審議中", kTextBlue},
+                  {455, 269, 115, u8"棄却", kDarkRed}};
     for (const auto& st : stamps) {
         const int c = st.side / 2;
         Circle(entry, st.x + c, st.y + c, c - 3, st.ink);

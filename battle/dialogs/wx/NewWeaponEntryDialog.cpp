@@ -99,8 +99,11 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
         if (dlg.IsModal()) dlg.EndModal(wxID_OK);
     };
     auto apply = [&](const M::Step& s) {
-        for (int effect : s.sounds)
+        for (int effect : s.sounds) {
+            // Without its pictures the stamp is neither shown nor heard.
+            if (!pictures && effect == M::kSoundStamp) continue;
             if (view != nullptr) view->PlayDialogSound(effect);
+        }
         if (s.repaint) repaint();
         if (s.startTimer && !timer.IsRunning() && !timer.Start(kTickMs)) model.TimerFailed();
         if (model.Finished()) end();

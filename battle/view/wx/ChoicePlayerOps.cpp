@@ -120,14 +120,21 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         option = w[1] == "on" ? (option | bits) : (option & ~bits);
         return Step::Done;
     });
-    // funds C N: the country's funds; funds C alone logs them.
-    player.Register("funds", [d](const ScriptPlayer::Words& w, std::string& error) {
+    // funds C N: the country's funds; funds C alone logs them. funds C mark
+    // remembers them, funds C change logs what they changed by since: what a
+    // dialog charged, whatever the turn's income was before it.
+    player.Register("funds", [d, marked = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
         const long c = !w.empty() ? Num(w[0]) : -1;
         if (c < 0 || c >= kCountryCount) return error = "no such country", Step::Failed;
-        if (w.size() >= 2)
-            d->m_GameData.Country[c].nFund = static_cast<int32_t>(Num(w[1]));
+        int32_t& funds = d->m_GameData.Country[c].nFund;
+        if (w.size() >= 2 && w[1] == "mark")
+            marked = funds;
+        else if (w.size() >= 2 && w[1] == "change")
+            platform::PlayLog("funds " + w[0] + " changed by " + std::to_string(funds - marked));
+        else if (w.size() >= 2)
+            funds = static_cast<int32_t>(Num(w[1]));
         else
-            platform::PlayLog("funds " + w[0] + " " + std::to_string(d->m_GameData.Country[c].nFund));
+            platform::PlayLog("funds " + w[0] + " " + std::to_string(funds));
         return Step::Done;
     });
     player.Register("country", [d](const ScriptPlayer::Words& w, std::string& error) {

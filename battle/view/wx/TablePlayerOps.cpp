@@ -197,7 +197,7 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
                           std::to_string(u->nStrength) + " fuel " + std::to_string(u->nFuel) + " exp " +
                           std::to_string(u->nExp) + " battery " + std::to_string(u->nBattery) + " tallies " +
                           Hex(u->dwTally0) + " " + Hex(u->dwTally1) + " flag " + Hex(u->dwFlag) + " funds " +
-                          std::to_string(c.nFund));
+                          std::to_string(c.nFund) + " type " + std::to_string(u->nArms));
         return Step::Done;
     });
     player.Register("placeunit", [f, d](const ScriptPlayer::Words& w, std::string& error) {
