@@ -185,56 +185,33 @@ SizeI CZRKMenuDoc::ScreenSize() const
     return m_screenSize ? m_screenSize() : SizeI{1024, 768};
 }
 
+std::span<const CommandRow<const CZRKMenuDoc>> CZRKMenuDoc::CommandTable()
+{
+    using D = CZRKMenuDoc;
+    using Row = CommandRow<const D>;
+    // The file and table commands start something only from the title.
+    static constexpr auto title = [](const D& d, uint32_t) { return d.TitleShown(); };
+    static constexpr auto flag = [](const D& d, uint32_t bit) { return (d.m_dwMenuFlags & bit) != 0; };
+    static constexpr auto toggle = [](D& d, uint32_t bit) { d.m_dwMenuFlags ^= bit; };
+    static constexpr Row rows[] = {
+        {kCmdResume, title, nullptr, [](D& d, uint32_t) { d.OnGameResume(); }, 0},
+        {kCmdNewCampaign, title, nullptr, [](D& d, uint32_t) { d.OnNewCampaign(); }, 0},
+        {kCmdWeaponGuide, title, nullptr, [](D& d, uint32_t) { d.OnWeaponGuide(); }, 0},
+        {kCmdDifficultyAllowed, nullptr, flag, toggle, kMenuDifficultyAllowed},
+        {kCmdKeepWeaponRows, nullptr, flag, toggle, kMenuKeepWeaponRows},
+        {kCmdBattleMaximised, nullptr, flag, toggle, kMenuBattleMaximised},
+    };
+    return rows;
+}
+
 bool CZRKMenuDoc::QueryCommand(int id, CommandState& state) const
 {
-    switch (id) {
-        case kCmdResume:
-        case kCmdNewCampaign:
-        case kCmdWeaponGuide:
-            state = {TitleShown(), false};
-            return true;
-        case kCmdDifficultyAllowed:
-            state = {true, (m_dwMenuFlags & kMenuDifficultyAllowed) != 0};
-            return true;
-        case kCmdKeepWeaponRows:
-            state = {true, (m_dwMenuFlags & kMenuKeepWeaponRows) != 0};
-            return true;
-        case kCmdBattleMaximised:
-            state = {true, (m_dwMenuFlags & kMenuBattleMaximised) != 0};
-            return true;
-        default:
-            return false;
-    }
+    return QueryCommandRow(CommandTable(), *this, id, state);
 }
 
 bool CZRKMenuDoc::RunCommand(int id)
 {
-    CommandState state;
-    if (!QueryCommand(id, state)) return false;
-    if (!state.enabled) return true;
-    switch (id) {
-        case kCmdResume:
-            OnGameResume();
-            break;
-        case kCmdNewCampaign:
-            OnNewCampaign();
-            break;
-        case kCmdWeaponGuide:
-            OnWeaponGuide();
-            break;
-        case kCmdDifficultyAllowed:
-            m_dwMenuFlags ^= kMenuDifficultyAllowed;
-            break;
-        case kCmdKeepWeaponRows:
-            m_dwMenuFlags ^= kMenuKeepWeaponRows;
-            break;
-        case kCmdBattleMaximised:
-            m_dwMenuFlags ^= kMenuBattleMaximised;
-            break;
-        default:
-            break;
-    }
-    return true;
+    return RunCommandRow(CommandTable(), *this, id);
 }
 
 void CZRKMenuDoc::OnGameResume()

@@ -11,11 +11,13 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/GameFiles.h"
 #include "foundation/GameRecords.h"
+#include "menu/CommandTable.h"
 #include "menu/MenuSeams.h"
 #include "menu/MenuView.h"
 
@@ -123,6 +125,7 @@ public:
     int m_bDiscFlag = 1;
 
 private:
+    static std::span<const CommandRow<const CZRKMenuDoc>> CommandTable();
     bool TitleShown() const;
     SizeI ScreenSize() const;
 

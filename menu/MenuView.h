@@ -18,6 +18,7 @@
 #include "battle/engine/GameDoc.h"
 #include "foundation/OSBView.h"
 #include "foundation/Sound.h"
+#include "menu/CommandTable.h"
 #include "menu/MenuSeams.h"
 #include "menu/TitleMovie.h"
 
@@ -139,8 +140,10 @@ public:
     // A music device ended one play.
     void OnMCINotify(uint32_t device);
 
-    // The view's own commands; false when id is not one of them.
-    bool QueryCommand(int id, CommandState& state) const;
+    // The view's own commands; false when id is not one of them. Asking
+    // for the effects item's state turns the effects off when no sound
+    // device exists, as the item's update always did.
+    bool QueryCommand(int id, CommandState& state);
     bool RunCommand(int id);
 
     // The launcher's side: sound let go before the battle program starts,
@@ -234,6 +237,7 @@ public:
     bool LoadAndApplyPalette(const char* name);
 
 private:
+    static std::span<const CommandRow<CZRKMenuView>> CommandTable();
     void LoadPictures();
     void MakeTitleDialog();
     void PlayEffect(int effect);
