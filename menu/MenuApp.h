@@ -5,6 +5,7 @@
 // view, starts the battle program for the document, and runs the actions the
 // menu defers to idle time.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +26,15 @@ namespace zrv {
 
 // The About box's title text.
 inline constexpr const char* kAboutTitle = "Velmorath";
+
+// The main frame: 640 x 480, centred on a screen of screenW x screenH; a
+// screen smaller than the frame puts it at 0, never at a negative position.
+inline constexpr int kMainFrameWidth = 640;
+inline constexpr int kMainFrameHeight = 480;
+constexpr PointI MainFramePosition(int screenW, int screenH)
+{
+    return {std::max(0, (screenW - kMainFrameWidth) / 2), std::max(0, (screenH - kMainFrameHeight) / 2)};
+}
 
 class CZRKMenuApp : public BattleStarter {
 public:

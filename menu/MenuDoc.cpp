@@ -85,8 +85,11 @@ std::string BattleWindowPlacement(std::string_view gameWindow, uint32_t menuFlag
     int v[4] = {};
     if (ParseNumberList(text.c_str(), v, 4) != 4) return "max";
     const int x = v[0], y = v[1], w = v[2], h = v[3];
-    // An empty or negative size is no window either.
+    // An empty or negative size is no window either, and neither is one that
+    // would start beyond the screen's right or bottom edge: nothing of it
+    // would show (a stored value from a larger screen, or one edited by hand).
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || w >= screenW || h >= screenH) return "max";
+    if (x >= screenW || y >= screenH) return "max";
     return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
 }
 

@@ -27,8 +27,8 @@ namespace zrv::menu {
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kMainFrameWidth;
+constexpr int kFrameHeight = kMainFrameHeight;
 
 wxString Text(const char* sjis)
 {
@@ -71,9 +71,10 @@ const std::vector<MenuSpec>& MenuTable()
 
 }  // namespace
 
-wxPoint FramePosition(int screenW, int screenH)
+static wxPoint FramePosition(int screenW, int screenH)
 {
-    return {std::max(0, (screenW - kFrameWidth) / 2), std::max(0, (screenH - kFrameHeight) / 2)};
+    const PointI p = MainFramePosition(screenW, screenH);
+    return {p.x, p.y};
 }
 
 CMainFrame::CMainFrame(CZRKMenuApp& app)

@@ -35,6 +35,15 @@ TEST_F(MenuDoc, BattleWindowPlacement)
         {"10 20 0 600", 0, "max"},
         {"0 0 1023 767", 0, "0,0,1023,767"},
         {"10 20 800 600", kMenuBattleMaximised, "max"},
+        // Garbage stored by hand: no window from it.
+        {"garbage", 0, "max"},
+        {"99999999999 0 800 600", 0, "max"},
+        {"10 20 -800 -600", 0, "max"},
+        // A window that would start off the screen shows nothing of itself;
+        // one that only runs over its edge is kept.
+        {"1024 20 800 600", 0, "max"},
+        {"10 768 800 600", 0, "max"},
+        {"1000 700 800 600", 0, "1000,700,800,600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
