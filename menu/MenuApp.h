@@ -24,8 +24,12 @@ class SettingsStore;
 
 namespace zrv {
 
-// The About box's title text.
+// The About box (dialog 100): its title line, set when it opens, and its
+// version line.
 inline constexpr const char* kAboutTitle = "Velmorath";
+inline constexpr int kAboutTitleId = 1158;
+inline constexpr int kAboutVersionId = 1000;
+inline constexpr const char* kAboutVersion = "ver 1.00";
 
 // The main frame: 640 x 480, centred on a screen of screenW x screenH; a
 // screen smaller than the frame puts it at 0, never at a negative position.

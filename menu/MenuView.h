@@ -48,6 +48,7 @@ inline constexpr uint32_t kViewHandedBits = 0x00FF0000;
 enum MenuCommand : int {
     kCmdNewScenario = 57600,
     kCmdResume = 57601,
+    kCmdAbout = 57664,  // its item went with the Help popup; nothing reaches it
     kCmdExit = 57665,
     kCmdNewCampaign = 32774,
     kCmdDifficultyAllowed = 32801,

@@ -18,6 +18,7 @@
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/wx/AboutBox.h"
 #include "platform/wx/HelpFile.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/Screenshot.h"
@@ -193,6 +194,10 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     const int id = e.GetId();
     if (id == kCmdExit) {
         Close();
+        return;
+    }
+    if (id == kCmdAbout) {
+        platform::AboutBox(this, kAboutTitleId, kAboutTitle, kAboutVersionId, kAboutVersion).ShowModal();
         return;
     }
     if (id == kCmdHelp) {
