@@ -140,6 +140,20 @@ std::string CampaignSaveName(std::string_view chosen)
     return out;
 }
 
+bool ConfirmCampaignSave(std::string_view chosen)
+{
+    // The dialog knows nothing of the extension added afterwards, so the
+    // questions are about the file that will be written.
+    const std::string written = CampaignSaveName(chosen);
+    // Named as the file system names it, the way the dialog showed it.
+    const std::string shown = platform::Utf8ToSjis(platform::ToNativePath(written));
+    if (platform::FileExistsSjis(written))
+        return Dialogs().MessageBox(platform::FormatText(kMsgReplaceFile, {shown}),
+                                    kBoxYesNo | kBoxIconExclamation | kBoxDefButton2) == kAnswerYes;
+    return Dialogs().MessageBox(platform::FormatText(kMsgCreateFile, {shown}), kBoxYesNo | kBoxIconQuestion) ==
+           kAnswerYes;
+}
+
 CZRKMenuDoc::CZRKMenuDoc(platform::SettingsStore* settings)
     : m_pGameData(std::make_unique<GAMEDATASTRUCT>()),
       m_pCampaign(std::make_unique<CAMPAIGNSTRUCT>()),

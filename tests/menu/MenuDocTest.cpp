@@ -4,6 +4,8 @@
 #include "menu/MenuFixture.h"
 
 #include "foundation/FilePreview.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
 
 namespace menutest {
 namespace {
@@ -508,6 +510,38 @@ TEST_F(MenuDoc, CampaignSaveNameGetsItsExtensionOnlyWithoutADot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         EXPECT_EQ(CampaignSaveName(c.chosen), c.written);
+    }
+}
+
+// The save dialog asks about the file it will write: to replace one that is
+// there (the name typed without a dot stands for its .DC2), to create one that
+// is not; No keeps the dialog.
+TEST_F(MenuDoc, CampaignSaveAsksToReplaceOrCreateTheFileItWrites)
+{
+    WriteBytes(folder / "Data" / "OLD.DC2", std::vector<uint8_t>(4, 0));
+    struct Case {
+        const char* chosen;
+        int answer;
+        const char* question;  // the format the box is made from
+        const char* named;     // the file it names
+        bool go;
+    };
+    const Case cases[] = {
+        {"OLD.DC2", kAnswerYes, kMsgReplaceFile, "OLD.DC2", true},
+        {"OLD.DC2", kAnswerNo, kMsgReplaceFile, "OLD.DC2", false},
+        {"OLD", kAnswerYes, kMsgReplaceFile, "OLD.DC2", true},
+        {"NEW", kAnswerYes, kMsgCreateFile, "NEW.DC2", true},
+        {"NEW.v2", kAnswerNo, kMsgCreateFile, "NEW.v2", false},
+    };
+    Make(GMC_GAMERUNNING);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes.Clear();
+        boxes.QueueAnswer(c.answer);
+        EXPECT_EQ(ConfirmCampaignSave(platform::DataPath(c.chosen)), c.go);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const std::string named = platform::Utf8ToSjis(platform::ToNativePath(platform::DataPath(c.named)));
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::FormatText(c.question, {named}));
     }
 }
 
