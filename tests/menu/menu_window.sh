@@ -103,7 +103,7 @@ mv "$out/log.txt" "$out/log-round2.txt"
 # scroll; a click goes back to the title.
 rm -rf "$dir/run"/* 2>/dev/null
 w6="wait; wait; wait; wait; wait; wait"
-VELMORATH_MENU_PLAY="screen 0; command 57664; dialog バージョン情報; wait; dshot $out/about.png; button OK; screen 0; move 300 322; click 300 322; screen 2; $w6; $w6; shot $out/credits.png; $w6; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
+VELMORATH_MENU_PLAY="screen 0; post 57664; dialog バージョン情報; wait; dshot $out/about.png; button OK; screen 0; move 300 322; click 300 322; screen 2; $w6; $w6; shot $out/credits.png; $w6; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
   "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
