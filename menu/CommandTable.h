@@ -17,10 +17,10 @@ template <class Owner>
 struct CommandRow {
     using Writable = std::remove_const_t<Owner>;
     int id;
-    bool (*enabled)(Owner&, uint32_t arg);   // null: always enabled
-    bool (*checked)(Owner&, uint32_t arg);   // null: never marked
-    void (*action)(Writable&, uint32_t arg); // null: does nothing
-    uint32_t arg;                            // the bit or number the row is about
+    bool (*enabled)(Owner&, uint32_t arg);    // null: always enabled
+    bool (*checked)(Owner&, uint32_t arg);    // null: never marked
+    void (*action)(Writable&, uint32_t arg);  // null: does nothing
+    uint32_t arg;                             // the bit or number the row is about
 };
 
 template <class Owner>
