@@ -5,6 +5,7 @@
 // view, starts the battle program for the document, and runs the actions the
 // menu defers to idle time.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,8 +24,21 @@ class SettingsStore;
 
 namespace zrv {
 
-// The About box's title text.
+// The About box (dialog 100): its title line, set when it opens, and its
+// version line.
 inline constexpr const char* kAboutTitle = "Velmorath";
+inline constexpr int kAboutTitleId = 1158;
+inline constexpr int kAboutVersionId = 1000;
+inline constexpr const char* kAboutVersion = "ver 1.00";
+
+// The main frame: 640 x 480, centred on a screen of screenW x screenH; a
+// screen smaller than the frame puts it at 0, never at a negative position.
+inline constexpr int kMainFrameWidth = 640;
+inline constexpr int kMainFrameHeight = 480;
+constexpr PointI MainFramePosition(int screenW, int screenH)
+{
+    return {std::max(0, (screenW - kMainFrameWidth) / 2), std::max(0, (screenH - kMainFrameHeight) / 2)};
+}
 
 class CZRKMenuApp : public BattleStarter {
 public:

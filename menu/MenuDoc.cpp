@@ -85,8 +85,11 @@ std::string BattleWindowPlacement(std::string_view gameWindow, uint32_t menuFlag
     int v[4] = {};
     if (ParseNumberList(text.c_str(), v, 4) != 4) return "max";
     const int x = v[0], y = v[1], w = v[2], h = v[3];
-    // An empty or negative size is no window either.
+    // An empty or negative size is no window either, and neither is one that
+    // would start beyond the screen's right or bottom edge: nothing of it
+    // would show (a stored value from a larger screen, or one edited by hand).
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || w >= screenW || h >= screenH) return "max";
+    if (x >= screenW || y >= screenH) return "max";
     return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
 }
 
@@ -137,6 +140,20 @@ std::string CampaignSaveName(std::string_view chosen)
     return out;
 }
 
+bool ConfirmCampaignSave(std::string_view chosen)
+{
+    // The dialog knows nothing of the extension added afterwards, so the
+    // questions are about the file that will be written.
+    const std::string written = CampaignSaveName(chosen);
+    // Named as the file system names it, the way the dialog showed it.
+    const std::string shown = platform::Utf8ToSjis(platform::ToNativePath(written));
+    if (platform::FileExistsSjis(written))
+        return Dialogs().MessageBox(platform::FormatText(kMsgReplaceFile, {shown}),
+                                    kBoxYesNo | kBoxIconExclamation | kBoxDefButton2) == kAnswerYes;
+    return Dialogs().MessageBox(platform::FormatText(kMsgCreateFile, {shown}), kBoxYesNo | kBoxIconQuestion) ==
+           kAnswerYes;
+}
+
 CZRKMenuDoc::CZRKMenuDoc(platform::SettingsStore* settings)
     : m_pGameData(std::make_unique<GAMEDATASTRUCT>()),
       m_pCampaign(std::make_unique<CAMPAIGNSTRUCT>()),
@@ -185,56 +202,33 @@ SizeI CZRKMenuDoc::ScreenSize() const
     return m_screenSize ? m_screenSize() : SizeI{1024, 768};
 }
 
+std::span<const CommandRow<const CZRKMenuDoc>> CZRKMenuDoc::CommandTable()
+{
+    using D = CZRKMenuDoc;
+    using Row = CommandRow<const D>;
+    // The file and table commands start something only from the title.
+    static constexpr auto title = [](const D& d, uint32_t) { return d.TitleShown(); };
+    static constexpr auto flag = [](const D& d, uint32_t bit) { return (d.m_dwMenuFlags & bit) != 0; };
+    static constexpr auto toggle = [](D& d, uint32_t bit) { d.m_dwMenuFlags ^= bit; };
+    static constexpr Row rows[] = {
+        {kCmdResume, title, nullptr, [](D& d, uint32_t) { d.OnGameResume(); }, 0},
+        {kCmdNewCampaign, title, nullptr, [](D& d, uint32_t) { d.OnNewCampaign(); }, 0},
+        {kCmdWeaponGuide, title, nullptr, [](D& d, uint32_t) { d.OnWeaponGuide(); }, 0},
+        {kCmdDifficultyAllowed, nullptr, flag, toggle, kMenuDifficultyAllowed},
+        {kCmdKeepWeaponRows, nullptr, flag, toggle, kMenuKeepWeaponRows},
+        {kCmdBattleMaximised, nullptr, flag, toggle, kMenuBattleMaximised},
+    };
+    return rows;
+}
+
 bool CZRKMenuDoc::QueryCommand(int id, CommandState& state) const
 {
-    switch (id) {
-        case kCmdResume:
-        case kCmdNewCampaign:
-        case kCmdWeaponGuide:
-            state = {TitleShown(), false};
-            return true;
-        case kCmdDifficultyAllowed:
-            state = {true, (m_dwMenuFlags & kMenuDifficultyAllowed) != 0};
-            return true;
-        case kCmdKeepWeaponRows:
-            state = {true, (m_dwMenuFlags & kMenuKeepWeaponRows) != 0};
-            return true;
-        case kCmdBattleMaximised:
-            state = {true, (m_dwMenuFlags & kMenuBattleMaximised) != 0};
-            return true;
-        default:
-            return false;
-    }
+    return QueryCommandRow(CommandTable(), *this, id, state);
 }
 
 bool CZRKMenuDoc::RunCommand(int id)
 {
-    CommandState state;
-    if (!QueryCommand(id, state)) return false;
-    if (!state.enabled) return true;
-    switch (id) {
-        case kCmdResume:
-            OnGameResume();
-            break;
-        case kCmdNewCampaign:
-            OnNewCampaign();
-            break;
-        case kCmdWeaponGuide:
-            OnWeaponGuide();
-            break;
-        case kCmdDifficultyAllowed:
-            m_dwMenuFlags ^= kMenuDifficultyAllowed;
-            break;
-        case kCmdKeepWeaponRows:
-            m_dwMenuFlags ^= kMenuKeepWeaponRows;
-            break;
-        case kCmdBattleMaximised:
-            m_dwMenuFlags ^= kMenuBattleMaximised;
-            break;
-        default:
-            break;
-    }
-    return true;
+    return RunCommandRow(CommandTable(), *this, id);
 }
 
 void CZRKMenuDoc::OnGameResume()

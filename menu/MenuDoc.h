@@ -11,11 +11,13 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/GameFiles.h"
 #include "foundation/GameRecords.h"
+#include "menu/CommandTable.h"
 #include "menu/MenuSeams.h"
 #include "menu/MenuView.h"
 
@@ -46,6 +48,9 @@ inline constexpr const char* kResumeFilter =
     "ゲーム保存データ (*.DG2)|*.DG2|マルチプレイ保存データ(*.DM2)|*.DM2|シナリオ間保存データ (*.DC2)|*.DC2|全ファイル "
     "(*.*)|*.*||";
 inline constexpr const char* kCampaignSaveFilter = "シナリオ間保存データ (*.DC2)|*.DC2|全ファイル (*.*)|*.*||";
+// The campaign save dialog's questions on the file it would write (our wording).
+inline constexpr const char* kMsgReplaceFile = "%s は既に存在します。\n上書きしますか？";
+inline constexpr const char* kMsgCreateFile = "%s は存在しません。\nファイルを作成しますか？";
 
 // Where the battle window goes, as ZRV_SHOW tells the battle program: "max"
 // or "x,y,w,h". gameWindow is the stored "x y w h" text.
@@ -68,6 +73,11 @@ std::string ResumePreviewText(std::string_view path);
 // The name a campaign save is written under: ".DC2" added when the last path
 // element holds no dot.
 std::string CampaignSaveName(std::string_view chosen);
+
+// Asked before a campaign save writes the file chosen (CP932) stands for
+// (CampaignSaveName's): whether to replace a file that is there, or to create
+// one that is not. False when the player said No: the save dialog stays.
+bool ConfirmCampaignSave(std::string_view chosen);
 
 class CZRKMenuDoc {
 public:
@@ -123,6 +133,7 @@ public:
     int m_bDiscFlag = 1;
 
 private:
+    static std::span<const CommandRow<const CZRKMenuDoc>> CommandTable();
     bool TitleShown() const;
     SizeI ScreenSize() const;
 

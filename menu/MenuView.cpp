@@ -363,72 +363,65 @@ void CZRKMenuView::OnMCINotify(uint32_t device)
         m_pMovies->OnMovieNotify(device);
 }
 
-bool CZRKMenuView::QueryCommand(int id, CommandState& state) const
+// The view's own commands. The items for the movie size, the window colour
+// and the network functions are not on the menu bar and no key carries them;
+// their rows stay so that the commands behave as they always did.
+std::span<const CommandRow<CZRKMenuView>> CZRKMenuView::CommandTable()
 {
-    const bool title = m_nScreenState == kTitle;
-    switch (id) {
-        case kCmdSoundEffects:
-            state = {m_sound.SoundReady(), m_sound.SoundReady() && (m_dwViewFlags & kOptionSoundEffects) != 0};
-            return true;
-        case kCmdMusic:
-            state = {false, (m_dwViewFlags & kOptionMusic) != 0};
-            return true;
-        case kCmdNoMovie:
-            state = {true, m_bNoMovie != 0};
-            return true;
-        case kCmdMovieSmall:
-        case kCmdMovieLarge:
-            state = {true, ((m_dwViewFlags & kViewMovieSmall) != 0) == (id == kCmdMovieSmall)};
-            return true;
-        case kCmdReceive:
-        case kCmdSend:
-        case kCmdNetwork:
-            state = {title, false};
-            return true;
-        case kCmdNetworkAllowed:
-            state = {true, m_bNetworkAllowed != 0};
-            return true;
-        default:
-            if (id >= kCmdColorFirst && id <= kCmdColorLast) {
-                state = {true, ((m_dwViewFlags & kViewColorMask) >> 20) == static_cast<uint32_t>(id - kCmdColorFirst)};
-                return true;
-            }
-            return false;
-    }
+    using V = CZRKMenuView;
+    using Row = CommandRow<V>;
+    static constexpr auto title = [](V& v, uint32_t) { return v.m_nScreenState == kTitle; };
+    static constexpr auto flag = [](V& v, uint32_t bit) { return (v.m_dwViewFlags & bit) != 0; };
+    // Without a sound device the item is grey and the effects are off.
+    static constexpr auto soundReady = [](V& v, uint32_t bit) {
+        if (v.m_sound.SoundReady()) return true;
+        v.m_dwViewFlags &= ~bit;
+        return false;
+    };
+    static constexpr auto toggle = [](V& v, uint32_t bit) { v.m_dwViewFlags ^= bit; };
+    static constexpr auto never = [](V&, uint32_t) { return false; };
+    static constexpr auto noMovie = [](V& v, uint32_t) { return v.m_bNoMovie != 0; };
+    static constexpr auto movieSmall = [](V& v, uint32_t small) {
+        return ((v.m_dwViewFlags & kViewMovieSmall) != 0) == (small != 0);
+    };
+    static constexpr auto setMovieSmall = [](V& v, uint32_t small) {
+        v.m_dwViewFlags = small != 0 ? v.m_dwViewFlags | kViewMovieSmall : v.m_dwViewFlags & ~kViewMovieSmall;
+    };
+    static constexpr auto color = [](V& v, uint32_t number) {
+        return ((v.m_dwViewFlags & kViewColorMask) >> 20) == number;
+    };
+    static constexpr auto setColor = [](V& v, uint32_t number) {
+        v.m_dwViewFlags = (v.m_dwViewFlags & ~kViewColorMask) | (number << 20);
+    };
+    static constexpr Row rows[] = {
+        {kCmdSoundEffects, soundReady, flag, toggle, kOptionSoundEffects},
+        // The music item only shows whether the battle asked for music.
+        {kCmdMusic, never, flag, nullptr, kOptionMusic},
+        {kCmdNoMovie, nullptr, noMovie, [](V& v, uint32_t) { v.m_bNoMovie = !v.m_bNoMovie; }, 0},
+        {kCmdMovieSmall, nullptr, movieSmall, setMovieSmall, 1},
+        {kCmdMovieLarge, nullptr, movieSmall, setMovieSmall, 0},
+        {kCmdColorFirst, nullptr, color, setColor, 0},
+        {kCmdColorFirst + 1, nullptr, color, setColor, 1},
+        {kCmdColorFirst + 2, nullptr, color, setColor, 2},
+        {kCmdColorFirst + 3, nullptr, color, setColor, 3},
+        {kCmdColorLast, nullptr, color, setColor, 4},
+        {kCmdReceive, title, nullptr, nullptr, 0},
+        {kCmdSend, title, nullptr, nullptr, 0},
+        {kCmdNetwork, title, nullptr, nullptr, 0},
+        {kCmdNetworkAllowed, nullptr, [](V& v, uint32_t) { return v.m_bNetworkAllowed != 0; }, nullptr, 0},
+    };
+    static_assert(kCmdColorLast == kCmdColorFirst + 4);
+    return rows;
+}
+
+bool CZRKMenuView::QueryCommand(int id, CommandState& state)
+{
+    return QueryCommandRow(CommandTable(), *this, id, state);
 }
 
 bool CZRKMenuView::RunCommand(int id)
 {
-    switch (id) {
-        case kCmdSoundEffects:
-            if (!m_sound.SoundReady()) {
-                m_dwViewFlags &= ~kOptionSoundEffects;
-                return true;
-            }
-            m_dwViewFlags ^= kOptionSoundEffects;
-            return true;
-        case kCmdMusic:
-        case kCmdReceive:
-        case kCmdSend:
-        case kCmdNetwork:
-        case kCmdNetworkAllowed:
-            return true;
-        case kCmdNoMovie:
-            m_bNoMovie = !m_bNoMovie;
-            return true;
-        case kCmdMovieSmall:
-            m_dwViewFlags |= kViewMovieSmall;
-            return true;
-        case kCmdMovieLarge:
-            m_dwViewFlags &= ~kViewMovieSmall;
-            return true;
-        default:
-            if (id >= kCmdColorFirst && id <= kCmdColorLast) {
-                m_dwViewFlags = (m_dwViewFlags & ~kViewColorMask) | (static_cast<uint32_t>(id - kCmdColorFirst) << 20);
-                return true;
-            }
-            return false;
-    }
+    return RunCommandRow(CommandTable(), *this, id);
 }
 
 void CZRKMenuView::ReleaseSound()

@@ -18,6 +18,7 @@
 #include "battle/engine/GameDoc.h"
 #include "foundation/OSBView.h"
 #include "foundation/Sound.h"
+#include "menu/CommandTable.h"
 #include "menu/MenuSeams.h"
 #include "menu/TitleMovie.h"
 
@@ -47,6 +48,7 @@ inline constexpr uint32_t kViewHandedBits = 0x00FF0000;
 enum MenuCommand : int {
     kCmdNewScenario = 57600,
     kCmdResume = 57601,
+    kCmdAbout = 57664,  // its item went with the Help popup; nothing reaches it
     kCmdExit = 57665,
     kCmdNewCampaign = 32774,
     kCmdDifficultyAllowed = 32801,
@@ -139,8 +141,10 @@ public:
     // A music device ended one play.
     void OnMCINotify(uint32_t device);
 
-    // The view's own commands; false when id is not one of them.
-    bool QueryCommand(int id, CommandState& state) const;
+    // The view's own commands; false when id is not one of them. Asking
+    // for the effects item's state turns the effects off when no sound
+    // device exists, as the item's update always did.
+    bool QueryCommand(int id, CommandState& state);
     bool RunCommand(int id);
 
     // The launcher's side: sound let go before the battle program starts,
@@ -234,6 +238,7 @@ public:
     bool LoadAndApplyPalette(const char* name);
 
 private:
+    static std::span<const CommandRow<CZRKMenuView>> CommandTable();
     void LoadPictures();
     void MakeTitleDialog();
     void PlayEffect(int effect);

@@ -136,13 +136,25 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
         }
     }
     PlayLog("save proposed " + platform::SjisToUtf8(path));
-    wxFileDialog dialog(m_parent, FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
-                        wxString::FromUTF8(name), DialogFilter(kCampaignSaveFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return kAnswerCancel;
-    const std::string chosen = dialog.GetPath().utf8_string();
-    if (chosen.empty()) return kAnswerCancel;
-    path = platform::FromNativePath(chosen);
-    return kAnswerOk;
+    // The replace and create questions are asked about the file that will be
+    // written; after a No the dialog comes again with the name chosen.
+    for (;;) {
+        wxFileDialog dialog(m_parent, FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
+                            wxString::FromUTF8(name), DialogFilter(kCampaignSaveFilter), wxFD_SAVE);
+        if (dialog.ShowModal() != wxID_OK || Closing()) return kAnswerCancel;
+        const std::string chosen = dialog.GetPath().utf8_string();
+        if (chosen.empty()) return kAnswerCancel;
+        const std::string sjis = platform::FromNativePath(chosen);
+        const bool go = ConfirmCampaignSave(sjis);
+        if (Closing()) return kAnswerCancel;
+        if (go) {
+            path = sjis;
+            return kAnswerOk;
+        }
+        const size_t slash = chosen.find_last_of('/');
+        folder = slash == std::string::npos ? folder : chosen.substr(0, slash);
+        name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    }
 }
 
 int WxMenuDialogs::CampaignSettingsDialog(uint32_t& word)

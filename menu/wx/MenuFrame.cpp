@@ -18,6 +18,7 @@
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/wx/AboutBox.h"
 #include "platform/wx/HelpFile.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/Screenshot.h"
@@ -27,8 +28,8 @@ namespace zrv::menu {
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kMainFrameWidth;
+constexpr int kFrameHeight = kMainFrameHeight;
 
 wxString Text(const char* sjis)
 {
@@ -71,9 +72,10 @@ const std::vector<MenuSpec>& MenuTable()
 
 }  // namespace
 
-wxPoint FramePosition(int screenW, int screenH)
+static wxPoint FramePosition(int screenW, int screenH)
 {
-    return {std::max(0, (screenW - kFrameWidth) / 2), std::max(0, (screenH - kFrameHeight) / 2)};
+    const PointI p = MainFramePosition(screenW, screenH);
+    return {p.x, p.y};
 }
 
 CMainFrame::CMainFrame(CZRKMenuApp& app)
@@ -192,6 +194,10 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     const int id = e.GetId();
     if (id == kCmdExit) {
         Close();
+        return;
+    }
+    if (id == kCmdAbout) {
+        platform::AboutBox(this, kAboutTitleId, kAboutTitle, kAboutVersionId, kAboutVersion).ShowModal();
         return;
     }
     if (id == kCmdHelp) {

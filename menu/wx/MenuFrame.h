@@ -24,10 +24,6 @@ class WxFullScreenHost;
 
 namespace zrv::menu {
 
-// The frame's place on a screen of screenW x screenH: centred, never at a
-// negative position.
-wxPoint FramePosition(int screenW, int screenH);
-
 class CMainFrame : public wxFrame {
 public:
     explicit CMainFrame(CZRKMenuApp& app);

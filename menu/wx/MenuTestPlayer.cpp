@@ -258,6 +258,16 @@ private:
             m_frame.ProcessWindowEvent(e);
             return true;
         };
+        // "post <id>": the command as a menu item sends it, handled once this
+        // step has returned, so that a modal dialog it opens leaves the
+        // following steps free to answer it.
+        Registry()["post"] = [this](const std::vector<std::string>& a) {
+            if (a.empty()) return false;
+            auto* e = new wxCommandEvent(wxEVT_MENU, std::atoi(a[0].c_str()));
+            e->SetEventObject(&m_frame);
+            wxQueueEvent(&m_frame, e);
+            return true;
+        };
         Registry()["state"] = [this](const std::vector<std::string>&) {
             CZRKMenuView* view = m_app.View();
             if (view == nullptr) return false;

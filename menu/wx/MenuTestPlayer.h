@@ -6,7 +6,8 @@
 // VELMORATH_MENU_PLAY_AFTER the list for the menu program the battle program
 // starts when it hands back, VELMORATH_MENU_LOG a file that gets one line per
 // thing worth checking (screens, effects, launches). Besides pointer, key,
-// command and picture operations, "same" compares what the window shows with
+// command ("command" handles it at once, "post" after the step) and picture
+// operations, "same" compares what the window shows with
 // a region of a PNG file, "screen <n>" waits for a screen state and
 // "dialog [caption]" for a dialog that "button", "check", "select" and
 // "dshot" then act on. Other pieces register operations of their own under

@@ -62,6 +62,20 @@ TEST_F(MenuApp, QuitIsAskedOnEveryPassAndContinueBriefsThenLaunches)
     EXPECT_EQ(app.DeferredAction(), CZRKMenuApp::kActionNone);
 }
 
+TEST(MenuFrame, CentredOnTheScreenAndNeverAboveOrLeftOfIt)
+{
+    struct Case {
+        int w, h;
+        PointI at;
+    };
+    const Case cases[] = {{1024, 768, {192, 144}}, {641, 481, {0, 0}}, {640, 480, {0, 0}},
+                          {600, 400, {0, 0}},      {1920, 400, {640, 0}}, {0, 0, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(MainFramePosition(c.w, c.h), c.at);
+    }
+}
+
 TEST(CampaignSettings, TheWordMirrorsTheBoxes)
 {
     CCampaignSettingsDlg all;

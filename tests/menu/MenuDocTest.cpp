@@ -4,6 +4,8 @@
 #include "menu/MenuFixture.h"
 
 #include "foundation/FilePreview.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
 
 namespace menutest {
 namespace {
@@ -35,6 +37,15 @@ TEST_F(MenuDoc, BattleWindowPlacement)
         {"10 20 0 600", 0, "max"},
         {"0 0 1023 767", 0, "0,0,1023,767"},
         {"10 20 800 600", kMenuBattleMaximised, "max"},
+        // Garbage stored by hand: no window from it.
+        {"garbage", 0, "max"},
+        {"99999999999 0 800 600", 0, "max"},
+        {"10 20 -800 -600", 0, "max"},
+        // A window that would start off the screen shows nothing of itself;
+        // one that only runs over its edge is kept.
+        {"1024 20 800 600", 0, "max"},
+        {"10 768 800 600", 0, "max"},
+        {"1000 700 800 600", 0, "1000,700,800,600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -499,6 +510,38 @@ TEST_F(MenuDoc, CampaignSaveNameGetsItsExtensionOnlyWithoutADot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         EXPECT_EQ(CampaignSaveName(c.chosen), c.written);
+    }
+}
+
+// The save dialog asks about the file it will write: to replace one that is
+// there (the name typed without a dot stands for its .DC2), to create one that
+// is not; No keeps the dialog.
+TEST_F(MenuDoc, CampaignSaveAsksToReplaceOrCreateTheFileItWrites)
+{
+    WriteBytes(folder / "Data" / "OLD.DC2", std::vector<uint8_t>(4, 0));
+    struct Case {
+        const char* chosen;
+        int answer;
+        const char* question;  // the format the box is made from
+        const char* named;     // the file it names
+        bool go;
+    };
+    const Case cases[] = {
+        {"OLD.DC2", kAnswerYes, kMsgReplaceFile, "OLD.DC2", true},
+        {"OLD.DC2", kAnswerNo, kMsgReplaceFile, "OLD.DC2", false},
+        {"OLD", kAnswerYes, kMsgReplaceFile, "OLD.DC2", true},
+        {"NEW", kAnswerYes, kMsgCreateFile, "NEW.DC2", true},
+        {"NEW.v2", kAnswerNo, kMsgCreateFile, "NEW.v2", false},
+    };
+    Make(GMC_GAMERUNNING);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes.Clear();
+        boxes.QueueAnswer(c.answer);
+        EXPECT_EQ(ConfirmCampaignSave(platform::DataPath(c.chosen)), c.go);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const std::string named = platform::Utf8ToSjis(platform::ToNativePath(platform::DataPath(c.named)));
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::FormatText(c.question, {named}));
     }
 }
 

@@ -191,6 +191,25 @@ TEST_F(MenuView, ToggleCommandsOfTheView)
     EXPECT_TRUE(view->RunCommand(kCmdColorFirst + 3));
     EXPECT_EQ(view->ViewFlags() & kViewColorMask, 3u << 20);
     EXPECT_FALSE(view->QueryCommand(kCmdResume, s));
+
+    // Effects toggle while a device exists; without one the item is grey and
+    // the effects are off (the word handed to a battle says so too).
+    ASSERT_TRUE(view->QueryCommand(kCmdSoundEffects, s));
+    EXPECT_TRUE(s.enabled);
+    EXPECT_TRUE(s.checked);
+    view->RunCommand(kCmdSoundEffects);
+    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
+    view->RunCommand(kCmdSoundEffects);
+    EXPECT_NE(view->ViewFlags() & kOptionSoundEffects, 0u);
+    view->ReleaseSound();
+    audio.failEffects = true;
+    view->RestoreSound();
+    ASSERT_TRUE(view->QueryCommand(kCmdSoundEffects, s));
+    EXPECT_FALSE(s.enabled);
+    EXPECT_FALSE(s.checked);
+    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
+    view->RunCommand(kCmdSoundEffects);
+    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
 }
 
 }  // namespace

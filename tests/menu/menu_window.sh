@@ -98,18 +98,20 @@ handed=$(sed -n 's/^hand-back option //p' "$out/log.txt")
 [ "$(head -c 4 "$out/returned.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture returned.png"
 mv "$out/log.txt" "$out/log-round2.txt"
 
-# Round 3: the staff credits from the title's last button, pictured twice
-# while they scroll; a click goes back to the title.
+# Round 3: the About box, whose command no menu item carries any more; then
+# the staff credits from the title's last button, pictured twice while they
+# scroll; a click goes back to the title.
 rm -rf "$dir/run"/* 2>/dev/null
 w6="wait; wait; wait; wait; wait; wait"
-VELMORATH_MENU_PLAY="screen 0; move 300 322; click 300 322; screen 2; $w6; $w6; shot $out/credits.png; $w6; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
+VELMORATH_MENU_PLAY="screen 0; post 57664; dialog バージョン情報; wait; dshot $out/about.png; button OK; screen 0; move 300 322; click 300 322; screen 2; $w6; $w6; shot $out/credits.png; $w6; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
   "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 wait_gone || fail "the menu program did not end"
+grep -q "^dialog バージョン情報$" "$out/log.txt" || fail "no About box for its command"
 grep -q "^state screen 2 " "$out/log.txt" || fail "no credits"
 grep -q "^state screen 0 " "$out/log.txt" || fail "a click did not end the credits"
-for f in credits credits-later; do
+for f in about credits credits-later; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 cmp -s "$out/credits.png" "$out/credits-later.png" && fail "the credits did not scroll"

@@ -82,6 +82,9 @@ grep -q "^campaign settings 0x081$" "$out/log.txt" || fail "the settings dialog 
 grep -q '^launch 5  ok$' "$out/log.txt" || fail "the campaign scenario was not started"
 grep -q "^found command 5$" "$dir/run/battle.result" || fail "the battle program did not get command 5"
 grep -q "^found param 0x81 scenario 0 next 0$" "$dir/run/battle.result" || fail "the word or the record did not arrive"
+# The record at +0x11C is the campaign file's: its title as the information panel showed it.
+title=$(sed -n 's/^preview .*「\(.*\)」.*/\1/p' "$out/log.txt" | head -n 1 | sed 's/ *$//')
+[ -n "$title" ] && grep -q "^found title $title$" "$dir/run/battle.result" || fail "not the campaign file's record ($title)"
 for f in resume-campaign question settings warning; do is_png "$out/$f.png" || fail "no picture $f.png"; done
 mv "$out/log.txt" "$out/log-campaign.txt"
 

@@ -5,7 +5,8 @@
 # after the result scene the world situation stands over the map; the
 # pointer on a city shows its name above it; the flag display hides and
 # shows every flag; "データ保存" proposes the next scenario's file and writes
-# one the campaign reader takes; leaving unsaved asks first (Cancel stays);
+# one the campaign reader takes once the player agreed to create it; leaving
+# unsaved asks first (Cancel stays);
 # "ゲーム終了" ends the program and "ゲーム継続" runs the briefing and starts
 # the next scenario. From the title the encyclopedia lists the guide the
 # test writes, sorts by its headers, opens four performance popups side by
@@ -45,7 +46,7 @@ result="screen 3; wait; wait; click 320 240; wait; wait; click 320 240"
 # Round 1: the world situation, a city, the flags, the save, the question
 # and the end.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
-VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; wait; wait; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; wait; wait; sshot $out/city.png; move 5 5; wait; city 1; wait; wait; flags; button 旗表示変更; dialog 国旗表示設定; wait; dshot $out/flag-settings.png; button 全解除; wait; wait; flags; sshot $out/no-flags.png; button 全選択; wait; wait; flags; button 終了; wait; dialog *の世界情勢; button ゲーム継続; dialog; wait; dshot $out/leave-question.png; button Cancel; wait; dialog *の世界情勢; button データ保存; dialog; wait; wait; dshot $out/save.png; key enter; wait; wait; wait; dialog *の世界情勢; button ゲーム終了; wait; wait; wait" \
+VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; wait; wait; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; wait; wait; sshot $out/city.png; move 5 5; wait; city 1; wait; wait; flags; button 旗表示変更; dialog 国旗表示設定; wait; dshot $out/flag-settings.png; button 全解除; wait; wait; flags; sshot $out/no-flags.png; button 全選択; wait; wait; flags; button 終了; wait; dialog *の世界情勢; button ゲーム継続; dialog; wait; dshot $out/leave-question.png; button Cancel; wait; dialog *の世界情勢; button データ保存; dialog; wait; wait; dshot $out/save.png; key enter; dialog Velmorath; wait; dshot $out/save-create.png; button Yes; wait; wait; wait; dialog *の世界情勢; button ゲーム終了; wait; wait; wait" \
   timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
@@ -62,6 +63,7 @@ case "$before" in "flags on map 0 of "*) fail "no flag on the map to begin with"
 grep -q "^box " "$out/log.txt" || fail "leaving unsaved asked nothing"
 grep -q "^situation action 0$" "$out/log.txt" || fail "Cancel did not keep the world situation"
 grep -q '^save proposed .*Data\\SAMPLE02.DC2$' "$out/log.txt" || fail "データ保存 did not propose SAMPLE02.DC2"
+grep -q '^box .*SAMPLE02.DC2 は存在しません。' "$out/log.txt" || fail "the save did not ask to create the file"
 grep -q "^situation saved$" "$out/log.txt" || fail "the save did not happen"
 grep -q "^situation action 4$" "$out/log.txt" || fail "ゲーム終了 did not end the program"
 "$files" check "$dir/s" "$dir/s/Data/SAMPLE02.DC2" >"$out/check.txt" 2>&1 || fail "the saved file is not read: $(cat "$out/check.txt")"
@@ -118,7 +120,7 @@ VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog; wait; button
 grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
 grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
 mv "$out/log.txt" "$out/log-noguide.txt"
-for f in situation city no-flags flag-settings leave-question save guide popups fifth; do
+for f in situation city no-flags flag-settings leave-question save save-create guide popups fifth; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"

@@ -33,6 +33,7 @@
 #include "foundation/DialogService.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/wx/AboutBox.h"
 #include "platform/wx/FileSettings.h"
 #include "battle/view/wx/OverviewFrame.h"
 #include "battle/view/wx/WxMessagePump.h"
@@ -68,23 +69,15 @@ constexpr uint32_t kArmsBombingMarchFlag = 0x00000010u;
 // The current country's option to confirm what it does.
 constexpr uint32_t kCountryConfirm = 0x08000000u;
 
+// The About box's two lines.
+constexpr int kAboutTitleId = 1202;
+constexpr int kAboutVersionId = 1106;
+constexpr const char* kAboutVersion = "ver 1.00";
+
 wxString FromSjis(std::string_view text)
 {
     return wxString::FromUTF8(platform::SjisToUtf8(text));
 }
-
-// "バージョン情報": the program's title and version.
-class CAboutDlg : public wxDialog {
-public:
-    explicit CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, FromSjis("バージョン情報"))
-    {
-        auto* box = new wxBoxSizer(wxVERTICAL);
-        box->Add(new wxStaticText(this, 1202, kGameTitle), 0, wxALL, 10);
-        box->Add(new wxStaticText(this, 1106, "ver 1.00"), 0, wxLEFT | wxRIGHT, 10);
-        box->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL | wxALIGN_RIGHT, 10);
-        SetSizerAndFit(box);
-    }
-};
 
 // The images of a strip picture of the program folder ("ToolBar128.pxs"
 // ...), size x size each, side by side; index 0 is transparent. A missing
@@ -654,7 +647,7 @@ void CMainFrame::OnHelpFinder()
 
 void CMainFrame::OnAppAbout()
 {
-    CAboutDlg(this).ShowModal();
+    platform::AboutBox(this, kAboutTitleId, kGameTitle, kAboutVersionId, kAboutVersion).ShowModal();
 }
 
 // --- command bars ------------------------------------------------------------------------

@@ -1,0 +1,19 @@
+#include "platform/wx/AboutBox.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace platform {
+
+AboutBox::AboutBox(wxWindow* parent, int titleId, const char* title, int versionId, const char* version)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(u8"バージョン情報"))
+{
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(new wxStaticText(this, titleId, wxString::FromUTF8(title)), 0, wxALL, 10);
+    box->Add(new wxStaticText(this, versionId, wxString::FromUTF8(version)), 0, wxLEFT | wxRIGHT, 10);
+    box->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL | wxALIGN_RIGHT, 10);
+    SetSizerAndFit(box);
+}
+
+}  // namespace platform
