@@ -245,6 +245,10 @@ int RunSessionTitle(wxWindow* parent, CSessionTitleDlg& model)
     wxTextCtrl* password =
         Field(dlg, CSessionTitleDlg::kPassword, model.m_strPassword, CSessionTitleDlg::kRules[1].maxBytes);
     PlaceUnits(dlg, password, t[2]);
+    // The check box grew to show its text: the field gives way, its right
+    // edge kept.
+    if (const wxRect box = use->GetRect(), field = password->GetRect(); box.GetRight() >= field.x)
+        password->SetSize(box.GetRight() + 2, field.y, field.GetRight() - box.GetRight() - 1, field.height);
     password->Disable();
     UnitButton(dlg, t[3])->SetDefault();
     UnitButton(dlg, t[4]);
