@@ -10,6 +10,7 @@
 #include "foundation/FilePreview.h"
 #include "foundation/HandOver.h"
 #include "foundation/Utility.h"
+#include "menu/DataConvert.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
@@ -157,7 +158,8 @@ bool ConfirmCampaignSave(std::string_view chosen)
 CZRKMenuDoc::CZRKMenuDoc(platform::SettingsStore* settings)
     : m_pGameData(std::make_unique<GAMEDATASTRUCT>()),
       m_pCampaign(std::make_unique<CAMPAIGNSTRUCT>()),
-      m_pSettings(settings)
+      m_pSettings(settings),
+      m_pConversion(std::make_unique<ConversionTable>())
 {
     std::memset(m_pGameData.get(), 0, sizeof(GAMEDATASTRUCT));
     std::memset(m_pCampaign.get(), 0, sizeof(CAMPAIGNSTRUCT));
@@ -217,6 +219,13 @@ std::span<const CommandRow<const CZRKMenuDoc>> CZRKMenuDoc::CommandTable()
         {kCmdDifficultyAllowed, nullptr, flag, toggle, kMenuDifficultyAllowed},
         {kCmdKeepWeaponRows, nullptr, flag, toggle, kMenuKeepWeaponRows},
         {kCmdBattleMaximised, nullptr, flag, toggle, kMenuBattleMaximised},
+        // Offered only when start-flag bit 10 was set, which nothing sets.
+        {kCmdDataConvert,
+         [](const D& d, uint32_t) {
+             return d.m_pView != nullptr && (d.m_pView->StartFlag() & kStartFlagDataConvert) != 0;
+         },
+         nullptr, [](D& d, uint32_t) { d.OnDataConvert(); }, 0},
+        {kCmdCampaignStartTest, title, nullptr, [](D& d, uint32_t) { d.OnCampaignStartTest(); }, 0},
     };
     return rows;
 }
@@ -270,10 +279,24 @@ void CZRKMenuDoc::OnGameResume()
 
 void CZRKMenuDoc::OnNewCampaign()
 {
+    StartCampaignAt(0);
+}
+
+void CZRKMenuDoc::StartCampaignAt(int scenario)
+{
     if (RunLaunchScene(0, 0) != 0) return;
-    if (!InitCampaign(0)) return;
+    if (!InitCampaign(scenario)) return;
     if (RunLaunchScene(1, 0) != 0) return;
-    LaunchBattle(GMC_NEWCAMPAIGN, 0, platform::ScenarioPath(ScenarioFileName(0)));
+    LaunchBattle(GMC_NEWCAMPAIGN, 0, platform::ScenarioPath(ScenarioFileName(scenario)));
+}
+
+void CZRKMenuDoc::OnCampaignStartTest()
+{
+    int chosen = -1;
+    m_pDialogs->CampaignListDialog(chosen);
+    // Closed without a pick (or a pick the table does not have): nothing starts.
+    if (chosen < 0 || chosen >= ScenarioCount() || m_bClosing) return;
+    StartCampaignAt(chosen);
 }
 
 void CZRKMenuDoc::OnWeaponGuide()
@@ -372,6 +395,13 @@ bool CZRKMenuDoc::InitCampaign(int scenario)
 bool CZRKMenuDoc::CheckCampaignStart()
 {
     CAMPAIGNSTRUCT& c = *m_pCampaign;
+    if (m_dwTestFlags & kTestScenarioJump) {
+        int number = 0;
+        if (m_pDialogs->ScenarioJumpDialog(number) == kAnswerOk) {
+            c.nNextScenario = number;
+            return true;
+        }
+    }
     const std::string_view file = FieldText(c.szNextFile);
     // An index outside the table names no scenario: straight to the search.
     if (c.nNextScenario >= 0 && c.nNextScenario < ScenarioCount() &&

@@ -28,6 +28,9 @@ class SharedBlock;
 
 namespace zrv {
 
+struct ConversionTable;
+struct SCNRLISTSTRUCT;
+
 // MenuFlags bits.
 inline constexpr uint32_t kMenuFlagsDefault = 0x20000000;
 inline constexpr uint32_t kMenuDifficultyAllowed = 0x40000000;
@@ -123,6 +126,28 @@ public:
     int ReadCampaignFile(std::string_view path, std::time_t* modTime, bool versionCheck);
     bool SaveCampaignAs(const std::string& defaultPath);
 
+    // Scenario play (ScenarioSelect.cpp): the table of the "Scenario\"
+    // folder's scenario files (skipCampaign leaves out those marked for
+    // campaigns) and a map file of that folder read whole or its rectangle
+    // only (cells empty), each with its messages; 1 read, 0 failed.
+    static int BuildScenarioList(std::span<SCNRLISTSTRUCT> entries, bool skipCampaign);
+    static int ReadMapFile(std::string_view name, bool headerOnly, MapRect& rect, std::span<MAPCELL> cells);
+    // "キャンペーン開始テスト": the campaign list, then a new campaign at the
+    // scenario picked; and the new campaign's steps at any scenario.
+    void OnCampaignStartTest();
+    void StartCampaignAt(int scenario);
+
+    // "データ変換" (DataConvert.cpp).
+    void OnDataConvert();
+    bool LoadConversionTable();
+    bool ConvertCampaignFiles();
+    bool ConvertWeaponGuide();
+    bool ConvertScenarioFiles();
+    bool ConvertGameFiles(std::string_view extension);
+    const ConversionTable& Conversion() const { return *m_pConversion; }
+
+    // Test-flag bit 29: the campaign check asks for the scenario to go on at.
+    static constexpr uint32_t kTestScenarioJump = 0x20000000u;
     uint32_t m_dwTestFlags = 0;
     int m_bFlagsLoaded = 0;
     uint32_t m_dwMenuFlags = 0;
@@ -136,6 +161,7 @@ private:
     static std::span<const CommandRow<const CZRKMenuDoc>> CommandTable();
     bool TitleShown() const;
     SizeI ScreenSize() const;
+    bool NeedsConversion(std::string_view shownPath, std::string_view version);
 
     platform::SettingsStore* m_pSettings;
     CZRKMenuView* m_pView = nullptr;
@@ -144,6 +170,7 @@ private:
     MenuDialogs m_nullDialogs;
     MenuDialogs* m_pDialogs = &m_nullDialogs;
     std::function<SizeI()> m_screenSize;
+    std::unique_ptr<ConversionTable> m_pConversion;
     bool m_bSaved = false;
     bool m_bClosing = false;
 };

@@ -76,6 +76,12 @@ public:
     virtual int CampaignSaveDialog(std::string& /*path*/) { return 2; }
     // The campaign settings dialog; word receives its option word after OK.
     virtual int CampaignSettingsDialog(uint32_t& /*word*/) { return 2; }
+    // The scenario jump dialog; number receives the entry after OK.
+    virtual int ScenarioJumpDialog(int& /*number*/) { return 2; }
+    // The campaign list; chosen receives the double-clicked scenario (or -1).
+    virtual int CampaignListDialog(int& /*chosen*/) { return 2; }
+    // The wait cursor over a long step, on and off.
+    virtual void WaitCursor(bool /*on*/) {}
 };
 
 // Starting the battle program with a command in the hand-over block.

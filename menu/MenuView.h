@@ -67,7 +67,12 @@ enum MenuCommand : int {
     kCmdNetwork = 32800,
     kCmdNetworkAllowed = 32807,
     kCmdNoMovie = 32812,
+    kCmdDataConvert = 32808,
+    kCmdCampaignStartTest = 32813,  // the Test popup's "キャンペーン開始テスト"
 };
+
+// Start-flag bit 10: the data conversion is offered.
+inline constexpr uint32_t kStartFlagDataConvert = 0x400;
 
 // The ViewFlags value written back: only the sound, music, colour and movie
 // size bits survive, and bits 16 and 17 are always stored set.

@@ -20,6 +20,7 @@
 #include "foundation/GfxSettings.h"
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
+#include "menu/wx/CarriedDialogsWx.h"
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
@@ -333,6 +334,7 @@ private:
             [](bool shown) { zrv::menu::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
         zrv::menu::RegisterMoviePlayOperations(*m_frame, *m_core);
         m_childDialogs->RegisterPlayOperations(*m_frame);
+        zrv::menu::RegisterCarriedPlayOperations(*m_frame, *m_core);
     }
 
     void WireView(zrv::CZRKMenuView& view)

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <array>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include "foundation/DataLibrary.h"
 #include "foundation/FilePreview.h"
 #include "menu/CampaignSettings.h"
+#include "menu/EntryDialogs.h"
 #include "menu/MenuDoc.h"
+#include "menu/wx/CarriedDialogsWx.h"
 #include "menu/wx/MenuTestPlayer.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
@@ -167,6 +170,29 @@ int WxMenuDialogs::CampaignSettingsDialog(uint32_t& word)
     std::snprintf(line, sizeof line, "campaign settings 0x%03X", word);
     PlayLog(line);
     return kAnswerOk;
+}
+
+int WxMenuDialogs::ScenarioJumpDialog(int& number)
+{
+    if (!m_answered || Closing()) return kAnswerCancel;
+    CScenarioJumpDlg dlg;
+    if (RunScenarioJump(m_parent, dlg) != kAnswerOk) return kAnswerCancel;
+    number = dlg.m_nScenario;
+    return kAnswerOk;
+}
+
+int WxMenuDialogs::CampaignListDialog(int& chosen)
+{
+    if (!m_answered || Closing()) return kAnswerCancel;
+    return RunCampaignList(m_parent, chosen);
+}
+
+void WxMenuDialogs::WaitCursor(bool on)
+{
+    if (on)
+        wxBeginBusyCursor();
+    else
+        wxEndBusyCursor();
 }
 
 }  // namespace zrv::menu

@@ -25,6 +25,9 @@ public:
     int ResumeFileDialog(std::string& path) override;
     int CampaignSaveDialog(std::string& path) override;
     int CampaignSettingsDialog(uint32_t& word) override;
+    int ScenarioJumpDialog(int& number) override;
+    int CampaignListDialog(int& chosen) override;
+    void WaitCursor(bool on) override;
 
 private:
     bool Closing() const { return m_closing && m_closing(); }

@@ -413,6 +413,23 @@ bool WriteFileAtomic(std::string_view sjisPath, std::span<const uint8_t> data)
     return ok;
 }
 
+std::vector<std::string> ListFolderFiles(std::string_view sjisFolder)
+{
+    std::vector<std::string> names;
+    const std::string dir = ToNativePath(sjisFolder);
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return names;
+    while (struct dirent* e = readdir(d)) {
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        bool clean = true;
+        std::string name = Utf8ToSjis(e->d_name, &clean);
+        if (clean) names.push_back(std::move(name));
+    }
+    closedir(d);
+    return names;
+}
+
 bool FileModTime(std::string_view sjisPath, std::time_t& out)
 {
     std::string p = ToNativePath(sjisPath);

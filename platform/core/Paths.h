@@ -56,6 +56,11 @@ bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>
 bool WriteFileAtomic(std::string_view sjisPath, std::span<const uint8_t> data);
 // Modification time; false when the file cannot be found.
 bool FileModTime(std::string_view sjisPath, std::time_t& out);
+// The names (CP932) of the regular files in a folder, in the order the file
+// system gives them; a name that CP932 cannot hold is left out, since it
+// could not be opened again by its CP932 form. Empty when the folder cannot
+// be read.
+std::vector<std::string> ListFolderFiles(std::string_view sjisFolder);
 
 // The root (CP932, ending in '\') of the game disc: a folder that holds
 // relPath ("ZRM\Setup.exe"). Looks in $VELMORATH_DISC, the program folder, then

@@ -234,11 +234,19 @@ bool MakeMenuArt(const std::string& dir)
     }
     if (!Save(dir, "Eurofla2.PXS", fl)) return false;
 
+    // The settings card: its header strip, where the menu writes the
+    // scenario's name (top line), its dates (y 31) and the four options'
+    // values (x 108 and 211, y 51 and 74) beside these labels, then the row
+    // strip of a country that may be made human and that of one that may not.
     Surface8 cfg(324, 143);
-    Panel(cfg, {0, 0, 311, 93}, Frame(4), Frame(10), Frame(0));
-    Centred(cfg, 30, u8"設定", 24, kWhite);
-    Panel(cfg, {0, 93, 324, 118}, Frame(6), Frame(12), Frame(1));
-    Panel(cfg, {0, 118, 324, 143}, Gold(6), Gold(10), Gold(2));
+    Panel(cfg, {0, 0, 311, 93}, Frame(13), Frame(15), Frame(4));
+    cfg.FillRect({6, 28, 305, 46}, Frame(14));
+    Text(cfg, 70, 51, u8"天候", 12, Frame(2), false);
+    Text(cfg, 70, 74, u8"昼夜", 12, Frame(2), false);
+    Text(cfg, 175, 51, u8"索敵", 12, Frame(2), false);
+    Text(cfg, 151, 74, u8"戦闘画面", 12, Frame(2), false);
+    Panel(cfg, {0, 93, 324, 118}, Frame(12), Frame(15), Frame(5));
+    Panel(cfg, {0, 118, 324, 143}, Gold(9), Gold(11), Gold(4));
     return Save(dir, "ConfigS2.PXS", cfg);
 }
 
