@@ -181,15 +181,16 @@ int MenuSceneDirector::RunScoreScript(std::span<const int32_t> script)
 {
     TakeCampaign();
     m_score.SetCampaign(m_pRecord);
-    return RunEngine(m_score, script, script.data() == ScoreScript().data() ? "score" : "background");
+    return RunEngine(m_score, script, "background");
 }
 
-int MenuSceneDirector::RunScoreScene()
+int MenuSceneDirector::RunScoreScene(std::span<const int32_t> script)
 {
     TakeCampaign();
     // Without a unit that earns a medal there is nothing to show.
     if (m_pRecord == nullptr || PrepareScoreTable(*m_pRecord) == 0) return 0;
-    return RunScoreScript(ScoreScript());
+    m_score.SetCampaign(m_pRecord);
+    return RunEngine(m_score, script, "score");
 }
 
 int MenuSceneDirector::RunSummaryScript()

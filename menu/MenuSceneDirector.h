@@ -81,9 +81,11 @@ public:
     // drawn into the off-screen picture.
     void ShowEndingLogo();
     void ReshowEndingLogo();
-    // Prepares the document's record and runs the score script: 0 played
-    // (or nothing to show), 1 closed meanwhile.
-    int RunScoreScene();
+    // Prepares the document's record and runs the score script (or one
+    // that tests put in its place): 0 played (or nothing to show), 1 closed
+    // meanwhile.
+    int RunScoreScene(std::span<const int32_t> script = ScoreScript());
+    // A score-opcode script as it stands (the background script).
     int RunScoreScript(std::span<const int32_t> script);
     // The campaign summary on the world map (the engine's script).
     int RunSummaryScript();

@@ -52,7 +52,7 @@ code=$?
 grep -q "^world situation .*の世界情勢 missing 1$" "$out/log.txt" || fail "no world situation with 1 city missing after the result scene"
 grep -q "^caption .*の世界情勢$" "$out/log.txt" || fail "the world situation's caption"
 grep -q "^city popup .* at " "$out/log.txt" || fail "no city name popup"
-grep -q "^flags on map 0 of " "$out/log.txt" || fail "flags left on the map after 全解除"
+grep -q "^flags on map 0 of [0-9]* pixels 0$" "$out/log.txt" || fail "flags left on the map after 全解除"
 [ "$(grep -c '^flag mask ' "$out/log.txt")" -eq 2 ] || fail "the flag buttons did not change the mask twice"
 grep -q "^flag mask 0xFFFFFFFFFFFFFFFF$" "$out/log.txt" || fail "全解除 did not hide every flag"
 before=$(grep '^flags on map ' "$out/log.txt" | sed -n 1p)
