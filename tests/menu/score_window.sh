@@ -60,7 +60,7 @@ done
 
 # Round 2: a close request during the score scene ends it with 1; the program stays.
 rm -f "$out"/duel-*.txt
-export VELMORATH_MENU_LOG="$out/log-close.txt"
+export VELMORATH_MENU_SCENE=score VELMORATH_MENU_LOG="$out/log-close.txt"
 VELMORATH_MENU_PLAY="screen 6; command 57665; wait; state; command 57665" run 2
 grep -q "^close refused during a scene$" "$out/log-close.txt" || fail "the close was not refused"
 grep -q "^scene score ended 1$" "$out/log-close.txt" || fail "the score scene did not end with 1"
