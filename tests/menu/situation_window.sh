@@ -72,11 +72,18 @@ mv "$out/log.txt" "$out/log-situation.txt"
 # next scenario's battle with the record.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
 VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; dialog; wait; button OK; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240" \
-  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not continue"
 grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not started"
+[ "$(sed -n -e 's/^shown \(briefing page 1\)$/\1/p' -e 's/^\(launch 5\) .*/\1/p' "$out/log.txt" | tr '\n' '/')" = "briefing page 1/launch 5/" ] ||
+  fail "no briefing before the next scenario's start"
+# The battle took the campaign command with the record: its next scenario.
+i=0
+while [ $i -lt 100 ] && ! grep -q "^found title " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+grep -q "^found command 5$" "$dir/run/battle.result" && grep -q "^found param .* next 1$" "$dir/run/battle.result" ||
+  fail "the battle did not get the campaign command with the record: $(cat "$dir/run/battle.result" 2>/dev/null)"
 mv "$out/log.txt" "$out/log-continue.txt"
 
 # Round 3: the encyclopedia from the title, twice, the second time ended by
@@ -118,7 +125,7 @@ VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog; wait; button
 grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
 grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
 mv "$out/log.txt" "$out/log-noguide.txt"
-for f in situation city no-flags flag-settings leave-question save guide popups fifth; do
+for f in situation city no-flags flag-settings leave-question save briefing-page-1 guide popups fifth; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"
