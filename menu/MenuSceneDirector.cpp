@@ -484,6 +484,8 @@ void MenuSceneDirector::LogoTick(int id)
     if (id == kTimerLogoIn) {
         m_nLogoLevel = m_bLogoWhite ? std::max(0, m_nLogoLevel - kLogoStep) : std::min(256, m_nLogoLevel + kLogoStep);
         ApplyLogoLevel(m_nLogoLevel);
+        if (m_shown && m_nLogoLevel == (m_bLogoWhite ? 255 - 128 : 128))
+            m_shown("logo " + std::to_string(m_nLogo) + (m_bLogoWhite ? " white" : "") + " half");
         if (m_nLogoLevel == (m_bLogoWhite ? 0 : 256)) {
             KillTimer(kTimerLogoIn);
             m_nLogoHold = kLogoHoldTicks;

@@ -95,11 +95,13 @@ public:
     void FadeToWhiteStep(int level);
     // Told when a picture of a scene is complete on the screen: "card N"
     // before unit N's duel, "medal N" with its medal, "logo N" when a logo's
-    // hold begins, "flag rising N" and "flag sinking N" when the flag of slot
-    // N shows half-way, "<scene> page N" at the Nth click wait of a script
-    // (scene: result, briefing, ending, summary, score or background),
-    // "summary N" once pass N of the campaign summary is written and "dot N"
-    // once the travelling dot of pass N has arrived (test pictures).
+    // hold begins and "logo N half" half-way in ("logo N white" and "logo N
+    // white half" through white), "flag rising N" and "flag sinking N" when
+    // the flag of slot N shows half-way, "<scene> page N" at the Nth click
+    // wait of a script (scene: result, briefing, ending, summary, score or
+    // background), "summary N" once pass N of the campaign summary is written
+    // and "dot N" once the travelling dot of pass N has arrived (test
+    // pictures).
     void SetShownHook(std::function<void(const std::string&)> hook) { m_shown = std::move(hook); }
     // Where the duels go (tests); the view's block and "ZRVReal" otherwise.
     void SetDuelPort(DuelPort* port) { m_pDuelPort = port; }

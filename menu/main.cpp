@@ -278,8 +278,8 @@ private:
             result = scenes->RunScoreScript(zrv::ScoreBackgroundScript());
         } else {
             // The score script with the count-up (14, 15) after the texts.
-            static constexpr int32_t kCounted[] = {5,  1, 30, 8, 10, 11, 1,  20, 12, 13, 14, 15, 1, 20, 19,
-                                                   1,  20, 16, 1, 10, 17, 18, 1,  50, 9,  22, 0};
+            static constexpr int32_t kCounted[] = {5,  1, 30, 8,  10, 11, 1,  20, 12, 13, 14, 15, 1, 20,
+                                                   19, 1, 20, 16, 1,  10, 17, 18, 1,  50, 9,  22, 0};
             scenes->ShowEndingLogo();
             result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScene(kCounted);
         }

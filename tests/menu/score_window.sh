@@ -84,6 +84,9 @@ unset VELMORATH_MENU_SCENE_RECORD
 export VELMORATH_MENU_SCENE=whitelogos VELMORATH_MENU_LOG="$out/log-white.txt"
 VELMORATH_MENU_PLAY="screen 0; command 57665" run 4
 [ "$(grep -c '^shown logo [0-2] white$' "$out/log-white.txt")" -eq 3 ] || fail "not three logos through white"
+# Half-way in, the logo through white is not the logo through black, nor its own colours.
+cmp -s "$out/logo-0-white-half.png" "$out/logo-0-half.png" && fail "the white logo half-way is the black one"
+cmp -s "$out/logo-0-white-half.png" "$out/logo-0-white.png" && fail "the white logo half-way is already whole"
 # Round 5: the score scene as its script stands, with no animation program:
 # no duel, and the scene goes on to its end.
 rm -f "$dir/s/ZRVReal" "$out"/duel-*.txt
@@ -102,7 +105,7 @@ export VELMORATH_MENU_SCENE=background VELMORATH_MENU_LOG="$out/log-background.t
 VELMORATH_MENU_PLAY="screen 6; wait; wait; wait; wait; wait; wait; click 320 240; screen 0; command 57665" run 6
 grep -q "^shown background page 1$" "$out/log-background.txt" || fail "the background did not wait for a click"
 grep -q "^scene background ended 0$" "$out/log-background.txt" || fail "the click did not end the background"
-for f in card-0 medal-0 card-1 medal-1 summary summary-0 summary-1 summary-2 dot-2 logo-0-white background-page-1 no-duel/medal-0; do
+for f in card-0 medal-0 card-1 medal-1 summary summary-0 summary-1 summary-2 dot-2 logo-0-white logo-0-white-half logo-0-half background-page-1 no-duel/medal-0; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"

@@ -54,7 +54,8 @@ bool ReadDumpedBlock(const char* path, GAMEREALSTRUCT& block)
 int CheckDuel(const char* dump, int index, uint32_t viewOption)
 {
     auto record = std::make_unique<CAMPAIGNSTRUCT>();
-    if (ReadCampaignFile(platform::DataPath("SCORE.DC2"), *record, nullptr, UnitVersionPolicy::Ignore) != kFileOk) {
+    if (ReadCampaignFile(platform::DataPath("SCORE.DC2"), *record, nullptr, UnitVersionPolicy::Ignore) !=
+        kFileOk) {
         std::fprintf(stderr, "SCORE.DC2 is not read\n");
         return 1;
     }
@@ -76,7 +77,8 @@ int CheckDuel(const char* dump, int index, uint32_t viewOption)
         if (at < enemies.size() && enemies[at] == got.Side[1].Unit.nArms) entry = j;
     }
     if (entry < 0) {
-        std::fprintf(stderr, "opponent type %d is not one of category %d\n", got.Side[1].Unit.nArms, category);
+        std::fprintf(stderr, "opponent type %d is not one of category %d\n", got.Side[1].Unit.nArms,
+                     category);
         return 1;
     }
     std::vector<int> draws = {entry, static_cast<int>(got.Side[0].Unit.dwHexCell),
@@ -94,7 +96,8 @@ int CheckDuel(const char* dump, int index, uint32_t viewOption)
         GAMEREALSTRUCT block{};
         bool shown = false;
     } port;
-    ShowUnitBattleScene(unit, port, [&] { return next < draws.size() ? draws[next++] : 0; }, viewOption);
+    auto drawn = [&] { return next < draws.size() ? draws[next++] : 0; };
+    ShowUnitBattleScene(unit, port, drawn, viewOption);
     if (!port.shown) {
         std::fprintf(stderr, "unit %d has no duel\n", index);
         return 1;
@@ -108,8 +111,8 @@ int CheckDuel(const char* dump, int index, uint32_t viewOption)
         }
     }
     std::printf("duel %d type %d against %d mask 0x%X terrains %u %u: the expected %zu bytes\n", index,
-                got.Side[0].Unit.nArms, got.Side[1].Unit.nArms, got.Side[0].dwWeapons, got.Side[0].Unit.dwHexCell,
-                got.Side[1].Unit.dwHexCell, sizeof got);
+                got.Side[0].Unit.nArms, got.Side[1].Unit.nArms, got.Side[0].dwWeapons,
+                got.Side[0].Unit.dwHexCell, got.Side[1].Unit.dwHexCell, sizeof got);
     return 0;
 }
 
@@ -132,7 +135,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (duel)
-        return CheckDuel(argv[3], std::atoi(argv[4]), static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 0)));
+        return CheckDuel(argv[3], std::atoi(argv[4]),
+                         static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 0)));
 
     // The campaign as a new one starts it, then saved between scenarios.
     CZRKMenuDoc doc(nullptr);
