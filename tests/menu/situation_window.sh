@@ -59,7 +59,8 @@ before=$(grep '^flags on map ' "$out/log.txt" | sed -n 1p)
 after=$(grep '^flags on map ' "$out/log.txt" | sed -n 3p)
 [ -n "$before" ] && [ "$before" = "$after" ] || fail "全選択 did not bring the flags back ($before / $after)"
 case "$before" in "flags on map 0 of "*) fail "no flag on the map to begin with" ;; esac
-grep -q "^box " "$out/log.txt" || fail "leaving unsaved asked nothing"
+# ErrorMessage[5] of the stand-in library.
+grep -q "^box キャンペーンのデータを保存していません。よろしいですか？$" "$out/log.txt" || fail "leaving unsaved asked nothing"
 grep -q "^situation action 0$" "$out/log.txt" || fail "Cancel did not keep the world situation"
 grep -q '^save proposed .*Data\\SAMPLE02.DC2$' "$out/log.txt" || fail "データ保存 did not propose SAMPLE02.DC2"
 grep -q "^situation saved$" "$out/log.txt" || fail "the save did not happen"
@@ -106,7 +107,8 @@ sed -n '/^guide rows /p' "$out/log.txt" | sed -n 2p | grep -q "^guide rows 4\* 2
 for slot in 0 1 2 3; do
   grep -q "^popup $slot type " "$out/log.txt" || fail "no performance popup $slot"
 done
-grep -q "^box .*" "$out/log.txt" || fail "the fifth popup was not refused"
+# ErrorMessage[26] of the stand-in library.
+grep -q "^box これ以上ウィンドウを開けません。$" "$out/log.txt" || fail "the fifth popup was not refused"
 grep -q "^popup [0-3] focused$" "$out/log.txt" || fail "a shown type's popup did not get the focus"
 grep -q "^popup 1 closed$" "$out/log.txt" || fail "Esc did not close the focused popup"
 grep -q "^popup 1 type 5$" "$out/log.txt" || fail "the freed popup was not used again"
