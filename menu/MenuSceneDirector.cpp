@@ -139,17 +139,22 @@ int MenuSceneDirector::Random(int lo, int hi)
 // ---- scripts ----
 
 template <class E>
-int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script)
+int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script, const char* scene)
 {
     // Without a window nothing would end the waits.
     if (!m_window.runLoop) return 0;
     TakeCampaign();
     if (!engine.Begin(script)) return 0;
+    m_sceneName = scene;
+    m_nClickWaits = 0;
+    m_bAtClickWait = false;
     m_view.SetScrollLock(0);
     engine.Pump();
     if (engine.Running()) {
-        const bool closed = m_window.runLoop([&engine] {
+        ShowClickWait(engine.ClickWait());
+        const bool closed = m_window.runLoop([this, &engine] {
             engine.Pump();
+            ShowClickWait(engine.Running() && engine.ClickWait());
             return !engine.Running();
         });
         if (closed) engine.OnClose();
@@ -158,29 +163,39 @@ int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script)
     return engine.Result();
 }
 
-int MenuSceneDirector::RunScript(std::span<const int32_t> script)
+void MenuSceneDirector::ShowClickWait(bool waiting)
 {
-    return RunEngine(m_engine, script);
+    if (waiting && !m_bAtClickWait && m_shown) {
+        m_view.BlitOSB(nullptr);
+        m_shown(m_sceneName + " page " + std::to_string(++m_nClickWaits));
+    }
+    m_bAtClickWait = waiting;
+}
+
+int MenuSceneDirector::RunScript(std::span<const int32_t> script, const char* scene)
+{
+    return RunEngine(m_engine, script, scene);
 }
 
 int MenuSceneDirector::RunScoreScript(std::span<const int32_t> script)
 {
     TakeCampaign();
     m_score.SetCampaign(m_pRecord);
-    return RunEngine(m_score, script);
+    return RunEngine(m_score, script, "background");
 }
 
-int MenuSceneDirector::RunScoreScene()
+int MenuSceneDirector::RunScoreScene(std::span<const int32_t> script)
 {
     TakeCampaign();
     // Without a unit that earns a medal there is nothing to show.
     if (m_pRecord == nullptr || PrepareScoreTable(*m_pRecord) == 0) return 0;
-    return RunScoreScript(ScoreScript());
+    m_score.SetCampaign(m_pRecord);
+    return RunEngine(m_score, script, "score");
 }
 
 int MenuSceneDirector::RunSummaryScript()
 {
-    return RunScript(CampaignSummaryScript());
+    return RunScript(CampaignSummaryScript(), "summary");
 }
 
 void MenuSceneDirector::RestoreLiveMap()
@@ -315,7 +330,7 @@ int MenuSceneDirector::RunResultScene()
 {
     m_engine.SetScenario(m_view.FinishedScenario());
     m_engine.SetOutcome(m_view.Outcome());
-    return RunScript(ResultScript());
+    return RunScript(ResultScript(), "result");
 }
 
 int MenuSceneDirector::StartBriefing(int kind)
@@ -335,7 +350,7 @@ int MenuSceneDirector::StartBriefing(int kind)
         m_painter.Redraw(false);
     }
     m_engine.SetScenario(next);
-    return RunScript(BriefingScript());
+    return RunScript(BriefingScript(), "briefing");
 }
 
 void MenuSceneDirector::StartEnding(const CAMPAIGNSTRUCT& record)
@@ -357,7 +372,7 @@ void MenuSceneDirector::StartEnding(const CAMPAIGNSTRUCT& record)
                              : std::span<const ENDINGPICTURE>());
     m_view.Sound().PlayCDTrack(e.nTrack, false);
     const std::vector<int32_t> words = SceneEngine::ScriptFrom(e.pScript);
-    if (RunScript(words) == 0) m_view.BackToTitle();
+    if (RunScript(words, "ending") == 0) m_view.BackToTitle();
 }
 
 void MenuSceneDirector::OnMapPointer(int x, int y)
@@ -384,8 +399,14 @@ void MenuSceneDirector::OnTimer(int id)
     } else if (m_score.Running()) {
         m_score.OnTimer(id);
     } else {
+        const bool pending = m_engine.PendingTimer() == id;
         m_engine.OnTimer(id);
         if (id == kTimerFlags && m_shown) ShowHalfwayFlags();
+        // A summary written or a dot arrived: its picture is complete.
+        if (pending && m_engine.PendingTimer() != id && m_shown) {
+            if (id == kTimerSummaryText) m_shown("summary " + std::to_string(m_engine.LoopPass()));
+            if (id == kTimerDot) m_shown("dot " + std::to_string(m_engine.LoopPass()));
+        }
     }
 }
 
@@ -463,6 +484,8 @@ void MenuSceneDirector::LogoTick(int id)
     if (id == kTimerLogoIn) {
         m_nLogoLevel = m_bLogoWhite ? std::max(0, m_nLogoLevel - kLogoStep) : std::min(256, m_nLogoLevel + kLogoStep);
         ApplyLogoLevel(m_nLogoLevel);
+        if (m_shown && m_nLogoLevel == (m_bLogoWhite ? 255 - 128 : 128))
+            m_shown("logo " + std::to_string(m_nLogo) + (m_bLogoWhite ? " white" : "") + " half");
         if (m_nLogoLevel == (m_bLogoWhite ? 0 : 256)) {
             KillTimer(kTimerLogoIn);
             m_nLogoHold = kLogoHoldTicks;

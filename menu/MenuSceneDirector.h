@@ -81,9 +81,11 @@ public:
     // drawn into the off-screen picture.
     void ShowEndingLogo();
     void ReshowEndingLogo();
-    // Prepares the document's record and runs the score script: 0 played
-    // (or nothing to show), 1 closed meanwhile.
-    int RunScoreScene();
+    // Prepares the document's record and runs the score script (or one
+    // that tests put in its place): 0 played (or nothing to show), 1 closed
+    // meanwhile.
+    int RunScoreScene(std::span<const int32_t> script = ScoreScript());
+    // A score-opcode script as it stands (the background script).
     int RunScoreScript(std::span<const int32_t> script);
     // The campaign summary on the world map (the engine's script).
     int RunSummaryScript();
@@ -93,8 +95,13 @@ public:
     void FadeToWhiteStep(int level);
     // Told when a picture of a scene is complete on the screen: "card N"
     // before unit N's duel, "medal N" with its medal, "logo N" when a logo's
-    // hold begins, "flag rising N" and "flag sinking N" when the flag of slot
-    // N shows half-way (test pictures).
+    // hold begins and "logo N half" half-way in ("logo N white" and "logo N
+    // white half" through white), "flag rising N" and "flag sinking N" when
+    // the flag of slot N shows half-way, "<scene> page N" at the Nth click
+    // wait of a script (scene: result, briefing, ending, summary, score or
+    // background), "summary N" once pass N of the campaign summary is written
+    // and "dot N" once the travelling dot of pass N has arrived (test
+    // pictures).
     void SetShownHook(std::function<void(const std::string&)> hook) { m_shown = std::move(hook); }
     // Where the duels go (tests); the view's block and "ZRVReal" otherwise.
     void SetDuelPort(DuelPort* port) { m_pDuelPort = port; }
@@ -118,9 +125,11 @@ public:
 private:
     void WirePainter();
     void TakeCampaign();
-    int RunScript(std::span<const int32_t> script);
+    int RunScript(std::span<const int32_t> script, const char* scene);
     template <class E>
-    int RunEngine(E& engine, std::span<const int32_t> script);
+    int RunEngine(E& engine, std::span<const int32_t> script, const char* scene);
+    // Tells the shown hook of a click wait the engine has just reached.
+    void ShowClickWait(bool waiting);
     void ApplyLogoLevel(int level);
     void ShowLogo();
     void LogoTick(int id);
@@ -137,6 +146,11 @@ private:
     ScoreEngine m_score{*this, *this};
     DuelPort* m_pDuelPort = nullptr;
     std::function<void(const std::string&)> m_shown;
+    // The script running for the shown hook: its name, its click waits so
+    // far and whether it waits for a click now.
+    std::string m_sceneName;
+    int m_nClickWaits = 0;
+    bool m_bAtClickWait = false;
     std::unique_ptr<CDib> m_pEndingBackground;
     std::unique_ptr<CDib> m_pMarks;
     std::unique_ptr<CDib> m_pMedals;

@@ -267,6 +267,8 @@ public:
     // The ending pictures the picture opcodes show, in order.
     void SetPictures(std::span<const ENDINGPICTURE> pictures) { m_pictures = pictures; }
     int PictureCounter() const { return m_nPicture; }
+    // The pass of the scenario loop (0 for the list's first entry).
+    int LoopPass() const { return m_nLoopCount; }
 
     // The length of a script up to and including its ending opcode 0,
     // following the argument counts (jumps are not followed).

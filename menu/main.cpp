@@ -212,11 +212,13 @@ private:
 
     // A test switch for the scenes no command of the program starts:
     // VELMORATH_MENU_SCENE "whitelogos" fades the start-up logos through
-    // white; "score" (the score scene over the campaign record), "background"
-    // (the ending background until a click) and "summary" (the campaign
-    // summary on the world map) run once when the title first stands, over
-    // the campaign file VELMORATH_MENU_SCENE_RECORD when it is given, and go
-    // back to the title when they ran to their end. Unset, nothing changes.
+    // white; "score" (the score scene over the campaign record),
+    // "scorecount" (the same with each unit's kills counted up after its
+    // texts, which the score script itself never does), "background" (the
+    // ending background until a click) and "summary" (the campaign summary on
+    // the world map) run once when the title first stands, over the campaign
+    // file VELMORATH_MENU_SCENE_RECORD when it is given, and go back to the
+    // title when they ran to their end. Unset, nothing changes.
     static std::string TestScene()
     {
         const char* scene = std::getenv("VELMORATH_MENU_SCENE");
@@ -247,7 +249,7 @@ private:
     void StartTestScene()
     {
         const std::string scene = TestScene();
-        if (scene != "score" && scene != "background" && scene != "summary") return;
+        if (scene != "score" && scene != "scorecount" && scene != "background" && scene != "summary") return;
         m_sceneWatch.Bind(wxEVT_TIMER, [this, scene](wxTimerEvent&) {
             zrv::CZRKMenuView* view = m_core ? m_core->View() : nullptr;
             if (view == nullptr || view->ScreenState() != zrv::CZRKMenuView::kTitle) return;
@@ -272,9 +274,15 @@ private:
         if (scene == "summary") {
             scenes->ShowWorldMap(-1);
             result = scenes->RunSummaryScript();
-        } else {
+        } else if (scene == "background") {
             scenes->ShowEndingLogo();
-            result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScript(zrv::ScoreBackgroundScript());
+            result = scenes->RunScoreScript(zrv::ScoreBackgroundScript());
+        } else {
+            // The score script with the count-up (14, 15) after the texts.
+            static constexpr int32_t kCounted[] = {5,  1, 30, 8,  10, 11, 1,  20, 12, 13, 14, 15, 1, 20,
+                                                   19, 1, 20, 16, 1,  10, 17, 18, 1,  50, 9,  22, 0};
+            scenes->ShowEndingLogo();
+            result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScene(kCounted);
         }
         zrv::menu::PlayLog("scene " + scene + " ended " + std::to_string(result));
         // Played to its end the title follows; after a close the picture stays.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -482,15 +483,34 @@ void WxMenuChildDialogs::RegisterPlayOperations(CMainFrame& frame)
         CDib* map = view != nullptr ? view->GetDib() : nullptr;
         CDib* sheet = view != nullptr ? view->FlagSheetPicture() : nullptr;
         const CAMPAIGNSTRUCT* record = m_app.Doc() != nullptr ? m_app.Doc()->m_pCampaign.get() : nullptr;
-        if (map == nullptr || sheet == nullptr || record == nullptr) return false;
-        const platform::Surface8 m = map->Surface(), f = sheet->Surface();
+        CDib* world = view != nullptr ? view->WorldMapPicture() : nullptr;
+        if (map == nullptr || sheet == nullptr || record == nullptr || world == nullptr) return false;
+        const platform::Surface8 m = map->Surface(), f = sheet->Surface(), w = world->Surface();
         const int count = std::min({Lib().g_nMaxIWCity, static_cast<int>(Lib().IWCityData.size()), kWorldCityCount});
+        // Pixels where a pole or a flag stands above a city: whatever differs
+        // there from the bare map, leaving out the cities' dots.
+        auto onDot = [&](int px, int py) {
+            for (int i = 0; i < count; ++i) {
+                const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(i)];
+                if (px >= c.x && px < c.x + 4 && py >= c.y && py < c.y + 4) return true;
+            }
+            return false;
+        };
+        std::set<std::pair<int, int>> changed;
+        auto look = [&](int x0, int y0, int cx, int cy) {
+            for (int y = y0; y < y0 + cy; ++y)
+                for (int x = x0; x < x0 + cx; ++x)
+                    if (m.GetPixel(x, y) >= 0 && m.GetPixel(x, y) != w.GetPixel(x, y) && !onDot(x, y))
+                        changed.insert({x, y});
+        };
         int shown = 0, owned = 0;
         for (int i = 0; i < count; ++i) {
             const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(i)];
             const uint32_t owner = record->dwWorldCity[i];
             if (owner >= 58) continue;
             ++owned;
+            look(c.x - 2, c.y - 31, 4, 31);
+            look(c.x + 1, c.y - 30, 20, 17);
             int same = 0, solid = 0;
             for (int y = 0; y < 17; ++y)
                 for (int x = 0; x < 20; ++x) {
@@ -501,7 +521,8 @@ void WxMenuChildDialogs::RegisterPlayOperations(CMainFrame& frame)
                 }
             if (solid > 0 && same * 2 > solid) ++shown;
         }
-        PlayLog("flags on map " + std::to_string(shown) + " of " + std::to_string(owned));
+        PlayLog("flags on map " + std::to_string(shown) + " of " + std::to_string(owned) + " pixels " +
+                std::to_string(changed.size()));
         return true;
     });
     RegisterPlayOperation("guiderows", [this](const std::vector<std::string>&) {

@@ -246,7 +246,7 @@ TEST_F(CampaignScenes, TheResultSceneSinksAndRaisesFlagsAndWritesTheOutcome)
     std::vector<std::string> shown;
     director->SetShownHook([&](const std::string& what) { shown.push_back(what); });
     EXPECT_EQ(director->RunResultScene(), 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"flag sinking 1", "flag rising 1"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"flag sinking 1", "flag rising 1", "result page 1"}));
     // Country 1's flag 4 sank and flag 5 rose at its start position; the
     // live map at the end empties every slot.
     EXPECT_EQ(slotOne, (std::vector<std::string>{"1:4", "3:4", "0:0", "2:5", "1:5", "0:0"}));
@@ -288,6 +288,24 @@ TEST_F(CampaignScenes, TheBriefingFramesTheScenarioRaisesItsFlagsAndWritesItsTex
     // The title's two letters and the description's two characters at least.
     EXPECT_GE(Count(4), 4);
     EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CampaignScenes, RestoringTheLiveMapLeavesThePrerenderedOne)
+{
+    StartScenes();
+    director->ShowWorldMap(0);
+    WorldMapPainter& p = director->Painter();
+    ASSERT_NE(p.Flags() & kScenePrerendered, 0u);
+    // A marker goes into the prerendered map only, and shows while it is used.
+    const int x = 420, y = 230;
+    p.MarkScenario(x, y, 0);
+    p.Redraw(false);
+    CDib& shown = *view->GetDib();
+    CDib& map = *view->WorldMapPicture();
+    ASSERT_NE(*shown.GetPixelPtr(x, y), *map.GetPixelPtr(x, y)) << "no marker to tell the maps apart";
+    director->RestoreLiveMap();
+    EXPECT_EQ(p.Flags() & kScenePrerendered, 0u);
+    EXPECT_EQ(*shown.GetPixelPtr(x, y), *map.GetPixelPtr(x, y)) << "the live map has no marker";
 }
 
 }  // namespace

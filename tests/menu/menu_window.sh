@@ -76,7 +76,9 @@ grep -q "^effect 5$" "$out/log.txt" || fail "no click sound"
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
 grep -q "start command 4 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
 grep -q "^state screen 3 " "$out/log.txt" || fail "no briefing on the world map"
-for f in logo logo-0 logo-1 logo-2 title highlighted briefing battle; do
+[ "$(sed -n -e 's/^shown \(briefing page 1\)$/\1/p' -e 's/^\(launch 4\) .*/\1/p' "$out/log.txt" | tr '\n' '/')" = "briefing page 1/launch 4/" ] ||
+  fail "the briefing did not wait for its click before the battle"
+for f in logo logo-0 logo-1 logo-2 title highlighted briefing briefing-page-1 battle; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 mv "$out/log.txt" "$out/log-round1.txt"

@@ -6,7 +6,8 @@
 # click wait and the next goes on), then the world situation; a record whose next
 # scenario is -1 plays ending 0 with its pictures and texts and returns to the
 # title; a close request during the result scene stops it, the program stays
-# on the picture and no campaign step follows. Pictures kept in OUT_FOLDER.
+# on the picture and no campaign step follows; a draw's outcome text runs
+# over two pages, each written at its click wait. Pictures kept in OUT_FOLDER.
 # Usage: scenes_window.sh STAGE_FOLDER OUT_FOLDER STARTUP_PEER
 set -u
 stage=$1
@@ -75,7 +76,21 @@ grep -q "^state screen 3 " "$out/log.txt" || fail "the program did not stay on t
 grep -q "^deferred action 2$" "$out/log.txt" && fail "a campaign step followed the stopped scene"
 grep -q "^step " "$out/log.txt" && fail "a campaign step followed the close"
 mv "$out/log.txt" "$out/log-close.txt"
-for f in result-flags flag-sinking-1 flag-rising-1 result ending closed; do
+# Round 4: a draw whose outcome text runs over two pages: each page is
+# pictured at its click wait, and the second page follows the first.
+hand_back "2 0 0x00040000 1"
+c="wait; wait; click 100 400"
+VELMORATH_MENU_PLAY="screen 3; wait; wait; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; dialog *の世界情勢; state; command 57665" \
+VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+grep -q "^hand-back option 0x00040000 outcome 2 scenario 0$" "$out/log.txt" || fail "not the draw handed back"
+[ "$(grep '^shown result page' "$out/log.txt" | tr '\n' '/')" = "shown result page 1/shown result page 2/" ] ||
+  fail "the outcome text did not take two pages"
+grep -q "^world situation " "$out/log.txt" || fail "the world situation did not follow the second page"
+cmp -s "$out/result-page-1.png" "$out/result-page-2.png" && fail "the second page shows the first"
+mv "$out/log.txt" "$out/log-pages.txt"
+for f in result-flags flag-sinking-1 flag-rising-1 result ending closed result-page-1 result-page-2; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"

@@ -53,14 +53,15 @@ code=$?
 grep -q "^world situation .*の世界情勢 missing 1$" "$out/log.txt" || fail "no world situation with 1 city missing after the result scene"
 grep -q "^caption .*の世界情勢$" "$out/log.txt" || fail "the world situation's caption"
 grep -q "^city popup .* at " "$out/log.txt" || fail "no city name popup"
-grep -q "^flags on map 0 of " "$out/log.txt" || fail "flags left on the map after 全解除"
+grep -q "^flags on map 0 of [0-9]* pixels 0$" "$out/log.txt" || fail "flags left on the map after 全解除"
 [ "$(grep -c '^flag mask ' "$out/log.txt")" -eq 2 ] || fail "the flag buttons did not change the mask twice"
 grep -q "^flag mask 0xFFFFFFFFFFFFFFFF$" "$out/log.txt" || fail "全解除 did not hide every flag"
 before=$(grep '^flags on map ' "$out/log.txt" | sed -n 1p)
 after=$(grep '^flags on map ' "$out/log.txt" | sed -n 3p)
 [ -n "$before" ] && [ "$before" = "$after" ] || fail "全選択 did not bring the flags back ($before / $after)"
 case "$before" in "flags on map 0 of "*) fail "no flag on the map to begin with" ;; esac
-grep -q "^box " "$out/log.txt" || fail "leaving unsaved asked nothing"
+# ErrorMessage[5] of the stand-in library.
+grep -q "^box キャンペーンのデータを保存していません。よろしいですか？$" "$out/log.txt" || fail "leaving unsaved asked nothing"
 grep -q "^situation action 0$" "$out/log.txt" || fail "Cancel did not keep the world situation"
 grep -q '^save proposed .*Data\\SAMPLE02.DC2$' "$out/log.txt" || fail "データ保存 did not propose SAMPLE02.DC2"
 grep -q '^box .*SAMPLE02.DC2 は存在しません。' "$out/log.txt" || fail "the save did not ask to create the file"
@@ -74,11 +75,18 @@ mv "$out/log.txt" "$out/log-situation.txt"
 # next scenario's battle with the record.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
 VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; dialog; wait; button OK; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240" \
-  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not continue"
 grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not started"
+[ "$(sed -n -e 's/^shown \(briefing page 1\)$/\1/p' -e 's/^\(launch 5\) .*/\1/p' "$out/log.txt" | tr '\n' '/')" = "briefing page 1/launch 5/" ] ||
+  fail "no briefing before the next scenario's start"
+# The battle took the campaign command with the record: its next scenario.
+i=0
+while [ $i -lt 100 ] && ! grep -q "^found title " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+grep -q "^found command 5$" "$dir/run/battle.result" && grep -q "^found param .* next 1$" "$dir/run/battle.result" ||
+  fail "the battle did not get the campaign command with the record: $(cat "$dir/run/battle.result" 2>/dev/null)"
 mv "$out/log.txt" "$out/log-continue.txt"
 
 # Round 3: the encyclopedia from the title, twice, the second time ended by
@@ -101,7 +109,8 @@ sed -n '/^guide rows /p' "$out/log.txt" | sed -n 2p | grep -q "^guide rows 4\* 2
 for slot in 0 1 2 3; do
   grep -q "^popup $slot type " "$out/log.txt" || fail "no performance popup $slot"
 done
-grep -q "^box .*" "$out/log.txt" || fail "the fifth popup was not refused"
+# ErrorMessage[26] of the stand-in library.
+grep -q "^box これ以上ウィンドウを開けません。$" "$out/log.txt" || fail "the fifth popup was not refused"
 grep -q "^popup [0-3] focused$" "$out/log.txt" || fail "a shown type's popup did not get the focus"
 grep -q "^popup 1 closed$" "$out/log.txt" || fail "Esc did not close the focused popup"
 grep -q "^popup 1 type 5$" "$out/log.txt" || fail "the freed popup was not used again"
@@ -120,7 +129,7 @@ VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog; wait; button
 grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
 grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
 mv "$out/log.txt" "$out/log-noguide.txt"
-for f in situation city no-flags flag-settings leave-question save save-create guide popups fifth; do
+for f in situation city no-flags flag-settings leave-question save save-create briefing-page-1 guide popups fifth; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"

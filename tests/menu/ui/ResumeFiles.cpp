@@ -8,28 +8,125 @@
 // texts of the resume dialog's information panel are printed, one a line.
 // "SCORE.DC2" is the same campaign with three carried units for the score
 // scene: two that earn medals and one that does not.
+// resumefiles duel <program folder> <dump> <n> <view option word>
+// checks the block the animation program dumped for the score scene's nth
+// duel against the block made from "SCORE.DC2" for its nth unit, with the
+// opponent and terrains the scene drew (each a choice the draws allow).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "menu/MenuDoc.h"
+#include "menu/ScoreScene.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+
+namespace {
+
+using namespace zrv;
+
+// The raw block of an animation program's dump, false when it has none.
+bool ReadDumpedBlock(const char* path, GAMEREALSTRUCT& block)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("raw=", 0) != 0) continue;
+        const std::string hex = line.substr(4);
+        if (hex.size() != 2 * sizeof block) return false;
+        auto* bytes = reinterpret_cast<unsigned char*>(&block);
+        for (size_t i = 0; i < sizeof block; ++i)
+            bytes[i] = static_cast<unsigned char>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+        return true;
+    }
+    return false;
+}
+
+int CheckDuel(const char* dump, int index, uint32_t viewOption)
+{
+    auto record = std::make_unique<CAMPAIGNSTRUCT>();
+    if (ReadCampaignFile(platform::DataPath("SCORE.DC2"), *record, nullptr, UnitVersionPolicy::Ignore) !=
+        kFileOk) {
+        std::fprintf(stderr, "SCORE.DC2 is not read\n");
+        return 1;
+    }
+    GAMEREALSTRUCT got{};
+    if (!ReadDumpedBlock(dump, got)) {
+        std::fprintf(stderr, "no block in %s\n", dump);
+        return 1;
+    }
+    PrepareScoreTable(*record);
+    if (index < 0 || index >= kCarryUnitCount) return 2;
+    UNITSTRUCT unit = record->CarryUnit[index];
+    // The draws the scene made: the opponent's entry among the four of the
+    // unit's category, then each side's terrain as a start that is taken.
+    const int category = OpponentCategory(unit);
+    const auto enemies = Lib().EndingEnemyUnit;
+    int entry = -1;
+    for (int j = 0; j < 4 && category >= 0; ++j) {
+        const size_t at = static_cast<size_t>(4 * category + j);
+        if (at < enemies.size() && enemies[at] == got.Side[1].Unit.nArms) entry = j;
+    }
+    if (entry < 0) {
+        std::fprintf(stderr, "opponent type %d is not one of category %d\n", got.Side[1].Unit.nArms,
+                     category);
+        return 1;
+    }
+    std::vector<int> draws = {entry, static_cast<int>(got.Side[0].Unit.dwHexCell),
+                              static_cast<int>(got.Side[1].Unit.dwHexCell)};
+    size_t next = 0;
+    class Port : public DuelPort {
+    public:
+        bool HasBlock() const override { return true; }
+        bool ShowDuel(const GAMEREALSTRUCT& b) override
+        {
+            block = b;
+            shown = true;
+            return true;
+        }
+        GAMEREALSTRUCT block{};
+        bool shown = false;
+    } port;
+    auto drawn = [&] { return next < draws.size() ? draws[next++] : 0; };
+    ShowUnitBattleScene(unit, port, drawn, viewOption);
+    if (!port.shown) {
+        std::fprintf(stderr, "unit %d has no duel\n", index);
+        return 1;
+    }
+    const auto* want = reinterpret_cast<const unsigned char*>(&port.block);
+    const auto* have = reinterpret_cast<const unsigned char*>(&got);
+    for (size_t i = 0; i < sizeof got; ++i) {
+        if (want[i] != have[i]) {
+            std::fprintf(stderr, "byte 0x%03zX is %02X, expected %02X\n", i, have[i], want[i]);
+            return 1;
+        }
+    }
+    std::printf("duel %d type %d against %d mask 0x%X terrains %u %u: the expected %zu bytes\n", index,
+                got.Side[0].Unit.nArms, got.Side[1].Unit.nArms, got.Side[0].dwWeapons,
+                got.Side[0].Unit.dwHexCell, got.Side[1].Unit.dwHexCell, sizeof got);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     using namespace zrv;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: resumefiles FOLDER\n");
+    const bool duel = argc == 6 && std::strcmp(argv[1], "duel") == 0;
+    if (argc != 2 && !duel) {
+        std::fprintf(stderr, "usage: resumefiles FOLDER | resumefiles duel FOLDER DUMP N VIEWFLAGS\n");
         return 2;
     }
-    std::string folder = argv[1];
+    std::string folder = argv[duel ? 2 : 1];
     if (folder.back() != '/') folder += '/';
     platform::SetProgramFolder(folder);
     std::string why;
@@ -37,6 +134,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no data library: %s\n", why.c_str());
         return 1;
     }
+    if (duel)
+        return CheckDuel(argv[3], std::atoi(argv[4]),
+                         static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 0)));
 
     // The campaign as a new one starts it, then saved between scenarios.
     CZRKMenuDoc doc(nullptr);
