@@ -61,6 +61,14 @@ TEST_F(MapCommandsTest, TheHqMapKeepsTheViewMapsScrollItselfForTheWayBack)
 TEST_F(MapCommandsTest, TheViewMapComesBackWhereItWasLeft)
 {
     ShowMap(560, 420, {112, 84}, {40, 40, 90, 90});
+    // The view map on the view map changes nothing, not even the kept scroll.
+    view->m_ptViewMapScroll = {0, 0};
+    ASSERT_TRUE(view->Commands().Run(kCmdViewMap));
+    view->OnPaint(nullptr);
+    EXPECT_EQ(view->GetScrollPosition(), (PointI{112, 84}));
+    EXPECT_EQ(view->m_ptViewMapScroll, (PointI{0, 0}));
+    EXPECT_EQ(view->m_dwState & kViewPendingScroll, 0u);
+
     view->m_ptViewMapScroll = view->GetScrollPosition();
     ASSERT_TRUE(view->Commands().Run(kCmdHqMap));
     EXPECT_NE(view->m_dwDispOption & kDispHqMap, 0u);

@@ -92,10 +92,16 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // gives it, every second until the map is there. The wait lasts past the
     // double-click time of that click: the map opens centred on the capital,
     // and a unit clicked there at once would make the two clicks a double
-    // click, which opens the unit's performance window.
-    player.Register("waitmap", [f, d, lastClick = 0L](const ScriptPlayer::Words&, std::string&) mutable {
+    // click, which opens the unit's performance window. "waitmap player"
+    // waits for the map of a player's phase that takes clicks: a computer's
+    // phase shows its map as well, until the player's opening screen hides it.
+    player.Register("waitmap", [f, d, lastClick = 0L](const ScriptPlayer::Words& w, std::string&) mutable {
         const CZRKGameView& v = f->View();
-        const bool shown = (v.m_dwDispOption & kDispMapShown) != 0;
+        bool shown = (v.m_dwDispOption & kDispMapShown) != 0;
+        if (!w.empty() && w[0] == "player") {
+            const COUNTRYSTRUCT* cur = d->m_pCurCountry;
+            shown = shown && cur != nullptr && (cur->dwFlag & kCountryCpu) == 0 && v.m_nCmdMode == kModeChooseUnit;
+        }
         const long now = wxGetLocalTimeMillis().ToLong();
         int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, &f->Canvas());
         if (doubleClickMs <= 0) doubleClickMs = 400;
