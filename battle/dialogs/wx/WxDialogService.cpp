@@ -41,6 +41,8 @@ private:
 
 int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
+    // A box of the window system is no window the test player can read.
+    if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
     return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
 }
 

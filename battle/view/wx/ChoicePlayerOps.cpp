@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/time.h>
+
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
 #include "foundation/DialogService.h"
@@ -78,6 +80,17 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             LogOrder(*u);
         });
         return Step::Done;
+    });
+    // infoscreen [ms]: until the information screen of a phase stands and
+    // waits for the click that shows the map (the click is the script's own).
+    player.Register("infoscreen", [f, d, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : 10000;
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) began = now;
+        const bool shown = (f->View().m_dwDispOption & kDispMapShown) != 0;
+        if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK) return began = 0, Step::Done;
+        if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
+        return Step::Again;
     });
     player.Register("gameoption", [d](const ScriptPlayer::Words& w, std::string& error) {
         if (w.size() < 2) return error = "no bits", Step::Failed;
