@@ -18,9 +18,9 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/UnitRules.h"
 #include "foundation/DataLibrary.h"
-#include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "platform/core/Paths.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
@@ -95,14 +95,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: playfiles FOLDER multi|pool\n");
         return 2;
     }
-    std::string folder = argv[1];
-    if (folder.back() != '/') folder += '/';
-    platform::SetProgramFolder(folder);
-    std::string why;
-    if (!LoadProgramDataLibrary(&why)) {
-        std::fprintf(stderr, "no data library: %s\n", why.c_str());
-        return 1;
-    }
+    if (!zrvtest::UseProgramFolder(argv[1])) return 1;
     const std::string kind = argv[2];
     if (kind == "multi") return WriteMultiPlayGame() ? 0 : 1;
     if (kind == "pool") return WriteCampaignPool() ? 0 : 1;

@@ -16,10 +16,10 @@
 
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
-#include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "menu/MenuDoc.h"
 #include "platform/core/Paths.h"
+#include "tests/support/ProgramFolder.h"
 #include "platform/core/Text.h"
 
 int main(int argc, char** argv)
@@ -29,14 +29,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: resumefiles FOLDER\n");
         return 2;
     }
-    std::string folder = argv[1];
-    if (folder.back() != '/') folder += '/';
-    platform::SetProgramFolder(folder);
-    std::string why;
-    if (!LoadProgramDataLibrary(&why)) {
-        std::fprintf(stderr, "no data library: %s\n", why.c_str());
-        return 1;
-    }
+    if (!zrvtest::UseProgramFolder(argv[1])) return 1;
 
     // The campaign as a new one starts it, then saved between scenarios.
     CZRKMenuDoc doc(nullptr);
