@@ -11,7 +11,6 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
-#include "foundation/DialogService.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -73,19 +72,6 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         LogOrder(*u);
         return Step::Done;
     });
-    player.Register("marchdialog", [f, d](const ScriptPlayer::Words& w, std::string& error) {
-        UNITSTRUCT* u = w.size() >= 3 ? UnitOf(*d, w) : nullptr;
-        if (u == nullptr) return error = "no such unit", Step::Failed;
-        const bool march = w[2] != "bomb";
-        // The dialog runs its own loop: opened after this step, the script
-        // goes on while it waits.
-        f->CallAfter([u, march] {
-            const int r = Dialogs().MarchDialog(*u, march);
-            platform::PlayLog("opener got march " + std::to_string(r));
-            LogOrder(*u);
-        });
-        return Step::Done;
-    });
     // filedialog [ms]: until a file chooser stands (shown 300 ms), then
     // logs its title, filter, folder, proposed name and the texts of its
     // panel (cost or preview), and makes it the target; filedialog cancel
@@ -144,15 +130,6 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK) return began = 0, Step::Done;
         if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
         return Step::Again;
-    });
-    player.Register("gameoption", [d](const ScriptPlayer::Words& w, std::string& error) {
-        if (w.size() < 2) return error = "no bits", Step::Failed;
-        const auto bits = static_cast<uint32_t>(std::strtoul(w[0].c_str(), nullptr, 0));
-        if (w[1] == "on")
-            d->m_dwGameOption |= bits;
-        else
-            d->m_dwGameOption &= ~bits;
-        return Step::Done;
     });
     player.Register("countryflag", [d](const ScriptPlayer::Words& w, std::string& error) {
         const long c = w.size() >= 3 ? Num(w[0]) : -1;
