@@ -47,6 +47,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
+#include "platform/wx/ModalDialogs.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/StartupFailure.h"
@@ -305,14 +306,12 @@ private:
         m_player->Start([this](bool) {
             // Nobody answers the close's questions: they take their defaults.
             zrv::SetDialogs(nullptr);
-            // A dialog the game still shows (a report of the phase) is ended:
-            // the main window may go only once the dialog's loop has returned,
-            // so the close is then left to the next safe pass.
-            bool modal = false;
-            for (wxWindow* w : wxTopLevelWindows) {
-                auto* dialog = wxDynamicCast(w, wxDialog);
-                if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(wxID_CANCEL), modal = true;
-            }
+            // A dialog the game still shows (a report of the phase, a file
+            // chooser) is ended: the main window may go only once the
+            // dialog's loop has returned, so the close is then left to the
+            // next safe pass.
+            const bool modal = platform::ModalDialogs::AnyOpen();
+            platform::ModalDialogs::EndAll();
             // The first close asks the view to stop at its next safe pass;
             // the script is over, so the second one closes at once.
             if (m_frame) m_frame->Close(true);

@@ -56,6 +56,12 @@ bool ModalDialogs::AnyOpen()
     return !TheTracker().open.empty();
 }
 
+wxDialog* ModalDialogs::Newest()
+{
+    const std::vector<wxDialog*>& open = TheTracker().open;
+    return open.empty() ? nullptr : open.back();
+}
+
 void ModalDialogs::EndAll()
 {
     const std::vector<wxDialog*> open = TheTracker().open;

@@ -16,6 +16,8 @@ public:
     static void Track();
     // True while a modal dialog runs its loop.
     static bool AnyOpen();
+    // The newest open modal dialog, or null.
+    static wxDialog* Newest();
     // Ends every open modal dialog as its Cancel would, newest first.
     static void EndAll();
     // Runs then on the UI thread once no modal dialog stands (at once when

@@ -227,15 +227,20 @@ bool ScriptPlayer::PressKey(const std::string& name)
         {"Home", WXK_HOME},    {"End", WXK_END},    {"PageUp", WXK_PAGEUP}, {"PageDown", WXK_PAGEDOWN},
     };
     int code = 0;
+    int modifiers = wxMOD_NONE;
     if (auto it = keys.find(name); it != keys.end()) {
         code = it->second;
+    } else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        // The key of the letter with Shift held, as a player types a capital.
+        code = name[0] - 'A' + 'a';
+        modifiers = wxMOD_SHIFT;
     } else if (name.size() == 1) {
         code = static_cast<unsigned char>(name[0]);
     } else {
         return false;
     }
     wxUIActionSimulator sim;
-    return sim.Char(code);
+    return sim.Char(code, modifiers);
 }
 
 ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words& w, std::string& error,

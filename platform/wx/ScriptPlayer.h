@@ -16,6 +16,7 @@
 //   dclick <x> <y>           double click there
 //   key <name>               Enter, Esc, Tab, Space, Up, Down, Left, Right,
 //                            Home, End, PageUp, PageDown, or one character
+//                            (a capital is typed with Shift)
 //   dump                     logs the target: caption, client size, then
 //                            each control with its kind, rectangle, text,
 //                            enabled state, font, whether that font's own

@@ -13,14 +13,17 @@
 # before the start. A file NAME.with names files or folders of the stage
 # folder, one a line, copied into the program folder besides the usual ones
 # (the movies: "MOVIE"). A file NAME.env holds NAME=VALUE lines for the
-# program's environment.
-# Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR
+# program's environment. A file NAME.load names a saved game the program
+# loads instead (start command 3): the kind PLAYFILES writes and the file's
+# name in "Data" ("multi MULTI.DM2").
+# Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR [PLAYFILES]
 set -u
 stage=$1
 peer=$2
 script=$3
 expect=$4
 out=$5
+playfiles=${6:-}
 name=$(basename "$script" .play)
 dir=$(mktemp -d /tmp/vpl-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
@@ -55,8 +58,20 @@ command=4
 setup=
 launch="${script%.play}.launch"
 [ -f "$launch" ] && read -r command setup < "$launch"
+start="$dir/Scenario\\SAMPLE01.SC2"
+load="${script%.play}.load"
+if [ -f "$load" ]; then
+  read -r kind file < "$load"
+  if ! "$playfiles" "$dir" "$kind" >"$dir/files.txt" 2>&1; then
+    cat "$dir/files.txt"
+    echo "the saved game to load could not be written"
+    exit 1
+  fi
+  command=3
+  start="$dir/Data\\$file"
+fi
 # shellcheck disable=SC2086
-"$dir/startup_peer" launch "$command" "$dir/Scenario\\SAMPLE01.SC2" $setup >"$dir/out.txt" 2>&1
+"$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
 code=$?
 if [ "$code" -ne 0 ]; then
   cat "$dir/out.txt"

@@ -1,5 +1,7 @@
 #include "battle/dialogs/wx/WxDialogService.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -37,10 +39,20 @@ private:
     wxString m_text;
 };
 
+// A play run whose script answers the file choosers says so in
+// VELMORATH_PLAY_FILE_DIALOGS=1.
+bool PlayerAnswersFileDialogs()
+{
+    const char* v = std::getenv("VELMORATH_PLAY_FILE_DIALOGS");
+    return platform::PlayLogEnabled() && v != nullptr && std::strcmp(v, "1") == 0;
+}
+
 }  // namespace
 
 int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
+    // A box of the window system is no window the test player can read.
+    if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
     return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
 }
 
@@ -56,8 +68,8 @@ int WxDialogService::SaveFileDialog(std::string& path, std::string_view extensio
 
 int WxDialogService::RunFileDialog(std::string& path, std::string_view extension, bool save)
 {
-    // Nobody would close it.
-    if (platform::App::Unattended()) return kAnswerCancel;
+    // Nobody would close it, unless a test player is there to answer it.
+    if (platform::App::Unattended() && !PlayerAnswersFileDialogs()) return kAnswerCancel;
     const FileDialogSetup setup = DescribeFileDialog(extension, path, save);
     const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     // The hooks outlive the dialog that points at them. The game save dialog
@@ -100,10 +112,11 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
         shown = &dialog;
         dialog.SetCustomizeHook(preview);
     }
-    if (dialog.ShowModal() != wxID_OK) return kAnswerCancel;
+    const bool ok = dialog.ShowModal() == wxID_OK;
     // Kept as a string of its own: a buffer of a temporary's text would
     // dangle.
-    const std::string chosen = dialog.GetPath().utf8_string();
+    const std::string chosen = ok ? dialog.GetPath().utf8_string() : std::string();
+    if (platform::PlayLogEnabled()) platform::PlayLog("answer File " + std::string(chosen.empty() ? "0" : "1 " + chosen));
     if (chosen.empty()) return kAnswerCancel;
     path = ChosenProgramPath(chosen);
     return kAnswerOk;

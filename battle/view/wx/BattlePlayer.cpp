@@ -178,6 +178,14 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             u->nExp = value;
         } else if (field == "flag") {
             u->dwFlag = static_cast<uint32_t>(std::strtoul(w[3].c_str(), nullptr, 0));
+        } else if (field == "type") {
+            // unit C U type T: the unit becomes one of type T, with that
+            // type's full strength and fuel, as if produced so.
+            const ARMSSTRUCT* a = ArmsRecord(value);
+            if (value <= 0 || a == nullptr) return error = "no such type", Step::Failed;
+            u->nArms = value;
+            u->nStrength = a->nStrengthMax;
+            u->nFuel = a->nFuelMax;
         } else if (field.rfind("ammo", 0) == 0 && field.size() == 5 && field[4] >= '0' && field[4] <= '7') {
             u->nAmmo[field[4] - '0'] = value;
         } else {

@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
+#include <wx/time.h>
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
-#include "foundation/DialogService.h"
+#include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
+#include "platform/wx/ModalDialogs.h"
 #include "platform/wx/ScriptPlayer.h"
 
 namespace zrv {
@@ -66,27 +72,64 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         LogOrder(*u);
         return Step::Done;
     });
-    player.Register("marchdialog", [f, d](const ScriptPlayer::Words& w, std::string& error) {
-        UNITSTRUCT* u = w.size() >= 3 ? UnitOf(*d, w) : nullptr;
-        if (u == nullptr) return error = "no such unit", Step::Failed;
-        const bool march = w[2] != "bomb";
-        // The dialog runs its own loop: opened after this step, the script
-        // goes on while it waits.
-        f->CallAfter([u, march] {
-            const int r = Dialogs().MarchDialog(*u, march);
-            platform::PlayLog("opener got march " + std::to_string(r));
-            LogOrder(*u);
-        });
+    // filedialog [ms]: until a file chooser stands (shown 300 ms), then
+    // logs its title, filter, folder, proposed name and the texts of its
+    // panel (cost or preview), and makes it the target; filedialog cancel
+    // ends a standing chooser as its Cancel button would.
+    player.Register("filedialog", [&player, began = 0L, seen = 0L](const ScriptPlayer::Words& w,
+                                                                   std::string& error) mutable {
+        // The toolkit's chooser is no window of the top-level list.
+        auto* chooser = wxDynamicCast(platform::ModalDialogs::Newest(), wxFileDialog);
+        if (!w.empty() && w[0] == "cancel") {
+            if (chooser == nullptr) return error = "no file dialog", Step::Failed;
+            chooser->EndModal(wxID_CANCEL);
+            return Step::Done;
+        }
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : 10000;
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) began = now;
+        if (chooser == nullptr) {
+            seen = 0;
+            if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
+            return Step::Again;
+        }
+        if (seen == 0) seen = now;
+        if (now - seen < 300) return Step::Again;
+        began = seen = 0;
+        std::string panel;
+        std::function<void(wxWindow*)> walk = [&panel, &walk](wxWindow* c) {
+            if (c == nullptr) return;
+            if (auto* text = wxDynamicCast(c, wxStaticText)) {
+                panel += (panel.empty() ? "" : " | ") + text->GetLabel().utf8_string();
+            }
+            for (wxWindow* child : c->GetChildren()) walk(child);
+        };
+        walk(chooser->GetExtraControl());
+        // One log line: the panel's line breaks are written as "\n".
+        const auto quoted = [](const wxString& t) {
+            std::string text;
+            for (char ch : t.utf8_string()) text += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+            return "\"" + text + "\"";
+        };
+        // The folder as the program names it, inside its own folder.
+        wxString folder = chooser->GetDirectory();
+        folder.StartsWith(wxString::FromUTF8(platform::ProgramFolderNative()), &folder);
+        platform::PlayLog("file dialog " + quoted(chooser->GetMessage()) + " filter " +
+                          quoted(chooser->GetWildcard()) + " folder " + quoted(folder) +
+                          " name " + quoted(chooser->GetFilename()) + " panel " + quoted(wxString::FromUTF8(panel)));
+        player.SetTarget(chooser);
         return Step::Done;
     });
-    player.Register("gameoption", [d](const ScriptPlayer::Words& w, std::string& error) {
-        if (w.size() < 2) return error = "no bits", Step::Failed;
-        const auto bits = static_cast<uint32_t>(std::strtoul(w[0].c_str(), nullptr, 0));
-        if (w[1] == "on")
-            d->m_dwGameOption |= bits;
-        else
-            d->m_dwGameOption &= ~bits;
-        return Step::Done;
+    // infoscreen [ms]: until the information screen of a phase stands and
+    // waits for the click that shows the map (the click is the script's own).
+    player.Register("infoscreen", [f, d, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : 10000;
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) began = now;
+        const bool shown = (f->View().m_dwDispOption & kDispMapShown) != 0;
+        if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK) return began = 0, Step::Done;
+        if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
+        return Step::Again;
     });
     player.Register("countryflag", [d](const ScriptPlayer::Words& w, std::string& error) {
         const long c = w.size() >= 3 ? Num(w[0]) : -1;

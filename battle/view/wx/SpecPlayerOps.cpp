@@ -63,25 +63,9 @@ bool FindTab(wxNotebook& book, int n, wxPoint& at)
     return false;
 }
 
-// Passes the boxes of one call on to the program's service and logs their
-// texts (a box of the window system is no window the player can read).
-class LoggedBoxes : public DialogService {
-public:
-    LoggedBoxes() : m_inner(Dialogs()) { SetDialogs(this); }
-    ~LoggedBoxes() override { SetDialogs(&m_inner); }
-    int MessageBox(std::string_view text, unsigned style) override
-    {
-        platform::PlayLog("box " + platform::SjisToUtf8(text));
-        return m_inner.MessageBox(text, style);
-    }
-
-private:
-    DialogService& m_inner;
-};
-
+// The program's dialog service logs the boxes the opening shows.
 int OpenLogged(CMainFrame& f, UNITSTRUCT* unit, int type, int army)
 {
-    LoggedBoxes boxes;
     return f.View().OpenPerformanceWindow(unit, type, army, true);
 }
 

@@ -14,10 +14,10 @@
 
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
-#include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "menu/WeaponGuide.h"
 #include "platform/core/Paths.h"
+#include "tests/support/ProgramFolder.h"
 
 int main(int argc, char** argv)
 {
@@ -27,14 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string what = argv[1];
-    std::string folder = argv[2];
-    if (folder.back() != '/') folder += '/';
-    platform::SetProgramFolder(folder);
-    std::string why;
-    if (!LoadProgramDataLibrary(&why)) {
-        std::fprintf(stderr, "no data library: %s\n", why.c_str());
-        return 1;
-    }
+    if (!zrvtest::UseProgramFolder(argv[2])) return 1;
     auto entries = std::make_unique<std::array<uint32_t, kArmsCount>>();
     entries->fill(0);
     if (what == "guide") {

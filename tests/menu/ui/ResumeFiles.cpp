@@ -23,11 +23,11 @@
 
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
-#include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "menu/MenuDoc.h"
 #include "menu/ScoreScene.h"
 #include "platform/core/Paths.h"
+#include "tests/support/ProgramFolder.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -126,14 +126,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: resumefiles FOLDER | resumefiles duel FOLDER DUMP N VIEWFLAGS\n");
         return 2;
     }
-    std::string folder = argv[duel ? 2 : 1];
-    if (folder.back() != '/') folder += '/';
-    platform::SetProgramFolder(folder);
-    std::string why;
-    if (!LoadProgramDataLibrary(&why)) {
-        std::fprintf(stderr, "no data library: %s\n", why.c_str());
-        return 1;
-    }
+    if (!zrvtest::UseProgramFolder(argv[duel ? 2 : 1])) return 1;
     if (duel)
         return CheckDuel(argv[3], std::atoi(argv[4]),
                          static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 0)));
