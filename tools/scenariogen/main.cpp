@@ -9,6 +9,9 @@
 // its half of the map with a capital city, a second city, a port and an
 // airfield, and starts with a small mixed force of its own unit types.
 //
+// The third sample, "SAMPLE03.SC2", is the large one of LargeSample.cpp:
+// eight countries on the whole map over two days.
+//
 // With a second folder it also writes there the test battle "CLASH.SC2" and
 // its map: the first sample, with one of the empire's rifle companies
 // already across the river next to the federation's line.
@@ -25,6 +28,7 @@
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
+#include "tools/scenariogen/LargeSample.h"
 
 namespace {
 
@@ -64,11 +68,13 @@ struct SampleSpec {
     uint32_t endDate;  // the date of the last turn
     uint8_t rain;      // the header's rain and ice levels
     uint8_t ice;
+    bool large;  // the eight-country sample on the whole map
 };
 
 constexpr SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0},
-    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0},
+    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false},
+    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false},
+    {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
 };
 
 // Unit classes the two countries may develop and produce: infantry, armour,
@@ -296,23 +302,40 @@ int main(int argc, char** argv)
         head.byRain = spec->rain;
         head.byIce = spec->ice;
         head.nEndState = 0;  // nobody has surrendered
-        for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i);
-        for (int i = 2; i < kCountryCount; ++i) {
-            game->Country[i].nIndex = i;
-            game->Country[i].nCapital = -1;
+        MapRect area = kArea;
+        std::vector<MAPCELL> largeCells;
+        std::vector<MapCityRecord> largeCities;
+        if (spec->large) {
+            scenariogen::BuildLargeSample(*game, largeCells, largeCities);
+            area = scenariogen::LargeSampleArea();
+            for (const COUNTRYSTRUCT& c : game->Country) {
+                if (c.nUnit != kUnitSlots) {
+                    std::fprintf(stderr, "scenariogen: %s: country %d has %d units, not %d\n", name.c_str(),
+                                 c.nIndex, c.nUnit, kUnitSlots);
+                    return 1;
+                }
+            }
+        } else {
+            for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i);
+            for (int i = 2; i < kCountryCount; ++i) {
+                game->Country[i].nIndex = i;
+                game->Country[i].nCapital = -1;
+            }
         }
+        const std::vector<MAPCELL>& mapCells = spec->large ? largeCells : cells;
+        const std::vector<MapCityRecord>& mapCities = spec->large ? largeCities : cities;
         if (!WriteBytes(stage + "Scenario/" + name, BuildScenarioFile(*game))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", name.c_str());
             return 1;
         }
         std::string map = MapName(name);
         if (!WriteBytes(stage + "Scenario/" + map,
-                        BuildMapFile(kArea, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount),
-                                     cities, true))) {
+                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(mapCells.data(), kHexCount),
+                                     mapCities, true))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", map.c_str());
             return 1;
         }
-        if (!first) first = std::move(game);
+        if (!first && !spec->large) first = std::move(game);
         ++written;
     }
     if (argc == 3 && first) {
