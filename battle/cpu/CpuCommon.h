@@ -17,6 +17,24 @@
 
 namespace zrv {
 
+// A stable sort of a short list (at most a few hundred entries) in place:
+// an insertion sort, so that no buffer is taken as std::stable_sort's would
+// be and the searches allocate nothing.
+template <class It, class Less>
+void CpuStableSort(It first, It last, Less less)
+{
+    if (first == last) return;
+    for (It i = first + 1; i != last; ++i) {
+        auto item = std::move(*i);
+        It j = i;
+        while (j != first && less(item, *(j - 1))) {
+            *j = std::move(*(j - 1));
+            --j;
+        }
+        *j = std::move(item);
+    }
+}
+
 // In use, not acted, not carried.
 inline bool CpuFit(const UNITSTRUCT& u)
 {
