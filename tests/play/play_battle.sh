@@ -13,7 +13,8 @@
 # before the start. A file NAME.with names files or folders of the stage
 # folder, one a line, copied into the program folder besides the usual ones
 # (the movies: "MOVIE"). A file NAME.env holds NAME=VALUE lines for the
-# program's environment.
+# program's environment. A file NAME.scenario names the scenario file of the
+# stage's "Scenario" folder to start instead of the first sample.
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR
 set -u
 stage=$1
@@ -55,8 +56,10 @@ command=4
 setup=
 launch="${script%.play}.launch"
 [ -f "$launch" ] && read -r command setup < "$launch"
+scenario=SAMPLE01.SC2
+[ -f "${script%.play}.scenario" ] && read -r scenario < "${script%.play}.scenario"
 # shellcheck disable=SC2086
-"$dir/startup_peer" launch "$command" "$dir/Scenario\\SAMPLE01.SC2" $setup >"$dir/out.txt" 2>&1
+"$dir/startup_peer" launch "$command" "$dir/Scenario\\$scenario" $setup >"$dir/out.txt" 2>&1
 code=$?
 if [ "$code" -ne 0 ]; then
   cat "$dir/out.txt"
