@@ -25,6 +25,7 @@
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "foundation/DataLibrary.h"
+#include "tools/scenariogen/StartRecords.h"
 
 namespace scenariogen {
 
@@ -87,16 +88,6 @@ int ColumnOf(int slot, int fromEdge)
 int MidRow(int slot)
 {
     return kArea.top + (slot % 4) * kBandRows + kBandRows / 2;
-}
-
-MAPCELL MakeCell(int terrain, int owner, int routes = 0)
-{
-    MAPCELL cell = WithTerrain(0, terrain);
-    if (const TRRNSTRUCT* t = TerrainRecord(terrain); t && t->nDurableMax > 0) {
-        cell = WithDurability(cell, std::min(t->nDurableMax, 255));
-    }
-    if (owner >= 0) cell = WithOwner(cell, owner);
-    return WithRoutes(cell, routes);
 }
 
 bool IsWater(int terrain)
@@ -393,23 +384,8 @@ private:
     UNITSTRUCT* NewUnit(COUNTRYSTRUCT& c, int slot, int type, HEXINDEX hex)
     {
         const int index = c.nUnit++;
-        UNITSTRUCT& unit = c.Unit[index];
-        std::memset(&unit, 0, sizeof unit);
-        const ARMSSTRUCT* arms = ArmsRecord(type);
-        unit.dwFlag = kUnitInUse;
-        unit.nArms = type;
-        unit.nHex = hex;
-        unit.nStrength = arms ? arms->nStrengthMax : 1;
-        unit.nFuel = arms ? arms->nFuelMax : 0;
-        for (int s = 0; s < kAmmoSlots; ++s) {
-            if (const WEAPONSTRUCT* w = WeaponRecord(type, s); w && w->nWeaponNo > 0) unit.nAmmo[s] = w->nLoad;
-        }
-        unit.dwCargo = MakeCargo(kNoCarrier, 0);
-        unit.refSelf = MakeUnitRef(slot, index);
-        unit.refTarget = kNoUnit;
-        unit.nMarchHex = -1;
-        unit.nCpuTarget = -1;
-        return &unit;
+        FillStartUnit(c.Unit[index], type, hex, MakeUnitRef(slot, index));
+        return &c.Unit[index];
     }
 
     // Infantry aboard the carrier, as the game boards them.

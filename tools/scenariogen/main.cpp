@@ -29,6 +29,7 @@
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
 #include "tools/scenariogen/LargeSample.h"
+#include "tools/scenariogen/StartRecords.h"
 
 namespace {
 
@@ -105,15 +106,7 @@ int HomeColumn(int country, int fromEdge)
     return country == 0 ? kArea.left + fromEdge : kArea.right - fromEdge;
 }
 
-MAPCELL MakeCell(int terrain, int owner)
-{
-    MAPCELL cell = WithTerrain(0, terrain);
-    if (const TRRNSTRUCT* t = TerrainRecord(terrain); t && t->nDurableMax > 0) {
-        cell = WithDurability(cell, t->nDurableMax > 255 ? 255 : t->nDurableMax);
-    }
-    if (owner >= 0) cell = WithOwner(cell, owner);
-    return cell;
-}
+using scenariogen::MakeCell;
 
 struct Place {
     int row;
@@ -178,26 +171,6 @@ void BuildMap(std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
     cells[static_cast<size_t>(MakeHex(60, kBorderColumn))] = MakeCell(kRuins, -1);
 }
 
-void FillUnit(UNITSTRUCT& unit, int type, HEXINDEX hex)
-{
-    std::memset(&unit, 0, sizeof unit);
-    const ARMSSTRUCT* arms = ArmsRecord(type);
-    unit.dwFlag = kUnitInUse;
-    unit.nArms = type;
-    unit.nHex = hex;
-    unit.nStrength = arms ? arms->nStrengthMax : 1;
-    unit.nFuel = arms ? arms->nFuelMax : 0;
-    for (int slot = 0; slot < kAmmoSlots; ++slot) {
-        if (const WEAPONSTRUCT* w = WeaponRecord(type, slot); w && w->nWeaponNo > 0)
-            unit.nAmmo[slot] = w->nLoad;
-    }
-    unit.dwCargo = MakeCargo(kNoCarrier, 0);
-    unit.refSelf = kNoUnit;
-    unit.refTarget = kNoUnit;
-    unit.nMarchHex = -1;
-    unit.nCpuTarget = -1;
-}
-
 void FillCountry(COUNTRYSTRUCT& c, int index)
 {
     static const char* const kNames[2] = {"アルデン連邦", "ガルツ帝国"};
@@ -217,7 +190,7 @@ void FillCountry(COUNTRYSTRUCT& c, int index)
     int firstType = index == 0 ? 1 : 12;
     int slot = 0;
     auto add = [&](int offset, int row, int fromEdge) {
-        FillUnit(c.Unit[slot++], firstType + offset, MakeHex(row, HomeColumn(index, fromEdge)));
+        scenariogen::FillStartUnit(c.Unit[slot++], firstType + offset, MakeHex(row, HomeColumn(index, fromEdge)));
     };
     // The heavy tanks (offset 10) come only later in the war, through
     // development, so no sample starts with them.
