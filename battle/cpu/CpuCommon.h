@@ -23,15 +23,15 @@ namespace zrv {
 template <class It, class Less>
 void CpuStableSort(It first, It last, Less less)
 {
-    if (first == last) return;
-    for (It i = first + 1; i != last; ++i) {
-        auto item = std::move(*i);
-        It j = i;
-        while (j != first && less(item, *(j - 1))) {
-            *j = std::move(*(j - 1));
+    const auto n = last - first;
+    for (decltype(last - first) i = 1; i < n; ++i) {
+        auto item = first[i];
+        auto j = i;
+        while (j > 0 && less(item, first[j - 1])) {
+            first[j] = first[j - 1];
             --j;
         }
-        *j = std::move(item);
+        first[j] = item;
     }
 }
 
