@@ -1,9 +1,11 @@
-// A whole round of computer phases: the second sample scenario with every
-// country computer-run, from the first country's phase start to the next new
-// turn, on the shipped data library and the real map view at a zero client
-// area (nothing to draw). Each iteration loads the automatic save of the
-// first phase back outside the timing. Reports the time per round and per
-// country phase and the heap allocations per round.
+// A whole round of computer phases: the large sample (eight countries of 64
+// units on the whole map) and the second sample, every country computer-run,
+// from the first country's phase start to the next new turn, on the shipped
+// data library and the real map view at a zero client area (nothing to draw).
+// Each iteration loads the automatic save of the first phase back outside the
+// timing. Reports the time per round and per country phase, and the heap
+// allocations per round and those made while the computer's routines ran
+// (its searches and orders, the executor's view operations included).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -35,11 +37,17 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+// Allocations while the computer's step ran but outside its orders: its
+// searches, lists and choices.
+std::atomic<long> g_searchAllocations{0};
+thread_local int t_inStep = 0;
+thread_local int t_inOrder = 0;
 }  // namespace
 
 void* operator new(size_t n)
 {
     ++g_allocations;
+    if (t_inStep > 0 && t_inOrder == 0) ++g_searchAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -57,6 +65,43 @@ namespace {
 using namespace zrv;
 namespace fs = std::filesystem;
 
+// The computer's step and its orders, counted apart.
+class CountedStep : public CpuTurnStep {
+public:
+    explicit CountedStep(CpuTurnStep& inner) : m_inner(inner) {}
+    void RunCpuTurnStep(CZRKGameDoc& doc) override
+    {
+        ++t_inStep;
+        m_inner.RunCpuTurnStep(doc);
+        --t_inStep;
+    }
+
+private:
+    CpuTurnStep& m_inner;
+};
+
+class CountedOrders : public OrderExecutor {
+public:
+    explicit CountedOrders(OrderExecutor& inner) : m_inner(inner) {}
+    int ExecuteCpuAction(int action, UNITSTRUCT& unit, int argument) override
+    {
+        ++t_inOrder;
+        const int r = m_inner.ExecuteCpuAction(action, unit, argument);
+        --t_inOrder;
+        return r;
+    }
+    int CpuMoveUnitToward(UNITSTRUCT& unit, HEXINDEX target, const CpuMoveFlags& flags) override
+    {
+        ++t_inOrder;
+        const int r = m_inner.CpuMoveUnitToward(unit, target, flags);
+        --t_inOrder;
+        return r;
+    }
+
+private:
+    OrderExecutor& m_inner;
+};
+
 struct Round {
     DataLibraryModule module;
     ScriptedDialogService dialogs;
@@ -67,12 +112,14 @@ struct Round {
     std::unique_ptr<CpuPlayer> cpu;
     std::unique_ptr<ViewCpuOrders> orders;
     std::unique_ptr<CpuActionExecutor> executor;
+    std::unique_ptr<CountedStep> step;
+    std::unique_ptr<CountedOrders> counted;
     TurnMachine machine;
     std::string savePath;
     std::vector<uint8_t> save;
     bool ready = false;
 
-    Round()
+    explicit Round(const char* scenario)
     {
         const std::string stage = VELMORATH_BENCH_STAGE_DIR;
         module.Open(stage + "/" + kDataLibraryFile, nullptr);
@@ -96,12 +143,14 @@ struct Round {
         view->OnInitialUpdate();
         cpu = std::make_unique<CpuPlayer>(CpuUnitRoutines());
         cpu->SetLog([](const std::string&) {});
-        doc->SetCpuTurnStep(cpu.get());
+        step = std::make_unique<CountedStep>(*cpu);
+        doc->SetCpuTurnStep(step.get());
         orders = std::make_unique<ViewCpuOrders>(*view);
         executor = std::make_unique<CpuActionExecutor>(*doc, *orders);
         ConnectCpuOrders(*executor, *doc, cpu->State());
-        doc->SetOrderExecutor(executor.get());
-        if (doc->StartNewCampaign(platform::ScenarioPath("SAMPLE02.SC2")) != 1) return;
+        counted = std::make_unique<CountedOrders>(*executor);
+        doc->SetOrderExecutor(counted.get());
+        if (doc->StartNewCampaign(platform::ScenarioPath(scenario)) != 1) return;
         doc->Random().Seed(1);
         doc->m_dwGameOption |= kOptNoSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
         doc->m_GameData.dwStateFlag |= kStateFlagAtStart;
@@ -139,29 +188,36 @@ struct Round {
     }
 };
 
-Round& TheRound()
+Round& TheRound(const char* scenario)
 {
-    static Round round;
-    return round;
+    // One round set-up at a time: each owns the library and the program folder.
+    static std::unique_ptr<Round> round;
+    static std::string current;
+    if (!round || current != scenario) {
+        round.reset();
+        round = std::make_unique<Round>(scenario);
+        current = scenario;
+    }
+    return *round;
 }
 
-void BM_CpuRound(benchmark::State& state)
+void BM_CpuRound(benchmark::State& state, const char* scenario)
 {
-    Round& r = TheRound();
+    Round& r = TheRound(scenario);
     if (!r.ready) {
         state.SkipWithError("no staged data library or sample");
         return;
     }
     using Clock = std::chrono::steady_clock;
     double perCountry[kCountryCount] = {};
-    long allocations = 0;
+    long allocations = 0, searchAllocations = 0;
     int phases = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         r.doc->LoadGameFile(r.savePath, r.save);
         const int turn = r.doc->m_GameData.nTurn;
         state.ResumeTiming();
-        const long before = g_allocations.load();
+        const long before = g_allocations.load(), searchBefore = g_searchAllocations.load();
         int country = r.doc->m_GameData.nCurCountry;
         Clock::time_point start = Clock::now();
         while (r.machine.RunIdlePass()) {
@@ -178,14 +234,17 @@ void BM_CpuRound(benchmark::State& state)
             if (r.doc->m_GameData.nTurn != turn || r.doc->m_GameData.nFlowState == PHASE_GAMEOVER) break;
         }
         allocations += g_allocations.load() - before;
+        searchAllocations += g_searchAllocations.load() - searchBefore;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs/round"] = static_cast<double>(allocations) / n;
+    state.counters["search allocs/round"] = static_cast<double>(searchAllocations) / n;
     state.counters["passes/round"] = passes / n;
     for (int c = 0; c < kCountryCount; ++c) {
         if (perCountry[c] > 0) state.counters["ms country " + std::to_string(c)] = perCountry[c] * 1000.0 / n;
     }
 }
-BENCHMARK(BM_CpuRound)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuRound, large, "SAMPLE03.SC2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuRound, second_sample, "SAMPLE02.SC2")->Unit(benchmark::kMillisecond);
 
 }  // namespace

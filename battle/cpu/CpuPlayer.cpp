@@ -189,7 +189,8 @@ void CpuPlayer::StartTurn(CZRKGameDoc& doc)
         doc.m_nCpuStep = kCpuNormalEndStep;
         return;
     }
-    const CpuTurnAreas areas = PrepareCpuTurn(doc, MakeCpuTurnSetupRules(doc));
+    CpuTurnAreas& areas = m_state.turnAreas;
+    PrepareCpuTurn(doc, MakeCpuTurnSetupRules(doc), areas);
     // The engine numbers its kinds 1 naval, 2 ground, 3 air; the lists go by
     // domain: 0 capital ring, 1 air, 2 ground, 3 naval.
     static constexpr int kKindOfList[4] = {0, 3, 2, 1};

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/engine/OccupyTargets.h"
 #include "foundation/GameRecords.h"
 
 namespace zrv {
@@ -26,6 +27,9 @@ struct CpuTurnState {
     // it; the target list is the same list.
     std::vector<HEXINDEX> objectiveArea;
     const std::vector<HEXINDEX>& TargetList() const { return objectiveArea; }
+    // The turn's candidate lists as the set-up found them, kept so that
+    // each turn refills them in the room of the last.
+    CpuTurnAreas turnAreas;
 
     // The low halves of the claim map hold the threat against units of
     // threatCountry's side for threatKind; -1: they hold something else.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/engine/Construction.h"
@@ -64,7 +65,7 @@ void FillObjectiveGroup(COUNTRYSTRUCT& c, InGroup inGroup)
         others[n++] = {d, &u};
     }
     if (members >= static_cast<int>(n)) return;
-    std::stable_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(n),
+    CpuStableSort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(n),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     const int join = (members + static_cast<int>(n) + 1) / 2 - members;
     for (int i = 0; i < join && i < static_cast<int>(n); ++i) others[static_cast<size_t>(i)].second->dwOrder |= kOrderObjectiveGroup;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuMerge.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuWorks.h"
@@ -72,17 +73,8 @@ UNITSTRUCT* StillFit(CZRKGameDoc& doc, UnitRef ref)
 size_t WriteSortedList(std::span<std::pair<int32_t, UnitRef>> keyed, size_t n, bool ascending,
                        std::span<UnitRef> out)
 {
-    // An insertion sort: stable, and the lists are short (at most 64), so
-    // no buffer is taken as a stable sort's would be.
-    for (size_t i = 1; i < n; ++i) {
-        const std::pair<int32_t, UnitRef> item = keyed[i];
-        size_t j = i;
-        while (j > 0 && (ascending ? item.first < keyed[j - 1].first : item.first > keyed[j - 1].first)) {
-            keyed[j] = keyed[j - 1];
-            --j;
-        }
-        keyed[j] = item;
-    }
+    CpuStableSort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
+                  [ascending](const auto& a, const auto& b) { return ascending ? a.first < b.first : a.first > b.first; });
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out.size(); ++i) out[written++] = keyed[i].second;
     if (!out.empty()) out[written] = kNoUnit;

@@ -1,6 +1,7 @@
 #include "battle/engine/OccupyTargets.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "battle/engine/Construction.h"
@@ -397,7 +398,7 @@ void FillKinds(int country, HEXINDEX centre, std::span<const int> kinds, const C
                std::vector<HEXINDEX>& appended)
 {
     if (!rules.filterCandidateHexes || !IsMapHex(centre)) return;
-    std::vector<HEXINDEX> ring(static_cast<size_t>(GetHexCountInRadius(kObjectiveRadius)) + 1);
+    std::array<HEXINDEX, GetHexCountInRadius(kObjectiveRadius) + 1> ring;
     const int n = GetHexesInRange(centre, kObjectiveRadius, ring);
     // The mark array holds the ring list as the filter's scratch, as the view
     // expects to re-mark after a computer phase.
@@ -437,9 +438,20 @@ void CZRKGameDoc::ResetCpuTurnScores()
 CpuTurnAreas PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules)
 {
     CpuTurnAreas areas;
+    PrepareCpuTurn(doc, rules, areas);
+    return areas;
+}
+
+void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAreas& areas)
+{
+    // Emptied, not replaced: the lists keep their room from turn to turn.
+    for (auto& list : areas.objectiveByKind) list.clear();
+    for (auto& list : areas.capitalByKind) list.clear();
+    areas.objectiveList.clear();
+    areas.capitalList.clear();
     GAMEDATASTRUCT& state = doc.m_GameData;
     const int country = state.nCurCountry;
-    if (country < 0 || country >= kCountryCount) return areas;
+    if (country < 0 || country >= kCountryCount) return;
     COUNTRYSTRUCT& own = state.Country[country];
     const int side = own.nSide;
 
@@ -520,7 +532,6 @@ CpuTurnAreas PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules)
     }
     CopyBounded(areas.objectiveList, doc.m_CpuWork.nHexList[0]);
     CopyBounded(areas.capitalList, doc.m_CpuWork.nHexList[1]);
-    return areas;
 }
 
 }  // namespace zrv

@@ -140,5 +140,7 @@ struct CpuTurnAreas {
 // and the candidate lists. The appended lists also go into the document's
 // hex lists 0 (objective) and 1 (capital), cut to their capacity.
 CpuTurnAreas PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules);
+// The same into lists kept from an earlier turn, which keep their room.
+void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAreas& areas);
 
 }  // namespace zrv

@@ -13,9 +13,10 @@
 # before the start. A file NAME.with names files or folders of the stage
 # folder, one a line, copied into the program folder besides the usual ones
 # (the movies: "MOVIE"). A file NAME.env holds NAME=VALUE lines for the
-# program's environment. A file NAME.load names a saved game the program
-# loads instead (start command 3): the kind PLAYFILES writes and the file's
-# name in "Data" ("multi MULTI.DM2").
+# program's environment. A file NAME.scenario names the scenario file of the
+# stage's "Scenario" folder to start instead of the first sample. A file
+# NAME.load names a saved game the program loads instead (start command 3):
+# the kind PLAYFILES writes and the file's name in "Data" ("multi MULTI.DM2").
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR [PLAYFILES]
 set -u
 stage=$1
@@ -58,7 +59,9 @@ command=4
 setup=
 launch="${script%.play}.launch"
 [ -f "$launch" ] && read -r command setup < "$launch"
-start="$dir/Scenario\\SAMPLE01.SC2"
+scenario=SAMPLE01.SC2
+[ -f "${script%.play}.scenario" ] && read -r scenario < "${script%.play}.scenario"
+start="$dir/Scenario\\$scenario"
 load="${script%.play}.load"
 if [ -f "$load" ]; then
   read -r kind file < "$load"

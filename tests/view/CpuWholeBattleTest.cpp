@@ -3,7 +3,8 @@
 // player with the program's routines and its executor, and the turn machine
 // driven pass by pass until the game is over. After every pass the records
 // must agree with the maps and lie within their types' limits. Seeds 1 to 3
-// run always; VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n by hand.
+// of the two small samples and 1 to 2 of the large one run always;
+// VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n of each by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -347,6 +348,38 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
         // hexes' durability and bombed.
         for (const char* what : {"attack", "merge", "supply", "build", "bombing"}) EXPECT_GT(done[what], 0) << what;
     }
+}
+
+// The large sample: eight countries of 64 units on the whole map, two seeds
+// unless a sweep is asked for (a battle takes about a minute and a half).
+TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
+{
+    const int seeds = std::getenv("VELMORATH_CPU_BATTLE_SEEDS") ? Seeds() : 2;
+    std::map<std::string, int> done;
+    bool defensive = false;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("SAMPLE03.SC2 seed " + std::to_string(seed));
+        const Outcome o = Play("SAMPLE03.SC2", static_cast<uint32_t>(seed));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(o.flowState, PHASE_GAMEOVER);
+        EXPECT_EQ(o.handedBack, 1);
+        EXPECT_EQ(o.loads, 2);
+        EXPECT_GE(o.positionChecks, o.phases - 2);
+        EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
+        // Every country starts at its unit limit: what it makes replaces losses.
+        EXPECT_GT(o.produced, 0);
+        defensive |= o.defensive;
+        std::printf("SAMPLE03.SC2 seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
+                    "hand-back %d, %d loads, defensive turn %s, last record %s\n",
+                    seed, o.passes, o.phases, o.longestPhase, o.produced, static_cast<unsigned long long>(o.draws),
+                    o.handedBack, o.loads, o.defensive ? "yes" : "no",
+                    o.records.empty() ? "-" : o.records.back().c_str());
+        for (const auto& [what, n] : o.done) {
+            done[what] += n;
+            std::printf("  %s %d\n", what.c_str(), n);
+        }
+    }
+    for (const char* what : {"attack", "merge", "supply", "build", "unload"}) EXPECT_GT(done[what], 0) << what;
 }
 
 TEST_F(CpuWholeBattle, TheSameSeedPlaysTheSameBattle)

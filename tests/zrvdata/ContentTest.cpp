@@ -131,7 +131,7 @@ TEST(ShippedContent, EachNationHasEveryRole)
 TEST(ShippedContent, CampaignRunsFromScenarioZeroToAnEnding)
 {
     const auto& l = Shipped();
-    ASSERT_EQ(l.g_nMaxScnr, 2);
+    ASSERT_EQ(l.g_nMaxScnr, 3);  // the campaign's two and the large sample
     for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(l.ScenarioData[0].Branch[b].nNext, 1);
         EXPECT_EQ(l.ScenarioData[1].Branch[b].nNext, -1);  // ending 0

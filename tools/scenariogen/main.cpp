@@ -9,6 +9,9 @@
 // its half of the map with a capital city, a second city, a port and an
 // airfield, and starts with a small mixed force of its own unit types.
 //
+// The third sample, "SAMPLE03.SC2", is the large one of LargeSample.cpp:
+// eight countries on the whole map over two days.
+//
 // With a second folder it also writes there the test battle "CLASH.SC2" and
 // its map: the first sample, with one of the empire's rifle companies
 // already across the river next to the federation's line.
@@ -25,6 +28,8 @@
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
+#include "tools/scenariogen/LargeSample.h"
+#include "tools/scenariogen/StartRecords.h"
 
 namespace {
 
@@ -64,11 +69,13 @@ struct SampleSpec {
     uint32_t endDate;  // the date of the last turn
     uint8_t rain;      // the header's rain and ice levels
     uint8_t ice;
+    bool large;  // the eight-country sample on the whole map
 };
 
 constexpr SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0},
-    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0},
+    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false},
+    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false},
+    {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
 };
 
 // Unit classes the two countries may develop and produce: infantry, armour,
@@ -99,15 +106,7 @@ int HomeColumn(int country, int fromEdge)
     return country == 0 ? kArea.left + fromEdge : kArea.right - fromEdge;
 }
 
-MAPCELL MakeCell(int terrain, int owner)
-{
-    MAPCELL cell = WithTerrain(0, terrain);
-    if (const TRRNSTRUCT* t = TerrainRecord(terrain); t && t->nDurableMax > 0) {
-        cell = WithDurability(cell, t->nDurableMax > 255 ? 255 : t->nDurableMax);
-    }
-    if (owner >= 0) cell = WithOwner(cell, owner);
-    return cell;
-}
+using scenariogen::MakeCell;
 
 struct Place {
     int row;
@@ -172,26 +171,6 @@ void BuildMap(std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
     cells[static_cast<size_t>(MakeHex(60, kBorderColumn))] = MakeCell(kRuins, -1);
 }
 
-void FillUnit(UNITSTRUCT& unit, int type, HEXINDEX hex)
-{
-    std::memset(&unit, 0, sizeof unit);
-    const ARMSSTRUCT* arms = ArmsRecord(type);
-    unit.dwFlag = kUnitInUse;
-    unit.nArms = type;
-    unit.nHex = hex;
-    unit.nStrength = arms ? arms->nStrengthMax : 1;
-    unit.nFuel = arms ? arms->nFuelMax : 0;
-    for (int slot = 0; slot < kAmmoSlots; ++slot) {
-        if (const WEAPONSTRUCT* w = WeaponRecord(type, slot); w && w->nWeaponNo > 0)
-            unit.nAmmo[slot] = w->nLoad;
-    }
-    unit.dwCargo = MakeCargo(kNoCarrier, 0);
-    unit.refSelf = kNoUnit;
-    unit.refTarget = kNoUnit;
-    unit.nMarchHex = -1;
-    unit.nCpuTarget = -1;
-}
-
 void FillCountry(COUNTRYSTRUCT& c, int index)
 {
     static const char* const kNames[2] = {"アルデン連邦", "ガルツ帝国"};
@@ -211,7 +190,7 @@ void FillCountry(COUNTRYSTRUCT& c, int index)
     int firstType = index == 0 ? 1 : 12;
     int slot = 0;
     auto add = [&](int offset, int row, int fromEdge) {
-        FillUnit(c.Unit[slot++], firstType + offset, MakeHex(row, HomeColumn(index, fromEdge)));
+        scenariogen::FillStartUnit(c.Unit[slot++], firstType + offset, MakeHex(row, HomeColumn(index, fromEdge)));
     };
     // The heavy tanks (offset 10) come only later in the war, through
     // development, so no sample starts with them.
@@ -296,23 +275,40 @@ int main(int argc, char** argv)
         head.byRain = spec->rain;
         head.byIce = spec->ice;
         head.nEndState = 0;  // nobody has surrendered
-        for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i);
-        for (int i = 2; i < kCountryCount; ++i) {
-            game->Country[i].nIndex = i;
-            game->Country[i].nCapital = -1;
+        MapRect area = kArea;
+        std::vector<MAPCELL> largeCells;
+        std::vector<MapCityRecord> largeCities;
+        if (spec->large) {
+            scenariogen::BuildLargeSample(*game, largeCells, largeCities);
+            area = scenariogen::LargeSampleArea();
+            for (const COUNTRYSTRUCT& c : game->Country) {
+                if (c.nUnit != kUnitSlots) {
+                    std::fprintf(stderr, "scenariogen: %s: country %d has %d units, not %d\n", name.c_str(),
+                                 c.nIndex, c.nUnit, kUnitSlots);
+                    return 1;
+                }
+            }
+        } else {
+            for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i);
+            for (int i = 2; i < kCountryCount; ++i) {
+                game->Country[i].nIndex = i;
+                game->Country[i].nCapital = -1;
+            }
         }
+        const std::vector<MAPCELL>& mapCells = spec->large ? largeCells : cells;
+        const std::vector<MapCityRecord>& mapCities = spec->large ? largeCities : cities;
         if (!WriteBytes(stage + "Scenario/" + name, BuildScenarioFile(*game))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", name.c_str());
             return 1;
         }
         std::string map = MapName(name);
         if (!WriteBytes(stage + "Scenario/" + map,
-                        BuildMapFile(kArea, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount),
-                                     cities, true))) {
+                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(mapCells.data(), kHexCount),
+                                     mapCities, true))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", map.c_str());
             return 1;
         }
-        if (!first) first = std::move(game);
+        if (!first && !spec->large) first = std::move(game);
         ++written;
     }
     if (argc == 3 && first) {
