@@ -335,6 +335,62 @@ __attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost,
     }
 }
 
+// Answers of earlier searches with their whole questions.
+//
+// A search's answer, the cost of every hex, follows from its question alone:
+// the search words, the start, whether the start's own cost is 0, and the
+// cost row cut to the movement points (the step table and every step come
+// from it). The computer player asks the same question many times in a phase:
+// a routine lists its units again after each order, and one unit's order
+// seldom changes what another unit's search reads (a unit of the own side
+// only marks a hex as no place to end, which the search does not read). So a
+// question is kept with its answer and the answer given again only when a
+// new question equals it word for word: whatever a search reads that has
+// changed since (a unit, an owner, the terrain, the weather, the unit's own
+// state), the question differs and the search runs.
+struct KeptAnswer {
+    uint64_t hash = 0;
+    uint64_t lastUse = 0;  // 0: the slot holds nothing
+    HEXINDEX start = kNoHex;
+    bool startOwnZero = false;
+    CostRow cut{};
+    std::array<uint32_t, kHexCount> word;
+    std::array<uint16_t, kHexCount> cost;
+};
+
+// Enough for a country's 64 units asked two or three kinds of question each
+// (about 12 MB): a routine that lists every unit again after an order finds
+// most answers of its last round still kept.
+constexpr size_t kKeptAnswers = 128;
+
+struct AnswerStore {
+    std::array<KeptAnswer, kKeptAnswers> answers;
+    uint64_t uses = 0;
+};
+
+thread_local bool t_reuseAnswers = true;
+thread_local std::unique_ptr<AnswerStore> t_answers;
+
+// A filter for the kept questions (a match is then compared word for word):
+// eight lanes of shifts, adds and exclusive ors, so that the loop vectorizes
+// on the baseline instruction set (which has no 32-bit lane multiply).
+__attribute__((noinline)) uint64_t HashSearchWords(const uint32_t* __restrict word)
+{
+    constexpr size_t kLanes = 8;
+    std::array<uint32_t, kLanes> acc;
+    for (size_t j = 0; j < kLanes; ++j) acc[j] = static_cast<uint32_t>(j) * 0x85EBCA6Bu + 1u;
+    for (size_t h = 0; h < kHexCount; h += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            uint32_t x = acc[j] ^ word[h + j];
+            x += x << 10;
+            acc[j] = x ^ (x >> 6);
+        }
+    }
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t a : acc) hash = (hash ^ a) * 0x100000001B3ull;
+    return hash;
+}
+
 void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach)
 {
     // Kept between searches so that a search allocates nothing (about a
@@ -346,11 +402,31 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         kept->head.fill(-1);
     }
     BucketStore* const store = kept.get();
-    store->steps.Build(cut);
-    const uint16_t* const steps = store->steps.step.data();
 
     FillSearchArrays(grid.data(), reach.data(), store->word.data(), store->cost.data());
     store->word[start] |= kSearchNeverTaken;
+
+    // The same question asked before: its answer.
+    KeptAnswer* keep = nullptr;
+    uint64_t hash = 0;
+    if (t_reuseAnswers) {
+        if (!t_answers) t_answers = std::make_unique<AnswerStore>();
+        hash = HashSearchWords(store->word.data());
+        const uint64_t use = ++t_answers->uses;
+        for (KeptAnswer& a : t_answers->answers) {
+            if (a.lastUse != 0 && a.hash == hash && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
+                a.cut == cut && a.word == store->word) {
+                a.lastUse = use;
+                WriteSearchCosts(a.cost.data(), reach.data());
+                return;
+            }
+            if (keep == nullptr || a.lastUse < keep->lastUse) keep = &a;
+        }
+        keep->lastUse = use;
+    }
+
+    store->steps.Build(cut);
+    const uint16_t* const steps = store->steps.step.data();
 
     // Below this cost no sum of a cost and a step reaches kCostSaturated, so
     // the visit needs no saturation; from it on the careful visit runs.
@@ -442,6 +518,14 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     store->head[kCostSaturated] = -1;
 
     WriteSearchCosts(store->cost.data(), reach.data());
+    if (keep != nullptr) {
+        keep->hash = hash;
+        keep->start = start;
+        keep->startOwnZero = startOwnCost == 0;
+        keep->cut = cut;
+        keep->word = store->word;
+        keep->cost = store->cost;
+    }
 }
 
 // The grid words of the terrain alone: cost and the routes that count.
@@ -501,6 +585,18 @@ __attribute__((noinline)) bool MarkDestinations(uint32_t* __restrict reach, int 
 }
 
 }  // namespace
+
+void SetReachAnswerReuse(bool on)
+{
+    t_reuseAnswers = on;
+    ForgetReachAnswers();
+}
+
+void ForgetReachAnswers()
+{
+    if (!t_answers) return;
+    for (KeptAnswer& a : t_answers->answers) a.lastUse = 0;
+}
 
 int GetFuelRange(UNITSTRUCT& unit, const GAMEDATASTRUCT& state)
 {
