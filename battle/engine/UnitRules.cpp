@@ -117,11 +117,6 @@ bool IsSnowInForce(const GAMEDATASTRUCT& game)
 
 // --- type lookups ----------------------------------------------------------------------------
 
-const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit)
-{
-    return ArmsRecord(unit.nArms);
-}
-
 const WEAPONSTRUCT* UnitWeapon(const UNITSTRUCT& unit, int slot)
 {
     if (slot < 0 || slot >= kWeaponSlots) return nullptr;
@@ -133,11 +128,6 @@ const ARMSET* UnitArmSet(const UNITSTRUCT& unit)
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return nullptr;
     return &a->Arm[std::clamp(unit.nMode, 0, 5)];
-}
-
-uint32_t GetClassTraits(int cls)
-{
-    return ClassTraits(cls);
 }
 
 bool IsGroundArmsClass(int type)

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/engine/ClassTraits.h"
 #include "battle/engine/GameTime.h"
+#include "foundation/DataLibrary.h"
 #include "foundation/GameRecords.h"
 #include "foundation/LibraryRecords.h"
 
@@ -91,7 +93,10 @@ bool IsSnowInForce(const GAMEDATASTRUCT& game);
 
 // --- type lookups ------------------------------------------------------------------
 // The unit's type record, or null for a type outside the library.
-const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit);
+inline const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit)
+{
+    return ArmsRecord(unit.nArms);
+}
 // The weapon record of the unit's slot, null outside the tables.
 const WEAPONSTRUCT* UnitWeapon(const UNITSTRUCT& unit, int slot);
 // The armament set the unit carries now (nMode, bounded to 0..5).
@@ -99,7 +104,10 @@ const ARMSET* UnitArmSet(const UNITSTRUCT& unit);
 
 // Traits word of a class (0 outside 0..62): bits 0-3 cargo weight, bit 26
 // stays put, bit 30 needs no ammunition / counts as a surface target.
-uint32_t GetClassTraits(int cls);
+inline uint32_t GetClassTraits(int cls)
+{
+    return ClassTraits(cls);
+}
 inline constexpr uint32_t kTraitStaysPut = 0x04000000u;
 inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
 
