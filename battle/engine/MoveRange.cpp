@@ -301,27 +301,42 @@ __attribute__((noinline)) void ClearReach(const uint32_t* __restrict grid, uint3
     for (size_t h = 0; h < kHexCount; ++h) reach[h] = kReachNotReached | ((grid[h] & kGridStrongRoute) << 13);
 }
 
-// The search arrays from the grid and the reach flags. Masks rather than
-// conditions, and parameters that do not alias, so that the loop vectorizes
-// in every build.
+// The search word of a hex from its grid word and its reach flags, with
+// masks rather than conditions so that the loops below vectorize in every
+// build.
+inline uint32_t SearchWord(uint32_t g, uint32_t r)
+{
+    static_assert(kReachZoneOfControl >> 11 == kSearchNeverTaken);
+    const uint32_t c = g & kGridCostMask;  // below 0x8000
+    const uint32_t impassable = ((c - 1u) >> 31) * static_cast<uint32_t>(kSearchImpassable);
+    const uint32_t w = c | impassable | (std::min(c, kSearchTableOff) << kSearchTableShift) | (g & kSearchRoutes) |
+                       (r & kSearchStrong) | ((r & kReachZoneOfControl) >> 11);
+    const uint32_t enemyOnly = 0u - static_cast<uint32_t>((r & (kReachEnemy | kReachBlocked)) == kReachEnemy);
+    return (w & ~enemyOnly) | (static_cast<uint32_t>(kSearchImpassable) & enemyOnly) | kSearchLeaveZero;
+}
+
+// The search arrays from the grid and the reach flags. Parameters that do not
+// alias, so that the loop vectorizes.
 __attribute__((noinline)) void FillSearchArrays(const uint32_t* __restrict grid,
                                                 const uint32_t* __restrict reach, uint32_t* __restrict word,
                                                 uint16_t* __restrict cost)
 {
-    static_assert(kReachZoneOfControl >> 11 == kSearchNeverTaken);
     for (size_t h = 0; h < kHexCount; ++h) {
-        const uint32_t r = reach[h];
-        const uint32_t g = grid[h];
-        const uint32_t c = g & kGridCostMask;  // below 0x8000
-        const uint32_t impassable = ((c - 1u) >> 31) * static_cast<uint32_t>(kSearchImpassable);
-        const uint32_t w = c | impassable | (std::min(c, kSearchTableOff) << kSearchTableShift) |
-                           (g & kSearchRoutes) | (r & kSearchStrong) | ((r & kReachZoneOfControl) >> 11);
-        const uint32_t enemyOnly =
-            0u - static_cast<uint32_t>((r & (kReachEnemy | kReachBlocked)) == kReachEnemy);
-        word[h] =
-            (w & ~enemyOnly) | (static_cast<uint32_t>(kSearchImpassable) & enemyOnly) | kSearchLeaveZero;
+        word[h] = SearchWord(grid[h], reach[h]);
         cost[h] = kSearchNotReached;
     }
+}
+
+// Whether the search words differ from the kept ones (kept without the
+// start's mark), without writing them: a question asked before is
+// recognised in one pass that only reads. Over the whole map, so that the
+// loop vectorizes.
+__attribute__((noinline)) bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t* __restrict reach,
+                                                 const uint32_t* __restrict kept)
+{
+    uint32_t diff = 0;
+    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], reach[h]) ^ kept[h];
+    return diff != 0;
 }
 
 // The costs found into the reach words, as the same kind of loop.
@@ -349,7 +364,7 @@ __attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost,
 // changed since (a unit, an owner, the terrain, the weather, the unit's own
 // state), the question differs and the search runs.
 struct KeptAnswer {
-    uint64_t hash = 0;
+    uint64_t marks = 0;    // the filter: see UnitMarks
     uint64_t lastUse = 0;  // 0: the slot holds nothing
     HEXINDEX start = kNoHex;
     bool startOwnZero = false;
@@ -371,27 +386,30 @@ struct AnswerStore {
 thread_local bool t_reuseAnswers = true;
 thread_local std::unique_ptr<AnswerStore> t_answers;
 
-// A filter for the kept questions (a match is then compared word for word):
-// eight lanes of shifts, adds and exclusive ors, so that the loop vectorizes
-// on the baseline instruction set (which has no 32-bit lane multiply).
-__attribute__((noinline)) uint64_t HashSearchWords(const uint32_t* __restrict word)
-{
-    constexpr size_t kLanes = 8;
-    std::array<uint32_t, kLanes> acc;
-    for (size_t j = 0; j < kLanes; ++j) acc[j] = static_cast<uint32_t>(j) * 0x85EBCA6Bu + 1u;
-    for (size_t h = 0; h < kHexCount; h += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            uint32_t x = acc[j] ^ word[h + j];
-            x += x << 10;
-            acc[j] = x ^ (x >> 6);
-        }
-    }
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint32_t a : acc) hash = (hash ^ a) * 0x100000001B3ull;
-    return hash;
-}
+// A filter for the kept questions, summed while the units are marked: the
+// hexes that the other side's units close (their own, and the zones of
+// control). Equal questions have equal marks save for rare cases (a mark on
+// the start, two zones on one hex), which only cost a search; unequal marks
+// are told apart by the comparison of the words, never by the filter.
+class UnitMarks {
+public:
+    void Closed(HEXINDEX h) { Add(static_cast<uint64_t>(h) * 2u); }
+    void Zone(HEXINDEX h) { Add(static_cast<uint64_t>(h) * 2u + 1u); }
+    uint64_t Sum() const { return m_sum; }
 
-void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach)
+private:
+    // A sum, so that the order in which the units are marked does not count.
+    void Add(uint64_t key)
+    {
+        uint64_t x = (key + 1u) * 0x9E3779B97F4A7C15ull;
+        x ^= x >> 29;
+        m_sum += x * 0xBF58476D1CE4E5B9ull;
+    }
+    uint64_t m_sum = 0;
+};
+
+void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach,
+                        uint64_t marks)
 {
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
@@ -403,19 +421,14 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     }
     BucketStore* const store = kept.get();
 
-    FillSearchArrays(grid.data(), reach.data(), store->word.data(), store->cost.data());
-    store->word[start] |= kSearchNeverTaken;
-
     // The same question asked before: its answer.
     KeptAnswer* keep = nullptr;
-    uint64_t hash = 0;
     if (t_reuseAnswers) {
         if (!t_answers) t_answers = std::make_unique<AnswerStore>();
-        hash = HashSearchWords(store->word.data());
         const uint64_t use = ++t_answers->uses;
         for (KeptAnswer& a : t_answers->answers) {
-            if (a.lastUse != 0 && a.hash == hash && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
-                a.cut == cut && a.word == store->word) {
+            if (a.lastUse != 0 && a.marks == marks && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
+                a.cut == cut && !SearchWordsDiffer(grid.data(), reach.data(), a.word.data())) {
                 a.lastUse = use;
                 WriteSearchCosts(a.cost.data(), reach.data());
                 return;
@@ -424,6 +437,9 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         }
         keep->lastUse = use;
     }
+
+    FillSearchArrays(grid.data(), reach.data(), store->word.data(), store->cost.data());
+    store->word[start] |= kSearchNeverTaken;
 
     store->steps.Build(cut);
     const uint16_t* const steps = store->steps.step.data();
@@ -519,42 +535,34 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
 
     WriteSearchCosts(store->cost.data(), reach.data());
     if (keep != nullptr) {
-        keep->hash = hash;
+        keep->marks = marks;
         keep->start = start;
         keep->startOwnZero = startOwnCost == 0;
         keep->cut = cut;
         keep->word = store->word;
+        // The start's mark is part of the key already.
+        keep->word[static_cast<size_t>(start)] &= ~kSearchNeverTaken;
         keep->cost = store->cost;
     }
 }
 
-// The grid words of the terrain alone: cost and the routes that count.
-__attribute__((noinline)) void GridFromTerrain(const MAPCELL* __restrict cells,
-                                               const uint32_t* __restrict terrainCost,
-                                               const uint32_t* __restrict routeMask,
-                                               uint32_t* __restrict grid)
+// The grid words in one pass over the cells: the terrain's cost and the
+// routes that count, then the route flags and the closed cells, with masks
+// rather than conditions: whether a hex is closed, has a route or a strong
+// one follows the map, not a pattern a predictor learns. A route is strong
+// from a non-zero durability of at least the unit's weight; a unit not on the
+// ground gets neither flag.
+__attribute__((noinline)) void GridFromCells(const MAPCELL* __restrict cells, const uint32_t* __restrict terrainCost,
+                                             const uint32_t* __restrict routeMask, uint32_t blocked, bool ground,
+                                             int weight, uint32_t* __restrict grid)
 {
     static_assert(kCellTerrainMask == kTerrainCount - 1);
-    for (size_t h = 0; h < kHexCount; ++h) {
-        const MAPCELL cell = cells[h];
-        const size_t t = static_cast<size_t>(CellTerrain(cell));
-        grid[h] = terrainCost[t] | (cell & routeMask[t]);
-    }
-}
-
-// The route flags and the closed cells over the terrain words, with masks
-// rather than conditions: whether a hex is closed, has a route or a strong
-// one follows the map, not a pattern a predictor learns, and the loop
-// vectorizes in every build. A route is strong from a non-zero durability of
-// at least the unit's weight; a unit not on the ground gets neither flag.
-__attribute__((noinline)) void GridRouteFlags(const MAPCELL* __restrict cells, uint32_t blocked, bool ground,
-                                              int weight, uint32_t* __restrict grid)
-{
     const int32_t strongFrom = ground ? std::max(weight, 1) : 0x100;  // durabilities are 0..255
     const uint32_t weakOnly = ground ? kGridWeakRoute : 0u;
     for (size_t h = 0; h < kHexCount; ++h) {
         const MAPCELL cell = cells[h];
-        const uint32_t w = grid[h];
+        const size_t t = static_cast<size_t>(CellTerrain(cell));
+        const uint32_t w = terrainCost[t] | (cell & routeMask[t]);
         const uint32_t routed = 0u - static_cast<uint32_t>((w & kGridRouteMask) != 0);
         const uint32_t strong =
             0u - static_cast<uint32_t>(static_cast<int32_t>(CellDurability(cell)) >= strongFrom);
@@ -562,6 +570,68 @@ __attribute__((noinline)) void GridRouteFlags(const MAPCELL* __restrict cells, u
         const uint32_t flags = routed & ((strong & kGridStrongRoute) | (~strong & impassable & weakOnly));
         grid[h] = (w | flags) & (static_cast<uint32_t>((cell & blocked) != 0) - 1u);
     }
+}
+
+// Grids built before, with what they were built from.
+//
+// A grid follows from the cells and the unit's part in it: the cost and the
+// route mask of each terrain, the cells closed to its side, whether it moves
+// on the ground and its weight. Units of one kind ask for the same grid many
+// times while the cells stay as they are (a unit's own hex is set apart after
+// the copy). A kept grid is given only when its cells and its part equal the
+// new ones word for word, so whatever has changed (an owner, a durability, the
+// fog, the rain), the grid is built afresh.
+struct GridQuestion {
+    std::array<uint32_t, kTerrainCount> terrainCost{};
+    std::array<uint32_t, kTerrainCount> routeMask{};
+    uint32_t blocked = 0;
+    bool ground = false;
+    int weight = 0;
+    bool operator==(const GridQuestion&) const = default;
+};
+
+struct KeptGrid {
+    uint64_t lastUse = 0;  // 0: the slot holds nothing
+    GridQuestion question;
+    std::array<MAPCELL, kHexCount> cells;
+    std::array<uint32_t, kHexCount> grid;
+};
+
+// A country's kinds of unit, each with and without the fog's cells of the
+// moment (about 2 MB).
+constexpr size_t kKeptGrids = 16;
+
+struct GridStore {
+    std::array<KeptGrid, kKeptGrids> grids;
+    uint64_t uses = 0;
+};
+
+thread_local std::unique_ptr<GridStore> t_grids;
+
+void BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
+{
+    if (!t_reuseAnswers) {
+        GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
+                      grid.data());
+        return;
+    }
+    if (!t_grids) t_grids = std::make_unique<GridStore>();
+    const uint64_t use = ++t_grids->uses;
+    KeptGrid* keep = nullptr;
+    for (KeptGrid& k : t_grids->grids) {
+        if (k.lastUse != 0 && k.question == q && std::equal(k.cells.begin(), k.cells.end(), cells.begin())) {
+            k.lastUse = use;
+            std::copy(k.grid.begin(), k.grid.end(), grid.begin());
+            return;
+        }
+        if (keep == nullptr || k.lastUse < keep->lastUse) keep = &k;
+    }
+    GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
+                  grid.data());
+    keep->lastUse = use;
+    keep->question = q;
+    std::copy(cells.begin(), cells.end(), keep->cells.begin());
+    std::copy(grid.begin(), grid.end(), keep->grid.begin());
 }
 
 // Marks every reached hex that costs more than limit, or carries one of the
@@ -594,8 +664,10 @@ void SetReachAnswerReuse(bool on)
 
 void ForgetReachAnswers()
 {
-    if (!t_answers) return;
-    for (KeptAnswer& a : t_answers->answers) a.lastUse = 0;
+    if (t_answers)
+        for (KeptAnswer& a : t_answers->answers) a.lastUse = 0;
+    if (t_grids)
+        for (KeptGrid& g : t_grids->grids) g.lastUse = 0;
 }
 
 int GetFuelRange(UNITSTRUCT& unit, const GAMEDATASTRUCT& state)
@@ -643,22 +715,20 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
             if (r && r->nRainLimit != 0 && r->nRainLimit <= state.nRainLevel) muddy |= 0x01000000u << k;
         }
     }
-    std::array<uint32_t, kTerrainCount> routeMask{};
-    std::array<uint32_t, kTerrainCount> terrainCost{};
+    GridQuestion q;
     static_assert(kCellTerrainMask == kTerrainCount - 1);
     for (int t = 0; t < kTerrainCount; ++t) {
         const TRRNSTRUCT* tr = TerrainRecord(t);
         // Terrains past the cost columns have no cost; their routes help nobody.
         if (t > kCostTerrainLimit) continue;
-        routeMask[static_cast<size_t>(t)] = kCellRouteMask;
-        if (tr && !IsMudImmune(*tr)) routeMask[static_cast<size_t>(t)] &= ~muddy;
-        terrainCost[static_cast<size_t>(t)] = static_cast<uint32_t>(TerrainCost(row, t));
+        q.routeMask[static_cast<size_t>(t)] = kCellRouteMask;
+        if (tr && !IsMudImmune(*tr)) q.routeMask[static_cast<size_t>(t)] &= ~muddy;
+        q.terrainCost[static_cast<size_t>(t)] = static_cast<uint32_t>(TerrainCost(row, t));
     }
-
-    const uint32_t blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
-    const bool ground = IsGroundDomain(GetUnitDomain(unit));
-    GridFromTerrain(cells.data(), terrainCost.data(), routeMask.data(), grid.data());
-    GridRouteFlags(cells.data(), blocked, ground, a.nWeight, grid.data());
+    q.blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
+    q.ground = IsGroundDomain(GetUnitDomain(unit));
+    q.weight = a.nWeight;
+    BuildGrid(q, cells, grid);
 
     // The unit may always leave the hex it stands on: its cost is that of its
     // stored cell as the table gives it, not cut to its movement points.
@@ -680,6 +750,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     const int moverCountry = UnitCountryIndex(unit);
     const int moverSide = moverCountry >= 0 ? state.Country[moverCountry].nSide : 2;
     const int moverSlot = SideSlot(moverSide);
+    UnitMarks marks;
     if (!options.bNoUnits) {
         const bool groundMover = IsGroundDomain(GetUnitDomain(unit));
         for (int c = 0; c < kCountryCount; ++c) {
@@ -702,7 +773,10 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                         zone = rules.canCloseFire(u, unit, state);
                         if (zone) {
                             for (HEXINDEX n : GetNeighbourSlots(h))
-                                if (n != kNoHex) reach[n] |= kReachZoneOfControl;
+                                if (n != kNoHex) {
+                                    reach[n] |= kReachZoneOfControl;
+                                    marks.Zone(n);
+                                }
                         }
                     } else {
                         // A ground mover is tested where it would stand.
@@ -712,6 +786,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                             unit.dwHexCell = cells[n];
                             if (rules.canCloseFire(u, unit, state)) {
                                 reach[n] |= kReachZoneOfControl;
+                                marks.Zone(n);
                                 zone = true;
                             }
                         }
@@ -719,6 +794,9 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                     }
                 }
                 reach[h] |= zone ? kReachEnemy : (kReachEnemy | kReachBlocked);
+                // A unit that exerts a zone closes its hex; one that does not
+                // may be passed.
+                if (zone) marks.Closed(h);
             }
         }
     }
@@ -738,7 +816,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     if (options.openList == OpenList::kLinearScan)
         SearchReach<LinearOpenList>(start, startOwnCost, cut, grid, reach);
     else
-        SearchReachBuckets(start, startOwnCost, cut, grid, reach);
+        SearchReachBuckets(start, startOwnCost, cut, grid, reach, marks.Sum());
     grid[start] = startGrid;
     return 0;
 }
