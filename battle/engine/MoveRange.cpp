@@ -350,6 +350,46 @@ __attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost,
     }
 }
 
+// What the other side's units set in a search's question: the hexes closed
+// by a unit that exerts a zone and the zones of control, as the units are
+// marked, each with what its flags say to the search once all units are
+// marked (a zone; closed: an enemy there that is not also marked as a place
+// not to end). Every other hex's flags only say where a unit may not end,
+// which the search does not read; so two questions on the same grid with the
+// same list have the same words. The sum is a filter that equal lists share
+// whatever the order of the units.
+constexpr size_t kMaxUnitMarks = static_cast<size_t>(kCountryCount) * kUnitSlots * (kHexDirections + 1);
+
+class UnitMarks {
+public:
+    void Add(HEXINDEX h)
+    {
+        // Each unit marks its hex and six neighbours at most.
+        if (m_count < m_marks.size()) m_marks[m_count++] = static_cast<uint32_t>(h);
+    }
+    // Once every unit is marked.
+    void Finish(const uint32_t* reach)
+    {
+        for (size_t i = 0; i < m_count; ++i) {
+            const uint32_t w = reach[m_marks[i]];
+            const uint32_t zone = (w & kReachZoneOfControl) != 0;
+            const uint32_t closed = (w & (kReachEnemy | kReachBlocked)) == kReachEnemy;
+            const uint32_t mark = m_marks[i] << 2 | closed << 1 | zone;
+            m_marks[i] = mark;
+            uint64_t x = (mark + 1u) * 0x9E3779B97F4A7C15ull;
+            x ^= x >> 29;
+            m_sum += x * 0xBF58476D1CE4E5B9ull;
+        }
+    }
+    uint64_t Sum() const { return m_sum; }
+    std::span<const uint32_t> Marks() const { return std::span(m_marks).first(m_count); }
+
+private:
+    uint64_t m_sum = 0;
+    size_t m_count = 0;
+    std::array<uint32_t, kMaxUnitMarks> m_marks;
+};
+
 // Answers of earlier searches with their whole questions.
 //
 // A search's answer, the cost of every hex, follows from its question alone:
@@ -360,21 +400,30 @@ __attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost,
 // seldom changes what another unit's search reads (a unit of the own side
 // only marks a hex as no place to end, which the search does not read). So a
 // question is kept with its answer and the answer given again only when a
-// new question equals it word for word: whatever a search reads that has
-// changed since (a unit, an owner, the terrain, the weather, the unit's own
-// state), the question differs and the search runs.
+// new question equals it: whatever a search reads that has changed since (a
+// unit, an owner, the terrain, the weather, the unit's own state), the
+// question differs and the search runs.
+//
+// The search words follow from the grid and the marks of the units. A grid
+// just copied from a kept grid (see KeptGrid) is known by that grid's number
+// and the unit's own hex set apart in it, so two questions on such grids are
+// the same when those, the start, the cost row and the list of marks are;
+// any other question is compared word for word.
 struct KeptAnswer {
-    uint64_t marks = 0;    // the filter: see UnitMarks
     uint64_t lastUse = 0;  // 0: the slot holds nothing
+    uint64_t markSum = 0;
+    uint64_t gridKey = 0;  // 0: the grid was not a kept one
     HEXINDEX start = kNoHex;
     bool startOwnZero = false;
     CostRow cut{};
-    std::array<uint32_t, kHexCount> word;
+    size_t markCount = 0;
+    std::array<uint32_t, kMaxUnitMarks> marks;
+    std::array<uint32_t, kHexCount> word;  // without the start's mark
     std::array<uint16_t, kHexCount> cost;
 };
 
 // Enough for a country's 64 units asked two or three kinds of question each
-// (about 12 MB): a routine that lists every unit again after an order finds
+// (about 14 MB): a routine that lists every unit again after an order finds
 // most answers of its last round still kept.
 constexpr size_t kKeptAnswers = 128;
 
@@ -386,30 +435,10 @@ struct AnswerStore {
 thread_local bool t_reuseAnswers = true;
 thread_local std::unique_ptr<AnswerStore> t_answers;
 
-// A filter for the kept questions, summed while the units are marked: the
-// hexes that the other side's units close (their own, and the zones of
-// control). Equal questions have equal marks save for rare cases (a mark on
-// the start, two zones on one hex), which only cost a search; unequal marks
-// are told apart by the comparison of the words, never by the filter.
-class UnitMarks {
-public:
-    void Closed(HEXINDEX h) { Add(static_cast<uint64_t>(h) * 2u); }
-    void Zone(HEXINDEX h) { Add(static_cast<uint64_t>(h) * 2u + 1u); }
-    uint64_t Sum() const { return m_sum; }
-
-private:
-    // A sum, so that the order in which the units are marked does not count.
-    void Add(uint64_t key)
-    {
-        uint64_t x = (key + 1u) * 0x9E3779B97F4A7C15ull;
-        x ^= x >> 29;
-        m_sum += x * 0xBF58476D1CE4E5B9ull;
-    }
-    uint64_t m_sum = 0;
-};
-
+// gridKey: the number of the kept grid that grid holds as it was copied, and
+// the unit's own hex set apart; 0 when grid is not known so.
 void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach,
-                        uint64_t marks)
+                        const UnitMarks& marks, uint64_t gridKey)
 {
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
@@ -426,12 +455,17 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     if (t_reuseAnswers) {
         if (!t_answers) t_answers = std::make_unique<AnswerStore>();
         const uint64_t use = ++t_answers->uses;
+        const std::span<const uint32_t> now = marks.Marks();
         for (KeptAnswer& a : t_answers->answers) {
-            if (a.lastUse != 0 && a.marks == marks && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
-                a.cut == cut && !SearchWordsDiffer(grid.data(), reach.data(), a.word.data())) {
-                a.lastUse = use;
-                WriteSearchCosts(a.cost.data(), reach.data());
-                return;
+            if (a.lastUse != 0 && a.markSum == marks.Sum() && a.start == start &&
+                a.startOwnZero == (startOwnCost == 0) && a.cut == cut) {
+                const bool sameGrid = gridKey != 0 && a.gridKey == gridKey && a.markCount == now.size() &&
+                                      std::equal(now.begin(), now.end(), a.marks.begin());
+                if (sameGrid || !SearchWordsDiffer(grid.data(), reach.data(), a.word.data())) {
+                    a.lastUse = use;
+                    WriteSearchCosts(a.cost.data(), reach.data());
+                    return;
+                }
             }
             if (keep == nullptr || a.lastUse < keep->lastUse) keep = &a;
         }
@@ -535,7 +569,10 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
 
     WriteSearchCosts(store->cost.data(), reach.data());
     if (keep != nullptr) {
-        keep->marks = marks;
+        keep->markSum = marks.Sum();
+        keep->gridKey = gridKey;
+        keep->markCount = marks.Marks().size();
+        std::copy(marks.Marks().begin(), marks.Marks().end(), keep->marks.begin());
         keep->start = start;
         keep->startOwnZero = startOwnCost == 0;
         keep->cut = cut;
@@ -592,6 +629,7 @@ struct GridQuestion {
 
 struct KeptGrid {
     uint64_t lastUse = 0;  // 0: the slot holds nothing
+    uint64_t number = 0;   // given when it is built: no two grids share one
     GridQuestion question;
     std::array<MAPCELL, kHexCount> cells;
     std::array<uint32_t, kHexCount> grid;
@@ -608,31 +646,57 @@ struct GridStore {
 
 thread_local std::unique_ptr<GridStore> t_grids;
 
-void BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
+// The bits of a cell that a grid reads: the fog, the owner and the marks
+// change often and change no grid.
+constexpr MAPCELL kGridCellBits =
+    kCellTerrainMask | kCellDurabilityMask | kCellRouteMask | kCellClosedSide0 | kCellClosedSide1 | kCellClosedAll;
+
+// Whether two maps of cells differ in what a grid reads; over the whole map,
+// so that the loop vectorizes.
+__attribute__((noinline)) bool GridCellsDiffer(const MAPCELL* __restrict a, const MAPCELL* __restrict b)
+{
+    MAPCELL diff = 0;
+    for (size_t h = 0; h < kHexCount; ++h) diff |= (a[h] ^ b[h]) & kGridCellBits;
+    return diff != 0;
+}
+
+// The grid into grid; the number of the kept grid it is, 0 when grids are
+// not kept.
+uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
 {
     if (!t_reuseAnswers) {
         GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
                       grid.data());
-        return;
+        return 0;
     }
     if (!t_grids) t_grids = std::make_unique<GridStore>();
     const uint64_t use = ++t_grids->uses;
     KeptGrid* keep = nullptr;
     for (KeptGrid& k : t_grids->grids) {
-        if (k.lastUse != 0 && k.question == q && std::equal(k.cells.begin(), k.cells.end(), cells.begin())) {
+        if (k.lastUse != 0 && k.question == q && !GridCellsDiffer(k.cells.data(), cells.data())) {
             k.lastUse = use;
             std::copy(k.grid.begin(), k.grid.end(), grid.begin());
-            return;
+            return k.number;
         }
         if (keep == nullptr || k.lastUse < keep->lastUse) keep = &k;
     }
     GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
                   grid.data());
-    keep->lastUse = use;
+    keep->lastUse = keep->number = use;
     keep->question = q;
     std::copy(cells.begin(), cells.end(), keep->cells.begin());
     std::copy(grid.begin(), grid.end(), keep->grid.begin());
+    return keep->number;
 }
+
+// The grid that the last cost grid went into, and its key: the number of
+// the kept grid it was copied from and the unit's own hex set apart in it.
+// Only the area search that follows at once reads the key.
+struct BuiltGrid {
+    const uint32_t* data = nullptr;
+    uint64_t key = 0;
+};
+thread_local BuiltGrid t_builtGrid;
 
 // Marks every reached hex that costs more than limit, or carries one of the
 // refusing flags, as no destination; whether any destination is left. Masks
@@ -728,19 +792,29 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     q.blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
     q.ground = IsGroundDomain(GetUnitDomain(unit));
     q.weight = a.nWeight;
-    BuildGrid(q, cells, grid);
+    const uint64_t kept = BuildGrid(q, cells, grid);
 
     // The unit may always leave the hex it stands on: its cost is that of its
     // stored cell as the table gives it, not cut to its movement points.
     const HEXINDEX own = GetUnitMapHex(state, unit);
+    uint64_t ownCost = 0;
     if (IsMapHex(own) && GridCost(grid[own]) == 0) {
-        grid[own] |= static_cast<uint32_t>(TerrainCost(raw, CellTerrain(unit.dwHexCell)));
+        ownCost = static_cast<uint64_t>(TerrainCost(raw, CellTerrain(unit.dwHexCell)));
+        grid[own] |= static_cast<uint32_t>(ownCost);
     }
+    // The number takes the high half; the hex and its cost (below 0x8000)
+    // the low one.
+    t_builtGrid = {grid.data(),
+                   kept == 0 ? 0 : kept << 32 | static_cast<uint64_t>(IsMapHex(own) ? own : 0) << 16 | ownCost};
     return 0;
 }
 
-int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
-                   HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules)
+namespace {
+
+// The area search; gridKey as SearchReachBuckets takes it.
+int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
+                     HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules,
+                     uint64_t gridKey)
 {
     ClearReach(grid.data(), reach.data());
 
@@ -775,7 +849,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                             for (HEXINDEX n : GetNeighbourSlots(h))
                                 if (n != kNoHex) {
                                     reach[n] |= kReachZoneOfControl;
-                                    marks.Zone(n);
+                                    marks.Add(n);
                                 }
                         }
                     } else {
@@ -786,7 +860,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                             unit.dwHexCell = cells[n];
                             if (rules.canCloseFire(u, unit, state)) {
                                 reach[n] |= kReachZoneOfControl;
-                                marks.Zone(n);
+                                marks.Add(n);
                                 zone = true;
                             }
                         }
@@ -796,10 +870,11 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                 reach[h] |= zone ? kReachEnemy : (kReachEnemy | kReachBlocked);
                 // A unit that exerts a zone closes its hex; one that does not
                 // may be passed.
-                if (zone) marks.Closed(h);
+                if (zone) marks.Add(h);
             }
         }
     }
+    marks.Finish(reach.data());
 
     // Uniform-cost search. The start counts cost 0 while the search runs and
     // stays "not reached" unless a route leads back into it.
@@ -816,9 +891,19 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     if (options.openList == OpenList::kLinearScan)
         SearchReach<LinearOpenList>(start, startOwnCost, cut, grid, reach);
     else
-        SearchReachBuckets(start, startOwnCost, cut, grid, reach, marks.Sum());
+        SearchReachBuckets(start, startOwnCost, cut, grid, reach, marks, gridKey);
     grid[start] = startGrid;
     return 0;
+}
+
+}  // namespace
+
+int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
+                   HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules)
+{
+    // A grid given from outside may have been changed since it was built:
+    // its words are compared.
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, 0);
 }
 
 int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
@@ -826,7 +911,9 @@ int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<con
 {
     const int code = BuildMoveCostGrid(unit, state, cells, grid, options);
     if (code != 0) return code;
-    return ExpandMoveArea(unit, state, cells, grid, reach, options, rules);
+    // Nothing has written to the grid since it was built.
+    const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey);
 }
 
 int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
