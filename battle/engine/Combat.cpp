@@ -347,14 +347,18 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
         AdjustReachForWeather(sum, *a, GetWeatherEffect(game));
         const int side = own->nSide;
         const bool fog = (own->dwFlag & kCountryFogBit) != 0;
+        // Past the longer of the two ranges nothing is hit, whatever the
+        // target's domain: such targets are passed before their type is read.
+        const int farthest = adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
         for (COUNTRYSTRUCT& c : game.Country) {
             if (!(c.dwFlag & kCountryPresent) || c.nSide != (side ^ 1)) continue;
             for (UNITSTRUCT& t : c.Unit) {
                 if (!InUse(t) || (t.dwFlag & kUnitCarried) || !IsMapHex(t.nHex)) continue;
                 if (fog && (t.dwFlag & HiddenFromSideBit(side))) continue;
+                const int d = GetHexDistance(from, t.nHex);
+                if (d > farthest) continue;
                 int domain = GetUnitDomain(t);
                 if (domain < 0) continue;
-                int d = GetHexDistance(from, t.nHex);
                 bool hit = false;
                 if (d <= 1)
                     hit = sum.value[static_cast<size_t>(domain)] > 0;

@@ -173,16 +173,6 @@ bool IsNavalDomainUnit(const UNITSTRUCT& unit)
     return a && IsNavalDomainArms(*a);
 }
 
-int GetUnitDomain(const UNITSTRUCT& unit)
-{
-    const ARMSSTRUCT* a = UnitArms(unit);
-    if (!a) return -1;
-    // A ground unit in the water counts as submerged too (it can only be
-    // reached by weapons against submarines).
-    if (unit.dwFlag & kUnitInWater) return 4;
-    return a->nDomain == 4 ? 3 : a->nDomain;
-}
-
 bool IsSubmergedSubmarine(const UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);

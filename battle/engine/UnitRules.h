@@ -123,7 +123,15 @@ bool IsNavalDomainUnit(const UNITSTRUCT& unit);
 
 // 0 air, 1/2 ground, 3 ship, 4 submarine; 4 while in the water (bit 21), and a
 // diving type counts as a ship while surfaced. -1 for an unknown type.
-int GetUnitDomain(const UNITSTRUCT& unit);
+inline int GetUnitDomain(const UNITSTRUCT& unit)
+{
+    const ARMSSTRUCT* a = UnitArms(unit);
+    if (!a) return -1;
+    // A ground unit in the water counts as submerged too (it can only be
+    // reached by weapons against submarines).
+    if (unit.dwFlag & kUnitInWater) return 4;
+    return a->nDomain == 4 ? 3 : a->nDomain;
+}
 bool IsSubmergedSubmarine(const UNITSTRUCT& unit);
 bool IsOnBatteryOnly(const UNITSTRUCT& unit, int weatherEffect);
 // 1 when not submerged; else the battery, plus the fuel unless on battery alone.
