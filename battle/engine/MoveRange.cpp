@@ -682,6 +682,16 @@ uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> ce
     }
     GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
                   grid.data());
+    // Cells that changed where this grid does not see it (a durability that
+    // stays on the same side of the unit's weight) give the same grid: it
+    // keeps its number, so that the answers kept for it still count.
+    for (KeptGrid& k : t_grids->grids) {
+        if (k.lastUse != 0 && k.question == q && std::equal(k.grid.begin(), k.grid.end(), grid.begin())) {
+            k.lastUse = use;
+            std::copy(cells.begin(), cells.end(), k.cells.begin());
+            return k.number;
+        }
+    }
     keep->lastUse = keep->number = use;
     keep->question = q;
     std::copy(cells.begin(), cells.end(), keep->cells.begin());
@@ -802,10 +812,10 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
         ownCost = static_cast<uint64_t>(TerrainCost(raw, CellTerrain(unit.dwHexCell)));
         grid[own] |= static_cast<uint32_t>(ownCost);
     }
-    // The number takes the high half; the hex and its cost (below 0x8000)
-    // the low one.
-    t_builtGrid = {grid.data(),
-                   kept == 0 ? 0 : kept << 32 | static_cast<uint64_t>(IsMapHex(own) ? own : 0) << 16 | ownCost};
+    // The number takes the high half; the hex set apart and its cost (below
+    // 0x8000) the low one, 0 when the grid is the kept one as it stands.
+    const uint64_t apart = ownCost == 0 ? 0 : static_cast<uint64_t>(own) << 16 | ownCost;
+    t_builtGrid = {grid.data(), kept == 0 ? 0 : kept << 32 | apart};
     return 0;
 }
 
