@@ -62,12 +62,6 @@ std::string ErrorText(int code)
     return platform::FormatText("Error %d", {code});
 }
 
-const WEAPONSTRUCT* WeaponRecord(int type, int slot)
-{
-    if (slot < 0 || slot >= kWeaponSlots || type < 0) return nullptr;
-    return TableEntry(Lib().WeaponData, static_cast<long long>(type) * kWeaponSlots + slot);
-}
-
 const TRRNSTRUCT* RoadRecord(int kind)
 {
     return TableEntry(Lib().RoadBase, kind);

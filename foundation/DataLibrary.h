@@ -168,7 +168,11 @@ inline const ARMSSTRUCT* ArmsRecord(int type)
 {
     return TableEntry(Lib().ArmsData, type);
 }
-const WEAPONSTRUCT* WeaponRecord(int type, int slot);
+inline const WEAPONSTRUCT* WeaponRecord(int type, int slot)
+{
+    if (slot < 0 || slot >= kWeaponSlots || type < 0) return nullptr;
+    return TableEntry(Lib().WeaponData, static_cast<long long>(type) * kWeaponSlots + slot);
+}
 inline const TRRNSTRUCT* TerrainRecord(int terrain)
 {
     return TableEntry(Lib().TerrainBase, terrain);
