@@ -276,7 +276,10 @@ struct StepTables {
 // cost dropped. The visit only appends; the entries of a bucket's visits go
 // into their buckets once the bucket is done (they all cost more than it),
 // in a short loop of their own.
-constexpr size_t kBucketEntries = static_cast<size_t>(kHexDirections) * kHexCount + 1;
+// A search that mends an earlier answer (see MendAnswer) also visits from
+// the hexes round the part it searches again, each once before they may be
+// taken: twice the entries.
+constexpr size_t kBucketEntries = 2 * static_cast<size_t>(kHexDirections) * kHexCount + 1;
 // An entry is the hex in bits 0-13 and its cost above.
 constexpr int kEntryCostShift = 14;
 constexpr uint32_t kEntryHexMask = (1u << kEntryCostShift) - 1;
@@ -291,6 +294,10 @@ struct BucketStore {
     std::array<uint32_t, kBucketEntries> entries;     // in the order filed
     std::array<int32_t, kBucketEntries> filedBefore;  // the entry filed before it at the same cost, -1 none
     StepTables steps;
+    // The part of an earlier answer searched again: its hexes, and the
+    // list that the walk over it follows.
+    std::array<uint8_t, kHexCount> again;
+    std::array<HEXINDEX, kHexCount> list;
 };
 
 // Every hex not reached, with the strong-route flag of its grid word; like
@@ -435,6 +442,94 @@ struct AnswerStore {
 thread_local bool t_reuseAnswers = true;
 thread_local std::unique_ptr<AnswerStore> t_answers;
 
+// The step from p into n as the search takes it: sp is p's word with the
+// strong bit and the bit of leaving a hex of cost 0 set as expand sets them.
+int SearchStepInto(uint32_t sp, uint32_t s, const StepTables& steps, const CostRow& cut)
+{
+    const uint32_t both = sp & s;
+    if (both <= kSearchPlainSteps) return static_cast<int>(s & kSearchStepMask);
+    const uint32_t row = both >> kSearchRowShift;
+    const uint32_t c = (s >> kSearchTableShift) & kSearchTableOff;
+    return c < kSearchTableOff ? steps.step[row * kSearchTableOff + c]
+                               : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
+}
+
+uint32_t LeavingWord(uint32_t word, bool ownZero)
+{
+    return (word & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
+}
+
+// Sets up store's costs for a search that mends an earlier answer from the
+// same start with the same cost row, whose question differs in some words
+// (an enemy seen or gone, a hex changed); the search then runs as always
+// from what expand filed.
+//
+// A hex keeps its earlier cost unless some cheapest route to it ran through
+// a hex whose word changed: those are found by walking from the changed
+// hexes along the steps that gave a cheapest cost in the earlier answer. Any
+// other hex's earlier cost is still what a route that reads no changed word
+// costs, so it is the most it can cost now, and it can only drop through the
+// hexes searched again. Those start unreached and are filed from every
+// neighbour that keeps its cost (and from the start, left at cost 0 as
+// always); a kept hex whose cost drops is filed and taken again as in any
+// search. So the mended costs are those of a search from scratch.
+template <class Expand>
+void MendAnswer(const KeptAnswer& before, HEXINDEX start, bool startOwnZero, const CostRow& cut, BucketStore& store,
+                Expand expand)
+{
+    const auto earlierWord = [&](HEXINDEX h) {
+        const uint32_t w = before.word[static_cast<size_t>(h)];
+        return h == start ? w | kSearchNeverTaken : w;
+    };
+    // Whether the earlier search took h, and at what cost (the start at 0).
+    const auto earlierTaken = [&](HEXINDEX h, int& cost) {
+        if (h == start) {
+            cost = 0;
+            return true;
+        }
+        cost = before.cost[static_cast<size_t>(h)];
+        return cost < kCostSaturated && !(earlierWord(h) & kSearchNeverTaken);
+    };
+    store.again.fill(0);
+    size_t count = 0;
+    for (size_t h = 0; h < kHexCount; ++h) {
+        if (earlierWord(static_cast<HEXINDEX>(h)) == store.word[h]) continue;
+        store.again[h] = 1;
+        store.list[count++] = static_cast<HEXINDEX>(h);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const HEXINDEX p = store.list[i];
+        int costP;
+        if (!earlierTaken(p, costP)) continue;
+        const bool ownZero = p == start ? startOwnZero
+                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+        const uint32_t sp = LeavingWord(earlierWord(p), ownZero);
+        for (HEXINDEX n : GetNeighbourSlotsInline(p)) {
+            if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
+            const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
+            const int next = step == kSearchImpassable ? step : Saturate(costP + step);
+            if (next != before.cost[static_cast<size_t>(n)]) continue;
+            store.again[static_cast<size_t>(n)] = 1;
+            store.list[count++] = n;
+        }
+    }
+    for (size_t h = 0; h < kHexCount; ++h) store.cost[h] = store.again[h] ? kSearchNotReached : before.cost[h];
+    // Filed from the start and from the kept hexes round the part searched
+    // again, each once.
+    expand(start, 0, startOwnZero);
+    for (size_t i = 0; i < count; ++i) {
+        for (HEXINDEX p : GetNeighbourSlotsInline(store.list[i])) {
+            if (p == kNoHex || p == start) continue;
+            const size_t at = static_cast<size_t>(p);
+            if (store.again[at] != 0) continue;
+            store.again[at] = 2;  // filed from
+            const int costP = store.cost[at];
+            if (costP >= kCostSaturated || (store.word[at] & kSearchNeverTaken)) continue;
+            expand(p, costP, (store.word[at] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable));
+        }
+    }
+}
+
 // gridKey: the number of the kept grid that grid holds as it was copied, and
 // the unit's own hex set apart; 0 when grid is not known so.
 void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach,
@@ -532,11 +627,31 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         }
     };
 
-    // The start's own terrain cost is the one it had before the search.
-    if (fastBelow > 0)
-        expand(start, 0, startOwnCost == 0, Fast{});
-    else
-        expand(start, 0, startOwnCost == 0, Careful{});
+    // Mending an earlier answer: the newest kept one from this start with
+    // this cost row (most often the unit's own question before the last
+    // order).
+    const KeptAnswer* before = nullptr;
+    if (t_reuseAnswers) {
+        for (const KeptAnswer& a : t_answers->answers) {
+            if (&a != keep && a.lastUse != 0 && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
+                a.cut == cut && (before == nullptr || a.lastUse > before->lastUse))
+                before = &a;
+        }
+    }
+    if (before != nullptr) {
+        MendAnswer(*before, start, startOwnCost == 0, cut, *store, [&](HEXINDEX p, int costP, bool ownZero) {
+            if (costP < fastBelow)
+                expand(p, costP, ownZero, Fast{});
+            else
+                expand(p, costP, ownZero, Careful{});
+        });
+    } else {
+        // The start's own terrain cost is the one it had before the search.
+        if (fastBelow > 0)
+            expand(start, 0, startOwnCost == 0, Fast{});
+        else
+            expand(start, 0, startOwnCost == 0, Careful{});
+    }
     file();
     // Every entry filed is taken or skipped once; a saturated cost is never
     // taken, so its bucket is only emptied.
