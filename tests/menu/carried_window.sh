@@ -14,25 +14,12 @@ set -u
 stage=$1
 out=$2
 files=$3
-dir=$(mktemp -d /tmp/vcd-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vcd$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
-fail() {
-  echo "$1"
-  cat "$out"/log*.txt "$out"/*.txt "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vcd
 run() {
   VELMORATH_MENU_PLAY="$2" timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code in round $1"
-}
-has() {
-  grep -q "$1" "$out/log.txt" || fail "$2"
 }
 
 # Round 1: single and multi play with the card and the item change dialog.
