@@ -6,6 +6,7 @@
 // click handlers are ViewOrderClicks.cpp's.
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "battle/engine/Combat.h"
 #include "battle/engine/Construction.h"
@@ -169,8 +170,11 @@ int CZRKGameView::CheckConstructionCommand(int kind)
     UNITSTRUCT* unit = m_pSelUnit;
     if (m_pDoc == nullptr || unit == nullptr) return kErrNoCountry;
     // A pending move that is not yet made costs its fuel: the test sees the
-    // unit as it would stand after it.
-    const int32_t fuel = unit->nFuel;
+    // unit as it would stand after it. The charge also counts the move and
+    // draws on drop tanks and the battery, so the whole record is put back:
+    // the menus run this test on every update, and restoring the fuel alone
+    // let the move counter grow with each one.
+    const UNITSTRUCT before = *unit;
     const bool charge = IsMapHex(m_nTargetHex) && (m_dwState & kViewMoveUndoable) == 0 &&
                         GetUnitMapHex(m_pDoc->m_GameData, *unit) != m_nTargetHex;
     if (charge) {
@@ -192,7 +196,7 @@ int CZRKGameView::CheckConstructionCommand(int kind)
             m_RouteChoice[n++] = {pairs[i], pairs[i + 1]};
         m_RouteChoice[n] = {-1, 0};
     }
-    if (charge) unit->nFuel = fuel;
+    if (charge) *unit = before;
     return code;
 }
 
@@ -686,9 +690,17 @@ void CZRKGameView::RegisterUnitCommands()
                        }});
 
     // --- march and move ----------------------------------------------------------------------------
+    // The march test writes its reach into the document's reach map, which
+    // a pending move still reads (its cost, its marks): the menus run the
+    // test on every update, so the map is put back. The march dialog's OK
+    // runs the test again for the reach it marks.
     const Test marchTest = [this](UNITSTRUCT& u) {
         if (u.dwOrder & kOrderMarchSet) return 0;
-        return m_pDoc->CheckMarch(u);
+        const auto reach = std::make_unique<std::array<uint32_t, kHexCount>>();
+        std::copy(std::begin(m_pDoc->m_dwHexMove), std::end(m_pDoc->m_dwHexMove), reach->begin());
+        const int code = m_pDoc->CheckMarch(u);
+        std::copy(reach->begin(), reach->end(), std::begin(m_pDoc->m_dwHexMove));
+        return code;
     };
     const Test march = [=](UNITSTRUCT& u) { return IsBombingMarchType(u) ? kErrMarchType : marchTest(u); };
     r.Add(kCmdMarch, {enabledBy(Needs::AnyUnit, march), nullptr, [=, this] {
