@@ -156,14 +156,30 @@ bool PressKeyCode(int code, int modifiers = wxMOD_NONE)
     return sim.Char(code, modifiers);
 }
 
+// Keys go to the window that has the keyboard: a tool window the script
+// opened keeps it, and the frame's menu bar and accelerators would never see
+// a key. The frame is raised and its map takes the keyboard first, as a
+// player's click on the map would give it.
+void FocusFrame(CMainFrame& f)
+{
+    f.Raise();
+    f.Canvas().SetFocus();
+}
+
 }  // namespace
 
 void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc& doc)
 {
     CMainFrame* f = &frame;
     CZRKGameDoc* d = &doc;
-    player.Register("ctrl", [](const ScriptPlayer::Words& w, std::string& error) {
+    player.Register("ctrl", [f, focused = false](const ScriptPlayer::Words& w, std::string& error) mutable {
         if (w.empty() || w[0].size() != 1) return error = "no letter", Step::Failed;
+        if (!focused) {
+            FocusFrame(*f);
+            focused = true;
+            return Step::Again;
+        }
+        focused = false;
         wxUIActionSimulator sim;
         if (!sim.Char(static_cast<unsigned char>(w[0][0]), wxMOD_CONTROL))
             return error = "key not sent", Step::Failed;
@@ -238,7 +254,9 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
             }
             if (keys.empty()) return error = "no enabled menu item " + w[0], Step::Failed;
             started = true;
-            pause = 0;
+            FocusFrame(*f);
+            lastKey = wxGetLocalTimeMillis().ToLong();
+            pause = 100;
             std::reverse(keys.begin(), keys.end());
         }
         // A quarter second after a key that opens a popup, so that it
