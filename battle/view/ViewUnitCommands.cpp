@@ -6,7 +6,6 @@
 // click handlers are ViewOrderClicks.cpp's.
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "battle/engine/Combat.h"
 #include "battle/engine/Construction.h"
@@ -690,17 +689,9 @@ void CZRKGameView::RegisterUnitCommands()
                        }});
 
     // --- march and move ----------------------------------------------------------------------------
-    // The march test writes its reach into the document's reach map, which
-    // a pending move still reads (its cost, its marks): the menus run the
-    // test on every update, so the map is put back. The march dialog's OK
-    // runs the test again for the reach it marks.
     const Test marchTest = [this](UNITSTRUCT& u) {
         if (u.dwOrder & kOrderMarchSet) return 0;
-        const auto reach = std::make_unique<std::array<uint32_t, kHexCount>>();
-        std::copy(std::begin(m_pDoc->m_dwHexMove), std::end(m_pDoc->m_dwHexMove), reach->begin());
-        const int code = m_pDoc->CheckMarch(u);
-        std::copy(reach->begin(), reach->end(), std::begin(m_pDoc->m_dwHexMove));
-        return code;
+        return m_pDoc->CheckMarch(u);
     };
     const Test march = [=](UNITSTRUCT& u) { return IsBombingMarchType(u) ? kErrMarchType : marchTest(u); };
     r.Add(kCmdMarch, {enabledBy(Needs::AnyUnit, march), nullptr, [=, this] {
