@@ -5,10 +5,12 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,16 +61,23 @@ namespace {
 constexpr int kExitNoHandOverBlock = 3;
 
 // The menu program says where the battle window goes: "max" (maximised) or
-// "x,y,w,h" in ZRV_SHOW. Anything else keeps the default placement.
+// "x,y,w,h" in ZRV_SHOW. Anything else keeps the frame's own size, made no
+// larger than the screen's work area so that no part of the map or the
+// status strip lies beyond it.
 void PlaceAsTheMenuAsked(wxFrame& frame)
 {
     const char* show = std::getenv("ZRV_SHOW");
-    if (!show) return;
     int x, y, w, h;
-    if (std::strcmp(show, "max") == 0) {
+    if (show != nullptr && std::strcmp(show, "max") == 0) {
         frame.Maximize();
-    } else if (std::sscanf(show, "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && x >= 0 && y >= 0 && w > 0 && h > 0) {
+    } else if (show != nullptr && std::sscanf(show, "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && x >= 0 && y >= 0 &&
+               w > 0 && h > 0) {
         frame.SetSize(x, y, w, h);
+    } else {
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        const wxSize size = frame.GetSize();
+        if (size.x > area.width || size.y > area.height)
+            frame.SetSize(area.x, area.y, std::min(size.x, area.width), std::min(size.y, area.height));
     }
 }
 
@@ -203,7 +212,6 @@ public:
             }
             e.Skip();
         });
-        m_frame->SetClientSize(640, 480);
         PlaceAsTheMenuAsked(*m_frame);
         // The frame shows itself once the start command has built the game.
         zrv::StartOrderTestDriver(*m_frame, *m_doc);

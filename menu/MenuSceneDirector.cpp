@@ -377,6 +377,9 @@ void MenuSceneDirector::StartEnding(const CAMPAIGNSTRUCT& record)
 
 void MenuSceneDirector::OnMapPointer(int x, int y)
 {
+    // A running script owns the map: a city name popping up over a briefing
+    // or a result scene would cover what it writes.
+    if (m_engine.Running() || m_score.Running()) return;
     const PointI s = m_view.GetScrollPosition();
     m_painter.Hover(x + s.x, y + s.y);
 }

@@ -302,7 +302,7 @@ void CZRKMenuView::PlayEffect(int effect)
 
 void CZRKMenuView::OnMouseMove(int x, int y)
 {
-    if (m_nScreenState == kWorldMap) m_pScenes->OnMapPointer(x, y);
+    if (m_nScreenState == kWorldMap || m_nScreenState == kScenePicture) m_pScenes->OnMapPointer(x, y);
     if (m_nScreenState != kTitle) return;
     const PointI off = DisplayOffset();
     const int button = TitleButtonAt(x - off.x, y - off.y);

@@ -169,8 +169,11 @@ int CZRKGameView::CheckConstructionCommand(int kind)
     UNITSTRUCT* unit = m_pSelUnit;
     if (m_pDoc == nullptr || unit == nullptr) return kErrNoCountry;
     // A pending move that is not yet made costs its fuel: the test sees the
-    // unit as it would stand after it.
-    const int32_t fuel = unit->nFuel;
+    // unit as it would stand after it. The charge also counts the move and
+    // draws on drop tanks and the battery, so the whole record is put back:
+    // the menus run this test on every update, and restoring the fuel alone
+    // let the move counter grow with each one.
+    const UNITSTRUCT before = *unit;
     const bool charge = IsMapHex(m_nTargetHex) && (m_dwState & kViewMoveUndoable) == 0 &&
                         GetUnitMapHex(m_pDoc->m_GameData, *unit) != m_nTargetHex;
     if (charge) {
@@ -192,7 +195,7 @@ int CZRKGameView::CheckConstructionCommand(int kind)
             m_RouteChoice[n++] = {pairs[i], pairs[i + 1]};
         m_RouteChoice[n] = {-1, 0};
     }
-    if (charge) unit->nFuel = fuel;
+    if (charge) *unit = before;
     return code;
 }
 

@@ -260,6 +260,27 @@ TEST_F(CampaignScenes, TheResultSceneSinksAndRaisesFlagsAndWritesTheOutcome)
     EXPECT_EQ(child.situations, 0) << "the campaign flow asks for it, not the scene";
 }
 
+TEST_F(CampaignScenes, NoCityNameShowsWhileAScriptRuns)
+{
+    cities[1].x = 340, cities[1].y = 250;  // at country 0's start flag
+    StartScenes();
+    // The loop moves the pointer over the city at each click wait before it
+    // clicks, and once more after the scene.
+    int waits = 0;
+    director->SetShownHook([&](const std::string&) {
+        const PointI s = view->GetScrollPosition();
+        view->OnMouseMove(340 - s.x, 250 - s.y);
+        ++waits;
+    });
+    child.popups.clear();
+    ASSERT_EQ(director->RunResultScene(), 0);
+    ASSERT_GT(waits, 0);
+    EXPECT_TRUE(child.popups.empty()) << "a popup during the scene";
+    const PointI s = view->GetScrollPosition();
+    view->OnMouseMove(340 - s.x, 250 - s.y);
+    EXPECT_EQ(child.popups.size(), 1u) << "the map takes the pointer again once the scene has ended";
+}
+
 TEST_F(CampaignScenes, ACloseDuringTheResultSceneEndsItWithOneOnTheMap)
 {
     StartScenes(40);

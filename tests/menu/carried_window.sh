@@ -14,30 +14,17 @@ set -u
 stage=$1
 out=$2
 files=$3
-dir=$(mktemp -d /tmp/vcd-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vcd$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
-fail() {
-  echo "$1"
-  cat "$out"/log*.txt "$out"/*.txt "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vcd
 run() {
   VELMORATH_MENU_PLAY="$2" timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code in round $1"
 }
-has() {
-  grep -q "$1" "$out/log.txt" || fail "$2"
-}
 
 # Round 1: single and multi play with the card and the item change dialog.
 run 1 "screen 0; scenarioselect; dialog 新規シナリオ選択; wait; dshot $out/select-empty.png; listclick 0; wait; wait; dshot $out/select.png; radio 1060; wait; button 設定; dialog シナリオ設定; wait; dshot $out/card.png; cardclick 100 150; dialog 項目変更; wait; dshot $out/item-change.png; focus 1071; type 10000000; button 設定; dialog; wait; dshot $out/range-message.png; button OK; wait; dialog 項目変更; fields; focus 1071; type 5000; focus 1070; type aaaaaaaaaaaaaaaaaaaaa; radio 1073; wait; fields; dshot $out/item-typed.png; button 設定; wait; dialog シナリオ設定; wait; dshot $out/card-changed.png; cardclick 230 60; wait; button 完了; wait; dialog 新規シナリオ選択; wait; button 開始; wait; command 57665"
-has "^scenario table 2$" "the selection did not list the two staged scenarios"
+has "^scenario table 3$" "the selection did not list the three staged scenarios"
 has "^scenario selected 0 SAMPLE01.SC2 mask 0x03$" "SAMPLE01 was not selected with both countries selectable"
 has "^scenario settings on start on form 0$" "設定 and 開始 not enabled in single play"
 has "^scenario settings on start off form 1$" "multi play with one human did not disable 開始"
@@ -69,12 +56,12 @@ has "^session 1 title a* password bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb flag 0$" "the
 has "^join 1 password SECRET$" "the join password"
 has "^partner 1 0x0000$" "OK without a selection changed the partner"
 grep -q "^partner 1 0x0[12]0[12]$" "$out/log.txt" || fail "the selected partner was not returned"
-has "^box 0 から 1 迄の整数を入力してください。$" "a jump past the library's scenarios was not refused"
+has "^box 0 から 2 迄の整数を入力してください。$" "a jump past the library's scenarios was not refused"
 has "^jump 1 number 1$" "the jump number"
 has "^jump 2 number 0$" "Esc did not cancel the jump"
 has "^permit 1 password xyz$" "the permission password"
 has "^rename 1 name NEWNAME$" "the rename"
-has "^campaign list rows 2$" "the campaign list rows"
+has "^campaign list rows 3$" "the campaign list rows"
 has "^campaign list picked 1$" "a double click did not pick the row"
 has "^campaign list 2 chosen 1$" "the campaign list's chosen index"
 mv "$out/log.txt" "$out/log-entries.txt"

@@ -20,35 +20,8 @@ set -u
 stage=$1
 out=$2
 pxsview=$3
-dir=$(mktemp -d /tmp/vmw-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vmw$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
-fail() {
-  echo "$1"
-  cat "$out/log.txt" "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
-battle_running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/ZRVGame" ] && return 0
-  done
-  return 1
-}
-menu_running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/ZRVMenu" ] && return 0
-  done
-  return 1
-}
-wait_gone() {
-  i=0
-  while { battle_running || menu_running; } && [ $i -lt 400 ]; do sleep 0.1; i=$((i + 1)); done
-  ! battle_running && ! menu_running
-}
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vmw
 
 # The title picture whole, below its visible part too.
 ref="$dir/title-picture.png"

@@ -21,32 +21,8 @@ stage=$1
 out=$2
 peer=$3
 resumefiles=$4
-dir=$(mktemp -d /tmp/vrw-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vrw$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
-fail() {
-  echo "$1"
-  cat "$out"/log*.txt "$dir"/out*.txt "$dir/run"/*.result 2>/dev/null
-  exit 1
-}
-running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/$1" ] && return 0
-  done
-  return 1
-}
-wait_gone() {
-  i=0
-  while { running ZRVGame || running ZRVMenu; } && [ $i -lt 400 ]; do sleep 0.1; i=$((i + 1)); done
-  ! running ZRVGame && ! running ZRVMenu
-}
-is_png() {
-  [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ]
-}
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vrw
 "$resumefiles" "$dir/s" >"$dir/files.txt" 2>&1 || fail "the files to resume from were not written"
 game="$dir/s/Data/CAMPGAME.DG2"
 campaign="$dir/s/Data/CAMPAIGN.DC2"

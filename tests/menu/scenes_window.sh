@@ -13,27 +13,10 @@ set -u
 stage=$1
 out=$2
 peer=$3
-dir=$(mktemp -d /tmp/vsw-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-cp "$peer" "$dir/s/ZRVGame" && cp "$peer" "$dir/s/startup_peer" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vsw$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt" STARTUP_PEER_BATTLE="7 exit"
-fail() {
-  echo "$1"
-  cat "$out"/log*.txt "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
-# A stand-in battle hands back code 7 with the record "outcome finished view next".
-hand_back() {
-  STARTUP_PEER_RECORD="$1" "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
-  i=0
-  while [ $i -lt 100 ] && ! grep -q "^running " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
-  sleep 1
-  rm -f "$dir/run/battle.result" "$dir/run/launch.result"
-}
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vsw
+use_battle_stand_in "$peer"
+export STARTUP_PEER_BATTLE="7 exit"
 
 # Round 1: the result scene, then the world situation.
 hand_back "0 0 0x00040000 1"

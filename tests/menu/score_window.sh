@@ -12,11 +12,9 @@ set -u
 stage=$1
 out=$2
 files=$3
-dir=$(mktemp -d /tmp/vsc-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt && rm -rf "$out/no-duel"
-cp -r "$stage" "$dir/s" || exit 2
+. "$(dirname "$0")/menu_folder.sh"
+prepare_menu_folder vsc
+rm -rf "$out/no-duel"
 "$files" "$dir/s" >"$dir/files.txt" 2>&1 || { cat "$dir/files.txt"; exit 1; }
 # The animation program ends at once after dumping its block, one file a duel.
 mv "$dir/s/ZRVReal" "$dir/s/ZRVReal.bin" || exit 2
@@ -26,13 +24,7 @@ n=\$(ls "$out" | grep -c '^duel-')
 VELMORATH_EXIT_AFTER_IDLE=1 VELMORATH_ZRVREAL_DUMP="$out/duel-\$n.txt" exec "$dir/s/ZRVReal.bin"
 WRAP
 chmod +x "$dir/s/ZRVReal"
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vsc$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_SCENE_SHOTS="$out"
-fail() {
-  echo "$1"
-  cat "$dir/files.txt" "$out"/log*.txt "$out"/duel-*.txt "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
+export VELMORATH_MENU_SCENE_SHOTS="$out"
 run() {
   timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?

@@ -11,22 +11,9 @@
 set -u
 stage=$1
 out=$2
-dir=$(mktemp -d /tmp/vmm-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
-mkdir -m 700 "$dir/run"
-mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
-cp -r "$stage" "$dir/s" || exit 2
-export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vmm$$" XDG_CONFIG_HOME="$dir/cfg"
-export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
+. "$(dirname "$0")/../menu/menu_folder.sh"
+prepare_menu_folder vmm
 log="$out/log.txt"
-fail() {
-  echo "FAILED: $1"
-  cat "$log" "$dir"/out*.txt 2>/dev/null
-  exit 1
-}
-is_png() {
-  [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ]
-}
 # near NAME R G B: the last logged colour of the point named NAME is within 60
 # of R G B in each channel.
 near() {

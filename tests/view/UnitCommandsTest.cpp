@@ -148,6 +148,113 @@ TEST_F(UnitCommandsTest, EveryCommandAPlayerCanReachHasAHandlerAndTheUnitOrdersW
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
+// Every unit order of the command table under the rules they share: no
+// human input or no unit of the kind it needs, and it is greyed; the
+// fixture's tank, whose test refuses some orders, greys those unless the
+// country wants refusals explained, and then choosing one shows the test's
+// message; an order the tank may give asks its question (always, or only
+// with the confirmation option), and a No leaves the game as it was.
+TEST_F(UnitCommandsTest, EveryUnitOrderRowFollowsTheCommonRules)
+{
+    enum class Unit { Any, Command, Selected, Addressed };
+    const struct {
+        const char* name;
+        int id;
+        Unit needs;
+        int code;              // the tank's test at its own hex; 0 passes
+        const char* question;  // asked when the order may be given
+        bool always;           // asked without the confirmation option
+    } rows[] = {
+        {"召還", kCmdRecall, Unit::Any, 152, nullptr, false},
+        {"潜航", kCmdDive, Unit::Any, 144, "潜航しますか", false},
+        {"浮上", kCmdSurface, Unit::Any, 149, "浮上しますか", false},
+        {"処分", kCmdDispose, Unit::Command, 0, "処分してもよろしいですか？", true},
+        {"改良", 32815, Unit::Any, 71, nullptr, false},
+        {"補給", kCmdSupply, Unit::Command, 51, "補給しますか", false},
+        {"進化", 32814, Unit::Any, 33, nullptr, false},
+        {"武装", 32829, Unit::Any, 75, nullptr, false},
+        {"投棄", 32804, Unit::Any, 91, "投棄しますか", false},
+        {"合流", kCmdMerge, Unit::Any, 96, nullptr, false},
+        {"搭載", 32818, Unit::Addressed, 0, nullptr, false},
+        {"占領", kCmdOccupy, Unit::Any, 99, "占領しますか", false},
+        {"攻撃", kCmdAttack, Unit::Any, 105, nullptr, false},
+        {"爆撃", 32807, Unit::Any, 110, "爆撃しますか", false},
+        {"降車", 32808, Unit::Any, 121, nullptr, false},
+        {"行軍", kCmdMarch, Unit::Any, 0, nullptr, false},
+        {"移動", kCmdMove, Unit::Command, 0, nullptr, false},
+        {"工事", 32806, Unit::Any, 129, nullptr, false},
+        {"路線設置", 32836, Unit::Selected, 129, nullptr, false},
+        {"路線撤去", 32837, Unit::Selected, 129, nullptr, false},
+        {"地形修復", 32838, Unit::Selected, 129, nullptr, false},
+        {"耐久増加", 32839, Unit::Selected, 129, nullptr, false},
+        {"要塞設置", 32840, Unit::Selected, 129, nullptr, false},
+        {"要塞撤去", 32841, Unit::Selected, 129, nullptr, false},
+        {"空港設置", 32931, Unit::Selected, 129, nullptr, false},
+        {"空港撤去", 32932, Unit::Selected, 129, nullptr, false},
+        {"行動終了", kCmdEndAction, Unit::Command, 0, "行動を終了してもよろしいですか？", true},
+    };
+    own->nMove = 6;
+    (void)doc->RefreshUnitHexCell(*own);
+    auto ready = [&](Unit needs) {
+        view->m_dwState = kViewHumanPhase;
+        view->m_nCmdMode = kModeChooseUnit;
+        view->m_nTargetHex = -1;
+        view->m_pCmdUnit = needs == Unit::Selected ? nullptr : own;
+        view->m_pSelUnit = needs == Unit::Selected ? own : nullptr;
+        Own().dwFlag = kCountryPresent;
+        dialogs.Clear();
+    };
+    for (const auto& k : rows) {
+        SCOPED_TRACE(k.name);
+        ready(k.needs);
+        Own().dwFlag |= kCountryErrorMessages;
+        view->m_dwState = 0;
+        EXPECT_FALSE(State(k.id).enabled) << "outside human input";
+        EXPECT_FALSE(Run(k.id));
+        ready(k.needs);
+        Own().dwFlag |= kCountryErrorMessages;
+        if (k.needs == Unit::Selected) {
+            view->m_pSelUnit = nullptr;
+            view->m_pCmdUnit = own;
+        } else if (k.needs == Unit::Command) {
+            view->m_pCmdUnit = nullptr;
+            view->m_pSelUnit = own;
+        } else {
+            view->m_pCmdUnit = nullptr;
+        }
+        EXPECT_FALSE(State(k.id).enabled) << "without the unit it needs";
+
+        ready(k.needs);
+        std::vector<uint8_t> game;
+        auto keep = [&] {
+            game.assign(reinterpret_cast<const uint8_t*>(&doc->m_GameData),
+                        reinterpret_cast<const uint8_t*>(&doc->m_GameData + 1));
+        };
+        auto unchanged = [&] { return std::memcmp(game.data(), &doc->m_GameData, game.size()) == 0; };
+        if (k.code != 0) {
+            EXPECT_FALSE(State(k.id).enabled) << "refused by its test";
+            Own().dwFlag |= kCountryErrorMessages;
+            keep();
+            ASSERT_TRUE(State(k.id).enabled) << "kept for its message";
+            ASSERT_TRUE(Run(k.id));
+            ASSERT_EQ(dialogs.Boxes().size(), 1u);
+            EXPECT_EQ(dialogs.Boxes()[0].text, ErrorText(k.code));
+            EXPECT_TRUE(unchanged());
+            EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+            continue;
+        }
+        ASSERT_TRUE(State(k.id).enabled);
+        if (k.question == nullptr) continue;
+        ASSERT_TRUE(k.always) << "an order the tank may give with a question only on the option";
+        keep();
+        dialogs.QueueAnswer(kAnswerNo);
+        ASSERT_TRUE(Run(k.id));
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].text, k.question);
+        EXPECT_TRUE(unchanged()) << "a No changes nothing";
+    }
+}
+
 TEST_F(UnitCommandsTest, AFailingOrderKeptEnabledShowsItsTestsMessageAndChangesNothing)
 {
     Own().dwFlag |= kCountryErrorMessages;
@@ -397,11 +504,22 @@ TEST_F(UnitCommandsTest, ViewSideTestsAtThePendingHexLeaveTheDocumentAsTheyFound
         add(view->m_dwHexUnitCode.data(), sizeof view->m_dwHexUnitCode);
         return v;
     };
-    const std::vector<uint8_t> before = snapshot();
-    for (int id : {kCmdRecall, kCmdOccupy, kCmdAttack, kCmdMerge, 32807, 32808, kCmdEndAction}) {
+    // Every order a bar offers, and the menu's own.
+    std::set<int> ids;
+    for (const CommandBarSpec& bar : CommandBars())
+        for (const BarButton& b : bar.buttons) ids.insert(b.id);
+    for (int id : {kCmdFullAuto, kCmdAutoMove, kCmdNextUnitKey, kCmdCapital, kCmdProduce}) ids.insert(id);
+    // The march test is the document's own and leaves its reach in the
+    // reach map, where the march dialog reads it.
+    const size_t reachAt = sizeof doc->m_GameData + sizeof doc->m_dwHexCell + sizeof doc->m_dwHexUnit;
+    for (int id : ids) {
         SCOPED_TRACE(id);
+        const std::vector<uint8_t> before = snapshot();
         (void)State(id);
-        const std::vector<uint8_t> after = snapshot();
+        std::vector<uint8_t> after = snapshot();
+        if (id == kCmdMarch)
+            std::copy(before.begin() + reachAt, before.begin() + reachAt + sizeof doc->m_dwHexMove,
+                      after.begin() + reachAt);
         const auto diff = std::mismatch(after.begin(), after.end(), before.begin());
         EXPECT_TRUE(diff.first == after.end()) << "first change at byte " << (diff.first - after.begin()) << " of "
                                                << after.size() << " (game data " << sizeof doc->m_GameData << ")";

@@ -17,6 +17,9 @@ prepare_battle_folder "$stage" "$peer" "$dir" || exit 2
 rm -rf "$out" && mkdir -p "$out" || exit 2
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vhq$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_FRAME_STATE="$dir/frame-state.txt"
+# The battle window where the driver's points were measured, as the menu
+# program places it.
+export ZRV_SHOW=0,0,640,569
 conf="$dir/cfg/Quillbarrow/Velmorath.conf"
 status=0
 

@@ -131,6 +131,15 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
         return Step::Again;
     });
+    player.Register("gameoption", [d](const ScriptPlayer::Words& w, std::string& error) {
+        if (w.size() < 2) return error = "no bits", Step::Failed;
+        const auto bits = static_cast<uint32_t>(std::strtoul(w[0].c_str(), nullptr, 0));
+        if (w[1] == "on")
+            d->m_dwGameOption |= bits;
+        else
+            d->m_dwGameOption &= ~bits;
+        return Step::Done;
+    });
     player.Register("countryflag", [d](const ScriptPlayer::Words& w, std::string& error) {
         const long c = w.size() >= 3 ? Num(w[0]) : -1;
         if (c < 0 || c >= kCountryCount) return error = "no such country", Step::Failed;

@@ -4,13 +4,9 @@
 // (BattlePlayer.h):
 //   target <c> <u> <row> <col> [bomb]  gives the unit a standing target (a
 //                                       bombing target with "bomb")
-//   marchdialog <c> <u> march|bomb      opens the march or bombing-target
-//                                       dialog through the dialog service, as
-//                                       the move command does for a type that
-//                                       marches to bomb; logs the answer and
-//                                       the unit's order word
 //   order <c> <u>                       logs the unit's order word and target
 //   gameoption <bits> on|off            sets or clears bits of the game options
+//                                       (the menu run's multi-play items)
 //   display <bits> on|off               sets or clears bits of the view's
 //                                       display options
 //   funds <c> <n>                       sets a country's war funds

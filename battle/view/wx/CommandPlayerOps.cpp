@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,10 +89,18 @@ bool ToolMiddle(wxToolBar& tb, int id, wxPoint& at)
 // item opens a further popup.
 struct MenuStep {
     int downs;
+    int count;  // the popup's items the keys stop at
     bool opens;
 };
+int CountKeyItems(wxMenu& menu)
+{
+    int n = 0;
+    for (wxMenuItem* item : menu.GetMenuItems()) n += !item->IsSeparator() && item->IsEnabled();
+    return n;
+}
 bool FindMenuPath(wxMenu& menu, int id, std::vector<MenuStep>& path)
 {
+    const int count = CountKeyItems(menu);
     int downs = 0;
     for (wxMenuItem* item : menu.GetMenuItems()) {
         if (item->IsSeparator()) continue;
@@ -99,16 +109,25 @@ bool FindMenuPath(wxMenu& menu, int id, std::vector<MenuStep>& path)
         if (!item->IsEnabled()) continue;
         ++downs;
         if (item->GetId() == id && !item->IsSubMenu()) {
-            path.push_back({downs, false});
+            path.push_back({downs, count, false});
             return true;
         }
         if (item->IsSubMenu()) {
-            path.push_back({downs, true});
+            path.push_back({downs, count, true});
             if (FindMenuPath(*item->GetSubMenu(), id, path)) return true;
             path.pop_back();
         }
     }
     return false;
+}
+
+// A menu item of the frame's menu bar, its update handler run first.
+wxMenuItem* FindUpdatedMenuItem(CMainFrame& f, int id)
+{
+    wxMenuBar* bar = f.GetMenuBar();
+    if (bar == nullptr) return nullptr;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) bar->GetMenu(m)->UpdateUI(&f);
+    return bar->FindItem(id);
 }
 
 // The names of the recorded dialogs, in the order of their kinds.
@@ -137,14 +156,30 @@ bool PressKeyCode(int code, int modifiers = wxMOD_NONE)
     return sim.Char(code, modifiers);
 }
 
+// Keys go to the window that has the keyboard: a tool window the script
+// opened keeps it, and the frame's menu bar and accelerators would never see
+// a key. The frame is raised and its map takes the keyboard first, as a
+// player's click on the map would give it.
+void FocusFrame(CMainFrame& f)
+{
+    f.Raise();
+    f.Canvas().SetFocus();
+}
+
 }  // namespace
 
 void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc& doc)
 {
     CMainFrame* f = &frame;
     CZRKGameDoc* d = &doc;
-    player.Register("ctrl", [](const ScriptPlayer::Words& w, std::string& error) {
+    player.Register("ctrl", [f, focused = false](const ScriptPlayer::Words& w, std::string& error) mutable {
         if (w.empty() || w[0].size() != 1) return error = "no letter", Step::Failed;
+        if (!focused) {
+            FocusFrame(*f);
+            focused = true;
+            return Step::Again;
+        }
+        focused = false;
         wxUIActionSimulator sim;
         if (!sim.Char(static_cast<unsigned char>(w[0][0]), wxMOD_CONTROL))
             return error = "key not sent", Step::Failed;
@@ -154,6 +189,10 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         if (w.empty()) return error = "no id", Step::Failed;
         wxWindow* b = FindBarButton(std::atoi(w[0].c_str()));
         if (b == nullptr) return error = "no open bar has button " + w[0], Step::Failed;
+        // The bar's buttons are judged by their update handlers as the
+        // toolkit's idle time would.
+        b->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        if (!b->IsEnabled()) return error = "bar button " + w[0] + " is greyed", Step::Failed;
         const wxRect r = b->GetScreenRect();
         ScriptPlayer::ClickAt(r.x + r.width / 2, r.y + r.height / 2, false);
         return Step::Done;
@@ -172,14 +211,16 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         wxPoint at;
         if (w.empty() || tb == nullptr || !ToolMiddle(*tb, std::atoi(w[0].c_str()), at))
             return error = "no tool " + (w.empty() ? std::string() : w[0]), Step::Failed;
+        tb->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        if (!tb->GetToolEnabled(std::atoi(w[0].c_str()))) return error = "tool " + w[0] + " is greyed", Step::Failed;
         ScriptPlayer::ClickAt(at.x, at.y, false);
         return Step::Done;
     });
     // menu <id>: chooses a menu bar item with the keyboard as a player
     // does: F10, Right to its popup, Down to the item (Right into a nested
     // popup), Enter. The item must be enabled now.
-    player.Register("menu", [f, keys = std::vector<std::pair<int, int>>(), started = false, lastKey = 0L](
-                                const ScriptPlayer::Words& w, std::string& error) mutable {
+    player.Register("menu", [f, keys = std::vector<std::pair<int, int>>(), started = false, lastKey = 0L,
+                             pause = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
         if (!started) {
             if (w.empty()) return error = "no id", Step::Failed;
             const int id = std::atoi(w[0].c_str());
@@ -194,24 +235,38 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
                 keys.clear();
                 keys.push_back({WXK_F10, 0});
                 for (size_t i = 0; i < m; ++i) keys.push_back({WXK_RIGHT, 0});
-                // Home: the popup's first item, whether or not the way
-                // there chose one already.
+                // A popup of the bar opened from the keyboard has no item
+                // chosen: the first Down chooses its first item, the first
+                // Up its last (Home and End do nothing there). A nested
+                // popup opens with its first item chosen, and Up from there
+                // wraps round to its last. The shorter way is taken.
+                bool nested = false;
                 for (const MenuStep& step : path) {
-                    keys.push_back({WXK_HOME, 0});
-                    for (int i = 1; i < step.downs; ++i) keys.push_back({WXK_DOWN, 0});
+                    if (step.downs <= step.count / 2) {
+                        for (int i = nested ? 1 : 0; i < step.downs; ++i) keys.push_back({WXK_DOWN, 0});
+                    } else {
+                        for (int i = step.downs; i <= step.count; ++i) keys.push_back({WXK_UP, 0});
+                    }
                     keys.push_back({step.opens ? WXK_RIGHT : WXK_RETURN, 0});
+                    nested = true;
                 }
                 break;
             }
             if (keys.empty()) return error = "no enabled menu item " + w[0], Step::Failed;
             started = true;
+            FocusFrame(*f);
+            lastKey = wxGetLocalTimeMillis().ToLong();
+            pause = 100;
             std::reverse(keys.begin(), keys.end());
         }
-        // A key every quarter second: the popups open between them.
+        // A quarter second after a key that opens a popup, so that it
+        // stands before the next; the moves inside an open popup follow
+        // one another quickly.
         const long now = wxGetLocalTimeMillis().ToLong();
-        if (now - lastKey < 250) return Step::Again;
+        if (now - lastKey < pause) return Step::Again;
         lastKey = now;
         const auto [code, mods] = keys.back();
+        pause = code == WXK_UP || code == WXK_DOWN ? 100 : 250;
         keys.pop_back();
         if (!PressKeyCode(code, mods)) return started = false, error = "key not sent", Step::Failed;
         if (!keys.empty()) return Step::Again;
@@ -239,6 +294,59 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         ScriptedDialogService* rec = Recording();
         if (rec == nullptr || w.empty()) return error = "no recording service or no answer", Step::Failed;
         rec->QueueAnswer(std::atoi(w[0].c_str()));
+        return Step::Done;
+    });
+    // reply <dialog> <result> [value]: the next answer of that order
+    // dialog (its name as "asked" logs it); value is the chosen type, set
+    // or page where the dialog has one.
+    player.Register("reply", [](const ScriptPlayer::Words& w, std::string& error) {
+        ScriptedDialogService* rec = Recording();
+        if (rec == nullptr || w.size() < 2) return error = "no recording service or no reply", Step::Failed;
+        for (size_t k = 0; k < std::size(kDialogNames); ++k) {
+            if (w[0] != kDialogNames[k]) continue;
+            ScriptedDialogService::Reply reply;
+            reply.result = std::atoi(w[1].c_str());
+            if (w.size() >= 3) reply.value = std::atoi(w[2].c_str());
+            rec->QueueReply(static_cast<ScriptedDialogService::DialogKind>(k), reply);
+            return Step::Done;
+        }
+        return error = "no dialog " + w[0], Step::Failed;
+    });
+    // savefile|openfile <answer> [path]: the next choice of the file
+    // dialog (1 OK with the path, 2 Cancel).
+    for (const char* name : {"savefile", "openfile"}) {
+        const bool save = std::strcmp(name, "savefile") == 0;
+        player.Register(name, [save](const ScriptPlayer::Words& w, std::string& error) {
+            ScriptedDialogService* rec = Recording();
+            if (rec == nullptr || w.empty()) return error = "no recording service or no answer", Step::Failed;
+            const int answer = std::atoi(w[0].c_str());
+            const std::string path = w.size() >= 2 ? w[1] : std::string();
+            if (save)
+                rec->QueueSaveFile(answer, path);
+            else
+                rec->QueueOpenFile(answer, path);
+            return Step::Done;
+        });
+    }
+    // exists <path>: "file <path> present" or "... absent" in the log.
+    player.Register("exists", [](const ScriptPlayer::Words& w, std::string& error) {
+        if (w.empty()) return error = "no path", Step::Failed;
+        std::error_code ignored;
+        platform::PlayLog("file " + w[0] + (std::filesystem::exists(w[0], ignored) ? " present" : " absent"));
+        return Step::Done;
+    });
+    // menumarks <id>...: "mark <id> on|off|grey" per menu item as its update
+    // handler shows it now ("absent" for an item the menu bar lacks).
+    player.Register("menumarks", [f](const ScriptPlayer::Words& w, std::string&) {
+        for (const std::string& word : w) {
+            wxMenuItem* item = FindUpdatedMenuItem(*f, std::atoi(word.c_str()));
+            if (item == nullptr) {
+                platform::PlayLog("mark " + word + " absent");
+                continue;
+            }
+            const char* mark = !item->IsEnabled() ? "grey" : item->IsCheckable() && item->IsChecked() ? "on" : "off";
+            platform::PlayLog("mark " + word + " " + mark);
+        }
         return Step::Done;
     });
     player.Register("state", [f, d](const ScriptPlayer::Words&, std::string&) {
