@@ -27,6 +27,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/GameTime.h"
 #include "battle/engine/Judgement.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/TurnMachine.h"
 #include "battle/view/ViewCpuOrders.h"
 #include "battle/view/ZRKGameView.h"
@@ -215,6 +216,8 @@ void BM_CpuRound(benchmark::State& state, const char* scenario)
     for (auto _ : state) {
         state.PauseTiming();
         r.doc->LoadGameFile(r.savePath, r.save);
+        // Every round asks its questions afresh, as the first one did.
+        ForgetReachAnswers();
         const int turn = r.doc->m_GameData.nTurn;
         state.ResumeTiming();
         const long before = g_allocations.load(), searchBefore = g_searchAllocations.load();

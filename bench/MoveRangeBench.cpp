@@ -98,12 +98,19 @@ struct BenchMap {
                 unitMap[static_cast<size_t>(h)] = u.refSelf;
             }
         }
+        // The benchmarks measure the searches themselves, each run afresh;
+        // the one of a kept answer turns the reuse back on.
+        SetReachAnswerReuse(false);
         // Every ground enemy holds a zone of control.
         rules.canCloseFire = [](const UNITSTRUCT& s, const UNITSTRUCT&, const GAMEDATASTRUCT&) {
             return s.nArms == 1;
         };
     }
-    ~BenchMap() { SetLib(nullptr); }
+    ~BenchMap()
+    {
+        SetReachAnswerReuse(true);
+        SetLib(nullptr);
+    }
 
     std::span<const MAPCELL, kHexCount> Cells() { return std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount); }
     HexWords Grid() { return HexWords(grid.data(), kHexCount); }
@@ -131,6 +138,20 @@ void BM_ReachMapFullMap(benchmark::State& st)
     st.counters["reached"] = reached;
 }
 BENCHMARK(BM_ReachMapFullMap)->Unit(benchmark::kMicrosecond);
+
+// The same question again: the grid and the answer are kept, the reach map
+// is written from them.
+void BM_ReachMapFullMapAnswerKept(benchmark::State& st)
+{
+    BenchMap m(2);
+    SetReachAnswerReuse(true);
+    UNITSTRUCT& u = FarMover(m);
+    for (auto _ : st) {
+        int code = ComputeMoveArea(u, *m.state, m.Cells(), m.Grid(), m.Reach(), {}, m.rules);
+        benchmark::DoNotOptimize(code);
+    }
+}
+BENCHMARK(BM_ReachMapFullMapAnswerKept)->Unit(benchmark::kMicrosecond);
 
 void BM_ReachMapOneTurn(benchmark::State& st)
 {

@@ -10,14 +10,6 @@ namespace zrv {
 namespace {
 
 const DataLibrary kEmpty{};
-std::atomic<const DataLibrary*> g_lib{&kEmpty};
-
-template <typename T>
-const T* At(std::span<const T> table, long long i)
-{
-    if (i < 0 || static_cast<unsigned long long>(i) >= table.size()) return nullptr;
-    return &table[static_cast<size_t>(i)];
-}
 
 char AsciiUpper(char c)
 {
@@ -44,14 +36,13 @@ bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-const DataLibrary& Lib()
-{
-    return *g_lib.load(std::memory_order_acquire);
-}
+namespace detail {
+std::atomic<const DataLibrary*> g_lib{&kEmpty};
+}  // namespace detail
 
 void SetLib(const DataLibrary* lib)
 {
-    g_lib.store(lib ? lib : &kEmpty, std::memory_order_release);
+    detail::g_lib.store(lib ? lib : &kEmpty, std::memory_order_release);
 }
 
 const char* TableText(std::span<const char* const> table, int i)
@@ -71,30 +62,14 @@ std::string ErrorText(int code)
     return platform::FormatText("Error %d", {code});
 }
 
-const ARMSSTRUCT* ArmsRecord(int type)
-{
-    return At(Lib().ArmsData, type);
-}
-
-const WEAPONSTRUCT* WeaponRecord(int type, int slot)
-{
-    if (slot < 0 || slot >= kWeaponSlots || type < 0) return nullptr;
-    return At(Lib().WeaponData, static_cast<long long>(type) * kWeaponSlots + slot);
-}
-
-const TRRNSTRUCT* TerrainRecord(int terrain)
-{
-    return At(Lib().TerrainBase, terrain);
-}
-
 const TRRNSTRUCT* RoadRecord(int kind)
 {
-    return At(Lib().RoadBase, kind);
+    return TableEntry(Lib().RoadBase, kind);
 }
 
 const NamePair* WaveFile(int effect)
 {
-    return At(Lib().WaveFileList, effect);
+    return TableEntry(Lib().WaveFileList, effect);
 }
 
 int FindScenarioByName(std::string_view name)

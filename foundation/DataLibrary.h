@@ -5,6 +5,7 @@
 // install a small fixture of their own.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -134,9 +135,18 @@ struct DataLibrary {
     int g_nIdeologyScnrEnd = -1;
 };
 
+namespace detail {
+// Never null: an empty library until one is installed.
+extern std::atomic<const DataLibrary*> g_lib;
+}  // namespace detail
+
 // The library in use. Before anything is installed this is an empty library:
-// every table has no entries.
-const DataLibrary& Lib();
+// every table has no entries. Inline, as the searches ask for it per unit and
+// per hex.
+inline const DataLibrary& Lib()
+{
+    return *detail::g_lib.load(std::memory_order_acquire);
+}
 // Installs lib (not owned; it must outlive its use). nullptr goes back to empty.
 void SetLib(const DataLibrary* lib);
 
@@ -148,9 +158,25 @@ std::string ErrorText(int code);
 
 // Bounded lookups for indexes that come from files and records: null when the
 // index lies outside the table.
-const ARMSSTRUCT* ArmsRecord(int type);
-const WEAPONSTRUCT* WeaponRecord(int type, int slot);
-const TRRNSTRUCT* TerrainRecord(int terrain);
+template <typename T>
+const T* TableEntry(std::span<const T> table, long long i)
+{
+    if (i < 0 || static_cast<unsigned long long>(i) >= table.size()) return nullptr;
+    return &table[static_cast<size_t>(i)];
+}
+inline const ARMSSTRUCT* ArmsRecord(int type)
+{
+    return TableEntry(Lib().ArmsData, type);
+}
+inline const WEAPONSTRUCT* WeaponRecord(int type, int slot)
+{
+    if (slot < 0 || slot >= kWeaponSlots || type < 0) return nullptr;
+    return TableEntry(Lib().WeaponData, static_cast<long long>(type) * kWeaponSlots + slot);
+}
+inline const TRRNSTRUCT* TerrainRecord(int terrain)
+{
+    return TableEntry(Lib().TerrainBase, terrain);
+}
 const TRRNSTRUCT* RoadRecord(int kind);
 const NamePair* WaveFile(int effect);
 

@@ -422,7 +422,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
     if ((setKind >= 7 && setKind <= 9) || (setKind >= 16 && setKind <= 18)) return 0;
     if (unit.nStrength <= 0) return 0;
     std::array<UNITSTRUCT*, kCountryCount * kUnitSlots + 1> targets;
-    if (ListTargetsInRange(unit, world.game, moved, false, targets) == 0) return 0;
+    if (ListTargetsInRange(unit, world.game, moved, false, targets, world.enemies) == 0) return 0;
 
     const int minDamage = PolicyMinDamage(policy), maxLoss = PolicyMaxLoss(policy);
     int result = 0;
@@ -573,6 +573,12 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
     const HEXINDEX present = GetUnitMapHex(world.game, unit);
     static thread_local std::array<HEXINDEX, kHexCount + 1> hexes;
     const int n = ListReachableHexes(world, hexes);
+    // Only the evaluated unit moves from hex to hex here: the enemies it may
+    // fire at are listed once.
+    static thread_local VisibleEnemies enemies;
+    ListVisibleEnemies(UnitCountryIndex(unit), world.game, enemies);
+    CpuAttackWorld here = world;
+    here.enemies = &enemies;
     const bool listOnly = IsGroundDomain(GetUnitDomain(unit)) && OnList(world.targetList, present);
     const int side = SideOfUnit(world.game, unit);
     for (int i = 0; i < n; ++i) {
@@ -580,7 +586,7 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
         if (listOnly && !OnList(world.targetList, h)) continue;
         const int blind = BlindNeighbours(h, side, world.coverage);
         TrialPlacement trial(unit, h, world.hexUnit);
-        CpuEvaluateAttackFromHex(unit, world, true, policy, false, -1, blind, mode);
+        CpuEvaluateAttackFromHex(unit, here, true, policy, false, -1, blind, mode);
     }
     if (!IsUnitRef(unit.refTarget)) return 0;
     return static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF) != present ? 1 : 0;

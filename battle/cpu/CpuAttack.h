@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/engine/Combat.h"
 #include "battle/engine/GameTime.h"
 #include "foundation/GameRecords.h"
 
@@ -120,6 +121,9 @@ struct CpuAttackWorld {
     GameRandom& random;
     // Route costs for the attacker-comparing tie (empty: none).
     std::span<const uint32_t> costMap = {};
+    // The other side's units the evaluated unit's country sees, listed once
+    // by a search over many firing hexes; null: listed at each hex.
+    const VisibleEnemies* enemies = nullptr;
 };
 CpuAttackWorld MakeAttackWorld(CZRKGameDoc& doc, const CpuTurnState& state);
 

@@ -28,9 +28,12 @@ constexpr int32_t kBombsCapital = 0x40000000;      // the capital-weapon value's
 constexpr uint32_t kRatingSure = 1u << 28;         // the rating's own threat counts
 constexpr uint32_t kThreatKindBombing = 4;
 
-uint32_t RateForBombing(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex, const CpuEnemyList& enemies)
+// near: the unit's side's units as they stand while the caller rates hexes,
+// or null.
+uint32_t RateForBombing(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex, const CpuEnemyList& enemies,
+                        const BombingNearUnits* near = nullptr)
 {
-    const BombingTargetContext ctx{doc.m_dwHexCell, doc.m_dwHexUnit, doc.m_dwHexCpu, doc.m_dwHexSearch, enemies};
+    const BombingTargetContext ctx{doc.m_dwHexCell, doc.m_dwHexUnit, doc.m_dwHexCpu, doc.m_dwHexSearch, enemies, near};
     return RateHexAsBombingTarget(doc.m_GameData, UnitCountryIndex(unit), hex, unit.refSelf, ctx, false);
 }
 
@@ -97,6 +100,9 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
         return RateForBombing(doc, unit, at, enemies) >= 1 ? at : kNoHex;
     }
     CpuBuildThreatMap(c->nIndex, kThreatKindBombing, game, doc.m_dwHexCpu, state);
+    // No unit moves while the hexes are rated.
+    BombingNearUnits near;
+    ListBombingNearUnits(game, c->nIndex, near);
     const int limit = unit.nStrength * 7;
     const auto threatAt = [&](HEXINDEX h) { return static_cast<int>(doc.m_dwHexCpu[h] & 0xFFFFu); };
     const auto costAt = [&](HEXINDEX h) { return h == at ? 0 : static_cast<int>(doc.m_dwHexMove[h] & kReachCostMask); };
@@ -109,7 +115,7 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
         if (CellOwner(doc.m_dwHexCell[h]) < 0) return;
         int threat = threatAt(h);
         if (threat > limit) return;
-        const uint32_t rating = RateForBombing(doc, unit, h, enemies);
+        const uint32_t rating = RateForBombing(doc, unit, h, enemies, &near);
         if (rating == 0) return;
         if (!(rating & kRatingSure)) threat = limit;
         bool better = best == kNoHex;
@@ -145,7 +151,7 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
         if (const UNITSTRUCT* holder = UnitAt(game, doc.m_dwHexUnit[h]))
             if (UnitCountryIndex(*holder) != c->nIndex && UnitSideSlot(game, *holder) == UnitSideSlot(game, unit))
                 continue;
-        const uint32_t rating = RateForBombing(doc, unit, h, enemies);
+        const uint32_t rating = RateForBombing(doc, unit, h, enemies, &near);
         if (rating == 0) continue;
         const int threat = threatAt(h);
         bool better = threat < lowest || (threat == lowest && rating > bestRating);
@@ -179,8 +185,12 @@ int CpuBombTargets(CZRKGameDoc& doc, CpuTurnState& state)
         if (air) {
             target = CpuFindBombingTargetHex(doc, state, *u);
         } else {
-            target = FindBestBombTargetHex(game, doc.m_dwHexCell, *u, doc.m_rcMapArea, false, false,
-                                           [&](HEXINDEX h) { return static_cast<int>(RateForBombing(doc, *u, h, enemies) & 0x7FFFFFFF); });
+            // No unit moves while the hexes are rated.
+            BombingNearUnits near;
+            ListBombingNearUnits(game, c->nIndex, near);
+            target = FindBestBombTargetHex(game, doc.m_dwHexCell, *u, doc.m_rcMapArea, false, false, [&](HEXINDEX h) {
+                return static_cast<int>(RateForBombing(doc, *u, h, enemies, &near) & 0x7FFFFFFF);
+            });
         }
         if (!IsMapHex(target)) continue;
         u->dwWeaponMask = static_cast<uint32_t>(target);

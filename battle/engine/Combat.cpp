@@ -329,8 +329,26 @@ int CanEngageAdjacent(const GAMEDATASTRUCT& game, const UNITSTRUCT& target, cons
     return 0;
 }
 
+void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out)
+{
+    out.country = country;
+    out.count = 0;
+    if (country < 0 || country >= kCountryCount) return;
+    const COUNTRYSTRUCT& own = game.Country[country];
+    const int side = own.nSide;
+    const bool fog = (own.dwFlag & kCountryFogBit) != 0;
+    for (COUNTRYSTRUCT& c : game.Country) {
+        if (!(c.dwFlag & kCountryPresent) || c.nSide != (side ^ 1)) continue;
+        for (UNITSTRUCT& t : c.Unit) {
+            if (!InUse(t) || (t.dwFlag & kUnitCarried) || !IsMapHex(t.nHex)) continue;
+            if (fog && (t.dwFlag & HiddenFromSideBit(side))) continue;
+            out.units[static_cast<size_t>(out.count++)] = &t;
+        }
+    }
+}
+
 int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterMoving, bool adjacentOnly,
-                       std::span<UNITSTRUCT*> out)
+                       std::span<UNITSTRUCT*> out, const VisibleEnemies* enemies)
 {
     size_t n = 0;
     const ARMSSTRUCT* a = UnitArms(unit);
@@ -345,26 +363,30 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
             for (size_t k = 0; k < 2; ++k) sum.range[k] = std::max(sum.range[k], r.range[k]);
         }
         AdjustReachForWeather(sum, *a, GetWeatherEffect(game));
-        const int side = own->nSide;
-        const bool fog = (own->dwFlag & kCountryFogBit) != 0;
-        for (COUNTRYSTRUCT& c : game.Country) {
-            if (!(c.dwFlag & kCountryPresent) || c.nSide != (side ^ 1)) continue;
-            for (UNITSTRUCT& t : c.Unit) {
-                if (!InUse(t) || (t.dwFlag & kUnitCarried) || !IsMapHex(t.nHex)) continue;
-                if (fog && (t.dwFlag & HiddenFromSideBit(side))) continue;
-                int domain = GetUnitDomain(t);
-                if (domain < 0) continue;
-                int d = GetHexDistance(from, t.nHex);
-                bool hit = false;
-                if (d <= 1)
-                    hit = sum.value[static_cast<size_t>(domain)] > 0;
-                else if (!adjacentOnly)
-                    hit =
-                        d <= sum.range[domain == 0 ? 0 : 1] && sum.value[static_cast<size_t>(5 + domain)] > 0;
-                if (!hit) continue;
-                if (n + 1 < out.size()) out[n] = &t;
-                ++n;
-            }
+        // Past the longer of the two ranges nothing is hit, whatever the
+        // target's domain: such targets are passed before their type is read.
+        const int farthest = adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
+        const auto consider = [&](UNITSTRUCT& t) {
+            const int d = GetHexDistance(from, t.nHex);
+            if (d > farthest) return;
+            int domain = GetUnitDomain(t);
+            if (domain < 0) return;
+            bool hit = false;
+            if (d <= 1)
+                hit = sum.value[static_cast<size_t>(domain)] > 0;
+            else if (!adjacentOnly)
+                hit = d <= sum.range[domain == 0 ? 0 : 1] && sum.value[static_cast<size_t>(5 + domain)] > 0;
+            if (!hit) return;
+            if (n + 1 < out.size()) out[n] = &t;
+            ++n;
+        };
+        const int country = static_cast<int>(own - game.Country);
+        if (enemies != nullptr && enemies->country == country) {
+            for (int i = 0; i < enemies->count; ++i) consider(*enemies->units[static_cast<size_t>(i)]);
+        } else {
+            VisibleEnemies seen;
+            ListVisibleEnemies(country, game, seen);
+            for (int i = 0; i < seen.count; ++i) consider(*seen.units[static_cast<size_t>(i)]);
         }
     }
     if (!out.empty()) out[std::min(n, out.size() - 1)] = nullptr;

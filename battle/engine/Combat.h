@@ -103,9 +103,21 @@ void AdjustReachForWeather(ReachVector& reach, const ARMSSTRUCT& shooterType, in
 int FindUsableWeapons(const UNITSTRUCT& shooter, const UNITSTRUCT& target, const GAMEDATASTRUCT& game,
                       bool afterMoving, int usage, std::array<int, 8>& values, bool adjacentOnly);
 int CanEngageAdjacent(const GAMEDATASTRUCT& game, const UNITSTRUCT& target, const UNITSTRUCT& shooter);
+// The units of the other side that a country's side may fire at: on the
+// map, not carried, and seen unless the country plays without fog; in the
+// order of countries and slots.
+struct VisibleEnemies {
+    int country = -1;  // listed for
+    int count = 0;
+    std::array<UNITSTRUCT*, kCountryCount * kUnitSlots> units;
+};
+void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out);
 // Enemy units in reach, written into out ended by null (at most out.size() - 1).
+// enemies: the list for the unit's country as the units stand now, made once
+// by a caller that asks from many hexes; null, or made for another country:
+// listed here.
 int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterMoving, bool adjacentOnly,
-                       std::span<UNITSTRUCT*> out);
+                       std::span<UNITSTRUCT*> out, const VisibleEnemies* enemies = nullptr);
 
 // The attack test with adjacent fire only; refused while the unit has no
 // attack left after unloading (flag bit 4).

@@ -55,20 +55,6 @@ int GetNeighbours(HEXINDEX hex, std::span<HEXINDEX> out)
     return static_cast<int>(n);
 }
 
-int GetHexDistance(HEXINDEX a, HEXINDEX b)
-{
-    // Walking diagonally, every second row buys one column for free; which
-    // rows do depends on the start row's parity and on the side b lies on.
-    int ra = HexRow(a), ca = HexColumn(a);
-    int rb = HexRow(b), cb = HexColumn(b);
-    int dc = std::abs(ca - cb);
-    int dr = std::abs(ra - rb);
-    int t = dr;
-    if (((ra & 1) && ca < cb) || (!(ra & 1) && ca > cb)) ++t;
-    int h = t / 2;
-    return h >= dc ? dr : dr + dc - h;
-}
-
 int GetHexesInRange(HEXINDEX center, int radius, std::span<HEXINDEX> out)
 {
     if (out.empty()) return 0;

@@ -112,8 +112,21 @@ template <class Visit>
 // returns the number written without the terminator.
 int GetNeighbours(HEXINDEX hex, std::span<HEXINDEX> out);
 
-// Number of hex steps between a and b (1 for neighbours).
-int GetHexDistance(HEXINDEX a, HEXINDEX b);
+// Number of hex steps between a and b (1 for neighbours). Inline, as the
+// searches measure it per unit and per hex.
+inline int GetHexDistance(HEXINDEX a, HEXINDEX b)
+{
+    // Walking diagonally, every second row buys one column for free; which
+    // rows do depends on the start row's parity and on the side b lies on.
+    const int ra = HexRow(a), ca = HexColumn(a);
+    const int rb = HexRow(b), cb = HexColumn(b);
+    const int dc = ca > cb ? ca - cb : cb - ca;
+    const int dr = ra > rb ? ra - rb : rb - ra;
+    int t = dr;
+    if (((ra & 1) && ca < cb) || (!(ra & 1) && ca > cb)) ++t;
+    const int h = t / 2;
+    return h >= dc ? dr : dr + dc - h;
+}
 
 // Hexes within radius r of a hex on an open plane: 3r(r+1) + 1.
 constexpr int GetHexCountInRadius(int r)

@@ -276,7 +276,10 @@ struct StepTables {
 // cost dropped. The visit only appends; the entries of a bucket's visits go
 // into their buckets once the bucket is done (they all cost more than it),
 // in a short loop of their own.
-constexpr size_t kBucketEntries = static_cast<size_t>(kHexDirections) * kHexCount + 1;
+// A search that mends an earlier answer (see MendAnswer) also visits from
+// the hexes round the part it searches again, each once before they may be
+// taken: twice the entries.
+constexpr size_t kBucketEntries = 2 * static_cast<size_t>(kHexDirections) * kHexCount + 1;
 // An entry is the hex in bits 0-13 and its cost above.
 constexpr int kEntryCostShift = 14;
 constexpr uint32_t kEntryHexMask = (1u << kEntryCostShift) - 1;
@@ -291,6 +294,10 @@ struct BucketStore {
     std::array<uint32_t, kBucketEntries> entries;     // in the order filed
     std::array<int32_t, kBucketEntries> filedBefore;  // the entry filed before it at the same cost, -1 none
     StepTables steps;
+    // The part of an earlier answer searched again: its hexes, and the
+    // list that the walk over it follows.
+    std::array<uint8_t, kHexCount> again;
+    std::array<HEXINDEX, kHexCount> list;
 };
 
 // Every hex not reached, with the strong-route flag of its grid word; like
@@ -301,27 +308,42 @@ __attribute__((noinline)) void ClearReach(const uint32_t* __restrict grid, uint3
     for (size_t h = 0; h < kHexCount; ++h) reach[h] = kReachNotReached | ((grid[h] & kGridStrongRoute) << 13);
 }
 
-// The search arrays from the grid and the reach flags. Masks rather than
-// conditions, and parameters that do not alias, so that the loop vectorizes
-// in every build.
+// The search word of a hex from its grid word and its reach flags, with
+// masks rather than conditions so that the loops below vectorize in every
+// build.
+inline uint32_t SearchWord(uint32_t g, uint32_t r)
+{
+    static_assert(kReachZoneOfControl >> 11 == kSearchNeverTaken);
+    const uint32_t c = g & kGridCostMask;  // below 0x8000
+    const uint32_t impassable = ((c - 1u) >> 31) * static_cast<uint32_t>(kSearchImpassable);
+    const uint32_t w = c | impassable | (std::min(c, kSearchTableOff) << kSearchTableShift) | (g & kSearchRoutes) |
+                       (r & kSearchStrong) | ((r & kReachZoneOfControl) >> 11);
+    const uint32_t enemyOnly = 0u - static_cast<uint32_t>((r & (kReachEnemy | kReachBlocked)) == kReachEnemy);
+    return (w & ~enemyOnly) | (static_cast<uint32_t>(kSearchImpassable) & enemyOnly) | kSearchLeaveZero;
+}
+
+// The search arrays from the grid and the reach flags. Parameters that do not
+// alias, so that the loop vectorizes.
 __attribute__((noinline)) void FillSearchArrays(const uint32_t* __restrict grid,
                                                 const uint32_t* __restrict reach, uint32_t* __restrict word,
                                                 uint16_t* __restrict cost)
 {
-    static_assert(kReachZoneOfControl >> 11 == kSearchNeverTaken);
     for (size_t h = 0; h < kHexCount; ++h) {
-        const uint32_t r = reach[h];
-        const uint32_t g = grid[h];
-        const uint32_t c = g & kGridCostMask;  // below 0x8000
-        const uint32_t impassable = ((c - 1u) >> 31) * static_cast<uint32_t>(kSearchImpassable);
-        const uint32_t w = c | impassable | (std::min(c, kSearchTableOff) << kSearchTableShift) |
-                           (g & kSearchRoutes) | (r & kSearchStrong) | ((r & kReachZoneOfControl) >> 11);
-        const uint32_t enemyOnly =
-            0u - static_cast<uint32_t>((r & (kReachEnemy | kReachBlocked)) == kReachEnemy);
-        word[h] =
-            (w & ~enemyOnly) | (static_cast<uint32_t>(kSearchImpassable) & enemyOnly) | kSearchLeaveZero;
+        word[h] = SearchWord(grid[h], reach[h]);
         cost[h] = kSearchNotReached;
     }
+}
+
+// Whether the search words differ from the kept ones (kept without the
+// start's mark), without writing them: a question asked before is
+// recognised in one pass that only reads. Over the whole map, so that the
+// loop vectorizes.
+__attribute__((noinline)) bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t* __restrict reach,
+                                                 const uint32_t* __restrict kept)
+{
+    uint32_t diff = 0;
+    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], reach[h]) ^ kept[h];
+    return diff != 0;
 }
 
 // The costs found into the reach words, as the same kind of loop.
@@ -335,7 +357,183 @@ __attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost,
     }
 }
 
-void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach)
+// What the other side's units set in a search's question: the hexes closed
+// by a unit that exerts a zone and the zones of control, as the units are
+// marked, each with what its flags say to the search once all units are
+// marked (a zone; closed: an enemy there that is not also marked as a place
+// not to end). Every other hex's flags only say where a unit may not end,
+// which the search does not read; so two questions on the same grid with the
+// same list have the same words. The sum is a filter that equal lists share
+// whatever the order of the units.
+constexpr size_t kMaxUnitMarks = static_cast<size_t>(kCountryCount) * kUnitSlots * (kHexDirections + 1);
+
+class UnitMarks {
+public:
+    void Add(HEXINDEX h)
+    {
+        // Each unit marks its hex and six neighbours at most.
+        if (m_count < m_marks.size()) m_marks[m_count++] = static_cast<uint32_t>(h);
+    }
+    // Once every unit is marked.
+    void Finish(const uint32_t* reach)
+    {
+        for (size_t i = 0; i < m_count; ++i) {
+            const uint32_t w = reach[m_marks[i]];
+            const uint32_t zone = (w & kReachZoneOfControl) != 0;
+            const uint32_t closed = (w & (kReachEnemy | kReachBlocked)) == kReachEnemy;
+            const uint32_t mark = m_marks[i] << 2 | closed << 1 | zone;
+            m_marks[i] = mark;
+            uint64_t x = (mark + 1u) * 0x9E3779B97F4A7C15ull;
+            x ^= x >> 29;
+            m_sum += x * 0xBF58476D1CE4E5B9ull;
+        }
+    }
+    uint64_t Sum() const { return m_sum; }
+    std::span<const uint32_t> Marks() const { return std::span(m_marks).first(m_count); }
+
+private:
+    uint64_t m_sum = 0;
+    size_t m_count = 0;
+    std::array<uint32_t, kMaxUnitMarks> m_marks;
+};
+
+// Answers of earlier searches with their whole questions.
+//
+// A search's answer, the cost of every hex, follows from its question alone:
+// the search words, the start, whether the start's own cost is 0, and the
+// cost row cut to the movement points (the step table and every step come
+// from it). The computer player asks the same question many times in a phase:
+// a routine lists its units again after each order, and one unit's order
+// seldom changes what another unit's search reads (a unit of the own side
+// only marks a hex as no place to end, which the search does not read). So a
+// question is kept with its answer and the answer given again only when a
+// new question equals it: whatever a search reads that has changed since (a
+// unit, an owner, the terrain, the weather, the unit's own state), the
+// question differs and the search runs.
+//
+// The search words follow from the grid and the marks of the units. A grid
+// just copied from a kept grid (see KeptGrid) is known by that grid's number
+// and the unit's own hex set apart in it, so two questions on such grids are
+// the same when those, the start, the cost row and the list of marks are;
+// any other question is compared word for word.
+struct KeptAnswer {
+    uint64_t lastUse = 0;  // 0: the slot holds nothing
+    uint64_t markSum = 0;
+    uint64_t gridKey = 0;  // 0: the grid was not a kept one
+    HEXINDEX start = kNoHex;
+    bool startOwnZero = false;
+    CostRow cut{};
+    size_t markCount = 0;
+    std::array<uint32_t, kMaxUnitMarks> marks;
+    std::array<uint32_t, kHexCount> word;  // without the start's mark
+    std::array<uint16_t, kHexCount> cost;
+};
+
+// Enough for a country's 64 units asked two or three kinds of question each
+// (about 14 MB): a routine that lists every unit again after an order finds
+// most answers of its last round still kept.
+constexpr size_t kKeptAnswers = 128;
+
+struct AnswerStore {
+    std::array<KeptAnswer, kKeptAnswers> answers;
+    uint64_t uses = 0;
+};
+
+thread_local bool t_reuseAnswers = true;
+thread_local std::unique_ptr<AnswerStore> t_answers;
+
+// The step from p into n as the search takes it: sp is p's word with the
+// strong bit and the bit of leaving a hex of cost 0 set as expand sets them.
+int SearchStepInto(uint32_t sp, uint32_t s, const StepTables& steps, const CostRow& cut)
+{
+    const uint32_t both = sp & s;
+    if (both <= kSearchPlainSteps) return static_cast<int>(s & kSearchStepMask);
+    const uint32_t row = both >> kSearchRowShift;
+    const uint32_t c = (s >> kSearchTableShift) & kSearchTableOff;
+    return c < kSearchTableOff ? steps.step[row * kSearchTableOff + c]
+                               : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
+}
+
+uint32_t LeavingWord(uint32_t word, bool ownZero)
+{
+    return (word & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
+}
+
+// Sets up store's costs for a search that mends an earlier answer from the
+// same start with the same cost row, whose question differs in some words
+// (an enemy seen or gone, a hex changed); the search then runs as always
+// from what expand filed.
+//
+// A hex keeps its earlier cost unless some cheapest route to it ran through
+// a hex whose word changed: those are found by walking from the changed
+// hexes along the steps that gave a cheapest cost in the earlier answer. Any
+// other hex's earlier cost is still what a route that reads no changed word
+// costs, so it is the most it can cost now, and it can only drop through the
+// hexes searched again. Those start unreached and are filed from every
+// neighbour that keeps its cost (and from the start, left at cost 0 as
+// always); a kept hex whose cost drops is filed and taken again as in any
+// search. So the mended costs are those of a search from scratch.
+template <class Expand>
+void MendAnswer(const KeptAnswer& before, HEXINDEX start, bool startOwnZero, const CostRow& cut, BucketStore& store,
+                Expand expand)
+{
+    const auto earlierWord = [&](HEXINDEX h) {
+        const uint32_t w = before.word[static_cast<size_t>(h)];
+        return h == start ? w | kSearchNeverTaken : w;
+    };
+    // Whether the earlier search took h, and at what cost (the start at 0).
+    const auto earlierTaken = [&](HEXINDEX h, int& cost) {
+        if (h == start) {
+            cost = 0;
+            return true;
+        }
+        cost = before.cost[static_cast<size_t>(h)];
+        return cost < kCostSaturated && !(earlierWord(h) & kSearchNeverTaken);
+    };
+    store.again.fill(0);
+    size_t count = 0;
+    for (size_t h = 0; h < kHexCount; ++h) {
+        if (earlierWord(static_cast<HEXINDEX>(h)) == store.word[h]) continue;
+        store.again[h] = 1;
+        store.list[count++] = static_cast<HEXINDEX>(h);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const HEXINDEX p = store.list[i];
+        int costP;
+        if (!earlierTaken(p, costP)) continue;
+        const bool ownZero = p == start ? startOwnZero
+                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+        const uint32_t sp = LeavingWord(earlierWord(p), ownZero);
+        for (HEXINDEX n : GetNeighbourSlotsInline(p)) {
+            if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
+            const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
+            const int next = step == kSearchImpassable ? step : Saturate(costP + step);
+            if (next != before.cost[static_cast<size_t>(n)]) continue;
+            store.again[static_cast<size_t>(n)] = 1;
+            store.list[count++] = n;
+        }
+    }
+    for (size_t h = 0; h < kHexCount; ++h) store.cost[h] = store.again[h] ? kSearchNotReached : before.cost[h];
+    // Filed from the start and from the kept hexes round the part searched
+    // again, each once.
+    expand(start, 0, startOwnZero);
+    for (size_t i = 0; i < count; ++i) {
+        for (HEXINDEX p : GetNeighbourSlotsInline(store.list[i])) {
+            if (p == kNoHex || p == start) continue;
+            const size_t at = static_cast<size_t>(p);
+            if (store.again[at] != 0) continue;
+            store.again[at] = 2;  // filed from
+            const int costP = store.cost[at];
+            if (costP >= kCostSaturated || (store.word[at] & kSearchNeverTaken)) continue;
+            expand(p, costP, (store.word[at] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable));
+        }
+    }
+}
+
+// gridKey: the number of the kept grid that grid holds as it was copied, and
+// the unit's own hex set apart; 0 when grid is not known so.
+void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach,
+                        const UnitMarks& marks, uint64_t gridKey)
 {
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
@@ -346,11 +544,34 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         kept->head.fill(-1);
     }
     BucketStore* const store = kept.get();
-    store->steps.Build(cut);
-    const uint16_t* const steps = store->steps.step.data();
+
+    // The same question asked before: its answer.
+    KeptAnswer* keep = nullptr;
+    if (t_reuseAnswers) {
+        if (!t_answers) t_answers = std::make_unique<AnswerStore>();
+        const uint64_t use = ++t_answers->uses;
+        const std::span<const uint32_t> now = marks.Marks();
+        for (KeptAnswer& a : t_answers->answers) {
+            if (a.lastUse != 0 && a.markSum == marks.Sum() && a.start == start &&
+                a.startOwnZero == (startOwnCost == 0) && a.cut == cut) {
+                const bool sameGrid = gridKey != 0 && a.gridKey == gridKey && a.markCount == now.size() &&
+                                      std::equal(now.begin(), now.end(), a.marks.begin());
+                if (sameGrid || !SearchWordsDiffer(grid.data(), reach.data(), a.word.data())) {
+                    a.lastUse = use;
+                    WriteSearchCosts(a.cost.data(), reach.data());
+                    return;
+                }
+            }
+            if (keep == nullptr || a.lastUse < keep->lastUse) keep = &a;
+        }
+        keep->lastUse = use;
+    }
 
     FillSearchArrays(grid.data(), reach.data(), store->word.data(), store->cost.data());
     store->word[start] |= kSearchNeverTaken;
+
+    store->steps.Build(cut);
+    const uint16_t* const steps = store->steps.step.data();
 
     // Below this cost no sum of a cost and a step reaches kCostSaturated, so
     // the visit needs no saturation; from it on the careful visit runs.
@@ -406,11 +627,31 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         }
     };
 
-    // The start's own terrain cost is the one it had before the search.
-    if (fastBelow > 0)
-        expand(start, 0, startOwnCost == 0, Fast{});
-    else
-        expand(start, 0, startOwnCost == 0, Careful{});
+    // Mending an earlier answer: the newest kept one from this start with
+    // this cost row (most often the unit's own question before the last
+    // order).
+    const KeptAnswer* before = nullptr;
+    if (t_reuseAnswers) {
+        for (const KeptAnswer& a : t_answers->answers) {
+            if (&a != keep && a.lastUse != 0 && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
+                a.cut == cut && (before == nullptr || a.lastUse > before->lastUse))
+                before = &a;
+        }
+    }
+    if (before != nullptr) {
+        MendAnswer(*before, start, startOwnCost == 0, cut, *store, [&](HEXINDEX p, int costP, bool ownZero) {
+            if (costP < fastBelow)
+                expand(p, costP, ownZero, Fast{});
+            else
+                expand(p, costP, ownZero, Careful{});
+        });
+    } else {
+        // The start's own terrain cost is the one it had before the search.
+        if (fastBelow > 0)
+            expand(start, 0, startOwnCost == 0, Fast{});
+        else
+            expand(start, 0, startOwnCost == 0, Careful{});
+    }
     file();
     // Every entry filed is taken or skipped once; a saturated cost is never
     // taken, so its bucket is only emptied.
@@ -442,35 +683,38 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     store->head[kCostSaturated] = -1;
 
     WriteSearchCosts(store->cost.data(), reach.data());
-}
-
-// The grid words of the terrain alone: cost and the routes that count.
-__attribute__((noinline)) void GridFromTerrain(const MAPCELL* __restrict cells,
-                                               const uint32_t* __restrict terrainCost,
-                                               const uint32_t* __restrict routeMask,
-                                               uint32_t* __restrict grid)
-{
-    static_assert(kCellTerrainMask == kTerrainCount - 1);
-    for (size_t h = 0; h < kHexCount; ++h) {
-        const MAPCELL cell = cells[h];
-        const size_t t = static_cast<size_t>(CellTerrain(cell));
-        grid[h] = terrainCost[t] | (cell & routeMask[t]);
+    if (keep != nullptr) {
+        keep->markSum = marks.Sum();
+        keep->gridKey = gridKey;
+        keep->markCount = marks.Marks().size();
+        std::copy(marks.Marks().begin(), marks.Marks().end(), keep->marks.begin());
+        keep->start = start;
+        keep->startOwnZero = startOwnCost == 0;
+        keep->cut = cut;
+        keep->word = store->word;
+        // The start's mark is part of the key already.
+        keep->word[static_cast<size_t>(start)] &= ~kSearchNeverTaken;
+        keep->cost = store->cost;
     }
 }
 
-// The route flags and the closed cells over the terrain words, with masks
+// The grid words in one pass over the cells: the terrain's cost and the
+// routes that count, then the route flags and the closed cells, with masks
 // rather than conditions: whether a hex is closed, has a route or a strong
-// one follows the map, not a pattern a predictor learns, and the loop
-// vectorizes in every build. A route is strong from a non-zero durability of
-// at least the unit's weight; a unit not on the ground gets neither flag.
-__attribute__((noinline)) void GridRouteFlags(const MAPCELL* __restrict cells, uint32_t blocked, bool ground,
-                                              int weight, uint32_t* __restrict grid)
+// one follows the map, not a pattern a predictor learns. A route is strong
+// from a non-zero durability of at least the unit's weight; a unit not on the
+// ground gets neither flag.
+__attribute__((noinline)) void GridFromCells(const MAPCELL* __restrict cells, const uint32_t* __restrict terrainCost,
+                                             const uint32_t* __restrict routeMask, uint32_t blocked, bool ground,
+                                             int weight, uint32_t* __restrict grid)
 {
+    static_assert(kCellTerrainMask == kTerrainCount - 1);
     const int32_t strongFrom = ground ? std::max(weight, 1) : 0x100;  // durabilities are 0..255
     const uint32_t weakOnly = ground ? kGridWeakRoute : 0u;
     for (size_t h = 0; h < kHexCount; ++h) {
         const MAPCELL cell = cells[h];
-        const uint32_t w = grid[h];
+        const size_t t = static_cast<size_t>(CellTerrain(cell));
+        const uint32_t w = terrainCost[t] | (cell & routeMask[t]);
         const uint32_t routed = 0u - static_cast<uint32_t>((w & kGridRouteMask) != 0);
         const uint32_t strong =
             0u - static_cast<uint32_t>(static_cast<int32_t>(CellDurability(cell)) >= strongFrom);
@@ -479,6 +723,105 @@ __attribute__((noinline)) void GridRouteFlags(const MAPCELL* __restrict cells, u
         grid[h] = (w | flags) & (static_cast<uint32_t>((cell & blocked) != 0) - 1u);
     }
 }
+
+// Grids built before, with what they were built from.
+//
+// A grid follows from the cells and the unit's part in it: the cost and the
+// route mask of each terrain, the cells closed to its side, whether it moves
+// on the ground and its weight. Units of one kind ask for the same grid many
+// times while the cells stay as they are (a unit's own hex is set apart after
+// the copy). A kept grid is given only when its cells and its part equal the
+// new ones word for word, so whatever has changed (an owner, a durability, the
+// fog, the rain), the grid is built afresh.
+struct GridQuestion {
+    std::array<uint32_t, kTerrainCount> terrainCost{};
+    std::array<uint32_t, kTerrainCount> routeMask{};
+    uint32_t blocked = 0;
+    bool ground = false;
+    int weight = 0;
+    bool operator==(const GridQuestion&) const = default;
+};
+
+struct KeptGrid {
+    uint64_t lastUse = 0;  // 0: the slot holds nothing
+    uint64_t number = 0;   // given when it is built: no two grids share one
+    GridQuestion question;
+    std::array<MAPCELL, kHexCount> cells;
+    std::array<uint32_t, kHexCount> grid;
+};
+
+// A country's kinds of unit, each with and without the fog's cells of the
+// moment (about 2 MB).
+constexpr size_t kKeptGrids = 16;
+
+struct GridStore {
+    std::array<KeptGrid, kKeptGrids> grids;
+    uint64_t uses = 0;
+};
+
+thread_local std::unique_ptr<GridStore> t_grids;
+
+// The bits of a cell that a grid reads: the fog, the owner and the marks
+// change often and change no grid.
+constexpr MAPCELL kGridCellBits =
+    kCellTerrainMask | kCellDurabilityMask | kCellRouteMask | kCellClosedSide0 | kCellClosedSide1 | kCellClosedAll;
+
+// Whether two maps of cells differ in what a grid reads; over the whole map,
+// so that the loop vectorizes.
+__attribute__((noinline)) bool GridCellsDiffer(const MAPCELL* __restrict a, const MAPCELL* __restrict b)
+{
+    MAPCELL diff = 0;
+    for (size_t h = 0; h < kHexCount; ++h) diff |= (a[h] ^ b[h]) & kGridCellBits;
+    return diff != 0;
+}
+
+// The grid into grid; the number of the kept grid it is, 0 when grids are
+// not kept.
+uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
+{
+    if (!t_reuseAnswers) {
+        GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
+                      grid.data());
+        return 0;
+    }
+    if (!t_grids) t_grids = std::make_unique<GridStore>();
+    const uint64_t use = ++t_grids->uses;
+    KeptGrid* keep = nullptr;
+    for (KeptGrid& k : t_grids->grids) {
+        if (k.lastUse != 0 && k.question == q && !GridCellsDiffer(k.cells.data(), cells.data())) {
+            k.lastUse = use;
+            std::copy(k.grid.begin(), k.grid.end(), grid.begin());
+            return k.number;
+        }
+        if (keep == nullptr || k.lastUse < keep->lastUse) keep = &k;
+    }
+    GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
+                  grid.data());
+    // Cells that changed where this grid does not see it (a durability that
+    // stays on the same side of the unit's weight) give the same grid: it
+    // keeps its number, so that the answers kept for it still count.
+    for (KeptGrid& k : t_grids->grids) {
+        if (k.lastUse != 0 && k.question == q && std::equal(k.grid.begin(), k.grid.end(), grid.begin())) {
+            k.lastUse = use;
+            std::copy(cells.begin(), cells.end(), k.cells.begin());
+            return k.number;
+        }
+    }
+    keep->lastUse = keep->number = use;
+    keep->question = q;
+    std::copy(cells.begin(), cells.end(), keep->cells.begin());
+    std::copy(grid.begin(), grid.end(), keep->grid.begin());
+    return keep->number;
+}
+
+// The grid that the last cost grid went into, and its key: the number of
+// the kept grid it was copied from and the unit's own hex set apart in it.
+// Only the area search that follows at once reads the key.
+struct BuiltGrid {
+    const uint32_t* data = nullptr;
+    uint64_t key = 0;
+};
+thread_local BuiltGrid t_builtGrid;
 
 // Marks every reached hex that costs more than limit, or carries one of the
 // refusing flags, as no destination; whether any destination is left. Masks
@@ -501,6 +844,20 @@ __attribute__((noinline)) bool MarkDestinations(uint32_t* __restrict reach, int 
 }
 
 }  // namespace
+
+void SetReachAnswerReuse(bool on)
+{
+    t_reuseAnswers = on;
+    ForgetReachAnswers();
+}
+
+void ForgetReachAnswers()
+{
+    if (t_answers)
+        for (KeptAnswer& a : t_answers->answers) a.lastUse = 0;
+    if (t_grids)
+        for (KeptGrid& g : t_grids->grids) g.lastUse = 0;
+}
 
 int GetFuelRange(UNITSTRUCT& unit, const GAMEDATASTRUCT& state)
 {
@@ -547,34 +904,42 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
             if (r && r->nRainLimit != 0 && r->nRainLimit <= state.nRainLevel) muddy |= 0x01000000u << k;
         }
     }
-    std::array<uint32_t, kTerrainCount> routeMask{};
-    std::array<uint32_t, kTerrainCount> terrainCost{};
+    GridQuestion q;
     static_assert(kCellTerrainMask == kTerrainCount - 1);
     for (int t = 0; t < kTerrainCount; ++t) {
         const TRRNSTRUCT* tr = TerrainRecord(t);
         // Terrains past the cost columns have no cost; their routes help nobody.
         if (t > kCostTerrainLimit) continue;
-        routeMask[static_cast<size_t>(t)] = kCellRouteMask;
-        if (tr && !IsMudImmune(*tr)) routeMask[static_cast<size_t>(t)] &= ~muddy;
-        terrainCost[static_cast<size_t>(t)] = static_cast<uint32_t>(TerrainCost(row, t));
+        q.routeMask[static_cast<size_t>(t)] = kCellRouteMask;
+        if (tr && !IsMudImmune(*tr)) q.routeMask[static_cast<size_t>(t)] &= ~muddy;
+        q.terrainCost[static_cast<size_t>(t)] = static_cast<uint32_t>(TerrainCost(row, t));
     }
-
-    const uint32_t blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
-    const bool ground = IsGroundDomain(GetUnitDomain(unit));
-    GridFromTerrain(cells.data(), terrainCost.data(), routeMask.data(), grid.data());
-    GridRouteFlags(cells.data(), blocked, ground, a.nWeight, grid.data());
+    q.blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
+    q.ground = IsGroundDomain(GetUnitDomain(unit));
+    q.weight = a.nWeight;
+    const uint64_t kept = BuildGrid(q, cells, grid);
 
     // The unit may always leave the hex it stands on: its cost is that of its
     // stored cell as the table gives it, not cut to its movement points.
     const HEXINDEX own = GetUnitMapHex(state, unit);
+    uint64_t ownCost = 0;
     if (IsMapHex(own) && GridCost(grid[own]) == 0) {
-        grid[own] |= static_cast<uint32_t>(TerrainCost(raw, CellTerrain(unit.dwHexCell)));
+        ownCost = static_cast<uint64_t>(TerrainCost(raw, CellTerrain(unit.dwHexCell)));
+        grid[own] |= static_cast<uint32_t>(ownCost);
     }
+    // The number takes the high half; the hex set apart and its cost (below
+    // 0x8000) the low one, 0 when the grid is the kept one as it stands.
+    const uint64_t apart = ownCost == 0 ? 0 : static_cast<uint64_t>(own) << 16 | ownCost;
+    t_builtGrid = {grid.data(), kept == 0 ? 0 : kept << 32 | apart};
     return 0;
 }
 
-int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
-                   HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules)
+namespace {
+
+// The area search; gridKey as SearchReachBuckets takes it.
+int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
+                     HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules,
+                     uint64_t gridKey)
 {
     ClearReach(grid.data(), reach.data());
 
@@ -584,6 +949,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     const int moverCountry = UnitCountryIndex(unit);
     const int moverSide = moverCountry >= 0 ? state.Country[moverCountry].nSide : 2;
     const int moverSlot = SideSlot(moverSide);
+    UnitMarks marks;
     if (!options.bNoUnits) {
         const bool groundMover = IsGroundDomain(GetUnitDomain(unit));
         for (int c = 0; c < kCountryCount; ++c) {
@@ -606,7 +972,10 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                         zone = rules.canCloseFire(u, unit, state);
                         if (zone) {
                             for (HEXINDEX n : GetNeighbourSlots(h))
-                                if (n != kNoHex) reach[n] |= kReachZoneOfControl;
+                                if (n != kNoHex) {
+                                    reach[n] |= kReachZoneOfControl;
+                                    marks.Add(n);
+                                }
                         }
                     } else {
                         // A ground mover is tested where it would stand.
@@ -616,6 +985,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                             unit.dwHexCell = cells[n];
                             if (rules.canCloseFire(u, unit, state)) {
                                 reach[n] |= kReachZoneOfControl;
+                                marks.Add(n);
                                 zone = true;
                             }
                         }
@@ -623,9 +993,13 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
                     }
                 }
                 reach[h] |= zone ? kReachEnemy : (kReachEnemy | kReachBlocked);
+                // A unit that exerts a zone closes its hex; one that does not
+                // may be passed.
+                if (zone) marks.Add(h);
             }
         }
     }
+    marks.Finish(reach.data());
 
     // Uniform-cost search. The start counts cost 0 while the search runs and
     // stays "not reached" unless a route leads back into it.
@@ -642,9 +1016,19 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     if (options.openList == OpenList::kLinearScan)
         SearchReach<LinearOpenList>(start, startOwnCost, cut, grid, reach);
     else
-        SearchReachBuckets(start, startOwnCost, cut, grid, reach);
+        SearchReachBuckets(start, startOwnCost, cut, grid, reach, marks, gridKey);
     grid[start] = startGrid;
     return 0;
+}
+
+}  // namespace
+
+int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
+                   HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules)
+{
+    // A grid given from outside may have been changed since it was built:
+    // its words are compared.
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, 0);
 }
 
 int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
@@ -652,7 +1036,9 @@ int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<con
 {
     const int code = BuildMoveCostGrid(unit, state, cells, grid, options);
     if (code != 0) return code;
-    return ExpandMoveArea(unit, state, cells, grid, reach, options, rules);
+    // Nothing has written to the grid since it was built.
+    const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey);
 }
 
 int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,

@@ -69,6 +69,13 @@ struct MoveAreaOptions {
     OpenList openList = OpenList::kBuckets;
 };
 
+// A reach search gives the answer of an earlier search on this thread when
+// its whole question (search words, start, cost row) is the same word for
+// word; on by default. Off, every search runs: a test plays a battle both
+// ways to the same end. Either call forgets the kept answers.
+void SetReachAnswerReuse(bool on);
+void ForgetReachAnswers();
+
 // Fuel a unit can spend: its battery (first cut to the type's capacity, which
 // is stored), plus fuel and drop-tank rounds unless it runs on the battery alone.
 int GetFuelRange(UNITSTRUCT& unit, const GAMEDATASTRUCT& state);

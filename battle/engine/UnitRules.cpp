@@ -117,11 +117,6 @@ bool IsSnowInForce(const GAMEDATASTRUCT& game)
 
 // --- type lookups ----------------------------------------------------------------------------
 
-const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit)
-{
-    return ArmsRecord(unit.nArms);
-}
-
 const WEAPONSTRUCT* UnitWeapon(const UNITSTRUCT& unit, int slot)
 {
     if (slot < 0 || slot >= kWeaponSlots) return nullptr;
@@ -133,11 +128,6 @@ const ARMSET* UnitArmSet(const UNITSTRUCT& unit)
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return nullptr;
     return &a->Arm[std::clamp(unit.nMode, 0, 5)];
-}
-
-uint32_t GetClassTraits(int cls)
-{
-    return ClassTraits(cls);
 }
 
 bool IsGroundArmsClass(int type)
@@ -181,16 +171,6 @@ bool IsNavalDomainUnit(const UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     return a && IsNavalDomainArms(*a);
-}
-
-int GetUnitDomain(const UNITSTRUCT& unit)
-{
-    const ARMSSTRUCT* a = UnitArms(unit);
-    if (!a) return -1;
-    // A ground unit in the water counts as submerged too (it can only be
-    // reached by weapons against submarines).
-    if (unit.dwFlag & kUnitInWater) return 4;
-    return a->nDomain == 4 ? 3 : a->nDomain;
 }
 
 bool IsSubmergedSubmarine(const UNITSTRUCT& unit)

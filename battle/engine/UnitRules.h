@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/engine/ClassTraits.h"
 #include "battle/engine/GameTime.h"
+#include "foundation/DataLibrary.h"
 #include "foundation/GameRecords.h"
 #include "foundation/LibraryRecords.h"
 
@@ -91,7 +93,10 @@ bool IsSnowInForce(const GAMEDATASTRUCT& game);
 
 // --- type lookups ------------------------------------------------------------------
 // The unit's type record, or null for a type outside the library.
-const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit);
+inline const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit)
+{
+    return ArmsRecord(unit.nArms);
+}
 // The weapon record of the unit's slot, null outside the tables.
 const WEAPONSTRUCT* UnitWeapon(const UNITSTRUCT& unit, int slot);
 // The armament set the unit carries now (nMode, bounded to 0..5).
@@ -99,7 +104,10 @@ const ARMSET* UnitArmSet(const UNITSTRUCT& unit);
 
 // Traits word of a class (0 outside 0..62): bits 0-3 cargo weight, bit 26
 // stays put, bit 30 needs no ammunition / counts as a surface target.
-uint32_t GetClassTraits(int cls);
+inline uint32_t GetClassTraits(int cls)
+{
+    return ClassTraits(cls);
+}
 inline constexpr uint32_t kTraitStaysPut = 0x04000000u;
 inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
 
@@ -115,7 +123,15 @@ bool IsNavalDomainUnit(const UNITSTRUCT& unit);
 
 // 0 air, 1/2 ground, 3 ship, 4 submarine; 4 while in the water (bit 21), and a
 // diving type counts as a ship while surfaced. -1 for an unknown type.
-int GetUnitDomain(const UNITSTRUCT& unit);
+inline int GetUnitDomain(const UNITSTRUCT& unit)
+{
+    const ARMSSTRUCT* a = UnitArms(unit);
+    if (!a) return -1;
+    // A ground unit in the water counts as submerged too (it can only be
+    // reached by weapons against submarines).
+    if (unit.dwFlag & kUnitInWater) return 4;
+    return a->nDomain == 4 ? 3 : a->nDomain;
+}
 bool IsSubmergedSubmarine(const UNITSTRUCT& unit);
 bool IsOnBatteryOnly(const UNITSTRUCT& unit, int weatherEffect);
 // 1 when not submerged; else the battery, plus the fuel unless on battery alone.

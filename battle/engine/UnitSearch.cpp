@@ -601,26 +601,40 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
     const bool areaKnown = ComputeMoveArea(unit, game, maps.cells, maps.grid, maps.reach, {}, maps.rules) == 0;
     if (!areaKnown && bCheckReach) return -1;
     // Keys are distance << 16 | cost: the smaller key is the nearer base,
-    // then the cheaper route; the scan runs by ascending hex, so a strict
-    // comparison keeps the lower index on a full tie.
+    // then the cheaper route. Only the smallest key is returned, so the
+    // order of the scan does not matter: it runs outward from the unit's row.
+    // A hex lies at least as far as its row, and a key of a larger distance
+    // is larger whatever its cost (costs stay below 0x10000), so once a base
+    // is found no hex farther than it is looked at, and no row beyond it.
     int32_t best = -1;
-    for (HEXINDEX hex = 0; hex < kHexCount; ++hex) {
+    const auto consider = [&](HEXINDEX hex) {
+        const int distance = GetHexDistance(at, hex);
+        if (best >= 0 && distance > (best >> 16)) return;
         const MAPCELL cell = maps.cells[hex];
         const int owner = OwnerIndex(cell);
-        if (owner < 0) continue;
-        if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) continue;
+        if (owner < 0) return;
+        if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) return;
         int cost = 0;
         // The search leaves the start hex "not reached" unless a route leads
         // back into it; standing on a base needs no route.
         if (areaKnown && hex != at) {
             const uint32_t w = maps.reach[hex];
-            if (w & kReachNotDestination) continue;
+            if (w & kReachNotDestination) return;
             cost = static_cast<int>(w & kReachCostMask);
-            if (cost <= 0) continue;
+            if (cost <= 0) return;
         }
-        if (!CanUseHexAsBase(unit, game, cell, false)) continue;
-        const int32_t key = GetHexDistance(at, hex) << 16 | cost;
+        if (!CanUseHexAsBase(unit, game, cell, false)) return;
+        const int32_t key = distance << 16 | cost;
         if (best < 0 || key < best) best = key;
+    };
+    const int atRow = HexRow(at);
+    for (int rows = 0; rows < kMapSize; ++rows) {
+        if (best >= 0 && rows > (best >> 16)) break;
+        for (const int row : {atRow - rows, atRow + rows}) {
+            if (row < 0 || row >= kMapSize) continue;
+            for (int column = 0; column < kMapSize; ++column) consider(MakeHex(row, column));
+            if (rows == 0) break;
+        }
     }
     return best;
 }
@@ -1484,6 +1498,36 @@ int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner)
     return toUnit ? amount : amount | 0x8000;
 }
 
+void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUnits& out)
+{
+    out.country = country;
+    out.troopCount = out.workCount = out.groundCount = 0;
+    if (country < 0 || country >= kCountryCount) return;
+    const int side = game.Country[country].nSide;
+    // The tests of NearestSideUnitByTraits and GetNearestOwnSideGroundUnit.
+    for (const COUNTRYSTRUCT& c : game.Country) {
+        if (!IsPresent(c) || c.nSide != side) continue;
+        for (const UNITSTRUCT& u : c.Unit) {
+            if (!OnMapUncarried(u)) continue;
+            const uint32_t traits = GetClassTraits(ClassOf(u));
+            if ((traits & 0x80000u) && u.nStrength >= 4) out.troops[static_cast<size_t>(out.troopCount++)] = u.nHex;
+            if (traits & 0x8000000u) out.works[static_cast<size_t>(out.workCount++)] = u.nHex;
+            if (IsGroundDomainUnit(u)) out.ground[static_cast<size_t>(out.groundCount++)] = u.nHex;
+        }
+    }
+}
+
+namespace {
+
+int NearestListed(std::span<const HEXINDEX> hexes, HEXINDEX hex)
+{
+    int best = kNoDistance;
+    for (HEXINDEX h : hexes) best = std::min(best, GetHexDistance(h, hex));
+    return best;
+}
+
+}  // namespace
+
 uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDEX hex, UnitRef unit,
                                 const BombingTargetContext& ctx, bool strict)
 {
@@ -1494,9 +1538,14 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     const UnitRef there = ctx.hexUnit[hex];
     if (IsUnitRef(there) && there != unit && !InList(ctx.enemies, RefCountry(there))) return 0;
     const int side = game.Country[country].nSide;
+    const BombingNearUnits* near = ctx.near != nullptr && ctx.near->country == country ? ctx.near : nullptr;
+    const auto nearestTroops = [&] {
+        return near ? NearestListed(std::span(near->troops).first(static_cast<size_t>(near->troopCount)), hex)
+                    : NearestSideUnitByTraits(game, side, hex, 0x80000u, 4);
+    };
     const int d = CellDurability(cell);
     // Own ground troops about to take the hex want it whole.
-    const bool troopsNear = NearestSideUnitByTraits(game, side, hex, 0x80000u, 4) <= (strict ? 4 : 3) && d <= 100;
+    const bool troopsNear = nearestTroops() <= (strict ? 4 : 3) && d <= 100;
     uint32_t kind = 0;
     switch (CellTerrain(cell)) {
     case 1:
@@ -1511,22 +1560,27 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     case 4:
     case 82:
     case 83:
-        if (NearestSideUnitByTraits(game, side, hex, 0x80000u, 4) > (strict ? 7 : 4)) {
+        if (nearestTroops() > (strict ? 7 : 4)) {
             const int t = CellTerrain(cell);
             kind = (t == 4 || t == 83) && !strict ? 0x4000000u : 0x2000000u;
         }
         break;
     case 5:
-    case 67:
-        if (!(ctx.marks[hex] & (1u << 26)) && NearestSideUnitByTraits(game, side, hex, 0x8000000u, 0) >= 12) {
+    case 67: {
+        const int works = near ? NearestListed(std::span(near->works).first(static_cast<size_t>(near->workCount)), hex)
+                               : NearestSideUnitByTraits(game, side, hex, 0x8000000u, 0);
+        if (!(ctx.marks[hex] & (1u << 26)) && works >= 12) {
             kind = 0x1000000u;
         }
         break;
+    }
     default:
         break;
     }
     if (kind == 0) return 0;
-    if (GetNearestOwnSideGroundUnit(game, country, hex) <= 3 && d <= 100) return 0;
+    const int ground = near ? NearestListed(std::span(near->ground).first(static_cast<size_t>(near->groundCount)), hex)
+                            : GetNearestOwnSideGroundUnit(game, country, hex);
+    if (ground <= 3 && d <= 100) return 0;
     uint32_t rating = kind | static_cast<uint32_t>(d) << 16;
     if (!(ctx.coverage[hex] & (1u << side))) rating |= 0x10000000u;
     return rating;

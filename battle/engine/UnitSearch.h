@@ -273,12 +273,27 @@ UNITSTRUCT* FindMergePartner(GAMEDATASTRUCT& game, std::span<const UnitRef, kHex
 // partner's nCpuScore: | 0x8000 when it flows to the partner; 0 for nothing.
 int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner);
 
+// Where the rating country's side has the units the bombing rating measures
+// distances to: ground troops of strength 4 or more (class traits 0x80000),
+// units of class traits 0x8000000, and every ground unit. A scan that rates
+// many hexes while no unit moves lists them once instead of reading every
+// unit record for every hex.
+struct BombingNearUnits {
+    int country = -1;  // listed for this country's side
+    std::array<HEXINDEX, kCountryCount * kUnitSlots> troops, works, ground;
+    int troopCount = 0, workCount = 0, groundCount = 0;
+};
+void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUnits& out);
+
 struct BombingTargetContext {
     std::span<const MAPCELL, kHexCount> cells;
     std::span<const UnitRef, kHexCount> hexUnit;
     std::span<const uint32_t, kHexCount> marks;
     std::span<const uint32_t, kHexCount> coverage;
     std::span<const int32_t> enemies;  // -1-terminated
+    // Listed for the rating country as the units stand now, or null: the
+    // rating reads the unit records.
+    const BombingNearUnits* near = nullptr;
 };
 // Rating of an enemy-owned hex for bombing: kind | durability << 16, plus
 // 0x10000000 when the country's side does not see it; 0 not a target.

@@ -662,12 +662,9 @@ protected:
         }
     }
 
-    struct Totals {
-        int reached = 0;    // hexes reached
-        int routes = 0;     // routes compared
-        int saturated = 0;  // hexes reached at the saturated cost
-    };
-    Totals Compare(CostRegime regime, std::mt19937& rng, int maps)
+    // Terrain with roads, bridges and closed hexes; four countries of up to
+    // 24 units, some of them shooters, some hidden from side 0.
+    void DrawMap(std::mt19937& rng, std::set<const UNITSTRUCT*>& shooters)
     {
         const int terrains[] = {zrvtest::kFixturePlain,
                                 zrvtest::kFixturePlain,
@@ -676,32 +673,40 @@ protected:
                                 kTerrainMountain,
                                 zrvtest::kFixtureSea,
                                 95};
+        for (HEXINDEX h = 0; h < kHexCount; ++h) {
+            MAPCELL c = static_cast<MAPCELL>(terrains[rng() % std::size(terrains)]);
+            if (rng() % 4 == 0)
+                c = WithDurability(WithRoutes(c, static_cast<int>(rng() % 32)), static_cast<int>(rng() % 30));
+            if (rng() % 50 == 0) c |= kCellClosedSide0;
+            cells[h] = c;
+        }
+        std::fill(unitMap.begin(), unitMap.end(), kNoUnit);
+        for (int c = 0; c < 4; ++c) {
+            for (int s = 0; s < 24; ++s) {
+                const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
+                if (unitMap[h] != kNoUnit) continue;
+                UNITSTRUCT& u = Place(c, s, s % 3 == 0 ? zrvtest::kFixtureTank : kFixtureInfantry, h);
+                if (rng() % 2) shooters.insert(&u);
+                if (rng() % 5 == 0) u.dwFlag |= HiddenFromSideBit(0);
+            }
+        }
+    }
+
+    struct Totals {
+        int reached = 0;    // hexes reached
+        int routes = 0;     // routes compared
+        int saturated = 0;  // hexes reached at the saturated cost
+    };
+    Totals Compare(CostRegime regime, std::mt19937& rng, int maps)
+    {
         std::vector<uint32_t> grid2(kHexCount), reach2(kHexCount);
         std::vector<HEXINDEX> route1(kHexCount + 1), route2(kHexCount + 1);
         Totals totals;
         for (int map = 0; map < maps; ++map) {
             SCOPED_TRACE(testing::Message() << "map " << map);
             DrawCosts(regime, rng);
-            for (HEXINDEX h = 0; h < kHexCount; ++h) {
-                MAPCELL c = static_cast<MAPCELL>(terrains[rng() % std::size(terrains)]);
-                if (rng() % 4 == 0)
-                    c = WithDurability(WithRoutes(c, static_cast<int>(rng() % 32)),
-                                       static_cast<int>(rng() % 30));
-                if (rng() % 50 == 0) c |= kCellClosedSide0;
-                cells[h] = c;
-            }
-            std::fill(unitMap.begin(), unitMap.end(), kNoUnit);
             std::set<const UNITSTRUCT*> shooters;
-            for (int c = 0; c < 4; ++c) {
-                for (int s = 0; s < 24; ++s) {
-                    const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
-                    if (unitMap[h] != kNoUnit) continue;
-                    UNITSTRUCT& u = Place(c, s, s % 3 == 0 ? zrvtest::kFixtureTank : kFixtureInfantry, h);
-                    if (rng() % 2) shooters.insert(&u);
-                    if (rng() % 5 == 0) u.dwFlag |= HiddenFromSideBit(0);
-                }
-            }
-            state->dwStateFlag = rng() % 2 ? 0x40000000u : 0x60000000u;
+            DrawMap(rng, shooters);
             state->nRainLevel = static_cast<int>(rng() % 10);
             UNITSTRUCT& mover = state->Country[0].Unit[0];
             mover.nMove = 4 + static_cast<int>(rng() % 40);
@@ -778,6 +783,62 @@ TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanOnRandomMaps)
     // The maps must exercise the search, not end at the start.
     EXPECT_GT(totals.reached, 24 * 1000);
     EXPECT_GT(totals.routes, 24 * 10);
+}
+
+// A unit asks again from where it stands after a few other units moved, were
+// seen or hid, or a hex changed: the answer mended from its last one is the
+// reference search's from scratch.
+TEST_F(SearchComparison, MendedAnswersMatchSearchesFromScratch)
+{
+    for (const CostRegime regime : {CostRegime::kTable, CostRegime::kSaturate}) {
+        SCOPED_TRACE(regime == CostRegime::kTable ? "table costs" : "saturating costs");
+        std::mt19937 rng(regime == CostRegime::kTable ? 5150 : 5151);
+        DrawCosts(regime, rng);
+        std::set<const UNITSTRUCT*> shooters;
+        DrawMap(rng, shooters);
+        UNITSTRUCT& mover = state->Country[0].Unit[0];
+        if (!(mover.dwFlag & kUnitInUse)) mover = Place(0, 0, kFixtureInfantry, MakeHex(64, 64));
+        mover.nMove = regime == CostRegime::kTable ? 30 : kCostSaturated;
+        std::vector<uint32_t> grid2(kHexCount), reach2(kHexCount);
+        MoveAreaOptions scan;
+        scan.openList = OpenList::kLinearScan;
+        int reached = 0;
+        for (int round = 0; round < 30; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            for (int change = 0; change < 1 + static_cast<int>(rng() % 3); ++change) {
+                UNITSTRUCT& u = state->Country[1 + rng() % 3].Unit[rng() % 24];
+                if (!(u.dwFlag & kUnitInUse)) continue;
+                switch (rng() % 4) {
+                case 0: {  // moves to a free hex
+                    const HEXINDEX to = static_cast<HEXINDEX>(rng() % kHexCount);
+                    if (unitMap[to] != kNoUnit) break;
+                    unitMap[u.nHex] = kNoUnit;
+                    u.nHex = to;
+                    unitMap[to] = u.refSelf;
+                    break;
+                }
+                case 1:  // seen or hidden
+                    u.dwFlag ^= HiddenFromSideBit(0);
+                    break;
+                case 2:  // starts or stops holding a zone
+                    if (!shooters.erase(&u)) shooters.insert(&u);
+                    break;
+                default: {  // a road built or a hex closed
+                    const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
+                    cells[h] = rng() % 2 ? WithDurability(WithRoutes(cells[h], 1), 20) : cells[h] ^ kCellClosedSide0;
+                    break;
+                }
+                }
+            }
+            const MoveRules r = FiringShooters(shooters);
+            const int code = ComputeMoveArea(mover, *state, CCells(), Grid(), Reach(), {}, r);
+            EXPECT_EQ(code, ComputeMoveArea(mover, *state, CCells(), HexWords(grid2.data(), kHexCount),
+                                            HexWords(reach2.data(), kHexCount), scan, r));
+            if (!SameReach(reach2)) return;
+            for (uint32_t w : reach) reached += (w & kReachNotReached) ? 0 : 1;
+        }
+        EXPECT_GT(reached, 30 * 1000);
+    }
 }
 
 TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanWithDearAndSaturatingCosts)

@@ -24,6 +24,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/GameTime.h"
 #include "battle/engine/Judgement.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/TurnMachine.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/ViewCpuOrders.h"
@@ -390,6 +391,22 @@ TEST_F(CpuWholeBattle, TheSameSeedPlaysTheSameBattle)
     EXPECT_EQ(a.draws, b.draws);
     EXPECT_TRUE(a.finalState == b.finalState);
     EXPECT_EQ(a.passes, b.passes);
+}
+
+// A reach search gives a kept answer only to the same question word for
+// word: a battle of the large sample played with every search run afresh
+// ends the same.
+TEST_F(CpuWholeBattle, KeptSearchAnswersChangeNothing)
+{
+    const Outcome kept = Play("SAMPLE03.SC2", 3);
+    SetReachAnswerReuse(false);
+    const Outcome fresh = Play("SAMPLE03.SC2", 3);
+    SetReachAnswerReuse(true);
+    EXPECT_EQ(kept.flowState, PHASE_GAMEOVER);
+    EXPECT_EQ(kept.records, fresh.records);
+    EXPECT_EQ(kept.draws, fresh.draws);
+    EXPECT_TRUE(kept.finalState == fresh.finalState);
+    EXPECT_EQ(kept.passes, fresh.passes);
 }
 
 }  // namespace
