@@ -61,13 +61,9 @@ TEST(CommandScriptsTest, EveryMenuItemToolBarButtonAndKeyIsPlayed)
         if (b.id != 0) EXPECT_EQ(p.tool.count(b.id), 1u) << "tool " << b.id << " is never pressed";
     for (const MenuAccelerator& a : BattleAccelerators())
         EXPECT_EQ(p.keys.count(a.key), 1u) << "Ctrl+" << a.key << " is never pressed";
-    // The load bar opens when a move ends on a carrier's hex; no unit of
-    // the sample scenario reaches one in the runs yet, so its 搭載 button is
-    // only chosen from the menu.
-    const int kLoadBar = 59397, kCmdLoad = 32818;
     for (const CommandBarSpec& bar : CommandBars())
         for (const BarButton& b : bar.buttons)
-            if (bar.controlId != kLoadBar || b.id != kCmdLoad) EXPECT_EQ(p.bar.count(b.id), 1u) << "button " << b.id << " of bar " << bar.controlId << " is never pressed";
+            EXPECT_EQ(p.bar.count(b.id), 1u) << "button " << b.id << " of bar " << bar.controlId << " is never pressed";
 }
 
 }  // namespace
