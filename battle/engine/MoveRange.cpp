@@ -13,6 +13,11 @@
 namespace zrv {
 namespace {
 
+// The passes over the whole map are kept out of line and built twice, for
+// the baseline processor and for one with vectors twice as wide (AVX2),
+// the loader choosing as the program starts.
+#define MAP_PASS __attribute__((noinline, target_clones("avx2", "default")))
+
 constexpr uint32_t kStateWeatherOn = 0x40000000u;
 constexpr int kRouteColumn = kCostTerrainColumns;  // cost column of route kind 0
 
@@ -302,18 +307,20 @@ struct BucketStore {
 
 // Every hex not reached, with the strong-route flag of its grid word; like
 // the loops below, written so that it vectorizes in every build.
-__attribute__((noinline)) void ClearReach(const uint32_t* __restrict grid, uint32_t* __restrict reach)
+MAP_PASS void ClearReach(const uint32_t* __restrict grid, uint32_t* __restrict reach)
 {
     static_assert(kGridStrongRoute << 13 == kReachStrongRoute);
     for (size_t h = 0; h < kHexCount; ++h) reach[h] = kReachNotReached | ((grid[h] & kGridStrongRoute) << 13);
 }
 
-// The search word of a hex from its grid word and its reach flags, with
-// masks rather than conditions so that the loops below vectorize in every
-// build.
-inline uint32_t SearchWord(uint32_t g, uint32_t r)
+// The search word of a hex from its grid word and the flags the units set
+// on it, with masks rather than conditions so that the loops below vectorize
+// in every build.
+inline uint32_t SearchWord(uint32_t g, uint32_t f)
 {
     static_assert(kReachZoneOfControl >> 11 == kSearchNeverTaken);
+    static_assert(kGridStrongRoute << 13 == kReachStrongRoute);
+    const uint32_t r = f | ((g & kGridStrongRoute) << 13);
     const uint32_t c = g & kGridCostMask;  // below 0x8000
     const uint32_t impassable = ((c - 1u) >> 31) * static_cast<uint32_t>(kSearchImpassable);
     const uint32_t w = c | impassable | (std::min(c, kSearchTableOff) << kSearchTableShift) | (g & kSearchRoutes) |
@@ -322,14 +329,13 @@ inline uint32_t SearchWord(uint32_t g, uint32_t r)
     return (w & ~enemyOnly) | (static_cast<uint32_t>(kSearchImpassable) & enemyOnly) | kSearchLeaveZero;
 }
 
-// The search arrays from the grid and the reach flags. Parameters that do not
-// alias, so that the loop vectorizes.
-__attribute__((noinline)) void FillSearchArrays(const uint32_t* __restrict grid,
-                                                const uint32_t* __restrict reach, uint32_t* __restrict word,
-                                                uint16_t* __restrict cost)
+// The search arrays from the grid and the units' flags. Parameters that do
+// not alias, so that the loop vectorizes.
+MAP_PASS void FillSearchArrays(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+                               uint32_t* __restrict word, uint16_t* __restrict cost)
 {
     for (size_t h = 0; h < kHexCount; ++h) {
-        word[h] = SearchWord(grid[h], reach[h]);
+        word[h] = SearchWord(grid[h], flags[h]);
         cost[h] = kSearchNotReached;
     }
 }
@@ -338,23 +344,12 @@ __attribute__((noinline)) void FillSearchArrays(const uint32_t* __restrict grid,
 // start's mark), without writing them: a question asked before is
 // recognised in one pass that only reads. Over the whole map, so that the
 // loop vectorizes.
-__attribute__((noinline)) bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t* __restrict reach,
-                                                 const uint32_t* __restrict kept)
+MAP_PASS bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+                                const uint32_t* __restrict kept)
 {
     uint32_t diff = 0;
-    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], reach[h]) ^ kept[h];
+    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], flags[h]) ^ kept[h];
     return diff != 0;
-}
-
-// The costs found into the reach words, as the same kind of loop.
-__attribute__((noinline)) void WriteSearchCosts(const uint16_t* __restrict cost, uint32_t* __restrict reach)
-{
-    static_assert(kSearchNotReached == 0x8000);
-    for (size_t h = 0; h < kHexCount; ++h) {
-        const uint32_t c = cost[h];
-        const uint32_t reached = ((c >> 15) & 1u) - 1u;  // all ones below kSearchNotReached
-        reach[h] = (reach[h] & ~(reached & (kReachNotReached | kReachCostMask))) | (c & reached);
-    }
 }
 
 // What the other side's units set in a search's question: the hexes closed
@@ -374,11 +369,11 @@ public:
         // Each unit marks its hex and six neighbours at most.
         if (m_count < m_marks.size()) m_marks[m_count++] = static_cast<uint32_t>(h);
     }
-    // Once every unit is marked.
-    void Finish(const uint32_t* reach)
+    // Once every unit is marked, from the flags they set.
+    void Finish(const uint32_t* flags)
     {
         for (size_t i = 0; i < m_count; ++i) {
-            const uint32_t w = reach[m_marks[i]];
+            const uint32_t w = flags[m_marks[i]];
             const uint32_t zone = (w & kReachZoneOfControl) != 0;
             const uint32_t closed = (w & (kReachEnemy | kReachBlocked)) == kReachEnemy;
             const uint32_t mark = m_marks[i] << 2 | closed << 1 | zone;
@@ -396,6 +391,118 @@ private:
     size_t m_count = 0;
     std::array<uint32_t, kMaxUnitMarks> m_marks;
 };
+
+// The flags the units set on hexes, for the bucket search, which writes the
+// reach map whole once it is done: all 0 between searches, the hexes set
+// listed so that only they are cleared.
+struct UnitFlagMap {
+    std::array<uint32_t, kHexCount> flags{};
+    std::array<HEXINDEX, kMaxUnitMarks> set;
+    size_t count = 0;
+    bool overflow = false;
+
+    void Or(HEXINDEX h, uint32_t f)
+    {
+        if (flags[static_cast<size_t>(h)] == 0) {
+            if (count < set.size())
+                set[count++] = h;
+            else
+                overflow = true;
+        }
+        flags[static_cast<size_t>(h)] |= f;
+    }
+    // The hexes set, or every hex when the list ran over.
+    template <class Each>
+    void ForEachSet(Each each) const
+    {
+        if (overflow) {
+            for (size_t h = 0; h < kHexCount; ++h)
+                if (flags[h] != 0) each(static_cast<HEXINDEX>(h));
+        } else {
+            for (size_t i = 0; i < count; ++i) each(set[i]);
+        }
+    }
+    void Clear()
+    {
+        if (overflow)
+            flags.fill(0);
+        else
+            for (size_t i = 0; i < count; ++i) flags[static_cast<size_t>(set[i])] = 0;
+        count = 0;
+        overflow = false;
+    }
+};
+
+thread_local std::unique_ptr<UnitFlagMap> t_unitFlags;
+
+// Whether a reach map's destinations are marked as the map is written: every
+// reached hex that costs more than limit, or carries one of the refusing
+// flags, is no destination.
+struct DestinationMarks {
+    bool on = false;
+    int limit = 0;
+    uint32_t refusing = 0;
+    bool any = false;  // set by the write: some destination is left
+};
+
+// The reach words in one pass: not reached (or the cost found) with the
+// strong-route flag of the grid word, and the destinations when asked (the
+// number of them); the same kind of loop as those above. Written whole
+// rather than cleared first and filled in later, since a pass over the map
+// costs as much as the search that most questions skip. The few hexes the
+// units set flags on are put right after it.
+template <bool kMark>
+MAP_PASS uint32_t WriteReachWords(const uint32_t* __restrict grid, const uint16_t* __restrict cost,
+                                  uint32_t* __restrict reach, uint32_t top)
+{
+    static_assert(kSearchNotReached == 0x8000);
+    static_assert(kGridStrongRoute << 13 == kReachStrongRoute);
+    static_assert(kReachNotReached >> 1 == kReachNoDestination);
+    uint32_t count = 0;
+    for (size_t h = 0; h < kHexCount; ++h) {
+        const uint32_t c = cost[h];
+        const uint32_t reached = ((c >> 15) & 1u) - 1u;  // all ones below kSearchNotReached
+        uint32_t w = ((grid[h] & kGridStrongRoute) << 13) | (kReachNotReached & ~reached) | (c & reached);
+        if constexpr (kMark) {
+            const uint32_t taken = reached & kReachNotReached;
+            const uint32_t dest = taken & (0u - static_cast<uint32_t>(c < top));
+            count += dest >> 31;
+            w |= (taken & ~dest) >> 1;
+        }
+        reach[h] = w;
+    }
+    return count;
+}
+
+// The top cost of a destination as MarkDestinations takes it.
+uint32_t DestinationTop(int limit)
+{
+    // Costs are below 0x8000; a negative limit leaves no destination.
+    return limit < 0 ? 0u : static_cast<uint32_t>(std::min(limit, 0xFFFF)) + 1u;
+}
+
+void WriteReach(const uint32_t* grid, const UnitFlagMap& unitFlags, const uint16_t* cost, uint32_t* reach,
+                DestinationMarks& dest)
+{
+    if (!dest.on) {
+        WriteReachWords<false>(grid, cost, reach, 0);
+        unitFlags.ForEachSet([&](HEXINDEX h) { reach[h] |= unitFlags.flags[static_cast<size_t>(h)]; });
+        return;
+    }
+    uint32_t count = WriteReachWords<true>(grid, cost, reach, DestinationTop(dest.limit));
+    // A destination the flags refuse is none.
+    unitFlags.ForEachSet([&](HEXINDEX h) {
+        const uint32_t f = unitFlags.flags[static_cast<size_t>(h)];
+        uint32_t w = reach[h] | f;
+        const bool wasDestination = (w & kReachNotDestination) == 0;
+        if (wasDestination && (f & dest.refusing) != 0) {
+            w |= kReachNoDestination;
+            --count;
+        }
+        reach[h] = w;
+    });
+    dest.any = count != 0;
+}
 
 // Answers of earlier searches with their whole questions.
 //
@@ -531,10 +638,14 @@ void MendAnswer(const KeptAnswer& before, HEXINDEX start, bool startOwnZero, con
 }
 
 // gridKey: the number of the kept grid that grid holds as it was copied, and
-// the unit's own hex set apart; 0 when grid is not known so.
-void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid, HexWords reach,
-                        const UnitMarks& marks, uint64_t gridKey)
+// the unit's own hex set apart; 0 when grid is not known so. flags: what the
+// units set on each hex (the start's none, and the grid's start word without
+// its cost and strong flag, as the search reads them); reach is written whole.
+void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid,
+                        const UnitFlagMap& unitFlags, HexWords reach, const UnitMarks& marks, uint64_t gridKey,
+                        DestinationMarks& dest)
 {
+    const uint32_t* const flags = unitFlags.flags.data();
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
     // touches).
@@ -556,9 +667,9 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
                 a.startOwnZero == (startOwnCost == 0) && a.cut == cut) {
                 const bool sameGrid = gridKey != 0 && a.gridKey == gridKey && a.markCount == now.size() &&
                                       std::equal(now.begin(), now.end(), a.marks.begin());
-                if (sameGrid || !SearchWordsDiffer(grid.data(), reach.data(), a.word.data())) {
+                if (sameGrid || !SearchWordsDiffer(grid.data(), flags, a.word.data())) {
                     a.lastUse = use;
-                    WriteSearchCosts(a.cost.data(), reach.data());
+                    WriteReach(grid.data(), unitFlags, a.cost.data(), reach.data(), dest);
                     return;
                 }
             }
@@ -567,7 +678,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         keep->lastUse = use;
     }
 
-    FillSearchArrays(grid.data(), reach.data(), store->word.data(), store->cost.data());
+    FillSearchArrays(grid.data(), flags, store->word.data(), store->cost.data());
     store->word[start] |= kSearchNeverTaken;
 
     store->steps.Build(cut);
@@ -682,7 +793,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     // Only the careful visit files at the saturated cost.
     store->head[kCostSaturated] = -1;
 
-    WriteSearchCosts(store->cost.data(), reach.data());
+    WriteReach(grid.data(), unitFlags, store->cost.data(), reach.data(), dest);
     if (keep != nullptr) {
         keep->markSum = marks.Sum();
         keep->gridKey = gridKey;
@@ -704,9 +815,9 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
 // one follows the map, not a pattern a predictor learns. A route is strong
 // from a non-zero durability of at least the unit's weight; a unit not on the
 // ground gets neither flag.
-__attribute__((noinline)) void GridFromCells(const MAPCELL* __restrict cells, const uint32_t* __restrict terrainCost,
-                                             const uint32_t* __restrict routeMask, uint32_t blocked, bool ground,
-                                             int weight, uint32_t* __restrict grid)
+MAP_PASS void GridFromCells(const MAPCELL* __restrict cells, const uint32_t* __restrict terrainCost,
+                            const uint32_t* __restrict routeMask, uint32_t blocked, bool ground, int weight,
+                            uint32_t* __restrict grid)
 {
     static_assert(kCellTerrainMask == kTerrainCount - 1);
     const int32_t strongFrom = ground ? std::max(weight, 1) : 0x100;  // durabilities are 0..255
@@ -766,13 +877,18 @@ thread_local std::unique_ptr<GridStore> t_grids;
 constexpr MAPCELL kGridCellBits =
     kCellTerrainMask | kCellDurabilityMask | kCellRouteMask | kCellClosedSide0 | kCellClosedSide1 | kCellClosedAll;
 
-// Whether two maps of cells differ in what a grid reads; over the whole map,
-// so that the loop vectorizes.
-__attribute__((noinline)) bool GridCellsDiffer(const MAPCELL* __restrict a, const MAPCELL* __restrict b)
+// Copies a kept grid; whether the cells it was built from differ from the
+// present ones in what a grid reads (the copy then counts for nothing). One
+// pass over the whole map, so that the loop vectorizes.
+MAP_PASS bool CopyGridIfCellsSame(const MAPCELL* __restrict kept, const MAPCELL* __restrict cells,
+                                  const uint32_t* __restrict keptGrid, uint32_t* __restrict grid)
 {
     MAPCELL diff = 0;
-    for (size_t h = 0; h < kHexCount; ++h) diff |= (a[h] ^ b[h]) & kGridCellBits;
-    return diff != 0;
+    for (size_t h = 0; h < kHexCount; ++h) {
+        diff |= (kept[h] ^ cells[h]) & kGridCellBits;
+        grid[h] = keptGrid[h];
+    }
+    return diff == 0;
 }
 
 // The grid into grid; the number of the kept grid it is, 0 when grids are
@@ -788,9 +904,9 @@ uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> ce
     const uint64_t use = ++t_grids->uses;
     KeptGrid* keep = nullptr;
     for (KeptGrid& k : t_grids->grids) {
-        if (k.lastUse != 0 && k.question == q && !GridCellsDiffer(k.cells.data(), cells.data())) {
+        if (k.lastUse != 0 && k.question == q &&
+            CopyGridIfCellsSame(k.cells.data(), cells.data(), k.grid.data(), grid.data())) {
             k.lastUse = use;
-            std::copy(k.grid.begin(), k.grid.end(), grid.begin());
             return k.number;
         }
         if (keep == nullptr || k.lastUse < keep->lastUse) keep = &k;
@@ -826,11 +942,10 @@ thread_local BuiltGrid t_builtGrid;
 // Marks every reached hex that costs more than limit, or carries one of the
 // refusing flags, as no destination; whether any destination is left. Masks
 // rather than conditions, so that the loop vectorizes in every build.
-__attribute__((noinline)) bool MarkDestinations(uint32_t* __restrict reach, int limit, uint32_t refusing)
+MAP_PASS bool MarkDestinations(uint32_t* __restrict reach, int limit, uint32_t refusing)
 {
     static_assert(kReachNotReached >> 1 == kReachNoDestination);
-    // Costs are below 0x8000; a negative limit leaves no destination.
-    const uint32_t top = limit < 0 ? 0u : static_cast<uint32_t>(std::min(limit, 0xFFFF)) + 1u;
+    const uint32_t top = DestinationTop(limit);
     uint32_t any = 0;
     for (size_t h = 0; h < kHexCount; ++h) {
         const uint32_t w = reach[h];
@@ -936,15 +1051,31 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
 
 namespace {
 
-// The area search; gridKey as SearchReachBuckets takes it.
+// The area search; gridKey as SearchReachBuckets takes it. The bucket search
+// marks the destinations as it writes the reach map when dest asks for them
+// (dest.on stays set); the reference search leaves that to the caller
+// (dest.on is cleared).
 int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
                      HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules,
-                     uint64_t gridKey)
+                     uint64_t gridKey, DestinationMarks& dest)
 {
-    ClearReach(grid.data(), reach.data());
-
     const HEXINDEX start = options.startHex >= 0 ? options.startHex : GetUnitMapHex(state, unit);
+    const bool buckets = options.openList != OpenList::kLinearScan;
+    if (!buckets || !IsMapHex(start)) {
+        ClearReach(grid.data(), reach.data());
+        dest.on = false;
+    }
     if (!IsMapHex(start)) return kErrNoNeighbourOpen;
+    // The units' flags go into the reach map for the reference search, into
+    // a map of their own for the bucket search.
+    if (buckets && !t_unitFlags) t_unitFlags = std::make_unique<UnitFlagMap>();
+    UnitFlagMap* const unitFlags = buckets ? t_unitFlags.get() : nullptr;
+    auto setFlag = [&](HEXINDEX h, uint32_t f) {
+        if (unitFlags)
+            unitFlags->Or(h, f);
+        else
+            reach[h] |= f;
+    };
 
     const int moverCountry = UnitCountryIndex(unit);
     const int moverSide = moverCountry >= 0 ? state.Country[moverCountry].nSide : 2;
@@ -963,7 +1094,7 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
                 const HEXINDEX h = u.nHex;
                 if (friendly) {
                     const bool boards = c == moverCountry && rules.canBoard && rules.canBoard(unit, u, state);
-                    if (!boards) reach[h] |= kReachBlocked;
+                    if (!boards) setFlag(h, kReachBlocked);
                     continue;
                 }
                 bool zone = false;
@@ -973,18 +1104,18 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
                         if (zone) {
                             for (HEXINDEX n : GetNeighbourSlots(h))
                                 if (n != kNoHex) {
-                                    reach[n] |= kReachZoneOfControl;
+                                    setFlag(n, kReachZoneOfControl);
                                     marks.Add(n);
                                 }
                         }
                     } else {
                         // A ground mover is tested where it would stand.
                         const MAPCELL stored = unit.dwHexCell;
-                        for (HEXINDEX n : GetNeighbourSlots(h)) {
+                        for (HEXINDEX n : GetNeighbourSlotsInline(h)) {
                             if (n == kNoHex) continue;
                             unit.dwHexCell = cells[n];
                             if (rules.canCloseFire(u, unit, state)) {
-                                reach[n] |= kReachZoneOfControl;
+                                setFlag(n, kReachZoneOfControl);
                                 marks.Add(n);
                                 zone = true;
                             }
@@ -992,14 +1123,14 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
                         unit.dwHexCell = stored;
                     }
                 }
-                reach[h] |= zone ? kReachEnemy : (kReachEnemy | kReachBlocked);
+                setFlag(h, zone ? kReachEnemy : (kReachEnemy | kReachBlocked));
                 // A unit that exerts a zone closes its hex; one that does not
                 // may be passed.
                 if (zone) marks.Add(h);
             }
         }
     }
-    marks.Finish(reach.data());
+    marks.Finish(unitFlags ? unitFlags->flags.data() : reach.data());
 
     // Uniform-cost search. The start counts cost 0 while the search runs and
     // stays "not reached" unless a route leads back into it.
@@ -1010,14 +1141,46 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
     }
     const uint32_t startGrid = grid[start];
     const int startOwnCost = GridCost(startGrid);
-    grid[start] = startGrid & ~kGridCostMask;
-    reach[start] = kReachNotReached;
-
-    if (options.openList == OpenList::kLinearScan)
+    if (!buckets) {
+        grid[start] = startGrid & ~kGridCostMask;
+        reach[start] = kReachNotReached;
         SearchReach<LinearOpenList>(start, startOwnCost, cut, grid, reach);
-    else
-        SearchReachBuckets(start, startOwnCost, cut, grid, reach, marks, gridKey);
+    } else {
+        // The start is "not reached" without a flag of its own while the
+        // search runs, and ends so unless a route leads back into it.
+        grid[start] = startGrid & ~(kGridCostMask | kGridStrongRoute);
+        unitFlags->flags[static_cast<size_t>(start)] = 0;
+        SearchReachBuckets(start, startOwnCost, cut, grid, *unitFlags, reach, marks, gridKey, dest);
+        unitFlags->Clear();
+    }
     grid[start] = startGrid;
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The area with its destinations below limit and without the refusing flags;
+// whether any is left.
+int ComputeAreaWithDestinations(UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
+                                std::span<const MAPCELL, kHexCount> cells, HexWords grid, HexWords reach,
+                                const MoveAreaOptions& options, const MoveRules& rules, bool withMove,
+                                uint32_t refusing, bool& any)
+{
+    DestinationMarks dest;
+    dest.on = true;
+    dest.refusing = refusing;
+    const int code = BuildMoveCostGrid(unit, state, cells, grid, options);
+    if (code != 0) return code;
+    // The grid has read the fuel range, which settles the battery: the limit
+    // is the one the area would give afterwards.
+    dest.limit = withMove ? std::min(unit.nMove, GetFuelRange(unit, state)) : GetFuelRange(unit, state);
+    // Nothing has written to the grid since it was built.
+    const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
+    const int area = ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey, dest);
+    if (area != 0) return area;
+    any = dest.on ? dest.any : MarkDestinations(reach.data(), dest.limit, refusing);
     return 0;
 }
 
@@ -1028,7 +1191,8 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
 {
     // A grid given from outside may have been changed since it was built:
     // its words are compared.
-    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, 0);
+    DestinationMarks none;
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, 0, none);
 }
 
 int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
@@ -1038,16 +1202,18 @@ int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<con
     if (code != 0) return code;
     // Nothing has written to the grid since it was built.
     const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
-    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey);
+    DestinationMarks none;
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey, none);
 }
 
 int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
                   HexWords grid, HexWords reach, const MoveRules& rules, const MoveAreaOptions& options)
 {
-    const int code = ComputeMoveArea(unit, state, cells, grid, reach, options, rules);
+    bool any = false;
+    const int code = ComputeAreaWithDestinations(unit, state, cells, grid, reach, options, rules, true,
+                                                 kReachEnemy | kReachBlocked, any);
     if (code != 0) return code;
-    const int limit = std::min(unit.nMove, GetFuelRange(unit, state));
-    if (MarkDestinations(reach.data(), limit, kReachEnemy | kReachBlocked)) return 0;
+    if (any) return 0;
     const HEXINDEX own = options.startHex >= 0 ? options.startHex : GetUnitMapHex(state, unit);
     if (IsMapHex(own)) {
         for (HEXINDEX n : GetNeighbourSlots(own)) {
@@ -1062,10 +1228,10 @@ int CheckMarchArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
 {
     MoveAreaOptions options;
     options.bNoUnits = true;
-    const int code = ComputeMoveArea(unit, state, cells, grid, reach, options, rules);
+    bool any = false;
+    const int code = ComputeAreaWithDestinations(unit, state, cells, grid, reach, options, rules, false, 0u, any);
     if (code != 0) return code;
-    const int limit = GetFuelRange(unit, state);
-    return MarkDestinations(reach.data(), limit, 0u) ? 0 : kErrNoDestination;
+    return any ? 0 : kErrNoDestination;
 }
 
 int TurnsToReach(HEXINDEX hex, UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
@@ -1339,3 +1505,5 @@ int ListUnitWithCargo(UNITSTRUCT& unit, GAMEDATASTRUCT& state, std::span<UNITSTR
 }
 
 }  // namespace zrv
+
+#undef MAP_PASS

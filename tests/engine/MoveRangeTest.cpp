@@ -720,6 +720,13 @@ protected:
             EXPECT_EQ(code1, code2);
             EXPECT_EQ(grid, grid2);
             if (!SameReach(reach2)) return totals;
+            // The same question for the destinations of this turn: answered
+            // from the answer just kept, its destinations marked as the map
+            // is written, against the reference search's own marking pass.
+            EXPECT_EQ(CheckUnitMove(mover, *state, CCells(), Grid(), Reach(), r),
+                      CheckUnitMove(mover, *state, CCells(), HexWords(grid2.data(), kHexCount),
+                                    HexWords(reach2.data(), kHexCount), r, scan));
+            if (!SameReach(reach2)) return totals;
             int routes = 0;
             for (HEXINDEX to = static_cast<HEXINDEX>(rng() % 97); to < kHexCount; to += 97) {
                 if (reach[to] & kReachNotReached) continue;
