@@ -57,8 +57,11 @@ TEST(CommandScriptsTest, EveryMenuItemToolBarButtonAndKeyIsPlayed)
         if (neverEnabled.count(id) != 0) continue;
         EXPECT_EQ(p.menu.count(id), 1u) << "menu item " << id << " is never chosen";
     }
-    for (const BarButton& b : ToolbarButtons())
-        if (b.id != 0) EXPECT_EQ(p.tool.count(b.id), 1u) << "tool " << b.id << " is never pressed";
+    for (const BarButton& b : ToolbarButtons()) {
+        if (b.id != 0) {
+            EXPECT_EQ(p.tool.count(b.id), 1u) << "tool " << b.id << " is never pressed";
+        }
+    }
     for (const MenuAccelerator& a : BattleAccelerators())
         EXPECT_EQ(p.keys.count(a.key), 1u) << "Ctrl+" << a.key << " is never pressed";
     for (const CommandBarSpec& bar : CommandBars())
