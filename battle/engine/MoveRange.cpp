@@ -16,7 +16,12 @@ namespace {
 // The passes over the whole map are kept out of line and built twice, for
 // the baseline processor and for one with vectors twice as wide (AVX2),
 // the loader choosing as the program starts.
+// Clang takes no clones of a function kept out of line nor of a template.
+#if defined(__x86_64__) && !defined(__clang__)
 #define MAP_PASS __attribute__((noinline, target_clones("avx2", "default")))
+#else
+#define MAP_PASS __attribute__((noinline))
+#endif
 
 constexpr uint32_t kStateWeatherOn = 0x40000000u;
 constexpr int kRouteColumn = kCostTerrainColumns;  // cost column of route kind 0
