@@ -14,6 +14,7 @@
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/ScriptPlayer.h"
@@ -24,19 +25,9 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
-
-int Num(const std::string& s)
-{
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 0));
-}
-
-UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const std::string& country, const std::string& slot)
-{
-    const int c = Num(country), s = Num(slot);
-    if (c < 0 || c >= kCountryCount || s < 0 || s >= kUnitSlots) return nullptr;
-    UNITSTRUCT& u = doc.m_GameData.Country[c].Unit[s];
-    return (u.dwFlag & kUnitInUse) != 0 ? &u : nullptr;
-}
+using play::Num;
+using play::UnitOf;
+using play::Hex;
 
 void ClickClient(wxWindow& w, int x, int y)
 {
@@ -57,13 +48,6 @@ bool ClickHex(CMainFrame& f, HEXINDEX hex, std::string& error)
     if (v.ClientPointToHex(x, y) != hex) return error = "hex middle not found", false;
     ClickClient(f.Canvas(), x, y);
     return true;
-}
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -22,28 +23,14 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
+using play::Num;
+using play::Hex;
 
 constexpr uint32_t kTargetSet = 0x40000000u, kTargetBombing = 0x20000000u;
 
-long Num(const std::string& s)
-{
-    return std::strtol(s.c_str(), nullptr, 0);
-}
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
 UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const ScriptPlayer::Words& w)
 {
-    if (w.size() < 2) return nullptr;
-    const long c = Num(w[0]), s = Num(w[1]);
-    if (c < 0 || c >= kCountryCount || s < 0 || s >= kUnitSlots) return nullptr;
-    UNITSTRUCT& u = doc.m_GameData.Country[c].Unit[s];
-    return (u.dwFlag & kUnitInUse) != 0 ? &u : nullptr;
+    return w.size() < 2 ? nullptr : play::UnitOf(doc, w[0], w[1]);
 }
 
 void LogOrder(const UNITSTRUCT& u)

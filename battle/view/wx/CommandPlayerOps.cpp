@@ -18,6 +18,7 @@
 #include "battle/engine/UnitRules.h"
 #include "battle/view/SWndView.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/Screenshot.h"
@@ -29,13 +30,7 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
+using play::Hex;
 
 int UnitHex(const CZRKGameDoc& doc, const UNITSTRUCT* u)
 {

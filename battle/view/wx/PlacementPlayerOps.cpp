@@ -12,6 +12,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "foundation/DataLibrary.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -24,11 +25,7 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
-
-int Num(const std::string& s)
-{
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 0));
-}
+using play::Num;
 
 // The first shown control of type T under w.
 template <typename T>

@@ -12,6 +12,7 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -22,19 +23,8 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
-
-int Num(const std::string& s)
-{
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 0));
-}
-
-UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const std::string& country, const std::string& slot)
-{
-    const int c = Num(country), s = Num(slot);
-    if (c < 0 || c >= kCountryCount || s < 0 || s >= kUnitSlots) return nullptr;
-    UNITSTRUCT& u = doc.m_GameData.Country[c].Unit[s];
-    return (u.dwFlag & kUnitInUse) != 0 ? &u : nullptr;
-}
+using play::Num;
+using play::UnitOf;
 
 wxNotebook* FindNotebook(wxWindow& w)
 {

@@ -12,6 +12,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
+#include "battle/view/wx/PlayerWords.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FileSettings.h"
@@ -23,18 +24,9 @@ namespace {
 
 using platform::ScriptPlayer;
 using Step = ScriptPlayer::Step;
-
-int Num(const std::string& s)
-{
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 0));
-}
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
+using play::Num;
+using play::UnitOf;
+using play::Hex;
 
 platform::FullRowListCtrl* FindList(wxWindow* w)
 {
@@ -62,14 +54,6 @@ wxTopLevelWindow* FindCaptionStart(const std::string& prefix)
             return top;
     }
     return nullptr;
-}
-
-UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const std::string& country, const std::string& slot)
-{
-    const int c = Num(country), s = Num(slot);
-    if (c < 0 || c >= kCountryCount || s < 0 || s >= kUnitSlots) return nullptr;
-    UNITSTRUCT& u = doc.m_GameData.Country[c].Unit[s];
-    return (u.dwFlag & kUnitInUse) != 0 ? &u : nullptr;
 }
 
 }  // namespace
