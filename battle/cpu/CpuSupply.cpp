@@ -109,10 +109,11 @@ int CpuListOwnerSupplyHexes(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<
 {
     const GAMEDATASTRUCT& game = doc.m_GameData;
     const MAPCELL blocked = SideMask(game, unit);
+    CellSupplyRules rules(game, unit);
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n + 1 < out.size(); ++h) {
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || !OwnerSupplies(game, unit, cell)) continue;
+        if ((cell & blocked) || !rules.OwnerSupplies(cell)) continue;
         out[n++] = h;
     }
     return Terminate(out, n);
@@ -124,10 +125,11 @@ int CpuListSupplyHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     const GAMEDATASTRUCT& game = doc.m_GameData;
     const MAPCELL blocked = SideMask(game, unit);
     auto& keyed = state.keyedHexes;
+    CellSupplyRules rules(game, unit);
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || !OwnerSupplies(game, unit, cell) || CpuOnList(exclude, h)) continue;
+        if ((cell & blocked) || !rules.OwnerSupplies(cell) || CpuOnList(exclude, h)) continue;
         keyed[n++] = {route[static_cast<size_t>(h)], h};
     }
     // Ties go by hex, so one seed plays one game on every build.
@@ -144,14 +146,15 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     auto& keyed = state.keyedHexes;
     size_t n = 0;
     const bool short_ = (unit.dwSupplyFlag & kCpuUnitNeedsStock) != 0;
+    CellSupplyRules rules(game, unit);
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const uint32_t w = route[static_cast<size_t>(h)];
         if (!Routed(w) || CpuOnList(exclude, h)) continue;
         const MAPCELL cell = doc.m_dwHexCell[h];
         const uint32_t cost = static_cast<uint32_t>(Cost(w));
-        if (OwnerSupplies(game, unit, cell)) {
+        if (rules.OwnerSupplies(cell)) {
             keyed[n++] = {cost, h};
-        } else if (short_ && CheckSupplyAtHex(game, unit, cell, SupplyMode::Resupply, true) == 0) {
+        } else if (short_ && rules.Resupplies(cell)) {
             keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
         }
     }
