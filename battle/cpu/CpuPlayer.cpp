@@ -148,9 +148,7 @@ CpuTurnState::CpuTurnState()
       hexes(kHexCount + 1),
       moreHexes(kHexCount + 1),
       keyedHexes(kHexCount + kUnitSlots + 1),
-      savedMove(kHexCount),
-      savedWork(kHexCount),
-      savedMark(kHexCount)
+      savedMove(kHexCount)
 {
     baseHexes.reserve(kHexCount + 2);
     // Room for a whole candidate ring of each kind, so that a turn's set-up

@@ -64,23 +64,22 @@ std::span<const HEXINDEX> ProductionList(CZRKGameDoc& doc, CpuTurnState& state)
     return state.hexList[2];
 }
 
-// Restores the three work maps on every way out.
-class SavedWorkMaps {
+// Restores the reach map on every way out. The supply search writes only it
+// of the document's work maps (its reach and the refuel list read the rest or
+// lists of their own), so only it is kept: the other two stay as they were
+// without a copy of 64 KB each way.
+class SavedReachMap {
 public:
-    SavedWorkMaps(CZRKGameDoc& doc, CpuTurnState& state) : m_doc(doc), m_state(state)
+    SavedReachMap(CZRKGameDoc& doc, CpuTurnState& state) : m_doc(doc), m_state(state)
     {
         std::copy(std::begin(doc.m_dwHexMove), std::end(doc.m_dwHexMove), state.savedMove.begin());
-        std::copy(std::begin(doc.m_dwHexWork1), std::end(doc.m_dwHexWork1), state.savedWork.begin());
-        std::copy(std::begin(doc.m_dwHexMark), std::end(doc.m_dwHexMark), state.savedMark.begin());
     }
-    ~SavedWorkMaps()
+    ~SavedReachMap()
     {
         std::copy(m_state.savedMove.begin(), m_state.savedMove.end(), std::begin(m_doc.m_dwHexMove));
-        std::copy(m_state.savedWork.begin(), m_state.savedWork.end(), std::begin(m_doc.m_dwHexWork1));
-        std::copy(m_state.savedMark.begin(), m_state.savedMark.end(), std::begin(m_doc.m_dwHexMark));
     }
-    SavedWorkMaps(const SavedWorkMaps&) = delete;
-    SavedWorkMaps& operator=(const SavedWorkMaps&) = delete;
+    SavedReachMap(const SavedReachMap&) = delete;
+    SavedReachMap& operator=(const SavedReachMap&) = delete;
 
 private:
     CZRKGameDoc& m_doc;
@@ -109,10 +108,11 @@ int CpuListOwnerSupplyHexes(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<
 {
     const GAMEDATASTRUCT& game = doc.m_GameData;
     const MAPCELL blocked = SideMask(game, unit);
+    CellSupplyRules rules(game, unit);
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n + 1 < out.size(); ++h) {
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || !OwnerSupplies(game, unit, cell)) continue;
+        if ((cell & blocked) || !rules.OwnerSupplies(cell)) continue;
         out[n++] = h;
     }
     return Terminate(out, n);
@@ -124,10 +124,11 @@ int CpuListSupplyHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     const GAMEDATASTRUCT& game = doc.m_GameData;
     const MAPCELL blocked = SideMask(game, unit);
     auto& keyed = state.keyedHexes;
+    CellSupplyRules rules(game, unit);
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || !OwnerSupplies(game, unit, cell) || CpuOnList(exclude, h)) continue;
+        if ((cell & blocked) || !rules.OwnerSupplies(cell) || CpuOnList(exclude, h)) continue;
         keyed[n++] = {route[static_cast<size_t>(h)], h};
     }
     // Ties go by hex, so one seed plays one game on every build.
@@ -144,14 +145,15 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     auto& keyed = state.keyedHexes;
     size_t n = 0;
     const bool short_ = (unit.dwSupplyFlag & kCpuUnitNeedsStock) != 0;
+    CellSupplyRules rules(game, unit);
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const uint32_t w = route[static_cast<size_t>(h)];
         if (!Routed(w) || CpuOnList(exclude, h)) continue;
         const MAPCELL cell = doc.m_dwHexCell[h];
         const uint32_t cost = static_cast<uint32_t>(Cost(w));
-        if (OwnerSupplies(game, unit, cell)) {
+        if (rules.OwnerSupplies(cell)) {
             keyed[n++] = {cost, h};
-        } else if (short_ && CheckSupplyAtHex(game, unit, cell, SupplyMode::Resupply, true) == 0) {
+        } else if (short_ && rules.Resupplies(cell)) {
             keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
         }
     }
@@ -279,7 +281,7 @@ HEXINDEX CpuFindSupplyHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& uni
     if (b != 0 && FindNearestEnemyUnit(game, unit) == nullptr) return kNoHex;
     const ARMSSTRUCT* arms = UnitArms(unit);
     if (arms == nullptr) return kNoHex;
-    SavedWorkMaps saved(doc, state);
+    SavedReachMap saved(doc, state);
     // An air unit searches with its whole allowance, whatever it has used.
     const int move = unit.nMove;
     if (IsAirDomainUnit(unit)) unit.nMove = arms->nMovePoint;

@@ -59,8 +59,8 @@ struct CpuTurnState {
     // entries, one hex each at most.
     std::vector<int32_t> hexes, moreHexes;
     std::vector<std::pair<uint32_t, int32_t>> keyedHexes;
-    // The supply search's copies of the three work maps.
-    std::vector<uint32_t> savedMove, savedWork, savedMark;
+    // The supply search's copy of the reach map.
+    std::vector<uint32_t> savedMove;
 
     // Empties everything, keeping the lists' storage.
     void Clear();

@@ -196,7 +196,32 @@ int ListUnitsNeedingFuel(CZRKGameDoc& doc, std::span<UnitRef> out)
     return ListUnitsNeeding(doc, kCpuUnitNeedsStock, 0u, out);
 }
 
-int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascending, std::span<UnitRef> out)
+namespace {
+
+// Units that CpuActUnits's walk passes over wherever they stand in its list:
+// not defending a threatened city of their own, and either left where they
+// are (kept, or short of supply off an enemy hex) while only reachable
+// destinations are taken, or holding the capital. The walk gives them no
+// order and changes nothing on its way past them, and the list is sorted
+// stably, so leaving them out of it spares their base searches and changes
+// no order given.
+struct PassedOver {
+    const Enemies& enemies;
+    bool reachableOnly;
+
+    bool operator()(const CZRKGameDoc& doc, const UNITSTRUCT& u) const
+    {
+        const GAMEDATASTRUCT& game = doc.m_GameData;
+        if (IsOwnCityThreatened(u, game, doc.m_dwHexCell, doc.m_dwHexUnit, enemies)) return false;
+        const int owner = IsMapHex(u.nHex) ? CellOwner(doc.m_dwHexCell[u.nHex]) : -1;
+        const bool enemyHex = owner >= 0 && std::find(enemies.begin(), enemies.end(), owner) != enemies.end();
+        if ((u.dwSupplyFlag & kCpuUnitStay) || (NeedsSupply(u) && !enemyHex)) return reachableOnly;
+        return IsUnitHoldingCapital(u, game) != 0;
+    }
+};
+
+int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascending,
+                       std::span<UnitRef> out, const PassedOver* passedOver)
 {
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (!out.empty()) out[0] = kNoUnit;
@@ -218,6 +243,7 @@ int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascend
             if (key < 0) continue;
         } else if (kind == 9 || kind == 10) {
             if (kind == 10 && !CanOccupy(*a)) continue;
+            if (passedOver != nullptr && (*passedOver)(doc, u)) continue;
             const int32_t base = FindReachableBaseHex(u, game, maps, true);
             if (base == 0) continue;
             if (kind == 10) {
@@ -236,6 +262,13 @@ int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascend
     return static_cast<int>(n);
 }
 
+}  // namespace
+
+int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascending, std::span<UnitRef> out)
+{
+    return BuildActionListFor(doc, state, kind, ascending, out, nullptr);
+}
+
 int CpuMergeInto(CZRKGameDoc& doc, UNITSTRUCT& unit, UNITSTRUCT& partner)
 {
     const int amount = GetMergeTransferAmount(unit, partner);
@@ -249,14 +282,15 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     std::array<UnitRef, kListSlots + 1> list;
-    if (BuildActionList(doc, state, kind, true, list) == 0) return 0;
+    const Enemies enemies = EnemiesOf(doc, c->nIndex);
+    const PassedOver passedOver{enemies, reachableOnly};
+    if (BuildActionListFor(doc, state, kind, true, list, &passedOver) == 0) return 0;
     std::vector<HEXINDEX>& bases = state.baseHexes;
     bases.resize(kHexCount + 1);
     const int baseCount = ListBaseHexes(c->nIndex, game, doc.m_dwHexCell, doc.m_dwHexUnit, bases);
     if (baseCount == 0) return 0;
     bases.resize(static_cast<size_t>(std::min(baseCount, kHexCount)));
 
-    const Enemies enemies = EnemiesOf(doc, c->nIndex);
     const HexWords reach(doc.m_dwHexMove);
     const DestinationContext ctx{game,
                                  doc.m_dwHexCell,

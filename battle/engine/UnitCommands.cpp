@@ -224,6 +224,13 @@ int CheckSupplyAtHex(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, MAPCELL
     return 0;
 }
 
+CellSupplyRules::CellSupplyRules(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
+    : m_game(game), m_unit(unit)
+{
+    m_ownerSupplies.fill(-1);
+    m_resupplies.fill(-1);
+}
+
 int CheckUnitSupply(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCount> hexUnit,
                     const UNITSTRUCT& unit)
 {

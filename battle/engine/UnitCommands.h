@@ -40,6 +40,44 @@ enum class SupplyMode { Resupply, Base };
 // The hex supply test for the unit at cell (its carrier's, when carried).
 int CheckSupplyAtHex(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, MAPCELL cell, SupplyMode mode,
                      bool testHexWhenCarried = false);
+// The owner supply rule and the resupply test of CheckSupplyAtHex (the hex
+// tested even when carried) for one unit over many cells. Both read of a cell
+// only its terrain and its owner, so each is worked out once for every terrain
+// and owner a scan meets. Good while the unit, the countries and the fixed
+// tables stay as they are: one scan over the map.
+class CellSupplyRules {
+public:
+    CellSupplyRules(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit);
+    // CheckOwnerSupply(game, unit, cell) == 0.
+    bool OwnerSupplies(MAPCELL cell)
+    {
+        int8_t& v = m_ownerSupplies[Slot(cell)];
+        if (v < 0) v = CheckOwnerSupply(m_game, m_unit, cell) == 0 ? 1 : 0;
+        return v != 0;
+    }
+    // CheckSupplyAtHex(game, unit, cell, SupplyMode::Resupply, true) == 0.
+    bool Resupplies(MAPCELL cell)
+    {
+        int8_t& v = m_resupplies[Slot(cell)];
+        if (v < 0) v = CheckSupplyAtHex(m_game, m_unit, cell, SupplyMode::Resupply, true) == 0 ? 1 : 0;
+        return v != 0;
+    }
+
+private:
+    static constexpr int kOwnerShift = 9;
+    static_assert(kCellTerrainMask == 0x7Fu && kCellOwnerMask >> kOwnerShift == 0x780u);
+    static constexpr size_t kSlots = 0x800;
+    static size_t Slot(MAPCELL cell)
+    {
+        return (cell & kCellTerrainMask) | (cell & kCellOwnerMask) >> kOwnerShift;
+    }
+
+    const GAMEDATASTRUCT& m_game;
+    const UNITSTRUCT& m_unit;
+    std::array<int8_t, kSlots> m_ownerSupplies;  // -1: not asked yet
+    std::array<int8_t, kSlots> m_resupplies;
+};
+
 // Supply from a supply unit on a neighbour hex: 59, 52, the base hex test, 60.
 int CheckUnitSupply(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCount> hexUnit,
                     const UNITSTRUCT& unit);

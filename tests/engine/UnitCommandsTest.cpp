@@ -489,6 +489,54 @@ TEST_F(UnitCommandsTest, HexSupplyRulesAndFuelOnlyOwners)
     EXPECT_NE(tank.dwFlag & (kUnitSupplied | kUnitBought), 0u);
 }
 
+// A scan asks the owner supply rule and the resupply test of one unit at
+// every hex; the table answers each terrain and owner once. Over every
+// terrain and owner, with the other bits of the cell stirred, it gives what
+// the rules give, for units of each kind, short of fuel or not, on the map
+// or carried, whose countries have allies, neutrals and enemies owning hexes.
+TEST_F(UnitCommandsTest, CellSupplyRulesAnswerAsTheRulesAtEveryCell)
+{
+    rules->Supply(1, 3) = 0x01;  // fuel only
+    rules->Supply(1, 2) = 0x80;
+    rules->Supply(2, 1) = 0x82;
+    rules->Terrain(kFixturePlain).dwBaseField = 0x444;
+    rules->Refresh();
+    UNITSTRUCT& tank = Place(0, 0, kFixtureTank, kHere);
+    UNITSTRUCT& thirsty = Place(0, 1, kFixtureTank, kEast);
+    thirsty.nFuel = 1;
+    UNITSTRUCT& fighter = Place(1, 0, kFixtureFighter, MakeHex(30, 30));
+    UNITSTRUCT& ship = Place(2, 0, kFixtureDestroyer, MakeHex(40, 40));
+    ship.nFuel = 0;
+    UNITSTRUCT& truck = Place(3, 0, kRuleSupplyTruck, MakeHex(50, 50));
+    UNITSTRUCT& carried = Place(0, 2, kFixtureTank, MakeHex(60, 60));
+    carried.dwFlag |= kUnitCarried;
+
+    int supplied = 0, refused = 0;
+    for (UNITSTRUCT* u : {&tank, &thirsty, &fighter, &ship, &truck, &carried}) {
+        SCOPED_TRACE(u->nArms);
+        CellSupplyRules table(*game, *u);
+        // Twice over, so that the second round is answered from the table.
+        for (int round = 0; round < 2; ++round) {
+            for (int terrain = 0; terrain < kTerrainCount; ++terrain) {
+                for (int owner = -1; owner < 15; ++owner) {
+                    const MAPCELL stir =
+                        (static_cast<MAPCELL>(terrain * 40503 + owner * 977 + round) * 2654435761u) &
+                        ~(kCellTerrainMask | kCellOwnerMask);
+                    const MAPCELL cell = WithOwner(WithTerrain(stir, terrain), owner);
+                    const bool owns = CheckOwnerSupply(*game, *u, cell) == 0;
+                    const bool resupplies =
+                        CheckSupplyAtHex(*game, *u, cell, SupplyMode::Resupply, true) == 0;
+                    ASSERT_EQ(table.OwnerSupplies(cell), owns) << terrain << " " << owner;
+                    ASSERT_EQ(table.Resupplies(cell), resupplies) << terrain << " " << owner;
+                    (owns || resupplies ? supplied : refused) += 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(supplied, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(UnitCommandsTest, ReplenishmentDrawsOnlyWhenItCanBuy)
 {
     UNITSTRUCT& tank = Place(0, 0, kFixtureTank, kHere);  // replenish 2, price 20
