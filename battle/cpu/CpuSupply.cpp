@@ -43,12 +43,6 @@ MAPCELL SideMask(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     return c ? GetSideCellMask(*c) : 0u;
 }
 
-// The owner of cell would supply the unit there.
-bool OwnerSupplies(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, MAPCELL cell)
-{
-    return CheckOwnerSupply(game, unit, cell) == 0;
-}
-
 int Terminate(std::span<int32_t> out, size_t n)
 {
     if (n < out.size()) out[n] = -1;

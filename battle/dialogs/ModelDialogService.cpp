@@ -43,7 +43,8 @@ int ModelDialogService::AttackDecisionDialog(UNITSTRUCT& unit, UNITSTRUCT& targe
         weaponMask = model.Mask();
     else
         model.Cancel();
-    Asked asked{DialogKind::AttackDecision, {}, {}, {}};
+    Asked asked{};
+    asked.kind = DialogKind::AttackDecision;
     asked.unit = &unit;
     asked.other = &target;
     asked.flags = flags;
@@ -72,7 +73,8 @@ int ModelDialogService::MergeDialog(UNITSTRUCT& left, UNITSTRUCT& right)
             break;
         }
     }
-    Asked asked{DialogKind::Merge, {}, {}, {}};
+    Asked asked{};
+    asked.kind = DialogKind::Merge;
     asked.unit = &left;
     asked.other = &right;
     asked.value = model.Amount();
@@ -104,7 +106,8 @@ int ModelDialogService::UnloadDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* 
             break;
         }
     }
-    Asked asked{DialogKind::Unload, {}, {}, {}};
+    Asked asked{};
+    asked.kind = DialogKind::Unload;
     asked.unit = &carrier;
     asked.cargo.assign(cargo.begin(), cargo.end());
     asked.list = model.LineCargo();
@@ -129,7 +132,8 @@ int ModelDialogService::LaunchDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* 
             break;
         }
     }
-    Asked asked{DialogKind::Launch, {}, {}, {}};
+    Asked asked{};
+    asked.kind = DialogKind::Launch;
     asked.unit = &carrier;
     asked.cargo.assign(cargo.begin(), cargo.end());
     asked.list = model.LineCargo();
@@ -186,7 +190,11 @@ int ModelDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int a
     if (!model.Finished()) model.TimerFailed();
     if (m_pView != nullptr) m_pView->FreeDialogSounds();
     const size_t n = std::find(std::begin(country.szName), std::end(country.szName), '\0') - std::begin(country.szName);
-    Asked asked{DialogKind::NewWeaponEntry, {}, std::string(country.szName, n), {}, armsType, mode};
+    Asked asked{};
+    asked.kind = DialogKind::NewWeaponEntry;
+    asked.countryName = std::string(country.szName, n);
+    asked.armsType = armsType;
+    asked.mode = mode;
     asked.result = model.Result();
     Record(std::move(asked));
     return model.Result();
