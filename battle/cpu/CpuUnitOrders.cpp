@@ -231,6 +231,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
                               HexWords(state.approach.data(), kHexCount), doc.m_MoveRules};
     std::array<std::pair<int32_t, UnitRef>, kListSlots> keyed;
     size_t n = 0;
+    bool searched = false;
     for (UNITSTRUCT& u : c->Unit) {
         if (!Fit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
@@ -244,7 +245,16 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
         } else if (kind == 9 || kind == 10) {
             if (kind == 10 && !CanOccupy(*a)) continue;
             if (passedOver != nullptr && (*passedOver)(doc, u)) continue;
-            const int32_t base = FindReachableBaseHex(u, game, maps, true);
+            if (!searched) {
+                state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
+                searched = true;
+            }
+            int32_t base = 0;
+            if (!state.baseAnswers.Find(u, base)) {
+                int nearestUnreached = 0;
+                base = FindReachableBaseHex(u, game, maps, true, &nearestUnreached);
+                state.baseAnswers.Keep(u, base, nearestUnreached);
+            }
             if (base == 0) continue;
             if (kind == 10) {
                 const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;

@@ -592,8 +592,9 @@ int ListBaseHexes(int country, const GAMEDATASTRUCT& game, std::span<const MAPCE
 // --- bases and withdrawal ---------------------------------------------------------------------
 
 int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
-                             bool bCheckReach)
+                             bool bCheckReach, int* nearestUnreached)
 {
+    if (nearestUnreached != nullptr) *nearestUnreached = kNoDistance;
     const int country = UnitCountryIndex(unit);
     const HEXINDEX at = GetUnitMapHex(game, unit);
     if (country < 0 || country >= kCountryCount || !UnitArms(unit) || !IsMapHex(at)) return -1;
@@ -615,15 +616,20 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         if (owner < 0) return;
         if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) return;
         int cost = 0;
+        bool reached = true;
         // The search leaves the start hex "not reached" unless a route leads
         // back into it; standing on a base needs no route.
         if (areaKnown && hex != at) {
             const uint32_t w = maps.reach[hex];
-            if (w & kReachNotDestination) return;
             cost = static_cast<int>(w & kReachCostMask);
-            if (cost <= 0) return;
+            reached = !(w & kReachNotDestination) && cost > 0;
         }
+        if (!reached && nearestUnreached == nullptr) return;
         if (!CanUseHexAsBase(unit, game, cell, false)) return;
+        if (!reached) {
+            *nearestUnreached = std::min(*nearestUnreached, distance);
+            return;
+        }
         const int32_t key = distance << 16 | cost;
         if (best < 0 || key < best) best = key;
     };

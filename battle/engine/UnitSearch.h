@@ -129,8 +129,10 @@ struct BaseSearchMaps {
 // alone (route cost 0). Returns distance << 16 | route cost (the reach
 // map's cost, at most 0x7FFF), or -1 when there is none. The grid and reach
 // map are left as the search computed them.
+// nearestUnreached, when given, gets the distance of the nearest hex that
+// would have served as a base but for the move area (kNoDistance when none).
 int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
-                             bool bCheckReach);
+                             bool bCheckReach, int* nearestUnreached = nullptr);
 // Why the unit should draw back to a base, as a key: distance to its
 // capital | price per strength point << 16, + 0x40000000 when a base at 4
 // or more was found, + 0x20000000 for class 27. -1 (stay) when carried,
