@@ -63,16 +63,18 @@ CpuBaseAnswers::CpuBaseAnswers()
     : m_game(std::make_unique<GAMEDATASTRUCT>()),
       m_cells(std::make_unique<std::array<MAPCELL, kHexCount>>()),
       m_changed(std::make_unique<std::array<Changed, kChangedMax>>()),
-      m_kept(std::make_unique<std::array<Kept, static_cast<size_t>(kCountryCount) * kUnitSlots>>())
+      m_kept(std::make_unique<std::array<Kept, kKeptSlots>>())
 {
 }
 
 CpuBaseAnswers::~CpuBaseAnswers() = default;
 
-size_t CpuBaseAnswers::SlotOf(const UNITSTRUCT& unit)
+size_t CpuBaseAnswers::SlotOf(const UNITSTRUCT& unit, bool bCheckReach)
 {
     if (!IsUnitRef(unit.refSelf)) return SIZE_MAX;
-    return static_cast<size_t>(RefCountry(unit.refSelf)) * kUnitSlots + static_cast<size_t>(RefSlot(unit.refSelf));
+    const size_t slot =
+        static_cast<size_t>(RefCountry(unit.refSelf)) * kUnitSlots + static_cast<size_t>(RefSlot(unit.refSelf));
+    return 2 * slot + (bCheckReach ? 1 : 0);
 }
 
 bool CpuBaseAnswers::SameWorld(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells, int side) const
@@ -128,9 +130,9 @@ void CpuBaseAnswers::Begin(const GAMEDATASTRUCT& game, std::span<const MAPCELL, 
     m_changedCount = 0;
 }
 
-bool CpuBaseAnswers::Find(const UNITSTRUCT& unit, int32_t& answer) const
+bool CpuBaseAnswers::Find(const UNITSTRUCT& unit, bool bCheckReach, int32_t& answer) const
 {
-    const size_t slot = SlotOf(unit);
+    const size_t slot = SlotOf(unit, bCheckReach);
     if (!ReachAnswerReuse() || m_world == 0 || slot >= m_kept->size()) return false;
     const Kept& k = (*m_kept)[slot];
     if (k.world != m_world || !SameOwnUnit(k.unit, unit) || !IsMapHex(unit.nHex)) return false;
@@ -141,9 +143,9 @@ bool CpuBaseAnswers::Find(const UNITSTRUCT& unit, int32_t& answer) const
     return true;
 }
 
-void CpuBaseAnswers::Keep(const UNITSTRUCT& unit, int32_t answer, int nearestUnreached)
+void CpuBaseAnswers::Keep(const UNITSTRUCT& unit, bool bCheckReach, int32_t answer, int nearestUnreached)
 {
-    const size_t slot = SlotOf(unit);
+    const size_t slot = SlotOf(unit, bCheckReach);
     if (m_world == 0 || slot >= m_kept->size()) return;
     Kept& k = (*m_kept)[slot];
     k.world = m_world;

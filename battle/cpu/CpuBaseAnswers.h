@@ -24,11 +24,12 @@
 #include <memory>
 #include <span>
 
+#include "battle/engine/UnitSearch.h"
 #include "foundation/GameRecords.h"
 
 namespace zrv {
 
-class CpuBaseAnswers {
+class CpuBaseAnswers final : public BaseAnswerKeeper {
 public:
     CpuBaseAnswers();
     ~CpuBaseAnswers();
@@ -40,12 +41,13 @@ public:
     // they read differs, and the hexes of the other side's units that changed
     // are noted.
     void Begin(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells, int side);
-    // The kept answer for the unit while it stands.
-    bool Find(const UNITSTRUCT& unit, int32_t& answer) const;
+    // The kept answer for the unit (with or without the reach check) while
+    // it stands.
+    bool Find(const UNITSTRUCT& unit, bool bCheckReach, int32_t& answer) const override;
     // The answer found for the unit, with its record as the search left it,
     // and the distance of the nearest hex that would have served but for the
     // area.
-    void Keep(const UNITSTRUCT& unit, int32_t answer, int nearestUnreached);
+    void Keep(const UNITSTRUCT& unit, bool bCheckReach, int32_t answer, int nearestUnreached) override;
 
 private:
     struct Kept {
@@ -61,7 +63,7 @@ private:
     };
     static constexpr size_t kChangedMax = 4096;
 
-    static size_t SlotOf(const UNITSTRUCT& unit);
+    static size_t SlotOf(const UNITSTRUCT& unit, bool bCheckReach);
     bool SameWorld(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells, int side) const;
     bool NoteChangedUnits(const GAMEDATASTRUCT& game);
 
@@ -72,7 +74,8 @@ private:
     uint64_t m_step = 0;   // changes of the other side's units within the world
     std::unique_ptr<std::array<Changed, kChangedMax>> m_changed;
     size_t m_changedCount = 0;
-    std::unique_ptr<std::array<Kept, static_cast<size_t>(kCountryCount) * kUnitSlots>> m_kept;
+    static constexpr size_t kKeptSlots = 2 * static_cast<size_t>(kCountryCount) * kUnitSlots;
+    std::unique_ptr<std::array<Kept, kKeptSlots>> m_kept;
 };
 
 }  // namespace zrv

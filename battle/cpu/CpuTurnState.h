@@ -62,7 +62,8 @@ struct CpuTurnState {
     std::vector<std::pair<uint32_t, int32_t>> keyedHexes;
     // The supply search's copy of the reach map.
     std::vector<uint32_t> savedMove;
-    // The bases of the units as the lists of units to send found them.
+    // The bases of the units as the lists of units to send and to draw back
+    // found them.
     CpuBaseAnswers baseAnswers;
 
     // Empties everything, keeping the lists' storage.

@@ -240,7 +240,11 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
         if (kind == 6) {
             if (!(u.dwSupplyFlag & kCpuUnitMakeWayMark)) continue;
             const bool reach = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & 0x08000000u) != 0;
-            key = RateUnitForWithdrawal(game, u, maps, reach);
+            if (!searched) {
+                state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
+                searched = true;
+            }
+            key = RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers);
             if (key < 0) continue;
         } else if (kind == 9 || kind == 10) {
             if (kind == 10 && !CanOccupy(*a)) continue;
@@ -249,12 +253,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
                 state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
                 searched = true;
             }
-            int32_t base = 0;
-            if (!state.baseAnswers.Find(u, base)) {
-                int nearestUnreached = 0;
-                base = FindReachableBaseHex(u, game, maps, true, &nearestUnreached);
-                state.baseAnswers.Keep(u, base, nearestUnreached);
-            }
+            const int32_t base = FindReachableBaseHex(u, game, maps, true, state.baseAnswers);
             if (base == 0) continue;
             if (kind == 10) {
                 const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;

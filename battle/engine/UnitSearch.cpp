@@ -645,7 +645,19 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
     return best;
 }
 
-int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach)
+int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
+                             bool bCheckReach, BaseAnswerKeeper& keeper)
+{
+    int32_t base = 0;
+    if (keeper.Find(unit, bCheckReach, base)) return base;
+    int nearestUnreached = 0;
+    base = FindReachableBaseHex(unit, game, maps, bCheckReach, &nearestUnreached);
+    keeper.Keep(unit, bCheckReach, base, nearestUnreached);
+    return base;
+}
+
+int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach,
+                              BaseAnswerKeeper* keeper)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     const int country = UnitCountryIndex(unit);
@@ -654,7 +666,8 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
     if (unit.dwOrder & kOrderNoFuelAmmo) return -1;
     if (GetNearestEnemyDistance(game, unit) <= 5) return -1;
     if (unit.nStrength * 2 <= a->nStrengthMax) return -1;
-    const int32_t base = FindReachableBaseHex(unit, game, maps, bCheckReach);
+    const int32_t base = keeper != nullptr ? FindReachableBaseHex(unit, game, maps, bCheckReach, *keeper)
+                                           : FindReachableBaseHex(unit, game, maps, bCheckReach);
     if (base < 0 && bCheckReach && a->nMovePoint > 2) return -1;
     if (base >= 0 && (base >> 16) < 4) return -1;
     const COUNTRYSTRUCT& own = game.Country[country];

@@ -36,13 +36,8 @@ protected:
     {
         answers->Begin(doc->m_GameData, doc->m_dwHexCell, doc->m_GameData.Country[1].nSide);
         int32_t base = 0;
-        kept = answers->Find(u, base);
-        if (!kept) {
-            int nearestUnreached = 0;
-            base = FindReachableBaseHex(u, doc->m_GameData, Maps(), true, &nearestUnreached);
-            answers->Keep(u, base, nearestUnreached);
-        }
-        return base;
+        kept = answers->Find(u, true, base);
+        return kept ? base : FindReachableBaseHex(u, doc->m_GameData, Maps(), true, *answers);
     }
     int32_t Fresh(const UNITSTRUCT& u)
     {
@@ -152,6 +147,22 @@ TEST_F(CpuBaseAnswersTest, AKeptBaseStandsUntilSomethingItReadsChanges)
         EXPECT_FALSE(kept);
         SetReachAnswerReuse(true);
     }
+}
+
+// A unit that has moved has no area: by distance alone it still has a base,
+// with the reach check none. The two answers are kept apart.
+TEST_F(CpuBaseAnswersTest, AnswersWithAndWithoutTheReachCheckAreKeptApart)
+{
+    Owned(MakeHex(20, 23), 1);
+    UNITSTRUCT& unit = Armed(1, 0, MakeHex(20, 20));
+    unit.dwFlag |= kUnitMoved;
+    answers->Begin(doc->m_GameData, doc->m_dwHexCell, 1);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FindReachableBaseHex(unit, doc->m_GameData, Maps(), true, *answers), -1);
+        EXPECT_EQ(FindReachableBaseHex(unit, doc->m_GameData, Maps(), false, *answers), 3 << 16);
+    }
+    int32_t kept = 0;
+    EXPECT_TRUE(answers->Find(unit, false, kept));
 }
 
 }  // namespace
