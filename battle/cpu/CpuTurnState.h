@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/cpu/CpuBaseAnswers.h"
 #include "battle/engine/OccupyTargets.h"
 #include "foundation/GameRecords.h"
 
@@ -61,6 +62,9 @@ struct CpuTurnState {
     std::vector<std::pair<uint32_t, int32_t>> keyedHexes;
     // The supply search's copy of the reach map.
     std::vector<uint32_t> savedMove;
+    // The bases of the units as the lists of units to send and to draw back
+    // found them.
+    CpuBaseAnswers baseAnswers;
 
     // Empties everything, keeping the lists' storage.
     void Clear();

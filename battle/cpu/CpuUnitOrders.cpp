@@ -231,6 +231,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
                               HexWords(state.approach.data(), kHexCount), doc.m_MoveRules};
     std::array<std::pair<int32_t, UnitRef>, kListSlots> keyed;
     size_t n = 0;
+    bool searched = false;
     for (UNITSTRUCT& u : c->Unit) {
         if (!Fit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
@@ -239,12 +240,20 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
         if (kind == 6) {
             if (!(u.dwSupplyFlag & kCpuUnitMakeWayMark)) continue;
             const bool reach = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & 0x08000000u) != 0;
-            key = RateUnitForWithdrawal(game, u, maps, reach);
+            if (!searched) {
+                state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
+                searched = true;
+            }
+            key = RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers);
             if (key < 0) continue;
         } else if (kind == 9 || kind == 10) {
             if (kind == 10 && !CanOccupy(*a)) continue;
             if (passedOver != nullptr && (*passedOver)(doc, u)) continue;
-            const int32_t base = FindReachableBaseHex(u, game, maps, true);
+            if (!searched) {
+                state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
+                searched = true;
+            }
+            const int32_t base = FindReachableBaseHex(u, game, maps, true, state.baseAnswers);
             if (base == 0) continue;
             if (kind == 10) {
                 const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;

@@ -78,6 +78,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
     const BaseSearchMaps maps{doc.m_dwHexCell, HexWords(state.approachGrid.data(), kHexCount),
                               HexWords(state.approach.data(), kHexCount), doc.m_MoveRules};
     const bool held = ObjectiveHeld(doc, *c);
+    state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
     int marked = 0;
     for (UNITSTRUCT& u : c->Unit) {
         if (!CpuFit(u) || IsAirDomainUnit(u)) continue;
@@ -86,7 +87,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
         if (u.dwOrder & kOrderNoSupplyRun) continue;
         if (a->nClass != 27 && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove))) continue;
         const bool reach = held || (IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea));
-        if (RateUnitForWithdrawal(game, u, maps, reach) >= 0) {
+        if (RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers) >= 0) {
             u.dwSupplyFlag |= kCpuUnitWithdraws;
             ++marked;
         }
@@ -113,7 +114,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
             reaches = !(w & kReachNotReached) && static_cast<int>(w & kReachCostMask) <= u.nMove;
         }
         if (!reaches) continue;
-        if (RateUnitForWithdrawal(game, u, maps, false) >= 0) {
+        if (RateUnitForWithdrawal(game, u, maps, false, &state.baseAnswers) >= 0) {
             u.dwSupplyFlag |= kCpuUnitWithdraws;
             ++marked;
         }

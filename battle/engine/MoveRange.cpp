@@ -971,6 +971,11 @@ void SetReachAnswerReuse(bool on)
     ForgetReachAnswers();
 }
 
+bool ReachAnswerReuse()
+{
+    return t_reuseAnswers;
+}
+
 void ForgetReachAnswers()
 {
     if (t_answers)

@@ -75,6 +75,9 @@ struct MoveAreaOptions {
 // ways to the same end. Either call forgets the kept answers.
 void SetReachAnswerReuse(bool on);
 void ForgetReachAnswers();
+// Whether searches give kept answers; answers kept beside the searches (the
+// computer's bases) follow it.
+bool ReachAnswerReuse();
 
 // Fuel a unit can spend: its battery (first cut to the type's capacity, which
 // is stored), plus fuel and drop-tank rounds unless it runs on the battery alone.

@@ -592,8 +592,9 @@ int ListBaseHexes(int country, const GAMEDATASTRUCT& game, std::span<const MAPCE
 // --- bases and withdrawal ---------------------------------------------------------------------
 
 int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
-                             bool bCheckReach)
+                             bool bCheckReach, int* nearestUnreached)
 {
+    if (nearestUnreached != nullptr) *nearestUnreached = kNoDistance;
     const int country = UnitCountryIndex(unit);
     const HEXINDEX at = GetUnitMapHex(game, unit);
     if (country < 0 || country >= kCountryCount || !UnitArms(unit) || !IsMapHex(at)) return -1;
@@ -615,15 +616,20 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         if (owner < 0) return;
         if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) return;
         int cost = 0;
+        bool reached = true;
         // The search leaves the start hex "not reached" unless a route leads
         // back into it; standing on a base needs no route.
         if (areaKnown && hex != at) {
             const uint32_t w = maps.reach[hex];
-            if (w & kReachNotDestination) return;
             cost = static_cast<int>(w & kReachCostMask);
-            if (cost <= 0) return;
+            reached = !(w & kReachNotDestination) && cost > 0;
         }
+        if (!reached && nearestUnreached == nullptr) return;
         if (!CanUseHexAsBase(unit, game, cell, false)) return;
+        if (!reached) {
+            *nearestUnreached = std::min(*nearestUnreached, distance);
+            return;
+        }
         const int32_t key = distance << 16 | cost;
         if (best < 0 || key < best) best = key;
     };
@@ -639,7 +645,19 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
     return best;
 }
 
-int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach)
+int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
+                             bool bCheckReach, BaseAnswerKeeper& keeper)
+{
+    int32_t base = 0;
+    if (keeper.Find(unit, bCheckReach, base)) return base;
+    int nearestUnreached = 0;
+    base = FindReachableBaseHex(unit, game, maps, bCheckReach, &nearestUnreached);
+    keeper.Keep(unit, bCheckReach, base, nearestUnreached);
+    return base;
+}
+
+int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach,
+                              BaseAnswerKeeper* keeper)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     const int country = UnitCountryIndex(unit);
@@ -648,7 +666,8 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
     if (unit.dwOrder & kOrderNoFuelAmmo) return -1;
     if (GetNearestEnemyDistance(game, unit) <= 5) return -1;
     if (unit.nStrength * 2 <= a->nStrengthMax) return -1;
-    const int32_t base = FindReachableBaseHex(unit, game, maps, bCheckReach);
+    const int32_t base = keeper != nullptr ? FindReachableBaseHex(unit, game, maps, bCheckReach, *keeper)
+                                           : FindReachableBaseHex(unit, game, maps, bCheckReach);
     if (base < 0 && bCheckReach && a->nMovePoint > 2) return -1;
     if (base >= 0 && (base >> 16) < 4) return -1;
     const COUNTRYSTRUCT& own = game.Country[country];

@@ -129,15 +129,33 @@ struct BaseSearchMaps {
 // alone (route cost 0). Returns distance << 16 | route cost (the reach
 // map's cost, at most 0x7FFF), or -1 when there is none. The grid and reach
 // map are left as the search computed them.
+// nearestUnreached, when given, gets the distance of the nearest hex that
+// would have served as a base but for the move area (kNoDistance when none).
 int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
-                             bool bCheckReach);
+                             bool bCheckReach, int* nearestUnreached = nullptr);
+// Answers of the base search a caller keeps between its questions, each
+// given again only while nothing the search reads has changed.
+class BaseAnswerKeeper {
+public:
+    virtual bool Find(const UNITSTRUCT& unit, bool bCheckReach, int32_t& answer) const = 0;
+    virtual void Keep(const UNITSTRUCT& unit, bool bCheckReach, int32_t answer, int nearestUnreached) = 0;
+
+protected:
+    ~BaseAnswerKeeper() = default;
+};
+// The base search, answered by keeper when it keeps the answer, else
+// searched and kept there.
+int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
+                             bool bCheckReach, BaseAnswerKeeper& keeper);
 // Why the unit should draw back to a base, as a key: distance to its
 // capital | price per strength point << 16, + 0x40000000 when a base at 4
 // or more was found, + 0x20000000 for class 27. -1 (stay) when carried,
 // without a carry class, under dwOrder bit 25, with an enemy within 5, at
 // half strength or less, with a base nearer than 4, or (bCheckReach) with
 // no base for a type of more than 2 movement points.
-int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach);
+// A keeper, when given, answers the base search.
+int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const BaseSearchMaps& maps, bool bCheckReach,
+                              BaseAnswerKeeper* keeper = nullptr);
 // Class sums of a side: strength << 16 | count, one word per class.
 using ClassSums = std::span<const int32_t, kClassCount>;
 // Marks (dwSupplyFlag bit 15) the units of the country that should make way
