@@ -2,18 +2,16 @@
 // units on the whole map) and the second sample, every country computer-run,
 // from the first country's phase start to the next new turn, on the shipped
 // data library and the real map view at a zero client area (nothing to draw).
-// Each iteration loads the automatic save of the first phase back outside the
-// timing. Reports the time per round and per country phase, and the heap
-// allocations per round and those made while the computer's routines ran
-// (its searches and orders, the executor's view operations included).
+// Each iteration loads a copy of the automatic save of the first phase back
+// outside the timing. Reports the time per round and per country phase, and
+// the heap allocations per round and those made while the computer's routines
+// ran (its searches and orders, the executor's view operations included).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -117,7 +115,6 @@ struct Round {
     std::unique_ptr<CountedOrders> counted;
     TurnMachine machine;
     std::string savePath;
-    std::vector<uint8_t> save;
     bool ready = false;
 
     explicit Round(const char* scenario)
@@ -167,10 +164,13 @@ struct Round {
                 doc->m_GameData.nCurCountry == 0)
                 break;
         }
-        savePath = platform::DataPath("AutoSavC.DG2");
-        std::ifstream in(platform::ToNativePath(savePath), std::ios::binary);
-        save.assign(std::istreambuf_iterator<char>(in), {});
-        ready = !save.empty();
+        // The automatic save is written again at every computer phase: the
+        // round starts from a copy of its own.
+        const fs::path autoSave = platform::ToNativePath(platform::DataPath("AutoSavC.DG2"));
+        savePath = platform::DataPath("RoundStart.DG2");
+        std::error_code ec;
+        fs::copy_file(autoSave, platform::ToNativePath(savePath), fs::copy_options::overwrite_existing, ec);
+        ready = !ec && doc->LoadGameFile(savePath) == 1;
     }
     ~Round()
     {
@@ -215,7 +215,10 @@ void BM_CpuRound(benchmark::State& state, const char* scenario)
     int phases = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        r.doc->LoadGameFile(r.savePath, r.save);
+        if (r.doc->LoadGameFile(r.savePath) != 1) {
+            state.SkipWithError("the round's save does not load");
+            break;
+        }
         // Every round asks its questions afresh, as the first one did.
         ForgetReachAnswers();
         const int turn = r.doc->m_GameData.nTurn;
