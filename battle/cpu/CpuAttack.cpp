@@ -17,7 +17,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kReachClosed = 0xC0000000u;  // move-map bits 30, 31
 constexpr uint32_t kMarkNextToEnemy = 1u << 22;
 constexpr uint32_t kMarkInEnemyReach = 1u << 23;
 constexpr uint32_t kMarkSafe = 1u << 30;
@@ -559,11 +558,11 @@ TrialPlacement::~TrialPlacement()
 int ListReachableHexes(const CpuAttackWorld& world, std::span<HEXINDEX> out)
 {
     size_t n = 0;
-    for (HEXINDEX h = 0; h < kHexCount && n + 1 < out.size(); ++h) {
-        if (world.moveMap[static_cast<size_t>(h)] & kReachClosed) continue;
-        if (world.hexUnit[static_cast<size_t>(h)] != kNoUnit) continue;
-        out[n++] = h;
-    }
+    ForEachDestinationHex(world.moveMap, [&](HEXINDEX h) {
+        if (n + 1 >= out.size()) return false;
+        if (world.hexUnit[static_cast<size_t>(h)] == kNoUnit) out[n++] = h;
+        return true;
+    });
     if (!out.empty()) out[n] = kNoHex;
     return static_cast<int>(n);
 }

@@ -41,11 +41,11 @@ std::span<const HEXINDEX> OwnHexAndReach(CZRKGameDoc& doc, CpuTurnState& state, 
     out[n++] = unit.nHex;
     if (CheckUnitMove(unit, doc.m_GameData, doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount),
                       HexWords(doc.m_dwHexMove), doc.m_MoveRules) == 0) {
-        for (HEXINDEX h = 0; h < kHexCount && n + 1 < out.size(); ++h) {
-            if (h == unit.nHex || (doc.m_dwHexMove[h] & kReachNotDestination) || IsUnitRef(doc.m_dwHexUnit[h]))
-                continue;
-            out[n++] = h;
-        }
+        ForEachDestinationHex(HexWords(doc.m_dwHexMove), [&](HEXINDEX h) {
+            if (n + 1 >= out.size()) return false;
+            if (h != unit.nHex && !IsUnitRef(doc.m_dwHexUnit[h])) out[n++] = h;
+            return true;
+        });
     }
     out[n] = kNoHex;
     return {out.data(), n};

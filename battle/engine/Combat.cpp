@@ -366,7 +366,12 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
         // Past the longer of the two ranges nothing is hit, whatever the
         // target's domain: such targets are passed before their type is read.
         const int farthest = adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
+        const int fromRow = HexRow(from);
         const auto consider = [&](UNITSTRUCT& t) {
+            // A hex is at least as far as its row: most targets are passed
+            // on that alone.
+            const int rows = HexRow(t.nHex) - fromRow;
+            if (rows > farthest || -rows > farthest) return;
             const int d = GetHexDistance(from, t.nHex);
             if (d > farthest) return;
             int domain = GetUnitDomain(t);

@@ -1118,6 +1118,16 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
                                     marks.Add(n);
                                 }
                         }
+                    } else if (!rules.closeFireReadsTargetCell) {
+                        // Where the mover would stand changes no answer.
+                        if (rules.canCloseFire(u, unit, state)) {
+                            for (HEXINDEX n : GetNeighbourSlotsInline(h)) {
+                                if (n == kNoHex) continue;
+                                setFlag(n, kReachZoneOfControl);
+                                marks.Add(n);
+                                zone = true;
+                            }
+                        }
                     } else {
                         // A ground mover is tested where it would stand.
                         const MAPCELL stored = unit.dwHexCell;
@@ -1379,6 +1389,22 @@ int BuildRouteToHex(const UNITSTRUCT& unit, HEXINDEX fromHex, HEXINDEX toHex, st
     for (size_t i = 0; i < n; ++i) outRoute[i] = stack[n - 1 - i];
     outRoute[n] = kNoHex;
     return static_cast<int>(n);
+}
+
+namespace {
+
+MAP_PASS uint32_t DestinationBitsOf(const uint32_t* __restrict reach)
+{
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 32; ++i) bits |= static_cast<uint32_t>((reach[i] & kReachNotDestination) == 0) << i;
+    return bits;
+}
+
+}  // namespace
+
+uint32_t DestinationBits(std::span<const uint32_t, kHexCount> reach, size_t first)
+{
+    return DestinationBitsOf(reach.data() + first);
 }
 
 HEXINDEX GetRouteEndHex(const UNITSTRUCT& unit, std::span<const HEXINDEX> route)

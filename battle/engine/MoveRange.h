@@ -10,6 +10,7 @@
 // Reach map word: low 16 bits the cheapest cost from the start; flags below.
 // Costs are kept below kCostSaturated so that a sum never spills into them.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -106,6 +107,24 @@ int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const
 // lies within the fuel range.
 int CheckMarchArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
                    HexWords grid, HexWords reach, const MoveRules& rules);
+
+// Bit i set when hex first + i of a reach map is a destination (neither bit
+// of kReachNotDestination set), for the 32 hexes from first (a multiple of 32).
+uint32_t DestinationBits(std::span<const uint32_t, kHexCount> reach, size_t first);
+
+// Calls each(hex) for the destinations of a reach map in hex order while it
+// returns true. Most of a map is no destination: it is passed 32 hexes at a
+// time.
+template <class Each>
+void ForEachDestinationHex(std::span<const uint32_t, kHexCount> reach, Each each)
+{
+    static_assert(kHexCount % 32 == 0);
+    for (size_t first = 0; first < kHexCount; first += 32) {
+        for (uint32_t bits = DestinationBits(reach, first); bits != 0; bits &= bits - 1) {
+            if (!each(static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits))))) return;
+        }
+    }
+}
 
 // Turns to reach hex: 0 for the unit's own hex; -1 when the area check fails
 // (other than 82), the hex is not reached, or the unit has no movement points.

@@ -19,6 +19,9 @@ const MoveRules& StandardMoveRules()
         r.canCloseFire = [](const UNITSTRUCT& shooter, const UNITSTRUCT& target, const GAMEDATASTRUCT& state) {
             return CanEngageAdjacent(state, target, shooter) != 0;
         };
+        // The engagement test reads the target's type, domain and flags, not
+        // the hex it stands on.
+        r.closeFireReadsTargetCell = false;
         r.canBoard = [](const UNITSTRUCT& mover, const UNITSTRUCT& carrier, const GAMEDATASTRUCT& state) {
             return CheckBoardCarrier(state, mover, carrier) == 0;
         };

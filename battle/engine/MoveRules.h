@@ -41,6 +41,10 @@ struct MoveRules {
     // Can shooter fire on target at close range (the target standing as its
     // stored cell says)? Decides zones of control and ambushes on a route.
     std::function<bool(const UNITSTRUCT& shooter, const UNITSTRUCT& target, const GAMEDATASTRUCT& state)> canCloseFire;
+    // Whether canCloseFire reads the target's stored cell. A search asks it
+    // for a ground mover on each hex the mover might stand on; when the cell
+    // is not read, once for all of them.
+    bool closeFireReadsTargetCell = true;
     // May mover end its move on (board) carrier, a unit of its own country?
     std::function<bool(const UNITSTRUCT& mover, const UNITSTRUCT& carrier, const GAMEDATASTRUCT& state)> canBoard;
     // The hex supply rule's code for the unit where it stands (0 or 55: supply).
