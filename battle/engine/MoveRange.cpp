@@ -295,19 +295,25 @@ constexpr int kEntryCostShift = 14;
 constexpr uint32_t kEntryHexMask = (1u << kEntryCostShift) - 1;
 static_assert(kHexCount == 1 << kEntryCostShift && (kSearchImpassable << 1) <= (1 << (32 - kEntryCostShift)));
 
-// Everything a visit touches in one block, so that one register reaches all
-// of it (the visit has too many values live for a pointer per array).
+// What a visit reads and writes of each hex, in one block so that one
+// register reaches both: the search word and the cost. A search whose answer
+// is kept fills the kept block itself.
+struct SearchArrays {
+    std::array<uint32_t, kHexCount> word;  // search word of each hex
+    std::array<uint16_t, kHexCount> cost;  // cost of each hex, kSearchNotReached
+};
+
+// The rest a search works with, kept between searches.
 struct BucketStore {
-    std::array<uint32_t, kHexCount> word;             // search word of each hex
-    std::array<uint16_t, kHexCount> cost;             // cost of each hex, kSearchNotReached
     std::array<int32_t, kCostSaturated + 1> head;     // last entry filed at each cost; -1 between searches
     std::array<uint32_t, kBucketEntries> entries;     // in the order filed
     std::array<int32_t, kBucketEntries> filedBefore;  // the entry filed before it at the same cost, -1 none
     StepTables steps;
-    // The part of an earlier answer searched again: its hexes, and the
-    // list that the walk over it follows.
+    // The part of an earlier answer searched again and the hexes round it:
+    // marks (0 between searches), and the list of the hexes marked.
     std::array<uint8_t, kHexCount> again;
     std::array<HEXINDEX, kHexCount> list;
+    SearchArrays own;  // for a search whose answer is not kept
 };
 
 // Every hex not reached, with the strong-route flag of its grid word; like
@@ -528,17 +534,23 @@ void WriteReach(const uint32_t* grid, const UnitFlagMap& unitFlags, const uint16
 // and the unit's own hex set apart in it, so two questions on such grids are
 // the same when those, the start, the cost row and the list of marks are;
 // any other question is compared word for word.
-struct KeptAnswer {
+//
+// What tells questions apart at a glance lies in an array of its own, so
+// that looking for an answer reads little beside the answers themselves.
+struct AnswerKey {
     uint64_t lastUse = 0;  // 0: the slot holds nothing
     uint64_t markSum = 0;
     uint64_t gridKey = 0;  // 0: the grid was not a kept one
+    uint64_t cutSum = 0;   // a digest of the cost row; equal rows have equal digests
     HEXINDEX start = kNoHex;
     bool startOwnZero = false;
+};
+
+struct KeptAnswer {
     CostRow cut{};
     size_t markCount = 0;
     std::array<uint32_t, kMaxUnitMarks> marks;
-    std::array<uint32_t, kHexCount> word;  // without the start's mark
-    std::array<uint16_t, kHexCount> cost;
+    SearchArrays arrays;  // the words without the start's mark
 };
 
 // Enough for a country's 64 units asked two or three kinds of question each
@@ -547,12 +559,20 @@ struct KeptAnswer {
 constexpr size_t kKeptAnswers = 128;
 
 struct AnswerStore {
+    std::array<AnswerKey, kKeptAnswers> keys;
     std::array<KeptAnswer, kKeptAnswers> answers;
     uint64_t uses = 0;
 };
 
 thread_local bool t_reuseAnswers = true;
 thread_local std::unique_ptr<AnswerStore> t_answers;
+
+uint64_t CostRowSum(const CostRow& row)
+{
+    uint64_t sum = 0;
+    for (const int32_t v : row) sum = (sum ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return sum;
+}
 
 // The step from p into n as the search takes it: sp is p's word with the
 // strong bit and the bit of leaving a hex of cost 0 set as expand sets them.
@@ -571,23 +591,41 @@ uint32_t LeavingWord(uint32_t word, bool ownZero)
     return (word & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
 }
 
-// Sets up store's costs for a search that mends an earlier answer from the
+// The hexes whose words differ, in hex order, into out; how many. Over the
+// whole map, 32 hexes at a time, so that the compare vectorizes.
+MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t* __restrict b,
+                                   HEXINDEX* __restrict out)
+{
+    size_t n = 0;
+    for (size_t first = 0; first < kHexCount; first += 32) {
+        uint32_t bits = 0;
+        for (uint32_t i = 0; i < 32; ++i) bits |= static_cast<uint32_t>(a[first + i] != b[first + i]) << i;
+        for (; bits != 0; bits &= bits - 1)
+            out[n++] = static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits)));
+    }
+    return n;
+}
+
+// Sets up now's costs for a search that mends an earlier answer from the
 // same start with the same cost row, whose question differs in some words
-// (an enemy seen or gone, a hex changed); the search then runs as always
-// from what expand filed.
+// (an enemy seen or gone, a hex changed); now holds the new words. The
+// search then runs as always from what expand filed.
 //
-// A hex keeps its earlier cost unless some cheapest route to it ran through
-// a hex whose word changed: those are found by walking from the changed
-// hexes along the steps that gave a cheapest cost in the earlier answer. Any
-// other hex's earlier cost is still what a route that reads no changed word
-// costs, so it is the most it can cost now, and it can only drop through the
-// hexes searched again. Those start unreached and are filed from every
-// neighbour that keeps its cost (and from the start, left at cost 0 as
-// always); a kept hex whose cost drops is filed and taken again as in any
-// search. So the mended costs are those of a search from scratch.
+// Every hex the earlier search reached but the start got its cost from one
+// neighbour first: the first of its neighbours, in their fixed order, that
+// the earlier search took and from which the step gave the cost exactly.
+// Those steps make a tree of cheapest routes. A hex keeps its earlier cost
+// unless its word changed or its route in the tree runs through a hex whose
+// word changed: those are found by walking the tree down from the changed
+// hexes. Any other hex's route reads no changed word, so its earlier cost is
+// still what that route costs, the most it can cost now, and it can only
+// drop through the hexes searched again. Those start unreached and are filed
+// from every neighbour that keeps its cost (and from the start, left at cost
+// 0 as always); a kept hex whose cost drops is filed and taken again as in
+// any search. So the mended costs are those of a search from scratch.
 template <class Expand>
-void MendAnswer(const KeptAnswer& before, HEXINDEX start, bool startOwnZero, const CostRow& cut, BucketStore& store,
-                Expand expand)
+void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, bool startOwnZero, const CostRow& cut,
+                BucketStore& store, Expand expand)
 {
     const auto earlierWord = [&](HEXINDEX h) {
         const uint32_t w = before.word[static_cast<size_t>(h)];
@@ -602,44 +640,66 @@ void MendAnswer(const KeptAnswer& before, HEXINDEX start, bool startOwnZero, con
         cost = before.cost[static_cast<size_t>(h)];
         return cost < kCostSaturated && !(earlierWord(h) & kSearchNeverTaken);
     };
-    store.again.fill(0);
-    size_t count = 0;
-    for (size_t h = 0; h < kHexCount; ++h) {
-        if (earlierWord(static_cast<HEXINDEX>(h)) == store.word[h]) continue;
-        store.again[h] = 1;
-        store.list[count++] = static_cast<HEXINDEX>(h);
-    }
+    const auto leaving = [&](HEXINDEX p) {
+        const bool ownZero = p == start ? startOwnZero
+                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+        return LeavingWord(earlierWord(p), ownZero);
+    };
+    // The cost the earlier search gave n from p (taken at costP), kSearchImpassable when it gave none.
+    const auto costFrom = [&](HEXINDEX p, int costP, HEXINDEX n) {
+        const int step = SearchStepInto(leaving(p), earlierWord(n), store.steps, cut);
+        return step == kSearchImpassable ? step : Saturate(costP + step);
+    };
+    // Whether p is the neighbour n got its earlier cost from: none before
+    // it gave that cost.
+    const auto isParent = [&](HEXINDEX p, HEXINDEX n) {
+        const int costN = before.cost[static_cast<size_t>(n)];
+        for (const HEXINDEX q : GetNeighbourSlotsInline(n)) {
+            if (q == p) return true;
+            int costQ;
+            if (q != kNoHex && earlierTaken(q, costQ) && costFrom(q, costQ, n) == costN) return false;
+        }
+        return true;
+    };
+
+    // The changed words; the start's mark is no part of the kept words.
+    const uint32_t startWord = now.word[static_cast<size_t>(start)];
+    now.word[static_cast<size_t>(start)] = startWord & ~kSearchNeverTaken;
+    size_t count = ListDifferingWords(before.word.data(), now.word.data(), store.list.data());
+    now.word[static_cast<size_t>(start)] = startWord;
+    for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 1;
+    // Down the tree from them.
     for (size_t i = 0; i < count; ++i) {
         const HEXINDEX p = store.list[i];
         int costP;
         if (!earlierTaken(p, costP)) continue;
-        const bool ownZero = p == start ? startOwnZero
-                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
-        const uint32_t sp = LeavingWord(earlierWord(p), ownZero);
-        for (HEXINDEX n : GetNeighbourSlotsInline(p)) {
+        for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
             if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
-            const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
-            const int next = step == kSearchImpassable ? step : Saturate(costP + step);
-            if (next != before.cost[static_cast<size_t>(n)]) continue;
+            const int next = costFrom(p, costP, n);
+            if (next == kSearchImpassable || next != before.cost[static_cast<size_t>(n)] || !isParent(p, n)) continue;
             store.again[static_cast<size_t>(n)] = 1;
             store.list[count++] = n;
         }
     }
-    for (size_t h = 0; h < kHexCount; ++h) store.cost[h] = store.again[h] ? kSearchNotReached : before.cost[h];
+    now.cost = before.cost;
+    for (size_t i = 0; i < count; ++i) now.cost[static_cast<size_t>(store.list[i])] = kSearchNotReached;
     // Filed from the start and from the kept hexes round the part searched
     // again, each once.
     expand(start, 0, startOwnZero);
-    for (size_t i = 0; i < count; ++i) {
-        for (HEXINDEX p : GetNeighbourSlotsInline(store.list[i])) {
+    const size_t again = count;
+    for (size_t i = 0; i < again; ++i) {
+        for (const HEXINDEX p : GetNeighbourSlotsInline(store.list[i])) {
             if (p == kNoHex || p == start) continue;
             const size_t at = static_cast<size_t>(p);
             if (store.again[at] != 0) continue;
             store.again[at] = 2;  // filed from
-            const int costP = store.cost[at];
-            if (costP >= kCostSaturated || (store.word[at] & kSearchNeverTaken)) continue;
-            expand(p, costP, (store.word[at] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable));
+            store.list[count++] = p;
+            const int costP = now.cost[at];
+            if (costP >= kCostSaturated || (now.word[at] & kSearchNeverTaken)) continue;
+            expand(p, costP, (now.word[at] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable));
         }
     }
+    for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 0;
 }
 
 // gridKey: the number of the kept grid that grid holds as it was copied, and
@@ -658,33 +718,41 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     if (!kept) {
         kept = std::make_unique<BucketStore>();
         kept->head.fill(-1);
+        kept->again.fill(0);
     }
     BucketStore* const store = kept.get();
+    const bool startOwnZero = startOwnCost == 0;
 
-    // The same question asked before: its answer.
-    KeptAnswer* keep = nullptr;
+    // The same question asked before: its answer. Else the slot its answer
+    // is kept in, the one used longest ago.
+    size_t keep = kKeptAnswers;
+    const uint64_t cutSum = CostRowSum(cut);
     if (t_reuseAnswers) {
         if (!t_answers) t_answers = std::make_unique<AnswerStore>();
-        const uint64_t use = ++t_answers->uses;
+        AnswerStore& kept = *t_answers;
+        const uint64_t use = ++kept.uses;
         const std::span<const uint32_t> now = marks.Marks();
-        for (KeptAnswer& a : t_answers->answers) {
-            if (a.lastUse != 0 && a.markSum == marks.Sum() && a.start == start &&
-                a.startOwnZero == (startOwnCost == 0) && a.cut == cut) {
-                const bool sameGrid = gridKey != 0 && a.gridKey == gridKey && a.markCount == now.size() &&
+        for (size_t i = 0; i < kKeptAnswers; ++i) {
+            AnswerKey& k = kept.keys[i];
+            if (k.lastUse != 0 && k.markSum == marks.Sum() && k.start == start && k.startOwnZero == startOwnZero &&
+                k.cutSum == cutSum && kept.answers[i].cut == cut) {
+                const KeptAnswer& a = kept.answers[i];
+                const bool sameGrid = gridKey != 0 && k.gridKey == gridKey && a.markCount == now.size() &&
                                       std::equal(now.begin(), now.end(), a.marks.begin());
-                if (sameGrid || !SearchWordsDiffer(grid.data(), flags, a.word.data())) {
-                    a.lastUse = use;
-                    WriteReach(grid.data(), unitFlags, a.cost.data(), reach.data(), dest);
+                if (sameGrid || !SearchWordsDiffer(grid.data(), flags, a.arrays.word.data())) {
+                    k.lastUse = use;
+                    WriteReach(grid.data(), unitFlags, a.arrays.cost.data(), reach.data(), dest);
                     return;
                 }
             }
-            if (keep == nullptr || a.lastUse < keep->lastUse) keep = &a;
+            if (keep == kKeptAnswers || k.lastUse < kept.keys[keep].lastUse) keep = i;
         }
-        keep->lastUse = use;
+        kept.keys[keep].lastUse = use;
     }
+    SearchArrays& arrays = keep < kKeptAnswers ? t_answers->answers[keep].arrays : store->own;
 
-    FillSearchArrays(grid.data(), flags, store->word.data(), store->cost.data());
-    store->word[start] |= kSearchNeverTaken;
+    FillSearchArrays(grid.data(), flags, arrays.word.data(), arrays.cost.data());
+    arrays.word[start] |= kSearchNeverTaken;
 
     store->steps.Build(cut);
     const uint16_t* const steps = store->steps.step.data();
@@ -695,14 +763,14 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     for (int32_t v : cut) largestStep = std::max(largestStep, static_cast<int>(v));
     const int fastBelow = kCostSaturated - largestStep;
 
+    SearchArrays* const a = &arrays;
     int32_t count = 0;
     auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
     {
-        const uint32_t sp =
-            (store->word[p] & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
+        const uint32_t sp = (a->word[p] & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
         auto visit = [&](HEXINDEX n) __attribute__((always_inline))
         {
-            const uint32_t s = store->word[n];
+            const uint32_t s = a->word[n];
             const uint32_t both = sp & s;
             int step = static_cast<int>(s & kSearchStepMask);
             // A shared strong route, or leaving a hex of cost 0.
@@ -719,12 +787,11 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
             }
             // All ones when the neighbour improves. Masks rather than
             // conditions: the compiler turns a condition back into a branch.
-            const int old = store->cost[n];
+            const int old = a->cost[n];
             const int lower = next - old;  // both below 0x10000
             const int enter = lower >> 31;
-            store->cost[n] = static_cast<uint16_t>(old + (lower & enter));
-            store->entries[count] =
-                static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
+            a->cost[n] = static_cast<uint16_t>(old + (lower & enter));
+            store->entries[count] = static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
             count -= enter;
         };
         ForEachNeighbourInline(p, visit);
@@ -746,27 +813,31 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     // Mending an earlier answer: the newest kept one from this start with
     // this cost row (most often the unit's own question before the last
     // order).
-    const KeptAnswer* before = nullptr;
+    size_t before = kKeptAnswers;
     if (t_reuseAnswers) {
-        for (const KeptAnswer& a : t_answers->answers) {
-            if (&a != keep && a.lastUse != 0 && a.start == start && a.startOwnZero == (startOwnCost == 0) &&
-                a.cut == cut && (before == nullptr || a.lastUse > before->lastUse))
-                before = &a;
+        const AnswerStore& kept = *t_answers;
+        for (size_t i = 0; i < kKeptAnswers; ++i) {
+            const AnswerKey& k = kept.keys[i];
+            if (i != keep && k.lastUse != 0 && k.start == start && k.startOwnZero == startOwnZero &&
+                k.cutSum == cutSum && (before == kKeptAnswers || k.lastUse > kept.keys[before].lastUse) &&
+                kept.answers[i].cut == cut)
+                before = i;
         }
     }
-    if (before != nullptr) {
-        MendAnswer(*before, start, startOwnCost == 0, cut, *store, [&](HEXINDEX p, int costP, bool ownZero) {
-            if (costP < fastBelow)
-                expand(p, costP, ownZero, Fast{});
-            else
-                expand(p, costP, ownZero, Careful{});
-        });
+    if (before != kKeptAnswers) {
+        MendAnswer(t_answers->answers[before].arrays, arrays, start, startOwnZero, cut, *store,
+                   [&](HEXINDEX p, int costP, bool ownZero) {
+                       if (costP < fastBelow)
+                           expand(p, costP, ownZero, Fast{});
+                       else
+                           expand(p, costP, ownZero, Careful{});
+                   });
     } else {
         // The start's own terrain cost is the one it had before the search.
         if (fastBelow > 0)
-            expand(start, 0, startOwnCost == 0, Fast{});
+            expand(start, 0, startOwnZero, Fast{});
         else
-            expand(start, 0, startOwnCost == 0, Careful{});
+            expand(start, 0, startOwnZero, Careful{});
     }
     file();
     // Every entry filed is taken or skipped once; a saturated cost is never
@@ -785,9 +856,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
                 const HEXINDEX p = static_cast<HEXINDEX>(store->entries[e] & kEntryHexMask);
                 e = store->filedBefore[e];
                 // Filed again at a lower cost, or reached but never left.
-                if (store->cost[p] != cur || (store->word[p] & kSearchNeverTaken)) continue;
-                const bool ownZero =
-                    (store->word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+                if (a->cost[p] != cur || (a->word[p] & kSearchNeverTaken)) continue;
+                const bool ownZero = (a->word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
                 expand(p, cur, ownZero, careful);
             }
             file();
@@ -798,19 +868,20 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     // Only the careful visit files at the saturated cost.
     store->head[kCostSaturated] = -1;
 
-    WriteReach(grid.data(), unitFlags, store->cost.data(), reach.data(), dest);
-    if (keep != nullptr) {
-        keep->markSum = marks.Sum();
-        keep->gridKey = gridKey;
-        keep->markCount = marks.Marks().size();
-        std::copy(marks.Marks().begin(), marks.Marks().end(), keep->marks.begin());
-        keep->start = start;
-        keep->startOwnZero = startOwnCost == 0;
-        keep->cut = cut;
-        keep->word = store->word;
+    WriteReach(grid.data(), unitFlags, arrays.cost.data(), reach.data(), dest);
+    if (keep != kKeptAnswers) {
+        AnswerKey& k = t_answers->keys[keep];
+        KeptAnswer& kept = t_answers->answers[keep];
+        k.markSum = marks.Sum();
+        k.gridKey = gridKey;
+        k.cutSum = cutSum;
+        k.start = start;
+        k.startOwnZero = startOwnZero;
+        kept.markCount = marks.Marks().size();
+        std::copy(marks.Marks().begin(), marks.Marks().end(), kept.marks.begin());
+        kept.cut = cut;
         // The start's mark is part of the key already.
-        keep->word[static_cast<size_t>(start)] &= ~kSearchNeverTaken;
-        keep->cost = store->cost;
+        arrays.word[static_cast<size_t>(start)] &= ~kSearchNeverTaken;
     }
 }
 
@@ -979,7 +1050,7 @@ bool ReachAnswerReuse()
 void ForgetReachAnswers()
 {
     if (t_answers)
-        for (KeptAnswer& a : t_answers->answers) a.lastUse = 0;
+        for (AnswerKey& k : t_answers->keys) k.lastUse = 0;
     if (t_grids)
         for (KeptGrid& g : t_grids->grids) g.lastUse = 0;
 }
