@@ -542,6 +542,7 @@ struct AnswerKey {
     uint64_t markSum = 0;
     uint64_t gridKey = 0;  // 0: the grid was not a kept one
     uint64_t cutSum = 0;   // a digest of the cost row; equal rows have equal digests
+    size_t markCount = 0;
     HEXINDEX start = kNoHex;
     bool startOwnZero = false;
 };
@@ -810,18 +811,28 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         }
     };
 
-    // Mending an earlier answer: the newest kept one from this start with
-    // this cost row (most often the unit's own question before the last
+    // Mending an earlier answer from this start with this cost row: the one
+    // whose units marked about as many hexes (a question without the units
+    // and one with them differ in every hex the other side marks), the
+    // newest of those (most often the unit's own question before the last
     // order).
     size_t before = kKeptAnswers;
     if (t_reuseAnswers) {
         const AnswerStore& kept = *t_answers;
+        const auto apart = [&](const AnswerKey& k) {
+            const size_t n = marks.Marks().size();
+            return k.markCount > n ? k.markCount - n : n - k.markCount;
+        };
         for (size_t i = 0; i < kKeptAnswers; ++i) {
             const AnswerKey& k = kept.keys[i];
-            if (i != keep && k.lastUse != 0 && k.start == start && k.startOwnZero == startOwnZero &&
-                k.cutSum == cutSum && (before == kKeptAnswers || k.lastUse > kept.keys[before].lastUse) &&
-                kept.answers[i].cut == cut)
-                before = i;
+            if (i == keep || k.lastUse == 0 || k.start != start || k.startOwnZero != startOwnZero ||
+                k.cutSum != cutSum || kept.answers[i].cut != cut)
+                continue;
+            if (before != kKeptAnswers) {
+                const AnswerKey& b = kept.keys[before];
+                if (apart(k) > apart(b) || (apart(k) == apart(b) && k.lastUse < b.lastUse)) continue;
+            }
+            before = i;
         }
     }
     if (before != kKeptAnswers) {
@@ -877,6 +888,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         k.cutSum = cutSum;
         k.start = start;
         k.startOwnZero = startOwnZero;
+        k.markCount = marks.Marks().size();
         kept.markCount = marks.Marks().size();
         std::copy(marks.Marks().begin(), marks.Marks().end(), kept.marks.begin());
         kept.cut = cut;
