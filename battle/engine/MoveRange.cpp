@@ -612,15 +612,12 @@ MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t*
 // (an enemy seen or gone, a hex changed); now holds the new words. The
 // search then runs as always from what expand filed.
 //
-// Every hex the earlier search reached but the start got its cost from one
-// neighbour first: the first of its neighbours, in their fixed order, that
-// the earlier search took and from which the step gave the cost exactly.
-// Those steps make a tree of cheapest routes. A hex keeps its earlier cost
-// unless its word changed or its route in the tree runs through a hex whose
-// word changed: those are found by walking the tree down from the changed
-// hexes. Any other hex's route reads no changed word, so its earlier cost is
-// still what that route costs, the most it can cost now, and it can only
-// drop through the hexes searched again. Those start unreached and are filed
+// A hex keeps its earlier cost unless its word changed or some cheapest
+// route to it ran through a hex whose word changed: those are found by
+// walking from the changed hexes along the steps that gave a cheapest cost in
+// the earlier answer. Any other hex's earlier cost is still what a route that
+// reads no changed word costs, so it is the most it can cost now, and it can
+// only drop through the hexes searched again. Those start unreached and are filed
 // from every neighbour that keeps its cost (and from the start, left at cost
 // 0 as always); a kept hex whose cost drops is filed and taken again as in
 // any search. So the mended costs are those of a search from scratch.
@@ -651,25 +648,13 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         const int step = SearchStepInto(leaving(p), earlierWord(n), store.steps, cut);
         return step == kSearchImpassable ? step : Saturate(costP + step);
     };
-    // Whether p is the neighbour n got its earlier cost from: none before
-    // it gave that cost.
-    const auto isParent = [&](HEXINDEX p, HEXINDEX n) {
-        const int costN = before.cost[static_cast<size_t>(n)];
-        for (const HEXINDEX q : GetNeighbourSlotsInline(n)) {
-            if (q == p) return true;
-            int costQ;
-            if (q != kNoHex && earlierTaken(q, costQ) && costFrom(q, costQ, n) == costN) return false;
-        }
-        return true;
-    };
-
     // The changed words; the start's mark is no part of the kept words.
     const uint32_t startWord = now.word[static_cast<size_t>(start)];
     now.word[static_cast<size_t>(start)] = startWord & ~kSearchNeverTaken;
     size_t count = ListDifferingWords(before.word.data(), now.word.data(), store.list.data());
     now.word[static_cast<size_t>(start)] = startWord;
     for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 1;
-    // Down the tree from them.
+    // Along the cheapest steps from them.
     for (size_t i = 0; i < count; ++i) {
         const HEXINDEX p = store.list[i];
         int costP;
@@ -677,7 +662,7 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
             if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
             const int next = costFrom(p, costP, n);
-            if (next == kSearchImpassable || next != before.cost[static_cast<size_t>(n)] || !isParent(p, n)) continue;
+            if (next == kSearchImpassable || next != before.cost[static_cast<size_t>(n)]) continue;
             store.again[static_cast<size_t>(n)] = 1;
             store.list[count++] = n;
         }
