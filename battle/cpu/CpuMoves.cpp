@@ -97,6 +97,9 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         if (h == own || !Reached(reach[static_cast<size_t>(h)])) continue;
         if (h == target && !flags.bIncludeTarget) continue;
+        // A hex no nearer than the best so far is passed before the tests
+        // that read the units round it; only the target ends the look.
+        if (h != target && costToTarget(h) >= best) continue;
         if (OnList(flags.pAvoid, h)) continue;
         if (flags.bSkipOwnAirfields && IsOwnAirfield(unit, cells[static_cast<size_t>(h)])) continue;
         if (flags.bUnarmedOnly && EnemyNextTo(doc, unit, h, false)) continue;

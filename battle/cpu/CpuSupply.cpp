@@ -142,13 +142,14 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     CellSupplyRules rules(game, unit);
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const uint32_t w = route[static_cast<size_t>(h)];
-        if (!Routed(w) || CpuOnList(exclude, h)) continue;
+        if (!Routed(w)) continue;
         const MAPCELL cell = doc.m_dwHexCell[h];
         const uint32_t cost = static_cast<uint32_t>(Cost(w));
+        // The list left out is looked through only for a hex that serves.
         if (rules.OwnerSupplies(cell)) {
-            keyed[n++] = {cost, h};
+            if (!CpuOnList(exclude, h)) keyed[n++] = {cost, h};
         } else if (short_ && rules.Resupplies(cell)) {
-            keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
+            if (!CpuOnList(exclude, h)) keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
         }
     }
     const ARMSSTRUCT* a = UnitArms(unit);
