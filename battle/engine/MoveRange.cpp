@@ -13,12 +13,13 @@
 namespace zrv {
 namespace {
 
-// The passes over the whole map are kept out of line and built twice, for
-// the baseline processor and for one with vectors twice as wide (AVX2),
-// the loader choosing as the program starts.
+// The passes over the whole map are kept out of line and built three times,
+// for the baseline processor, for one with vectors twice as wide (AVX2) and
+// for one with vectors four times as wide and masks (the x86-64 level 4 of
+// AVX-512), the loader choosing as the program starts.
 // Clang takes no clones of a function kept out of line nor of a template.
 #if defined(__x86_64__) && !defined(__clang__)
-#define MAP_PASS __attribute__((noinline, target_clones("avx2", "default")))
+#define MAP_PASS __attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define MAP_PASS __attribute__((noinline))
 #endif

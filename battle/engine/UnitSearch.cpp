@@ -609,12 +609,13 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
     // is found no hex farther than it is looked at, and no row beyond it.
     int32_t best = -1;
     const auto consider = [&](HEXINDEX hex) {
-        const int distance = GetHexDistance(at, hex);
-        if (best >= 0 && distance > (best >> 16)) return;
+        // Most hexes belong to no country of the side: the owner is read first.
         const MAPCELL cell = maps.cells[hex];
         const int owner = OwnerIndex(cell);
         if (owner < 0) return;
         if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) return;
+        const int distance = GetHexDistance(at, hex);
+        if (best >= 0 && distance > (best >> 16)) return;
         int cost = 0;
         bool reached = true;
         // The search leaves the start hex "not reached" unless a route leads
