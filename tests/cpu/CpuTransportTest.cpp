@@ -327,7 +327,9 @@ TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDra
                 sawEast |= got == east;
             }
         }
-        if (!r.thirdWins) EXPECT_TRUE(sawWest && sawEast) << "rand() & 1 decides between equal distances";
+        if (!r.thirdWins) {
+            EXPECT_TRUE(sawWest && sawEast) << "rand() & 1 decides between equal distances";
+        }
     }
     SetLib(&zrvtest::FixtureLibrary());
 }

@@ -173,7 +173,9 @@ TEST_F(PhaseStepsWiringTest, OnlyASubmergedUnitWithoutEnduranceSurfacesOrSinks)
         doc->SetCurrentCountry(1);
         doc->StepEndPhase();
         EXPECT_EQ((u.dwFlag & kUnitInUse) != 0, k.kept);
-        if (k.kept) EXPECT_EQ((u.dwFlag & kUnitInWater) != 0, k.stillInWater);
+        if (k.kept) {
+            EXPECT_EQ((u.dwFlag & kUnitInWater) != 0, k.stillInWater);
+        }
         rules->Arms(k.type).dwArmsFlag = flags;
         rules->Refresh();
     }
