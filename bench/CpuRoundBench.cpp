@@ -43,18 +43,20 @@ thread_local int t_inStep = 0;
 thread_local int t_inOrder = 0;
 }  // namespace
 
-void* operator new(size_t n)
+// The replacements are kept out of line: inlined into a caller, new reads to
+// the compiler as malloc and delete as free, and their pairing as a mismatch.
+[[gnu::noinline]] void* operator new(size_t n)
 {
     ++g_allocations;
     if (t_inStep > 0 && t_inOrder == 0) ++g_searchAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept
+[[gnu::noinline]] void operator delete(void* p) noexcept
 {
     std::free(p);
 }
-void operator delete(void* p, size_t) noexcept
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
