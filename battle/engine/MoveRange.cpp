@@ -550,8 +550,7 @@ struct AnswerKey {
 
 struct KeptAnswer {
     CostRow cut{};
-    size_t markCount = 0;
-    std::array<uint32_t, kMaxUnitMarks> marks;
+    std::array<uint32_t, kMaxUnitMarks> marks;  // the first AnswerKey::markCount
     SearchArrays arrays;  // the words without the start's mark
 };
 
@@ -639,16 +638,6 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         cost = before.cost[static_cast<size_t>(h)];
         return cost < kCostSaturated && !(earlierWord(h) & kSearchNeverTaken);
     };
-    const auto leaving = [&](HEXINDEX p) {
-        const bool ownZero = p == start ? startOwnZero
-                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
-        return LeavingWord(earlierWord(p), ownZero);
-    };
-    // The cost the earlier search gave n from p (taken at costP), kSearchImpassable when it gave none.
-    const auto costFrom = [&](HEXINDEX p, int costP, HEXINDEX n) {
-        const int step = SearchStepInto(leaving(p), earlierWord(n), store.steps, cut);
-        return step == kSearchImpassable ? step : Saturate(costP + step);
-    };
     // The changed words; the start's mark is no part of the kept words.
     const uint32_t startWord = now.word[static_cast<size_t>(start)];
     now.word[static_cast<size_t>(start)] = startWord & ~kSearchNeverTaken;
@@ -660,10 +649,14 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         const HEXINDEX p = store.list[i];
         int costP;
         if (!earlierTaken(p, costP)) continue;
+        const bool ownZero = p == start ? startOwnZero
+                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+        const uint32_t sp = LeavingWord(earlierWord(p), ownZero);
         for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
             if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
-            const int next = costFrom(p, costP, n);
-            if (next == kSearchImpassable || next != before.cost[static_cast<size_t>(n)]) continue;
+            const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
+            const int next = step == kSearchImpassable ? step : Saturate(costP + step);
+            if (next != before.cost[static_cast<size_t>(n)]) continue;
             store.again[static_cast<size_t>(n)] = 1;
             store.list[count++] = n;
         }
@@ -724,7 +717,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
             if (k.lastUse != 0 && k.markSum == marks.Sum() && k.start == start && k.startOwnZero == startOwnZero &&
                 k.cutSum == cutSum && kept.answers[i].cut == cut) {
                 const KeptAnswer& a = kept.answers[i];
-                const bool sameGrid = gridKey != 0 && k.gridKey == gridKey && a.markCount == now.size() &&
+                const bool sameGrid = gridKey != 0 && k.gridKey == gridKey && k.markCount == now.size() &&
                                       std::equal(now.begin(), now.end(), a.marks.begin());
                 if (sameGrid || !SearchWordsDiffer(grid.data(), flags, a.arrays.word.data())) {
                     k.lastUse = use;
@@ -875,7 +868,6 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         k.start = start;
         k.startOwnZero = startOwnZero;
         k.markCount = marks.Marks().size();
-        kept.markCount = marks.Marks().size();
         std::copy(marks.Marks().begin(), marks.Marks().end(), kept.marks.begin());
         kept.cut = cut;
         // The start's mark is part of the key already.
