@@ -368,24 +368,24 @@ MAP_PASS bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t*
 // by a unit that exerts a zone and the zones of control, as the units are
 // marked, each with what its flags say to the search once all units are
 // marked (a zone; closed: an enemy there that is not also marked as a place
-// not to end). Every other hex's flags only say where a unit may not end,
-// which the search does not read; so two questions on the same grid with the
-// same list have the same words. The sum is a filter that equal lists share
-// whatever the order of the units.
+// not to end). A unit whose zone covers all six hexes round it is one mark
+// of its own kind, its zone taken as read. Every other hex's flags only say
+// where a unit may not end, which the search does not read; so two questions
+// on the same grid with the same list have the same words. The sum is a
+// filter that equal lists share whatever the order of the units.
 constexpr size_t kMaxUnitMarks = static_cast<size_t>(kCountryCount) * kUnitSlots * (kHexDirections + 1);
 
 class UnitMarks {
 public:
-    void Add(HEXINDEX h)
-    {
-        // Each unit marks its hex and six neighbours at most.
-        if (m_count < m_marks.size()) m_marks[m_count++] = static_cast<uint32_t>(h);
-    }
+    // A hex a zone covers, or one a unit that exerts a zone stands on.
+    void Add(HEXINDEX h) { Put(static_cast<uint32_t>(h) << 1); }
+    // The hex of a unit whose zone covers all six round it.
+    void AddWholeZone(HEXINDEX h) { Put(static_cast<uint32_t>(h) << 1 | 1u); }
     // Once every unit is marked, from the flags they set.
     void Finish(const uint32_t* flags)
     {
         for (size_t i = 0; i < m_count; ++i) {
-            const uint32_t w = flags[m_marks[i]];
+            const uint32_t w = flags[m_marks[i] >> 1];
             const uint32_t zone = (w & kReachZoneOfControl) != 0;
             const uint32_t closed = (w & (kReachEnemy | kReachBlocked)) == kReachEnemy;
             const uint32_t mark = m_marks[i] << 2 | closed << 1 | zone;
@@ -399,6 +399,12 @@ public:
     std::span<const uint32_t> Marks() const { return std::span(m_marks).first(m_count); }
 
 private:
+    void Put(uint32_t mark)
+    {
+        // Each unit marks its hex and six neighbours at most.
+        if (m_count < m_marks.size()) m_marks[m_count++] = mark;
+    }
+
     uint64_t m_sum = 0;
     size_t m_count = 0;
     std::array<uint32_t, kMaxUnitMarks> m_marks;
@@ -1170,24 +1176,22 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
                 }
                 bool zone = false;
                 if (rules.canCloseFire) {
-                    if (!groundMover) {
-                        zone = rules.canCloseFire(u, unit, state);
-                        if (zone) {
-                            for (HEXINDEX n : GetNeighbourSlots(h))
-                                if (n != kNoHex) {
-                                    setFlag(n, kReachZoneOfControl);
-                                    marks.Add(n);
-                                }
-                        }
-                    } else if (!rules.closeFireReadsTargetCell) {
-                        // Where the mover would stand changes no answer.
+                    if (!groundMover || !rules.closeFireReadsTargetCell) {
+                        // Where the mover would stand changes no answer: the
+                        // zone covers every hex round the unit or none.
                         if (rules.canCloseFire(u, unit, state)) {
                             for (HEXINDEX n : GetNeighbourSlotsInline(h)) {
                                 if (n == kNoHex) continue;
                                 setFlag(n, kReachZoneOfControl);
-                                marks.Add(n);
                                 zone = true;
                             }
+                            // An air mover's zone holds even with no hex round it.
+                            zone = zone || !groundMover;
+                        }
+                        if (zone) {
+                            setFlag(h, kReachEnemy);
+                            marks.AddWholeZone(h);
+                            continue;
                         }
                     } else {
                         // A ground mover is tested where it would stand.

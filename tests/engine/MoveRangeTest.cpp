@@ -711,7 +711,10 @@ protected:
             UNITSTRUCT& mover = state->Country[0].Unit[0];
             mover.nMove = 4 + static_cast<int>(rng() % 40);
             if (regime != CostRegime::kTable) mover.nMove = kCostSaturated;
-            const MoveRules r = FiringShooters(shooters);
+            MoveRules r = FiringShooters(shooters);
+            // The shooters' test reads no cell of the mover: every other map
+            // says so, and the search marks each zone as a whole.
+            r.closeFireReadsTargetCell = map % 2 == 0;
             MoveAreaOptions scan;
             scan.openList = OpenList::kLinearScan;
             const int code1 = ComputeMoveArea(mover, *state, CCells(), Grid(), Reach(), {}, r);
@@ -781,6 +784,62 @@ protected:
         }
         return shown == 0;
     }
+
+    // readsCell: whether the rules say the close-fire test reads the mover's
+    // cell (zones marked hex by hex) or not (each zone marked as a whole).
+    void MendRounds(bool readsCell)
+    {
+        for (const CostRegime regime : {CostRegime::kTable, CostRegime::kSaturate}) {
+            SCOPED_TRACE(regime == CostRegime::kTable ? "table costs" : "saturating costs");
+            std::mt19937 rng(regime == CostRegime::kTable ? 5150 : 5151);
+            DrawCosts(regime, rng);
+            std::set<const UNITSTRUCT*> shooters;
+            DrawMap(rng, shooters);
+            UNITSTRUCT& mover = state->Country[0].Unit[0];
+            if (!(mover.dwFlag & kUnitInUse)) mover = Place(0, 0, kFixtureInfantry, MakeHex(64, 64));
+            mover.nMove = regime == CostRegime::kTable ? 30 : kCostSaturated;
+            std::vector<uint32_t> grid2(kHexCount), reach2(kHexCount);
+            MoveAreaOptions scan;
+            scan.openList = OpenList::kLinearScan;
+            int reached = 0;
+            for (int round = 0; round < 30; ++round) {
+                SCOPED_TRACE(testing::Message() << "round " << round);
+                for (int change = 0; change < 1 + static_cast<int>(rng() % 3); ++change) {
+                    UNITSTRUCT& u = state->Country[1 + rng() % 3].Unit[rng() % 24];
+                    if (!(u.dwFlag & kUnitInUse)) continue;
+                    switch (rng() % 4) {
+                    case 0: {  // moves to a free hex
+                        const HEXINDEX to = static_cast<HEXINDEX>(rng() % kHexCount);
+                        if (unitMap[to] != kNoUnit) break;
+                        unitMap[u.nHex] = kNoUnit;
+                        u.nHex = to;
+                        unitMap[to] = u.refSelf;
+                        break;
+                    }
+                    case 1:  // seen or hidden
+                        u.dwFlag ^= HiddenFromSideBit(0);
+                        break;
+                    case 2:  // starts or stops holding a zone
+                        if (!shooters.erase(&u)) shooters.insert(&u);
+                        break;
+                    default: {  // a road built or a hex closed
+                        const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
+                        cells[h] = rng() % 2 ? WithDurability(WithRoutes(cells[h], 1), 20) : cells[h] ^ kCellClosedSide0;
+                        break;
+                    }
+                    }
+                }
+                MoveRules r = FiringShooters(shooters);
+                r.closeFireReadsTargetCell = readsCell;
+                const int code = ComputeMoveArea(mover, *state, CCells(), Grid(), Reach(), {}, r);
+                EXPECT_EQ(code, ComputeMoveArea(mover, *state, CCells(), HexWords(grid2.data(), kHexCount),
+                                                HexWords(reach2.data(), kHexCount), scan, r));
+                if (!SameReach(reach2)) return;
+                for (uint32_t w : reach) reached += (w & kReachNotReached) ? 0 : 1;
+            }
+            EXPECT_GT(reached, 30 * 1000);
+        }
+    }
 };
 
 TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanOnRandomMaps)
@@ -797,55 +856,13 @@ TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanOnRandomMaps)
 // reference search's from scratch.
 TEST_F(SearchComparison, MendedAnswersMatchSearchesFromScratch)
 {
-    for (const CostRegime regime : {CostRegime::kTable, CostRegime::kSaturate}) {
-        SCOPED_TRACE(regime == CostRegime::kTable ? "table costs" : "saturating costs");
-        std::mt19937 rng(regime == CostRegime::kTable ? 5150 : 5151);
-        DrawCosts(regime, rng);
-        std::set<const UNITSTRUCT*> shooters;
-        DrawMap(rng, shooters);
-        UNITSTRUCT& mover = state->Country[0].Unit[0];
-        if (!(mover.dwFlag & kUnitInUse)) mover = Place(0, 0, kFixtureInfantry, MakeHex(64, 64));
-        mover.nMove = regime == CostRegime::kTable ? 30 : kCostSaturated;
-        std::vector<uint32_t> grid2(kHexCount), reach2(kHexCount);
-        MoveAreaOptions scan;
-        scan.openList = OpenList::kLinearScan;
-        int reached = 0;
-        for (int round = 0; round < 30; ++round) {
-            SCOPED_TRACE(testing::Message() << "round " << round);
-            for (int change = 0; change < 1 + static_cast<int>(rng() % 3); ++change) {
-                UNITSTRUCT& u = state->Country[1 + rng() % 3].Unit[rng() % 24];
-                if (!(u.dwFlag & kUnitInUse)) continue;
-                switch (rng() % 4) {
-                case 0: {  // moves to a free hex
-                    const HEXINDEX to = static_cast<HEXINDEX>(rng() % kHexCount);
-                    if (unitMap[to] != kNoUnit) break;
-                    unitMap[u.nHex] = kNoUnit;
-                    u.nHex = to;
-                    unitMap[to] = u.refSelf;
-                    break;
-                }
-                case 1:  // seen or hidden
-                    u.dwFlag ^= HiddenFromSideBit(0);
-                    break;
-                case 2:  // starts or stops holding a zone
-                    if (!shooters.erase(&u)) shooters.insert(&u);
-                    break;
-                default: {  // a road built or a hex closed
-                    const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
-                    cells[h] = rng() % 2 ? WithDurability(WithRoutes(cells[h], 1), 20) : cells[h] ^ kCellClosedSide0;
-                    break;
-                }
-                }
-            }
-            const MoveRules r = FiringShooters(shooters);
-            const int code = ComputeMoveArea(mover, *state, CCells(), Grid(), Reach(), {}, r);
-            EXPECT_EQ(code, ComputeMoveArea(mover, *state, CCells(), HexWords(grid2.data(), kHexCount),
-                                            HexWords(reach2.data(), kHexCount), scan, r));
-            if (!SameReach(reach2)) return;
-            for (uint32_t w : reach) reached += (w & kReachNotReached) ? 0 : 1;
-        }
-        EXPECT_GT(reached, 30 * 1000);
-    }
+    MendRounds(true);
+}
+
+// The same with rules whose close-fire test reads no cell of the mover.
+TEST_F(SearchComparison, MendedAnswersMatchSearchesFromScratchWithWholeZones)
+{
+    MendRounds(false);
 }
 
 TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanWithDearAndSaturatingCosts)
