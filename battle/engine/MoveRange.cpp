@@ -557,7 +557,7 @@ struct AnswerKey {
 struct KeptAnswer {
     CostRow cut{};
     std::array<uint32_t, kMaxUnitMarks> marks;  // the first AnswerKey::markCount
-    SearchArrays arrays;  // the words without the start's mark
+    SearchArrays arrays;                        // the words without the start's mark
 };
 
 // Enough for a country's 64 units asked two or three kinds of question each
@@ -623,13 +623,13 @@ MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t*
 // walking from the changed hexes along the steps that gave a cheapest cost in
 // the earlier answer. Any other hex's earlier cost is still what a route that
 // reads no changed word costs, so it is the most it can cost now, and it can
-// only drop through the hexes searched again. Those start unreached and are filed
-// from every neighbour that keeps its cost (and from the start, left at cost
-// 0 as always); a kept hex whose cost drops is filed and taken again as in
-// any search. So the mended costs are those of a search from scratch.
+// only drop through the hexes searched again. Those start unreached and are
+// filed from every neighbour that keeps its cost (and from the start, left at
+// cost 0 as always); a kept hex whose cost drops is filed and taken again as
+// in any search. So the mended costs are those of a search from scratch.
 template <class Expand>
-void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, bool startOwnZero, const CostRow& cut,
-                BucketStore& store, Expand expand)
+void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, bool startOwnZero,
+                const CostRow& cut, BucketStore& store, Expand expand)
 {
     const auto earlierWord = [&](HEXINDEX h) {
         const uint32_t w = before.word[static_cast<size_t>(h)];
@@ -720,8 +720,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         const std::span<const uint32_t> now = marks.Marks();
         for (size_t i = 0; i < kKeptAnswers; ++i) {
             AnswerKey& k = kept.keys[i];
-            if (k.lastUse != 0 && k.markSum == marks.Sum() && k.start == start && k.startOwnZero == startOwnZero &&
-                k.cutSum == cutSum && kept.answers[i].cut == cut) {
+            if (k.lastUse != 0 && k.markSum == marks.Sum() && k.start == start &&
+                k.startOwnZero == startOwnZero && k.cutSum == cutSum && kept.answers[i].cut == cut) {
                 const KeptAnswer& a = kept.answers[i];
                 const bool sameGrid = gridKey != 0 && k.gridKey == gridKey && k.markCount == now.size() &&
                                       std::equal(now.begin(), now.end(), a.marks.begin());
@@ -753,7 +753,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     int32_t count = 0;
     auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
     {
-        const uint32_t sp = (a->word[p] & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
+        const uint32_t sp =
+            (a->word[p] & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
         auto visit = [&](HEXINDEX n) __attribute__((always_inline))
         {
             const uint32_t s = a->word[n];
@@ -777,7 +778,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
             const int lower = next - old;  // both below 0x10000
             const int enter = lower >> 31;
             a->cost[n] = static_cast<uint16_t>(old + (lower & enter));
-            store->entries[count] = static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
+            store->entries[count] =
+                static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
             count -= enter;
         };
         ForEachNeighbourInline(p, visit);
@@ -853,7 +855,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
                 e = store->filedBefore[e];
                 // Filed again at a lower cost, or reached but never left.
                 if (a->cost[p] != cur || (a->word[p] & kSearchNeverTaken)) continue;
-                const bool ownZero = (a->word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+                const bool ownZero =
+                    (a->word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
                 expand(p, cur, ownZero, careful);
             }
             file();
@@ -1461,7 +1464,8 @@ namespace {
 MAP_PASS uint32_t DestinationBitsOf(const uint32_t* __restrict reach)
 {
     uint32_t bits = 0;
-    for (uint32_t i = 0; i < 32; ++i) bits |= static_cast<uint32_t>((reach[i] & kReachNotDestination) == 0) << i;
+    for (uint32_t i = 0; i < 32; ++i)
+        bits |= static_cast<uint32_t>((reach[i] & kReachNotDestination) == 0) << i;
     return bits;
 }
 

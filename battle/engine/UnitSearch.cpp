@@ -613,7 +613,8 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         const MAPCELL cell = maps.cells[hex];
         const int owner = OwnerIndex(cell);
         if (owner < 0) return;
-        if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side)) return;
+        if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side))
+            return;
         const int distance = GetHexDistance(at, hex);
         if (best >= 0 && distance > (best >> 16)) return;
         int cost = 0;

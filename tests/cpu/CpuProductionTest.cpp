@@ -710,7 +710,8 @@ TEST_F(CpuPlannerTest, ThreatenedPlanTakesTheToughestTypeThreeTimesInFour)
         const int32_t choice = Plan(2);
         ASSERT_TRUE(IsCandidate(choice));
         EXPECT_EQ(GetHexDistance(static_cast<HEXINDEX>(choice & 0xFFFF), enemyHex), 1);
-        EXPECT_EQ(TypeOf(choice), pressed ? static_cast<int>(kTough) : static_cast<int>(kFixtureTank)) << seed;
+        EXPECT_EQ(TypeOf(choice), pressed ? static_cast<int>(kTough) : static_cast<int>(kFixtureTank))
+            << seed;
         EXPECT_EQ(doc->Random().Draws(), 1u);
         ++drawn;
         toughest += pressed ? 1 : 0;

@@ -824,7 +824,8 @@ protected:
                         break;
                     default: {  // a road built or a hex closed
                         const HEXINDEX h = static_cast<HEXINDEX>(rng() % kHexCount);
-                        cells[h] = rng() % 2 ? WithDurability(WithRoutes(cells[h], 1), 20) : cells[h] ^ kCellClosedSide0;
+                        cells[h] = rng() % 2 ? WithDurability(WithRoutes(cells[h], 1), 20)
+                                             : cells[h] ^ kCellClosedSide0;
                         break;
                     }
                     }
