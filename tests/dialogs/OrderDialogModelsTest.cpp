@@ -438,7 +438,9 @@ void ExpectTexts(const std::function<void(CDib&, const platform::Font*)>& paint,
                 if (x < b.x || x >= b.x + 6 * b.cells || y < b.y || y >= b.y + 12) continue;
                 inside = true;
                 ++hits[i];
-                if (b.ink >= 0) EXPECT_EQ(now, b.ink) << "text at (" << b.x << ", " << b.y << ")";
+                if (b.ink >= 0) {
+                    EXPECT_EQ(now, b.ink) << "text at (" << b.x << ", " << b.y << ")";
+                }
                 break;
             }
             stray += !inside;
@@ -487,7 +489,9 @@ TEST_F(DialogModelTest, AttackCardPartsAtTheirPlaces)
     if (damage > 0) {
         EXPECT_EQ(s.GetPixel(84, 35), 5);
         EXPECT_EQ(s.GetPixel(84 + damage - 1, 44), 5);
-        if (damage < strength) EXPECT_EQ(s.GetPixel(84 + damage, 44), 6);
+        if (damage < strength) {
+            EXPECT_EQ(s.GetPixel(84 + damage, 44), 6);
+        }
     }
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(testing::Message() << "row " << i);

@@ -122,9 +122,12 @@ TEST_F(Situation, OperationTargetsAreTheOpposingSidesCities)
     };
     for (const Want& w : want) {
         SCOPED_TRACE(w.name);
-        for (int r = 0; r < page.RowCount(); ++r)
-            if (page.Row(r).name == w.name)
-                for (int c = 0; c < kOperationsColumns; ++c) EXPECT_EQ(page.Text(r, c), w.texts[size_t(c)]) << c;
+        for (int r = 0; r < page.RowCount(); ++r) {
+            if (page.Row(r).name != w.name) continue;
+            for (int c = 0; c < kOperationsColumns; ++c) {
+                EXPECT_EQ(page.Text(r, c), w.texts[size_t(c)]) << c;
+            }
+        }
     }
     EXPECT_FALSE(page.LocateEnabled());
 

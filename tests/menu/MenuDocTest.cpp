@@ -3,6 +3,9 @@
 
 #include "menu/MenuFixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/FilePreview.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -302,7 +305,9 @@ protected:
         auto g = std::make_unique<GAMEDATASTRUCT>();
         std::memset(g.get(), 0, sizeof(GAMEDATASTRUCT));
         std::strcpy(g->Head.szName, "初陣");
-        std::strncpy(g->Head.szUnitVersion, version, 8);
+        // Eight bytes with no terminator when the version fills them.
+        std::memcpy(g->Head.szUnitVersion, version,
+                    std::min(std::strlen(version), sizeof g->Head.szUnitVersion));
         g->dwGameOption = campaign ? kOptionCampaign : 0;
         g->nTurn = 3;
         g->Country[0].dwArmsAvail[1] = kGuideSeen | 0x2B0201;  // a type the player has seen

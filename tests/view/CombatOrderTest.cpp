@@ -102,7 +102,9 @@ TEST_F(CombatOrderTest, TheAntiAircraftQuestionComesOncePerCountryAndANoEndsTheV
         int fired = 0;
         for (int s : {1, 2}) fired += (doc->m_GameData.Country[1].Unit[s].dwFlag & kUnitFiredAa) != 0;
         EXPECT_EQ(fired, answer == kAnswerYes ? 2 : 0);
-        if (answer == kAnswerNo) EXPECT_EQ(fighter->nStrength, strength);
+        if (answer == kAnswerNo) {
+            EXPECT_EQ(fighter->nStrength, strength);
+        }
         EXPECT_LE(view->m_nAAFireDamage, strength) << "capped at the aircraft's strength";
         fighter->nStrength = strength;
         fighter->dwFlag |= kUnitInUse;
@@ -134,7 +136,9 @@ TEST_F(CombatOrderTest, AnAircraftBombingAnotherHexIsMovedThereBeforeTheVolley)
     const HEXINDEX target = MakeHex(50, 52);
     Gunner(1, MakeHex(50, 53));
     EXPECT_EQ(view->ExecuteBombing(*fighter, target), 0);
-    if (fighter->dwFlag & kUnitInUse) EXPECT_EQ(fighter->nHex, target);
+    if (fighter->dwFlag & kUnitInUse) {
+        EXPECT_EQ(fighter->nHex, target);
+    }
     EXPECT_EQ(view->m_pSelUnit, nullptr) << "the selection ends";
     EXPECT_EQ(view->m_nAttackKind, 0);
 }

@@ -42,7 +42,11 @@ TEST_F(LaunchChoiceTest, TheChosenAircraftOrTheCarrierTakesTheOrder)
         view->m_nCmdMode = kModeChooseUnit;
         view->m_dwState = 0;
         fighter->dwFlag = k.fighterActed ? fighter->dwFlag | kUnitActed : fighter->dwFlag & ~kUnitActed;
-        if (k.queued) dialogs.QueueReply(Kind::Launch, {k.answer});
+        if (k.queued) {
+            ScriptedDialogService::Reply reply;
+            reply.result = k.answer;
+            dialogs.QueueReply(Kind::Launch, reply);
+        }
         ASSERT_EQ(view->ClickHex(-1, ship), 1);
         const auto& asked = dialogs.AskedDialogs();
         ASSERT_EQ(asked.size(), k.asked ? 1u : 0u);

@@ -288,7 +288,9 @@ TEST_F(MouseTest, TheRightButtonByCommandMode)
         }
         EXPECT_EQ(frame->commands, k.commands);
         ASSERT_EQ(frame->menus.size(), k.menu ? 1u : 0u);
-        if (k.menu) EXPECT_EQ(frame->menus[0].at, (PointI{20, 30}));
+        if (k.menu) {
+            EXPECT_EQ(frame->menus[0].at, (PointI{20, 30}));
+        }
         std::vector<std::string> boxes;
         for (const auto& b : dialogs.Boxes()) boxes.push_back(b.text);
         EXPECT_EQ(boxes, k.boxes);
@@ -405,7 +407,9 @@ TEST_F(MouseTest, ADoubleClick)
         view->OnLButtonDblClk({0, 0});
         EXPECT_EQ(sounds->effects, k.sounds);
         EXPECT_EQ(dialogs.Boxes().size(), static_cast<size_t>(k.boxes));
-        if (k.boxes) EXPECT_EQ(dialogs.Boxes()[0].text, "未確認兵器です");
+        if (k.boxes) {
+            EXPECT_EQ(dialogs.Boxes()[0].text, "未確認兵器です");
+        }
         EXPECT_EQ(frame->commands, k.commands);
     }
 }

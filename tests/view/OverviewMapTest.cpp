@@ -246,7 +246,9 @@ TEST_F(OverviewMapTest, APointGivesTheHexWhosePixelsLieUnderIt)
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         const bool hit = Dlg().HitTest({c.x, c.y});
         EXPECT_EQ(hit, c.hex >= 0);
-        if (hit) EXPECT_EQ(Dlg().PointToHex({c.x, c.y}), c.hex);
+        if (hit) {
+            EXPECT_EQ(Dlg().PointToHex({c.x, c.y}), c.hex);
+        }
     }
 }
 

@@ -38,7 +38,9 @@ TEST_F(SelectionTest, AClickInModesZeroToThreeSelectsOnlyAnOwnUnitThatMayStillAc
         doc->m_dwGameOption = k.option;
         EXPECT_EQ(view->ClickHex(k.hex, nullptr), k.result);
         EXPECT_EQ(view->m_pSelUnit, k.result ? own : nullptr);
-        if (k.result == 0) EXPECT_EQ(view->m_nCmdMode, k.mode);
+        if (k.result == 0) {
+            EXPECT_EQ(view->m_nCmdMode, k.mode);
+        }
     }
 }
 

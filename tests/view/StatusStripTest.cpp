@@ -75,7 +75,9 @@ protected:
             for (int dy = 0; dy < CSWndView::kGlyphHeight; ++dy)
                 for (int dx = 0; dx < w; ++dx) {
                     const int p = font.Surface().GetPixel(gx + dx, sy + dy);
-                    if (p != 0) EXPECT_EQ(At(x + dx, y + dy), p) << "'" << c << "' at " << dx << "," << dy;
+                    if (p != 0) {
+                        EXPECT_EQ(At(x + dx, y + dy), p) << "'" << c << "' at " << dx << "," << dy;
+                    }
                 }
             x += w;
         }

@@ -532,7 +532,9 @@ TEST_F(UnitCommandsTest, TheMarchCommandsDialogSetsTheTargetOrGivesTheCommandWin
     ASSERT_EQ(doc->CheckMarch(*own), 0);
     // OK: the reach is marked and the next click sets the target.
     view->m_pCmdUnit = own;
-    dialogs.QueueReply(Kind::March, {kMarchSet});
+    ScriptedDialogService::Reply set;
+    set.result = kMarchSet;
+    dialogs.QueueReply(Kind::March, set);
     ASSERT_TRUE(Run(kCmdMarch));
     EXPECT_EQ(view->m_nCmdMode, kModeMarch);
     EXPECT_EQ(view->m_pSelUnit, own);
@@ -619,7 +621,9 @@ TEST_F(UnitCommandsTest, TheMergeClickCountsOnlyAPartnerHexAndACancelStepsBack)
     dialogs.Clear();
     view->m_pSelUnit = own;
     view->m_nCmdMode = kModeMerge;
-    dialogs.QueueReply(Kind::Merge, {kAnswerOk});
+    ScriptedDialogService::Reply ok;
+    ok.result = kAnswerOk;
+    dialogs.QueueReply(Kind::Merge, ok);
     view->ClickHex(partner->nHex, nullptr);
     EXPECT_EQ(view->m_pSelUnit, nullptr);
     EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
