@@ -118,7 +118,10 @@ int PickBattleTerrain(const UNITSTRUCT& unit, const RandomDraw& draw)
 {
     const ARMSSTRUCT* arms = ArmsRecord(unit.nArms);
     const auto costs = Lib().TerrainCostTable;
+    // A draw below 0 (one the game's generator never makes) counts from 91
+    // down rather than reading before the cost row.
     int t = draw() % 91;
+    if (t < 0) t += 91;
     if (t == 0) t = 1;
     if (arms == nullptr || arms->nMoveType < 0 || static_cast<size_t>(arms->nMoveType) >= costs.size())
         return kDuelFallbackTerrain;

@@ -356,6 +356,7 @@ TEST_F(ScoreSceneTest, TerrainFromARandomStartWrapsAfter90AndFallsBackTo7)
     EXPECT_EQ(PickBattleTerrain(u, Draws({0})), 1);     // 0 starts at 1
     EXPECT_EQ(PickBattleTerrain(u, Draws({91 + 20})), 50);
     EXPECT_EQ(PickBattleTerrain(u, Draws({51})), 1);    // 51..90, then 1
+    EXPECT_EQ(PickBattleTerrain(u, Draws({-41})), 50);  // a draw below 0 counts from 91 down
     terrains[50].dwTrrnFlag = 0x0800;
     costs[0][1] = 0;
     EXPECT_EQ(PickBattleTerrain(u, Draws({3})), 7);
