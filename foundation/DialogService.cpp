@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "platform/core/Text.h"
 
@@ -21,6 +22,14 @@ public:
 
 StderrDialogService g_stderrService;
 std::atomic<DialogService*> g_service{&g_stderrService};
+
+// A record of a dialog asked, every member but its kind as it starts.
+ScriptedDialogService::Asked AskedOf(ScriptedDialogService::DialogKind kind)
+{
+    ScriptedDialogService::Asked a{};
+    a.kind = kind;
+    return a;
+}
 
 }  // namespace
 
@@ -57,7 +66,9 @@ int ScriptedDialogService::MessageBox(std::string_view text, unsigned style)
 
 int ScriptedDialogService::CountryControlDialog(CountryControlRows& rows)
 {
-    m_asked.push_back({DialogKind::CountryControl, {}, {}, rows});
+    Asked asked = AskedOf(DialogKind::CountryControl);
+    asked.rows = rows;
+    m_asked.push_back(std::move(asked));
     if (m_controls.empty()) return kAnswerCancel;
     CountryControlAnswer a = m_controls.front();
     m_controls.pop_front();
@@ -67,7 +78,10 @@ int ScriptedDialogService::CountryControlDialog(CountryControlRows& rows)
 
 int ScriptedDialogService::PasswordDialog(std::string& text, std::string_view countryName)
 {
-    m_asked.push_back({DialogKind::Password, text, std::string(countryName), {}});
+    Asked asked = AskedOf(DialogKind::Password);
+    asked.text = text;
+    asked.countryName = std::string(countryName);
+    m_asked.push_back(std::move(asked));
     if (m_passwords.empty()) return kAnswerNotAsked;
     PasswordAnswer a = std::move(m_passwords.front());
     m_passwords.pop_front();
@@ -78,7 +92,11 @@ int ScriptedDialogService::PasswordDialog(std::string& text, std::string_view co
 int ScriptedDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int armsType, int mode)
 {
     const size_t n = std::find(std::begin(country.szName), std::end(country.szName), '\0') - std::begin(country.szName);
-    m_asked.push_back({DialogKind::NewWeaponEntry, {}, std::string(country.szName, n), {}, armsType, mode});
+    Asked asked = AskedOf(DialogKind::NewWeaponEntry);
+    asked.countryName = std::string(country.szName, n);
+    asked.armsType = armsType;
+    asked.mode = mode;
+    m_asked.push_back(std::move(asked));
     if (m_newWeapon.empty()) return kNewWeaponDeliberate;
     int a = m_newWeapon.front();
     m_newWeapon.pop_front();
@@ -87,13 +105,18 @@ int ScriptedDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, in
 
 int ScriptedDialogService::NewDeploymentDialog(const COUNTRYSTRUCT& country, const UNITSTRUCT& unit)
 {
-    m_asked.push_back({DialogKind::NewDeployment, {}, {}, {}, unit.nArms, country.nIndex});
+    Asked asked = AskedOf(DialogKind::NewDeployment);
+    asked.armsType = unit.nArms;
+    asked.mode = country.nIndex;
+    m_asked.push_back(std::move(asked));
     return kAnswerOk;
 }
 
 int ScriptedDialogService::SaveFileDialog(std::string& path, std::string_view)
 {
-    m_asked.push_back({DialogKind::SaveFile, path, {}, {}});
+    Asked asked = AskedOf(DialogKind::SaveFile);
+    asked.text = path;
+    m_asked.push_back(std::move(asked));
     if (m_saveFiles.empty()) return kAnswerCancel;
     PasswordAnswer a = std::move(m_saveFiles.front());
     m_saveFiles.pop_front();
@@ -103,7 +126,9 @@ int ScriptedDialogService::SaveFileDialog(std::string& path, std::string_view)
 
 int ScriptedDialogService::OpenFileDialog(std::string& path, std::string_view extension)
 {
-    m_asked.push_back({DialogKind::OpenFile, std::string(extension), {}, {}});
+    Asked asked = AskedOf(DialogKind::OpenFile);
+    asked.text = std::string(extension);
+    m_asked.push_back(std::move(asked));
     if (m_openFiles.empty()) return kAnswerCancel;
     PasswordAnswer a = std::move(m_openFiles.front());
     m_openFiles.pop_front();
@@ -132,7 +157,7 @@ ScriptedDialogService::Asked OrderAsked(ScriptedDialogService::DialogKind kind, 
                                         UNITSTRUCT* other = nullptr, unsigned flags = 0, int value = 0,
                                         HEXINDEX hex = -1)
 {
-    ScriptedDialogService::Asked a{kind, {}, {}, {}};
+    ScriptedDialogService::Asked a = AskedOf(kind);
     a.unit = unit;
     a.other = other;
     a.flags = flags;

@@ -81,7 +81,9 @@ TEST(NewWeaponEntry, ButtonsAndEscByMode)
         EXPECT_EQ(m.Choice(), c.escChoice);
         EXPECT_EQ(s.sounds, c.escChoice >= 0 ? std::vector<int>{26} : std::vector<int>{});
         // A choice disables every button.
-        if (c.escChoice >= 0) EXPECT_FALSE(m.AdoptEnabled() || m.DeliberateEnabled() || m.RejectEnabled());
+        if (c.escChoice >= 0) {
+            EXPECT_FALSE(m.AdoptEnabled() || m.DeliberateEnabled() || m.RejectEnabled());
+        }
     }
 }
 

@@ -12,6 +12,16 @@ namespace {
 using zrv::ScriptedDialogService;
 using Kind = ScriptedDialogService::DialogKind;
 
+// A reply without an effect, filled member by member.
+ScriptedDialogService::Reply Answer(int result, uint32_t mask = 0, int value = 0)
+{
+    ScriptedDialogService::Reply r;
+    r.result = result;
+    r.mask = mask;
+    r.value = value;
+    return r;
+}
+
 struct Call {
     const char* name;
     Kind kind;
@@ -74,9 +84,9 @@ TEST(OrderDialogCalls, QueuedRepliesAnswerInOrderWithTheirValues)
     ScriptedDialogService s;
     int effects = 0;
     s.QueueReply(Kind::AttackDecision, {zrv::kAnswerOk, 0x6u, 0, [&] { ++effects; }});
-    s.QueueReply(Kind::AttackDecision, {zrv::kAnswerCancel, 0xFFu});
-    s.QueueReply(Kind::Unload, {3});
-    s.QueueReply(Kind::EvolutionTable, {zrv::kAnswerOk, 0, 42});
+    s.QueueReply(Kind::AttackDecision, Answer(zrv::kAnswerCancel, 0xFFu));
+    s.QueueReply(Kind::Unload, Answer(3));
+    s.QueueReply(Kind::EvolutionTable, Answer(zrv::kAnswerOk, 0, 42));
 
     uint32_t mask = 0;
     EXPECT_EQ(s.AttackDecisionDialog(g_a, g_b, zrv::kAttackOwn | zrv::kAttackMovedFirst, mask), zrv::kAnswerOk);

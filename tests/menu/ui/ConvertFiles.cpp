@@ -7,6 +7,7 @@
 // first unit), besides a saved game of another version ("VR0.50") and one
 // already current. "check" reads them back with the version check and
 // prints what they hold.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,8 @@ std::unique_ptr<GAMEDATASTRUCT> Game(const char* version)
 {
     auto g = std::make_unique<GAMEDATASTRUCT>();
     std::memset(g.get(), 0, sizeof(GAMEDATASTRUCT));
-    std::strncpy(g->Head.szUnitVersion, version, sizeof g->Head.szUnitVersion);
+    // Eight bytes with no terminator when the version fills them.
+    std::memcpy(g->Head.szUnitVersion, version, std::min(std::strlen(version), sizeof g->Head.szUnitVersion));
     g->dwGameOption = kOptionCampaign;
     COUNTRYSTRUCT& c = g->Country[0];
     c.dwFlag = kCountryPresent;
