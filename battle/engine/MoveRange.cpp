@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "battle/engine/Construction.h"
 #include "battle/engine/HexGeometry.h"
 #include "foundation/DataLibrary.h"
+
+#if defined(__x86_64__) && !defined(__clang__)
+#include <immintrin.h>
+#define WIDE_SEARCH 1
+#endif
 
 namespace zrv {
 namespace {
@@ -307,7 +314,9 @@ struct SearchArrays {
 // The rest a search works with, kept between searches.
 struct BucketStore {
     std::array<int32_t, kCostSaturated + 1> head;     // last entry filed at each cost; -1 between searches
-    std::array<uint32_t, kBucketEntries> entries;     // in the order filed
+    // in the order filed; the wide visit stores eight at a time, so eight
+    // more than ever filed
+    std::array<uint32_t, kBucketEntries + 8> entries;
     std::array<int32_t, kBucketEntries> filedBefore;  // the entry filed before it at the same cost, -1 none
     StepTables steps;
     // The part of an earlier answer searched again and the hexes round it:
@@ -316,6 +325,110 @@ struct BucketStore {
     std::array<HEXINDEX, kHexCount> list;
     SearchArrays own;  // for a search whose answer is not kept
 };
+
+// What the bucket search works on, for the parts of it kept out of line.
+struct BucketSearch {
+    SearchArrays* a;
+    BucketStore* store;
+    const uint16_t* steps;  // the store's step table
+    const CostRow* cut;
+    int32_t count = 0;  // entries written
+    int32_t filed = 0;  // entries filed into their buckets
+    int32_t done = 0;   // entries taken or skipped
+    int cur = 1;        // the bucket taken next
+};
+
+// The search word p is left with: the strong bit, and leaving cost 0 when p
+// has it.
+inline uint32_t LeavingSearchWord(uint32_t word, bool ownZero)
+{
+    return (word & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
+}
+
+// Visits p's neighbours from p at costP. The visit has no branch on whether
+// the neighbour improves (which ones do is unpredictable, and a wrong guess
+// costs more than the arithmetic): the cost and an entry are written either
+// way, the entry counted only when the cost dropped. Careful: saturating
+// the sums, for costs near the top.
+template <bool Careful>
+[[gnu::always_inline]] inline void ExpandScalar(BucketSearch& s, int32_t& count, HEXINDEX p, int costP,
+                                                bool ownZero)
+{
+    SearchArrays* const a = s.a;
+    uint32_t* const entries = s.store->entries.data();
+    const uint16_t* const steps = s.steps;
+    const uint32_t sp = LeavingSearchWord(a->word[p], ownZero);
+    auto visit = [&](HEXINDEX n) __attribute__((always_inline))
+    {
+        const uint32_t w = a->word[n];
+        const uint32_t both = sp & w;
+        int step = static_cast<int>(w & kSearchStepMask);
+        // A shared strong route, or leaving a hex of cost 0.
+        if (both > kSearchPlainSteps) {
+            const uint32_t row = both >> kSearchRowShift;
+            const uint32_t c = (w >> kSearchTableShift) & kSearchTableOff;
+            step = c < kSearchTableOff
+                       ? steps[row * kSearchTableOff + c]
+                       : ImpassableAsMark(SearchStep(*s.cut, row, static_cast<int>(w & kSearchStepMask)));
+        }
+        int next = costP + step;
+        if constexpr (Careful) {
+            if (step != kSearchImpassable) next = Saturate(next);
+        }
+        // All ones when the neighbour improves. Masks rather than
+        // conditions: the compiler turns a condition back into a branch.
+        const int old = a->cost[n];
+        const int lower = next - old;  // both below 0x10000
+        const int enter = lower >> 31;
+        a->cost[n] = static_cast<uint16_t>(old + (lower & enter));
+        entries[count] = static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
+        count -= enter;
+    };
+    ForEachNeighbourInline(p, visit);
+}
+
+// Files the entries written since the last time into their buckets. Every
+// cost filed is below kSearchNotReached, so at most kCostSaturated.
+[[gnu::always_inline]] inline void FileEntries(BucketSearch& s)
+{
+    BucketStore* const store = s.store;
+    for (int32_t f = s.filed; f < s.count; ++f) {
+        const uint32_t c = store->entries[f] >> kEntryCostShift;
+        store->filedBefore[f] = store->head[c];
+        store->head[c] = f;
+    }
+    s.filed = s.count;
+}
+
+namespace narrow {
+#include "battle/engine/BucketDrain.inc"
+}  // namespace narrow
+#ifdef WIDE_SEARCH
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v4")
+#define BUCKET_DRAIN_WIDE 1
+namespace wide {
+#include "battle/engine/BucketDrain.inc"
+}  // namespace wide
+#undef BUCKET_DRAIN_WIDE
+#pragma GCC pop_options
+#else
+namespace wide = narrow;
+#endif
+
+thread_local bool t_wideSearch = true;
+
+// Whether the drain visits six neighbours at once: on a processor that has
+// the instructions, unless a test turned it off.
+bool WideSearch()
+{
+#ifdef WIDE_SEARCH
+    static const bool has = __builtin_cpu_supports("x86-64-v4");
+    return has && t_wideSearch;
+#else
+    return false;
+#endif
+}
 
 // Every hex not reached, with the strong-route flag of its grid word; like
 // the loops below, written so that it vectorizes in every build.
@@ -749,54 +862,13 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     for (int32_t v : cut) largestStep = std::max(largestStep, static_cast<int>(v));
     const int fastBelow = kCostSaturated - largestStep;
 
-    SearchArrays* const a = &arrays;
-    int32_t count = 0;
+    BucketSearch search{&arrays, store, steps, &cut};
     auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
     {
-        const uint32_t sp =
-            (a->word[p] & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
-        auto visit = [&](HEXINDEX n) __attribute__((always_inline))
-        {
-            const uint32_t s = a->word[n];
-            const uint32_t both = sp & s;
-            int step = static_cast<int>(s & kSearchStepMask);
-            // A shared strong route, or leaving a hex of cost 0.
-            if (both > kSearchPlainSteps) {
-                const uint32_t row = both >> kSearchRowShift;
-                const uint32_t c = (s >> kSearchTableShift) & kSearchTableOff;
-                step = c < kSearchTableOff
-                           ? steps[row * kSearchTableOff + c]
-                           : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
-            }
-            int next = costP + step;
-            if constexpr (decltype(careful)::value) {
-                if (step != kSearchImpassable) next = Saturate(next);
-            }
-            // All ones when the neighbour improves. Masks rather than
-            // conditions: the compiler turns a condition back into a branch.
-            const int old = a->cost[n];
-            const int lower = next - old;  // both below 0x10000
-            const int enter = lower >> 31;
-            a->cost[n] = static_cast<uint16_t>(old + (lower & enter));
-            store->entries[count] =
-                static_cast<uint32_t>(n) | (static_cast<uint32_t>(next) << kEntryCostShift);
-            count -= enter;
-        };
-        ForEachNeighbourInline(p, visit);
+        ExpandScalar<decltype(careful)::value>(search, search.count, p, costP, ownZero);
     };
     using Fast = std::false_type;
     using Careful = std::true_type;
-
-    // Files the entries appended since the last time into their buckets.
-    // Every cost filed is below kSearchNotReached, so at most kCostSaturated.
-    int32_t filed = 0;
-    auto file = [&]() {
-        for (; filed < count; ++filed) {
-            const uint32_t c = store->entries[filed] >> kEntryCostShift;
-            store->filedBefore[filed] = store->head[c];
-            store->head[c] = filed;
-        }
-    };
 
     // Mending an earlier answer from this start with this cost row: the one
     // whose units marked about as many hexes (a question without the units
@@ -837,33 +909,29 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         else
             expand(start, 0, startOwnZero, Careful{});
     }
-    file();
+    FileEntries(search);
     // Every entry filed is taken or skipped once; a saturated cost is never
-    // taken, so its bucket is only emptied.
-    int32_t done = 0;
-    int cur = 1;
-    // The buckets below a cost, in order; the fast and the careful visit in
-    // loops of their own (a test of which one inside a loop, invariant as it
-    // is, gets the loop duplicated and its exits mispredicted).
-    auto drain = [&](int below, auto careful) {
-        for (; done < count && cur < below; ++cur) {
-            int32_t e = store->head[cur];
-            store->head[cur] = -1;
-            while (e >= 0) {
-                ++done;
-                const HEXINDEX p = static_cast<HEXINDEX>(store->entries[e] & kEntryHexMask);
-                e = store->filedBefore[e];
-                // Filed again at a lower cost, or reached but never left.
-                if (a->cost[p] != cur || (a->word[p] & kSearchNeverTaken)) continue;
-                const bool ownZero =
-                    (a->word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
-                expand(p, cur, ownZero, careful);
-            }
-            file();
+    // taken, so its bucket is only emptied. The buckets below fastBelow with
+    // the fast visit (almost all the search), those above it with the
+    // careful one.
+    if (WideSearch())
+        wide::DrainFast(search, fastBelow);
+    else
+        narrow::DrainFast(search, fastBelow);
+    for (; search.done < search.count && search.cur < kCostSaturated; ++search.cur) {
+        const int cur = search.cur;
+        int32_t e = store->head[static_cast<size_t>(cur)];
+        store->head[static_cast<size_t>(cur)] = -1;
+        while (e >= 0) {
+            ++search.done;
+            const HEXINDEX p = static_cast<HEXINDEX>(store->entries[static_cast<size_t>(e)] & kEntryHexMask);
+            e = store->filedBefore[static_cast<size_t>(e)];
+            if (arrays.cost[p] != cur || (arrays.word[p] & kSearchNeverTaken)) continue;
+            const bool ownZero = (arrays.word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+            expand(p, cur, ownZero, Careful{});
         }
-    };
-    drain(fastBelow, Fast{});
-    drain(kCostSaturated, Careful{});
+        FileEntries(search);
+    }
     // Only the careful visit files at the saturated cost.
     store->head[kCostSaturated] = -1;
 
@@ -1034,6 +1102,12 @@ MAP_PASS bool MarkDestinations(uint32_t* __restrict reach, int limit, uint32_t r
 }
 
 }  // namespace
+
+void SetWideSearch(bool on)
+{
+    t_wideSearch = on;
+    ForgetReachAnswers();
+}
 
 void SetReachAnswerReuse(bool on)
 {

@@ -76,6 +76,11 @@ struct MoveAreaOptions {
 // ways to the same end. Either call forgets the kept answers.
 void SetReachAnswerReuse(bool on);
 void ForgetReachAnswers();
+// Whether the search may visit a hex's six neighbours at once with the wide
+// vector instructions where the processor has them (on by default); a test
+// turns it off to hold the plain visit to the same answers. Forgets the kept
+// answers.
+void SetWideSearch(bool on);
 // Whether searches give kept answers; answers kept beside the searches (the
 // computer's bases) follow it.
 bool ReachAnswerReuse();

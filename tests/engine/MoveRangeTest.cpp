@@ -837,6 +837,16 @@ protected:
                                                 HexWords(reach2.data(), kHexCount), scan, r));
                 if (!SameReach(reach2)) return;
                 for (uint32_t w : reach) reached += (w & kReachNotReached) ? 0 : 1;
+                // Every other round the same question without the units, as
+                // the destination choice asks it: mended from the one with
+                // them, every zone gone.
+                if (round % 2 == 0) continue;
+                MoveAreaOptions noUnits, noUnitsScan = scan;
+                noUnits.bNoUnits = noUnitsScan.bNoUnits = true;
+                EXPECT_EQ(ComputeMoveArea(mover, *state, CCells(), Grid(), Reach(), noUnits, r),
+                          ComputeMoveArea(mover, *state, CCells(), HexWords(grid2.data(), kHexCount),
+                                          HexWords(reach2.data(), kHexCount), noUnitsScan, r));
+                if (!SameReach(reach2)) return;
             }
             EXPECT_GT(reached, 30 * 1000);
         }
@@ -885,6 +895,29 @@ TEST_F(SearchComparison, BucketSearchMatchesTheLinearScanWithDearAndSaturatingCo
         EXPECT_GT(totals.routes, 6 * 10);
         EXPECT_EQ(totals.saturated > 0, c.regime == CostRegime::kSaturate);
     }
+}
+
+// On a processor with the wide vector instructions the searches above visit
+// six neighbours at once; the plain visit, which every other processor runs,
+// gives the same answers, from scratch and mended.
+struct PlainVisit {
+    PlainVisit() { SetWideSearch(false); }
+    ~PlainVisit() { SetWideSearch(true); }
+};
+
+TEST_F(SearchComparison, PlainVisitMatchesTheLinearScan)
+{
+    const PlainVisit plain;
+    for (const CostRegime regime : {CostRegime::kTable, CostRegime::kSaturate}) {
+        std::mt19937 rng(regime == CostRegime::kTable ? 31 : 37);
+        EXPECT_GT(Compare(regime, rng, 6).reached, 6 * 1000);
+    }
+}
+
+TEST_F(SearchComparison, PlainVisitMendsAnswersAsSearchesFromScratch)
+{
+    const PlainVisit plain;
+    MendRounds(true);
 }
 
 }  // namespace
