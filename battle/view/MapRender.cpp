@@ -330,8 +330,15 @@ void CZRKGameView::RenderMap(int x, int y)
     InvalidateSmallMap();
     if (!m_pDib) return;
 
-    const TerrainContext ctx = Context();
     const SizeI client = GetClientSize();
+    // Nothing of the map shows in a window without an area (a minimized
+    // one); the size change that gives it one draws the map whole again.
+    if (client.cx <= 0 || client.cy <= 0) {
+        m_rcDrawnMap = {0, 0, 0, 0};
+        m_cells.clear();
+        return;
+    }
+    const TerrainContext ctx = Context();
     const SizeI map = MapPixelSize();
     PointI off;
     const HEXINDEX first = PixelToCell(origin.x, origin.y, &off);
