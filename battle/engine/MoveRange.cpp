@@ -706,11 +706,6 @@ int SearchStepInto(uint32_t sp, uint32_t s, const StepTables& steps, const CostR
                                : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
 }
 
-uint32_t LeavingWord(uint32_t word, bool ownZero)
-{
-    return (word & ~kSearchLeaveZero) | kSearchStrong | (ownZero ? kSearchLeaveZero : 0u);
-}
-
 // The hexes whose words differ, in hex order, into out; how many. Over the
 // whole map, 32 hexes at a time, so that the compare vectorizes.
 MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t* __restrict b,
@@ -770,7 +765,7 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         if (!earlierTaken(p, costP)) continue;
         const bool ownZero = p == start ? startOwnZero
                                         : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
-        const uint32_t sp = LeavingWord(earlierWord(p), ownZero);
+        const uint32_t sp = LeavingSearchWord(earlierWord(p), ownZero);
         for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
             if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
             const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
