@@ -910,23 +910,10 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     // the fast visit (almost all the search), those above it with the
     // careful one.
     if (WideSearch())
-        wide::DrainFast(search, fastBelow);
+        wide::Drain<false>(search, fastBelow);
     else
-        narrow::DrainFast(search, fastBelow);
-    for (; search.done < search.count && search.cur < kCostSaturated; ++search.cur) {
-        const int cur = search.cur;
-        int32_t e = store->head[static_cast<size_t>(cur)];
-        store->head[static_cast<size_t>(cur)] = -1;
-        while (e >= 0) {
-            ++search.done;
-            const HEXINDEX p = static_cast<HEXINDEX>(store->entries[static_cast<size_t>(e)] & kEntryHexMask);
-            e = store->filedBefore[static_cast<size_t>(e)];
-            if (arrays.cost[p] != cur || (arrays.word[p] & kSearchNeverTaken)) continue;
-            const bool ownZero = (arrays.word[p] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
-            expand(p, cur, ownZero, Careful{});
-        }
-        FileEntries(search);
-    }
+        narrow::Drain<false>(search, fastBelow);
+    narrow::Drain<true>(search, kCostSaturated);
     // Only the careful visit files at the saturated cost.
     store->head[kCostSaturated] = -1;
 
