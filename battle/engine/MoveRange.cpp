@@ -330,13 +330,19 @@ struct BucketStore {
 struct BucketSearch {
     SearchArrays* a;
     BucketStore* store;
-    const uint16_t* steps;  // the store's step table
     const CostRow* cut;
     int32_t count = 0;  // entries written
     int32_t filed = 0;  // entries filed into their buckets
     int32_t done = 0;   // entries taken or skipped
     int cur = 1;        // the bucket taken next
 };
+
+// Whether a hex is left as one of own cost 0: its own step is the
+// impassable mark, as the start's is.
+inline bool LeavesAtZero(uint32_t word)
+{
+    return (word & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+}
 
 // The search word p is left with: the strong bit, and leaving cost 0 when p
 // has it.
@@ -356,7 +362,7 @@ template <bool Careful>
 {
     SearchArrays* const a = s.a;
     uint32_t* const entries = s.store->entries.data();
-    const uint16_t* const steps = s.steps;
+    const uint16_t* const steps = s.store->steps.step.data();
     const uint32_t sp = LeavingSearchWord(a->word[p], ownZero);
     auto visit = [&](HEXINDEX n) __attribute__((always_inline))
     {
@@ -763,14 +769,12 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
         const HEXINDEX p = store.list[i];
         int costP;
         if (!earlierTaken(p, costP)) continue;
-        const bool ownZero = p == start ? startOwnZero
-                                        : (earlierWord(p) & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable);
+        const bool ownZero = p == start ? startOwnZero : LeavesAtZero(earlierWord(p));
         const uint32_t sp = LeavingSearchWord(earlierWord(p), ownZero);
         for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
             if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
             const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
-            const int next = step == kSearchImpassable ? step : Saturate(costP + step);
-            if (next != before.cost[static_cast<size_t>(n)]) continue;
+            if (step == kSearchImpassable || Saturate(costP + step) != before.cost[static_cast<size_t>(n)]) continue;
             store.again[static_cast<size_t>(n)] = 1;
             store.list[count++] = n;
         }
@@ -790,7 +794,7 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
             store.list[count++] = p;
             const int costP = now.cost[at];
             if (costP >= kCostSaturated || (now.word[at] & kSearchNeverTaken)) continue;
-            expand(p, costP, (now.word[at] & kSearchStepMask) == static_cast<uint32_t>(kSearchImpassable));
+            expand(p, costP, LeavesAtZero(now.word[at]));
         }
     }
     for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 0;
@@ -849,7 +853,6 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     arrays.word[start] |= kSearchNeverTaken;
 
     store->steps.Build(cut);
-    const uint16_t* const steps = store->steps.step.data();
 
     // Below this cost no sum of a cost and a step reaches kCostSaturated, so
     // the visit needs no saturation; from it on the careful visit runs.
@@ -857,7 +860,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     for (int32_t v : cut) largestStep = std::max(largestStep, static_cast<int>(v));
     const int fastBelow = kCostSaturated - largestStep;
 
-    BucketSearch search{&arrays, store, steps, &cut};
+    BucketSearch search{&arrays, store, &cut};
     auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
     {
         ExpandScalar<decltype(careful)::value>(search, search.count, p, costP, ownZero);
