@@ -406,6 +406,19 @@ template <bool Careful>
     s.filed = s.count;
 }
 
+// The step from p into n as the search takes it: sp is p's word with the
+// strong bit and the bit of leaving a hex of cost 0 set as expand sets them.
+int SearchStepInto(uint32_t sp, uint32_t s, const StepTables& steps, const CostRow& cut)
+{
+    const uint32_t both = sp & s;
+    if (both <= kSearchPlainSteps) return static_cast<int>(s & kSearchStepMask);
+    const uint32_t row = both >> kSearchRowShift;
+    const uint32_t c = (s >> kSearchTableShift) & kSearchTableOff;
+    return c < kSearchTableOff
+               ? steps.step[row * kSearchTableOff + c]
+               : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
+}
+
 namespace narrow {
 #include "battle/engine/BucketDrain.inc"
 }  // namespace narrow
@@ -700,27 +713,22 @@ uint64_t CostRowSum(const CostRow& row)
     return sum;
 }
 
-// The step from p into n as the search takes it: sp is p's word with the
-// strong bit and the bit of leaving a hex of cost 0 set as expand sets them.
-int SearchStepInto(uint32_t sp, uint32_t s, const StepTables& steps, const CostRow& cut)
-{
-    const uint32_t both = sp & s;
-    if (both <= kSearchPlainSteps) return static_cast<int>(s & kSearchStepMask);
-    const uint32_t row = both >> kSearchRowShift;
-    const uint32_t c = (s >> kSearchTableShift) & kSearchTableOff;
-    return c < kSearchTableOff ? steps.step[row * kSearchTableOff + c]
-                               : ImpassableAsMark(SearchStep(cut, row, static_cast<int>(s & kSearchStepMask)));
-}
-
-// The hexes whose words differ, in hex order, into out; how many. Over the
-// whole map, 32 hexes at a time, so that the compare vectorizes.
-MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t* __restrict b,
-                                   HEXINDEX* __restrict out)
+// The search words as FillSearchArrays writes them, without the costs (a
+// mend takes the earlier ones), and the hexes whose words differ from the
+// earlier ones, in hex order, into out; how many. Over the whole map, 32
+// hexes at a time, so that the compare vectorizes.
+MAP_PASS size_t FillWordsListingChanges(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+                                        const uint32_t* __restrict earlier, uint32_t* __restrict word,
+                                        HEXINDEX* __restrict out)
 {
     size_t n = 0;
     for (size_t first = 0; first < kHexCount; first += 32) {
         uint32_t bits = 0;
-        for (uint32_t i = 0; i < 32; ++i) bits |= static_cast<uint32_t>(a[first + i] != b[first + i]) << i;
+        for (uint32_t i = 0; i < 32; ++i) {
+            const uint32_t w = SearchWord(grid[first + i], flags[first + i]);
+            word[first + i] = w;
+            bits |= static_cast<uint32_t>(w != earlier[first + i]) << i;
+        }
         for (; bits != 0; bits &= bits - 1)
             out[n++] = static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits)));
     }
@@ -729,8 +737,10 @@ MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t*
 
 // Sets up now's costs for a search that mends an earlier answer from the
 // same start with the same cost row, whose question differs in some words
-// (an enemy seen or gone, a hex changed); now holds the new words. The
-// search then runs as always from what expand filed.
+// (an enemy seen or gone, a hex changed); now holds the new words and the
+// first count hexes listed in store are those whose words changed (the
+// start's mark is no part of the kept words). The search then runs as always
+// from what expand filed.
 //
 // A hex keeps its earlier cost unless its word changed or some cheapest
 // route to it ran through a hex whose word changed: those are found by
@@ -743,59 +753,24 @@ MAP_PASS size_t ListDifferingWords(const uint32_t* __restrict a, const uint32_t*
 // in any search. So the mended costs are those of a search from scratch.
 template <class Expand>
 void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, bool startOwnZero,
-                const CostRow& cut, BucketStore& store, Expand expand)
+                const CostRow& cut, BucketStore& store, size_t count, Expand expand)
 {
-    const auto earlierWord = [&](HEXINDEX h) {
-        const uint32_t w = before.word[static_cast<size_t>(h)];
-        return h == start ? w | kSearchNeverTaken : w;
-    };
-    // Whether the earlier search took h, and at what cost (the start at 0).
-    const auto earlierTaken = [&](HEXINDEX h, int& cost) {
-        if (h == start) {
-            cost = 0;
-            return true;
-        }
-        cost = before.cost[static_cast<size_t>(h)];
-        return cost < kCostSaturated && !(earlierWord(h) & kSearchNeverTaken);
-    };
-    // The changed words; the start's mark is no part of the kept words.
-    const uint32_t startWord = now.word[static_cast<size_t>(start)];
-    now.word[static_cast<size_t>(start)] = startWord & ~kSearchNeverTaken;
-    size_t count = ListDifferingWords(before.word.data(), now.word.data(), store.list.data());
-    now.word[static_cast<size_t>(start)] = startWord;
     for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 1;
     // Along the cheapest steps from them.
-    for (size_t i = 0; i < count; ++i) {
-        const HEXINDEX p = store.list[i];
-        int costP;
-        if (!earlierTaken(p, costP)) continue;
-        const bool ownZero = p == start ? startOwnZero : LeavesAtZero(earlierWord(p));
-        const uint32_t sp = LeavingSearchWord(earlierWord(p), ownZero);
-        for (const HEXINDEX n : GetNeighbourSlotsInline(p)) {
-            if (n == kNoHex || store.again[static_cast<size_t>(n)]) continue;
-            const int step = SearchStepInto(sp, earlierWord(n), store.steps, cut);
-            if (step == kSearchImpassable || Saturate(costP + step) != before.cost[static_cast<size_t>(n)]) continue;
-            store.again[static_cast<size_t>(n)] = 1;
-            store.list[count++] = n;
-        }
-    }
+    count = WideSearch() ? wide::WalkCheapestSteps(before, store, count, start, startOwnZero, cut)
+                         : narrow::WalkCheapestSteps(before, store, count, start, startOwnZero, cut);
     now.cost = before.cost;
     for (size_t i = 0; i < count; ++i) now.cost[static_cast<size_t>(store.list[i])] = kSearchNotReached;
     // Filed from the start and from the kept hexes round the part searched
     // again, each once.
     expand(start, 0, startOwnZero);
     const size_t again = count;
-    for (size_t i = 0; i < again; ++i) {
-        for (const HEXINDEX p : GetNeighbourSlotsInline(store.list[i])) {
-            if (p == kNoHex || p == start) continue;
-            const size_t at = static_cast<size_t>(p);
-            if (store.again[at] != 0) continue;
-            store.again[at] = 2;  // filed from
-            store.list[count++] = p;
-            const int costP = now.cost[at];
-            if (costP >= kCostSaturated || (now.word[at] & kSearchNeverTaken)) continue;
-            expand(p, costP, LeavesAtZero(now.word[at]));
-        }
+    count = WideSearch() ? wide::ListAround(store, count, start) : narrow::ListAround(store, count, start);
+    for (size_t i = again; i < count; ++i) {
+        const size_t at = static_cast<size_t>(store.list[i]);
+        const int costP = now.cost[at];
+        if (costP >= kCostSaturated || (now.word[at] & kSearchNeverTaken)) continue;
+        expand(store.list[i], costP, LeavesAtZero(now.word[at]));
     }
     for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 0;
 }
@@ -849,25 +824,6 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     }
     SearchArrays& arrays = keep < kKeptAnswers ? t_answers->answers[keep].arrays : store->own;
 
-    FillSearchArrays(grid.data(), flags, arrays.word.data(), arrays.cost.data());
-    arrays.word[start] |= kSearchNeverTaken;
-
-    store->steps.Build(cut);
-
-    // Below this cost no sum of a cost and a step reaches kCostSaturated, so
-    // the visit needs no saturation; from it on the careful visit runs.
-    int largestStep = 1;
-    for (int32_t v : cut) largestStep = std::max(largestStep, static_cast<int>(v));
-    const int fastBelow = kCostSaturated - largestStep;
-
-    BucketSearch search{&arrays, store, &cut};
-    auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
-    {
-        ExpandScalar<decltype(careful)::value>(search, search.count, p, costP, ownZero);
-    };
-    using Fast = std::false_type;
-    using Careful = std::true_type;
-
     // Mending an earlier answer from this start with this cost row: the one
     // whose units marked about as many hexes (a question without the units
     // and one with them differ in every hex the other side marks), the
@@ -892,13 +848,39 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
             before = i;
         }
     }
+    size_t changed = 0;
+    if (before != kKeptAnswers)
+        changed = FillWordsListingChanges(grid.data(), flags, t_answers->answers[before].arrays.word.data(),
+                                          arrays.word.data(), store->list.data());
+    else
+        FillSearchArrays(grid.data(), flags, arrays.word.data(), arrays.cost.data());
+    arrays.word[start] |= kSearchNeverTaken;
+
+    store->steps.Build(cut);
+
+    // Below this cost no sum of a cost and a step reaches kCostSaturated, so
+    // the visit needs no saturation; from it on the careful visit runs.
+    int largestStep = 1;
+    for (int32_t v : cut) largestStep = std::max(largestStep, static_cast<int>(v));
+    const int fastBelow = kCostSaturated - largestStep;
+
+    BucketSearch search{&arrays, store, &cut};
+    auto expand = [&](HEXINDEX p, int costP, bool ownZero, auto careful) __attribute__((always_inline))
+    {
+        ExpandScalar<decltype(careful)::value>(search, search.count, p, costP, ownZero);
+    };
+    using Fast = std::false_type;
+    using Careful = std::true_type;
+
     if (before != kKeptAnswers) {
-        MendAnswer(t_answers->answers[before].arrays, arrays, start, startOwnZero, cut, *store,
+        MendAnswer(t_answers->answers[before].arrays, arrays, start, startOwnZero, cut, *store, changed,
                    [&](HEXINDEX p, int costP, bool ownZero) {
-                       if (costP < fastBelow)
-                           expand(p, costP, ownZero, Fast{});
-                       else
+                       if (costP >= fastBelow)
                            expand(p, costP, ownZero, Careful{});
+                       else if (WideSearch())
+                           wide::ExpandFast(search, p, costP, ownZero);
+                       else
+                           narrow::ExpandFast(search, p, costP, ownZero);
                    });
     } else {
         // The start's own terrain cost is the one it had before the search.
