@@ -457,6 +457,18 @@ MAP_PASS void ClearReach(const uint32_t* __restrict grid, uint32_t* __restrict r
     for (size_t h = 0; h < kHexCount; ++h) reach[h] = kReachNotReached | ((grid[h] & kGridStrongRoute) << 13);
 }
 
+// The flags the units set on hexes are the three reach bits of a unit, a
+// zone of control and a unit the mover may not end on; a map of them keeps
+// them in a byte per hex, a quarter of the reach map, which the marking of
+// the units reaches here and there over the whole map for every question.
+constexpr int kUnitFlagShift = 26;
+static_assert((kReachEnemy | kReachZoneOfControl | kReachBlocked) == 7u << kUnitFlagShift);
+
+inline uint32_t UnitFlagBits(uint8_t packed)
+{
+    return static_cast<uint32_t>(packed) << kUnitFlagShift;
+}
+
 // The search word of a hex from its grid word and the flags the units set
 // on it, with masks rather than conditions so that the loops below vectorize
 // in every build.
@@ -475,11 +487,11 @@ inline uint32_t SearchWord(uint32_t g, uint32_t f)
 
 // The search arrays from the grid and the units' flags. Parameters that do
 // not alias, so that the loop vectorizes.
-MAP_PASS void FillSearchArrays(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+MAP_PASS void FillSearchArrays(const uint32_t* __restrict grid, const uint8_t* __restrict flags,
                                uint32_t* __restrict word, uint16_t* __restrict cost)
 {
     for (size_t h = 0; h < kHexCount; ++h) {
-        word[h] = SearchWord(grid[h], flags[h]);
+        word[h] = SearchWord(grid[h], UnitFlagBits(flags[h]));
         cost[h] = kSearchNotReached;
     }
 }
@@ -488,11 +500,11 @@ MAP_PASS void FillSearchArrays(const uint32_t* __restrict grid, const uint32_t* 
 // start's mark), without writing them: a question asked before is
 // recognised in one pass that only reads. Over the whole map, so that the
 // loop vectorizes.
-MAP_PASS bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+MAP_PASS bool SearchWordsDiffer(const uint32_t* __restrict grid, const uint8_t* __restrict flags,
                                 const uint32_t* __restrict kept)
 {
     uint32_t diff = 0;
-    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], flags[h]) ^ kept[h];
+    for (size_t h = 0; h < kHexCount; ++h) diff |= SearchWord(grid[h], UnitFlagBits(flags[h])) ^ kept[h];
     return diff != 0;
 }
 
@@ -514,10 +526,11 @@ public:
     // The hex of a unit whose zone covers all six round it.
     void AddWholeZone(HEXINDEX h) { Put(static_cast<uint32_t>(h) << 1 | 1u); }
     // Once every unit is marked, from the flags they set.
-    void Finish(const uint32_t* flags)
+    template <class FlagsAt>
+    void Finish(FlagsAt flagsAt)
     {
         for (size_t i = 0; i < m_count; ++i) {
-            const uint32_t w = flags[m_marks[i] >> 1];
+            const uint32_t w = flagsAt(static_cast<HEXINDEX>(m_marks[i] >> 1));
             const uint32_t zone = (w & kReachZoneOfControl) != 0;
             const uint32_t closed = (w & (kReachEnemy | kReachBlocked)) == kReachEnemy;
             const uint32_t mark = m_marks[i] << 2 | closed << 1 | zone;
@@ -546,7 +559,7 @@ private:
 // reach map whole once it is done: all 0 between searches, the hexes set
 // listed so that only they are cleared.
 struct UnitFlagMap {
-    std::array<uint32_t, kHexCount> flags{};
+    std::array<uint8_t, kHexCount> flags{};  // the reach bits, packed (see UnitFlagBits)
     std::array<HEXINDEX, kMaxUnitMarks> set;
     size_t count = 0;
     bool overflow = false;
@@ -559,8 +572,9 @@ struct UnitFlagMap {
             else
                 overflow = true;
         }
-        flags[static_cast<size_t>(h)] |= f;
+        flags[static_cast<size_t>(h)] |= static_cast<uint8_t>(f >> kUnitFlagShift);
     }
+    uint32_t At(HEXINDEX h) const { return UnitFlagBits(flags[static_cast<size_t>(h)]); }
     // The hexes set, or every hex when the list ran over.
     template <class Each>
     void ForEachSet(Each each) const
@@ -636,13 +650,13 @@ void WriteReach(const uint32_t* grid, const UnitFlagMap& unitFlags, const uint16
 {
     if (!dest.on) {
         WriteReachWords<false>(grid, cost, reach, 0);
-        unitFlags.ForEachSet([&](HEXINDEX h) { reach[h] |= unitFlags.flags[static_cast<size_t>(h)]; });
+        unitFlags.ForEachSet([&](HEXINDEX h) { reach[h] |= unitFlags.At(h); });
         return;
     }
     uint32_t count = WriteReachWords<true>(grid, cost, reach, DestinationTop(dest.limit));
     // A destination the flags refuse is none.
     unitFlags.ForEachSet([&](HEXINDEX h) {
-        const uint32_t f = unitFlags.flags[static_cast<size_t>(h)];
+        const uint32_t f = unitFlags.At(h);
         uint32_t w = reach[h] | f;
         const bool wasDestination = (w & kReachNotDestination) == 0;
         if (wasDestination && (f & dest.refusing) != 0) {
@@ -717,7 +731,7 @@ uint64_t CostRowSum(const CostRow& row)
 // mend takes the earlier ones), and the hexes whose words differ from the
 // earlier ones, in hex order, into out; how many. Over the whole map, 32
 // hexes at a time, so that the compare vectorizes.
-MAP_PASS size_t FillWordsListingChanges(const uint32_t* __restrict grid, const uint32_t* __restrict flags,
+MAP_PASS size_t FillWordsListingChanges(const uint32_t* __restrict grid, const uint8_t* __restrict flags,
                                         const uint32_t* __restrict earlier, uint32_t* __restrict word,
                                         HEXINDEX* __restrict out)
 {
@@ -725,7 +739,7 @@ MAP_PASS size_t FillWordsListingChanges(const uint32_t* __restrict grid, const u
     for (size_t first = 0; first < kHexCount; first += 32) {
         uint32_t bits = 0;
         for (uint32_t i = 0; i < 32; ++i) {
-            const uint32_t w = SearchWord(grid[first + i], flags[first + i]);
+            const uint32_t w = SearchWord(grid[first + i], UnitFlagBits(flags[first + i]));
             word[first + i] = w;
             bits |= static_cast<uint32_t>(w != earlier[first + i]) << i;
         }
@@ -783,7 +797,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
                         const UnitFlagMap& unitFlags, HexWords reach, const UnitMarks& marks, uint64_t gridKey,
                         DestinationMarks& dest)
 {
-    const uint32_t* const flags = unitFlags.flags.data();
+    const uint8_t* const flags = unitFlags.flags.data();
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
     // touches).
@@ -1259,7 +1273,7 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
             }
         }
     }
-    marks.Finish(unitFlags ? unitFlags->flags.data() : reach.data());
+    marks.Finish([&](HEXINDEX h) { return unitFlags ? unitFlags->At(h) : reach[h]; });
 
     // Uniform-cost search. The start counts cost 0 while the search runs and
     // stays "not reached" unless a route leads back into it.
