@@ -258,25 +258,47 @@ int ImpassableAsMark(int step)
     return step == 0 ? kSearchImpassable : step;
 }
 
-// Steps by search word row and table cost. Built for the route costs of one
-// cost row and kept while the next search has the same ones.
+// Steps by search word row and table cost, built for the route costs of one
+// cost row.
 struct StepTables {
     std::array<int32_t, kRouteKinds> routeCosts{};
-    bool built = false;
+    uint64_t lastUse = 0;  // 0: not built
     std::array<uint16_t, kSearchRows * kSearchTableOff> step{};
 
-    void Build(const CostRow& cut)
+    void Build(const CostRow& cut, const std::array<int32_t, kRouteKinds>& costs)
     {
-        std::array<int32_t, kRouteKinds> costs;
-        for (int k = 0; k < kRouteKinds; ++k)
-            costs[static_cast<size_t>(k)] = cut[static_cast<size_t>(kRouteColumn + k)];
-        if (built && costs == routeCosts) return;
         for (uint32_t r = 0; r < kSearchRows; ++r)
             for (uint32_t c = 0; c < kSearchTableOff; ++c)
                 step[r * kSearchTableOff + c] =
                     static_cast<uint16_t>(ImpassableAsMark(SearchStep(cut, r, static_cast<int>(c))));
         routeCosts = costs;
-        built = true;
+    }
+};
+
+// The tables of the last few sets of route costs: the kinds of unit of a
+// country take turns with their questions.
+struct StepTableStore {
+    std::array<StepTables, 8> tables;
+    uint64_t uses = 0;
+
+    // The table for the cut's route costs, built when none is kept.
+    const StepTables& For(const CostRow& cut)
+    {
+        std::array<int32_t, kRouteKinds> costs;
+        for (int k = 0; k < kRouteKinds; ++k)
+            costs[static_cast<size_t>(k)] = cut[static_cast<size_t>(kRouteColumn + k)];
+        const uint64_t use = ++uses;
+        StepTables* keep = &tables[0];
+        for (StepTables& t : tables) {
+            if (t.lastUse != 0 && t.routeCosts == costs) {
+                t.lastUse = use;
+                return t;
+            }
+            if (t.lastUse < keep->lastUse) keep = &t;
+        }
+        keep->Build(cut, costs);
+        keep->lastUse = use;
+        return *keep;
     }
 };
 
@@ -318,7 +340,8 @@ struct BucketStore {
     // more than ever filed
     std::array<uint32_t, kBucketEntries + 8> entries;
     std::array<int32_t, kBucketEntries> filedBefore;  // the entry filed before it at the same cost, -1 none
-    StepTables steps;
+    StepTableStore tables;
+    const StepTables* steps = nullptr;  // the present search's
     // The part of an earlier answer searched again and the hexes round it:
     // marks (0 between searches), and the list of the hexes marked.
     std::array<uint8_t, kHexCount> again;
@@ -362,7 +385,7 @@ template <bool Careful>
 {
     SearchArrays* const a = s.a;
     uint32_t* const entries = s.store->entries.data();
-    const uint16_t* const steps = s.store->steps.step.data();
+    const uint16_t* const steps = s.store->steps->step.data();
     const uint32_t sp = LeavingSearchWord(a->word[p], ownZero);
     auto visit = [&](HEXINDEX n) __attribute__((always_inline))
     {
@@ -870,7 +893,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
         FillSearchArrays(grid.data(), flags, arrays.word.data(), arrays.cost.data());
     arrays.word[start] |= kSearchNeverTaken;
 
-    store->steps.Build(cut);
+    store->steps = &store->tables.For(cut);
 
     // Below this cost no sum of a cost and a step reaches kCostSaturated, so
     // the visit needs no saturation; from it on the careful visit runs.
