@@ -1,6 +1,7 @@
 #include "battle/engine/Combat.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "battle/engine/HexGeometry.h"
 #include "foundation/DataLibrary.h"
@@ -345,6 +346,17 @@ void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out)
             out.units[static_cast<size_t>(out.count++)] = &t;
         }
     }
+    // Counted by row, then placed in list order.
+    out.rowStart.fill(0);
+    for (int i = 0; i < out.count; ++i)
+        ++out.rowStart[static_cast<size_t>(HexRow(out.units[static_cast<size_t>(i)]->nHex)) + 1];
+    for (size_t r = 1; r < out.rowStart.size(); ++r)
+        out.rowStart[r] = static_cast<uint16_t>(out.rowStart[r] + out.rowStart[r - 1]);
+    std::array<uint16_t, kMapSize> next;
+    std::copy(out.rowStart.begin(), out.rowStart.end() - 1, next.begin());
+    for (int i = 0; i < out.count; ++i)
+        out.byRow[next[static_cast<size_t>(HexRow(out.units[static_cast<size_t>(i)]->nHex))]++] =
+            static_cast<uint16_t>(i);
 }
 
 int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterMoving, bool adjacentOnly,
@@ -385,13 +397,27 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
             if (n + 1 < out.size()) out[n] = &t;
             ++n;
         };
+        // Only the units on the rows within reach, in the order listed.
+        const auto considerNear = [&](const VisibleEnemies& list) {
+            std::array<uint64_t, (kCountryCount * kUnitSlots + 63) / 64> near{};
+            const int firstRow = std::max(0, fromRow - farthest),
+                      lastRow = std::min(kMapSize - 1, fromRow + farthest);
+            for (int i = list.rowStart[static_cast<size_t>(firstRow)];
+                 i < list.rowStart[static_cast<size_t>(lastRow) + 1]; ++i) {
+                const uint16_t at = list.byRow[static_cast<size_t>(i)];
+                near[at / 64u] |= uint64_t{1} << (at % 64u);
+            }
+            for (size_t w = 0; w < near.size(); ++w)
+                for (uint64_t bits = near[w]; bits != 0; bits &= bits - 1)
+                    consider(*list.units[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        };
         const int country = static_cast<int>(own - game.Country);
         if (enemies != nullptr && enemies->country == country) {
-            for (int i = 0; i < enemies->count; ++i) consider(*enemies->units[static_cast<size_t>(i)]);
+            considerNear(*enemies);
         } else {
             VisibleEnemies seen;
             ListVisibleEnemies(country, game, seen);
-            for (int i = 0; i < seen.count; ++i) consider(*seen.units[static_cast<size_t>(i)]);
+            considerNear(seen);
         }
     }
     if (!out.empty()) out[std::min(n, out.size() - 1)] = nullptr;

@@ -110,6 +110,11 @@ struct VisibleEnemies {
     int country = -1;  // listed for
     int count = 0;
     std::array<UNITSTRUCT*, kCountryCount * kUnitSlots> units;
+    // The places in units by the row each unit stands on, and where each
+    // row's start (rowStart[kMapSize] == count): a look within some rows of a
+    // hex reads only those units.
+    std::array<uint16_t, kCountryCount * kUnitSlots> byRow;
+    std::array<uint16_t, kMapSize + 1> rowStart;
 };
 void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out);
 // Enemy units in reach, written into out ended by null (at most out.size() - 1).
