@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 
-#include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/cpu/CpuUnitOrders.h"
@@ -41,6 +42,29 @@ MAPCELL SideMask(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
     return c ? GetSideCellMask(*c) : 0u;
+}
+
+// Of 32 hexes, those the route reaches whose terrain is one of terrains, a
+// bit each; masks rather than conditions, so that the loop vectorizes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+uint32_t
+RoutedHexesOfTerrains(const uint32_t* __restrict route, const MAPCELL* __restrict cells,
+                      std::array<uint32_t, kTerrainCount / 32> terrains)
+{
+    static_assert(kCellTerrainMask == 0x7Fu && kTerrainCount == 128 && kReachNotReached == 0x80000000u);
+    const uint32_t t0 = terrains[0], t1 = terrains[1], t2 = terrains[2], t3 = terrains[3];
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 32; ++i) {
+        const uint32_t t = cells[i] & kCellTerrainMask;
+        const uint32_t w = route[i];
+        const uint32_t routed = (~w >> 31) & static_cast<uint32_t>((w & kReachCostMask) != 0);
+        const uint32_t q = t >> 5;
+        const uint32_t word = q == 0 ? t0 : q == 1 ? t1 : q == 2 ? t2 : t3;
+        bits |= ((word >> (t & 31)) & routed & 1u) << i;
+    }
+    return bits;
 }
 
 int Terminate(std::span<int32_t> out, size_t n)
@@ -140,16 +164,21 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     size_t n = 0;
     const bool short_ = (unit.dwSupplyFlag & kCpuUnitNeedsStock) != 0;
     CellSupplyRules rules(game, unit);
-    for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
-        const uint32_t w = route[static_cast<size_t>(h)];
-        if (!Routed(w)) continue;
-        const MAPCELL cell = doc.m_dwHexCell[h];
-        const uint32_t cost = static_cast<uint32_t>(Cost(w));
-        // The list left out is looked through only for a hex that serves.
-        if (rules.OwnerSupplies(cell)) {
-            if (!CpuOnList(exclude, h)) keyed[n++] = {cost, h};
-        } else if (short_ && rules.Resupplies(cell)) {
-            if (!CpuOnList(exclude, h)) keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
+    // Only a hex of a terrain that resupplies can serve.
+    const std::array<uint32_t, kTerrainCount / 32> terrains = rules.TerrainsThatMaySupply();
+    static_assert(kHexCount % 32 == 0 && kHexCount + kUnitSlots < (1 << 20));
+    for (size_t first = 0; first < kHexCount; first += 32) {
+        uint32_t bits = RoutedHexesOfTerrains(route.data() + first, doc.m_dwHexCell + first, terrains);
+        for (; bits != 0 && n < keyed.size(); bits &= bits - 1) {
+            const HEXINDEX h = static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits)));
+            const MAPCELL cell = doc.m_dwHexCell[h];
+            const uint32_t cost = static_cast<uint32_t>(Cost(route[static_cast<size_t>(h)]));
+            // The list left out is looked through only for a hex that serves.
+            if (rules.OwnerSupplies(cell)) {
+                if (!CpuOnList(exclude, h)) keyed[n++] = {cost, h};
+            } else if (short_ && rules.Resupplies(cell)) {
+                if (!CpuOnList(exclude, h)) keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
+            }
         }
     }
     const ARMSSTRUCT* a = UnitArms(unit);

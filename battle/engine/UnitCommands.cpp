@@ -231,6 +231,19 @@ CellSupplyRules::CellSupplyRules(const GAMEDATASTRUCT& game, const UNITSTRUCT& u
     m_resupplies.fill(-1);
 }
 
+std::array<uint32_t, kTerrainCount / 32> CellSupplyRules::TerrainsThatMaySupply() const
+{
+    std::array<uint32_t, kTerrainCount / 32> bits{};
+    const ARMSSTRUCT* a = UnitArms(m_unit);
+    if (!a || a->nBaseKind < 0) return bits;
+    for (int t = 0; t < kTerrainCount; ++t) {
+        const TRRNSTRUCT* r = TerrainRecord(t);
+        if (r && (BaseNibble(r->dwBaseField, a->nBaseKind) & 4u))
+            bits[static_cast<size_t>(t / 32)] |= 1u << (t % 32);
+    }
+    return bits;
+}
+
 int CheckUnitSupply(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCount> hexUnit,
                     const UNITSTRUCT& unit)
 {

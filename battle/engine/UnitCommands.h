@@ -62,6 +62,10 @@ public:
         if (v < 0) v = CheckSupplyAtHex(m_game, m_unit, cell, SupplyMode::Resupply, true) == 0 ? 1 : 0;
         return v != 0;
     }
+    // The terrains of the cells that may pass either test, a bit each (bit t
+    // of word t / 32): both want a terrain that resupplies the unit's kind of
+    // base, so a scan may pass every other cell without a look.
+    std::array<uint32_t, kTerrainCount / 32> TerrainsThatMaySupply() const;
 
 private:
     static constexpr int kOwnerShift = 9;
