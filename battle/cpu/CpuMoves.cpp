@@ -1,6 +1,7 @@
 #include "battle/cpu/CpuMoves.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <span>
 
@@ -21,6 +22,25 @@ int ReachCostOf(uint32_t word)
 bool Reached(uint32_t word)
 {
     return (word & kReachNotReached) == 0;
+}
+
+// Of 32 hexes, those reached whose approach costs less than best (one not
+// reached by the approach costing kCostSaturated), a bit each; masks rather
+// than conditions, so that the loop vectorizes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+uint32_t
+ReachedHexesNearer(const uint32_t* __restrict reach, const uint32_t* __restrict approach, int best)
+{
+    static_assert(kReachNotReached == 0x80000000u);
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 32; ++i) {
+        const uint32_t a = approach[i];
+        const int cost = (a & kReachNotReached) ? kCostSaturated : static_cast<int>(a & kReachCostMask);
+        bits |= static_cast<uint32_t>(((reach[i] & kReachNotReached) == 0) & (cost < best)) << i;
+    }
+    return bits;
 }
 
 bool OnList(const HEXINDEX* list, HEXINDEX hex)
@@ -94,23 +114,32 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     // unless asked or an enemy next to it can engage it.
     int best = (flags.bNoStartLimit || EnemyNextTo(doc, unit, own, true)) ? INT_MAX : out.cost + 1;
     HEXINDEX chosen = kNoHex;
-    for (HEXINDEX h = 0; h < kHexCount; ++h) {
-        if (h == own || !Reached(reach[static_cast<size_t>(h)])) continue;
-        if (h == target && !flags.bIncludeTarget) continue;
-        // A hex no nearer than the best so far is passed before the tests
-        // that read the units round it; only the target ends the look.
-        if (h != target && costToTarget(h) >= best) continue;
-        if (OnList(flags.pAvoid, h)) continue;
-        if (flags.bSkipOwnAirfields && IsOwnAirfield(unit, cells[static_cast<size_t>(h)])) continue;
-        if (flags.bUnarmedOnly && EnemyNextTo(doc, unit, h, false)) continue;
-        if (h == target) {
-            chosen = h;
-            break;
-        }
-        const int c = costToTarget(h);
-        if (c < best) {
-            best = c;
-            chosen = h;
+    static_assert(kHexCount % 32 == 0);
+    for (size_t first = 0; first < kHexCount && (chosen == kNoHex || chosen != target); first += 32) {
+        // The hexes no nearer than the best so far are passed 32 at a time
+        // (the best only drops within the block); the target is looked at
+        // whatever its cost.
+        uint32_t bits = ReachedHexesNearer(reach.data() + first, approach.data() + first, best);
+        if (static_cast<size_t>(target) - first < 32) bits |= 1u << (static_cast<size_t>(target) - first);
+        for (; bits != 0; bits &= bits - 1) {
+            const HEXINDEX h = static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits)));
+            if (h == own || !Reached(reach[static_cast<size_t>(h)])) continue;
+            if (h == target && !flags.bIncludeTarget) continue;
+            // A hex no nearer than the best so far is passed before the tests
+            // that read the units round it; only the target ends the look.
+            if (h != target && costToTarget(h) >= best) continue;
+            if (OnList(flags.pAvoid, h)) continue;
+            if (flags.bSkipOwnAirfields && IsOwnAirfield(unit, cells[static_cast<size_t>(h)])) continue;
+            if (flags.bUnarmedOnly && EnemyNextTo(doc, unit, h, false)) continue;
+            if (h == target) {
+                chosen = h;
+                break;
+            }
+            const int c = costToTarget(h);
+            if (c < best) {
+                best = c;
+                chosen = h;
+            }
         }
     }
     if (chosen == kNoHex) return out;
