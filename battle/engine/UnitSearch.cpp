@@ -608,6 +608,18 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
     // is larger whatever its cost (costs stay below 0x10000), so once a base
     // is found no hex farther than it is looked at, and no row beyond it.
     int32_t best = -1;
+    // Whether a hex serves as a base reads of its cell the terrain, and the
+    // routes while they are there and whole: for a hex without them it is
+    // worked out once for each terrain.
+    std::array<int8_t, kTerrainCount> terrainServes;
+    terrainServes.fill(-1);
+    const auto servesAsBase = [&](MAPCELL cell) {
+        if (CellRoutes(cell) != 0 && CellDurability(cell) != 0)
+            return CanUseHexAsBase(unit, game, cell, false) != 0;
+        int8_t& v = terrainServes[static_cast<size_t>(CellTerrain(cell))];
+        if (v < 0) v = CanUseHexAsBase(unit, game, cell, false) != 0 ? 1 : 0;
+        return v != 0;
+    };
     const auto consider = [&](HEXINDEX hex) {
         // Most hexes belong to no country of the side: the owner is read first.
         const MAPCELL cell = maps.cells[hex];
@@ -627,7 +639,7 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
             reached = !(w & kReachNotDestination) && cost > 0;
         }
         if (!reached && nearestUnreached == nullptr) return;
-        if (!CanUseHexAsBase(unit, game, cell, false)) return;
+        if (!servesAsBase(cell)) return;
         if (!reached) {
             *nearestUnreached = std::min(*nearestUnreached, distance);
             return;
