@@ -29,17 +29,9 @@ HexPos StepHex(HexPos from, int direction)
     return {from.row + s.dr, from.column + s.dc};
 }
 
-HEXINDEX GetNeighbour(HEXINDEX hex, int direction)
-{
-    if (!IsMapHex(hex) || direction < 0 || direction >= kHexDirections) return kNoHex;
-    return StepHex(HexPos::FromIndex(hex), direction).Index();
-}
-
 HexNeighbours GetNeighbourSlots(HEXINDEX hex)
 {
-    HexNeighbours slots;
-    for (int d = 0; d < kHexDirections; ++d) slots[d] = GetNeighbour(hex, d);
-    return slots;
+    return GetNeighbourSlotsInline(hex);
 }
 
 int GetNeighbours(HEXINDEX hex, std::span<HEXINDEX> out)

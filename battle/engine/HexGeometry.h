@@ -52,18 +52,14 @@ struct HexPos {
 // The place one step away in direction (0..5); may be off the map.
 HexPos StepHex(HexPos from, int direction);
 
-// The neighbour in direction 0..5, or kNoHex when it lies off the map (above
-// row 0, below row 127, or beyond column 0 or 127: the map does not wrap).
-HEXINDEX GetNeighbour(HEXINDEX hex, int direction);
-
 // All six neighbours by direction, kNoHex where there is none. Callers that
 // need to know a neighbour's direction use this form: the slot is the
 // direction, also next to the map edges.
 using HexNeighbours = std::array<HEXINDEX, kHexDirections>;
 HexNeighbours GetNeighbourSlots(HEXINDEX hex);
 
-// The same slots by index arithmetic, inline for the inner loops of the
-// searches (a test holds the two to the same answer over the whole map).
+// The same slots by index arithmetic, inline for inner loops (a test holds
+// them to the steps of StepHex over the whole map).
 inline HexNeighbours GetNeighbourSlotsInline(HEXINDEX hex)
 {
     HexNeighbours s;
@@ -84,6 +80,14 @@ inline HexNeighbours GetNeighbourSlotsInline(HEXINDEX hex)
     if (up && leftOk) s[kDirNorthWest] = hex - kMapSize + leanLeft;
     if (up && rightOk) s[kDirNorthEast] = hex - kMapSize + leanRight;
     return s;
+}
+
+// The neighbour in direction 0..5, or kNoHex when it lies off the map (above
+// row 0, below row 127, or beyond column 0 or 127: the map does not wrap).
+inline HEXINDEX GetNeighbour(HEXINDEX hex, int direction)
+{
+    if (direction < 0 || direction >= kHexDirections) return kNoHex;
+    return GetNeighbourSlotsInline(hex)[static_cast<size_t>(direction)];
 }
 
 // Calls visit(neighbour) for each neighbour that exists, in direction order:

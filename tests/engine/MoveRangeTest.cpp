@@ -618,7 +618,18 @@ namespace {
 
 TEST(HexNeighbourSlots, InlineFormAgreesWithTheGeometryEverywhere)
 {
-    for (HEXINDEX h = -2; h < kHexCount + 2; ++h) ASSERT_EQ(GetNeighbourSlotsInline(h), GetNeighbourSlots(h)) << h;
+    // The neighbours by the row and column steps of the geometry.
+    for (HEXINDEX h = -2; h < kHexCount + 2; ++h) {
+        HexNeighbours steps;
+        for (int d = 0; d < kHexDirections; ++d)
+            steps[static_cast<size_t>(d)] = IsMapHex(h) ? StepHex(HexPos::FromIndex(h), d).Index() : kNoHex;
+        ASSERT_EQ(GetNeighbourSlotsInline(h), steps) << h;
+        ASSERT_EQ(GetNeighbourSlots(h), steps) << h;
+        for (int d = -1; d <= kHexDirections; ++d)
+            ASSERT_EQ(GetNeighbour(h, d),
+                      d >= 0 && d < kHexDirections ? steps[static_cast<size_t>(d)] : kNoHex)
+                << h;
+    }
 }
 
 }  // namespace
