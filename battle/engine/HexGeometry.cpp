@@ -5,29 +5,12 @@
 namespace zrv {
 namespace {
 
-// Row and column steps by direction, for even and for odd rows. Odd rows sit
-// half a hex to the right, so their diagonal neighbours lean one column right.
-struct Step {
-    int dr;
-    int dc;
-};
-constexpr Step kEvenRowSteps[kHexDirections] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
-constexpr Step kOddRowSteps[kHexDirections] = {{0, 1}, {1, 1}, {1, 0}, {0, -1}, {-1, 0}, {-1, 1}};
-
 // The ring walk: from the ring's east end, k steps in each of these directions
 // in turn visits the ring clockwise starting south-east.
 constexpr int kRingSides[kHexDirections] = {kDirSouthWest, kDirWest, kDirNorthWest,
                                             kDirNorthEast, kDirEast, kDirSouthEast};
 
 }  // namespace
-
-HexPos StepHex(HexPos from, int direction)
-{
-    // (row & 1) also gives the right parity for the negative rows a ring walk
-    // passes through above the map.
-    const Step& s = (from.row & 1) ? kOddRowSteps[direction] : kEvenRowSteps[direction];
-    return {from.row + s.dr, from.column + s.dc};
-}
 
 HexNeighbours GetNeighbourSlots(HEXINDEX hex)
 {

@@ -49,8 +49,19 @@ struct HexPos {
     friend constexpr bool operator==(HexPos, HexPos) = default;
 };
 
-// The place one step away in direction (0..5); may be off the map.
-HexPos StepHex(HexPos from, int direction);
+// The place one step away in direction (0..5); may be off the map. Odd rows
+// sit half a hex to the right, so their diagonal neighbours lean one column
+// right; (row & 1) also gives the right parity for the negative rows a ring
+// walk passes through above the map.
+constexpr HexPos StepHex(HexPos from, int direction)
+{
+    constexpr int kRowSteps[kHexDirections] = {0, 1, 1, 0, -1, -1};
+    constexpr int kEvenColumnSteps[kHexDirections] = {1, 0, -1, -1, -1, 0};
+    constexpr int kOddColumnSteps[kHexDirections] = {1, 1, 0, -1, 0, 1};
+    const int d = direction;
+    return {from.row + kRowSteps[d],
+            from.column + ((from.row & 1) ? kOddColumnSteps[d] : kEvenColumnSteps[d])};
+}
 
 // All six neighbours by direction, kNoHex where there is none. Callers that
 // need to know a neighbour's direction use this form: the slot is the
