@@ -367,6 +367,35 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
     const COUNTRYSTRUCT* own = UnitCountry(game, unit);
     HEXINDEX from = MapHexOf(game, unit);
     if (a && own && IsMapHex(from)) {
+        const int country = static_cast<int>(own - game.Country);
+        VisibleEnemies seen;
+        const VisibleEnemies* list = enemies;
+        if (list == nullptr || list->country != country) {
+            ListVisibleEnemies(country, game, seen);
+            list = &seen;
+        }
+        const int fromRow = HexRow(from);
+        // The units on the rows within reach: none within the longest range
+        // any weapon has from this hex (its height added, as GetSlotReach
+        // adds it), and the weapons are not looked at.
+        const auto anyWithin = [&](int rows) {
+            const int firstRow = std::max(0, fromRow - rows),
+                      lastRow = std::min(kMapSize - 1, fromRow + rows);
+            return list->rowStart[static_cast<size_t>(lastRow) + 1] >
+                   list->rowStart[static_cast<size_t>(firstRow)];
+        };
+        int longest = 1;
+        if (!adjacentOnly) {
+            const int height = GetUnitTerrainHeight(unit);
+            for (int s = 0; s < kWeaponSlots; ++s) {
+                const WEAPONSTRUCT* w = unit.nAmmo[s] > 0 ? UnitWeapon(unit, s) : nullptr;
+                if (w) longest = std::max(longest, std::max(w->nRange[1], w->nRange[3]) + height);
+            }
+        }
+        if (!anyWithin(longest)) {
+            if (!out.empty()) out[0] = nullptr;
+            return 0;
+        }
         ReachVector sum;
         for (int s = 0; s < kWeaponSlots; ++s) {
             if (unit.nAmmo[s] <= 0) continue;
@@ -378,7 +407,6 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
         // Past the longer of the two ranges nothing is hit, whatever the
         // target's domain: such targets are passed before their type is read.
         const int farthest = adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
-        const int fromRow = HexRow(from);
         const auto consider = [&](UNITSTRUCT& t) {
             // A hex is at least as far as its row: most targets are passed
             // on that alone.
@@ -398,27 +426,17 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
             ++n;
         };
         // Only the units on the rows within reach, in the order listed.
-        const auto considerNear = [&](const VisibleEnemies& list) {
-            std::array<uint64_t, (kCountryCount * kUnitSlots + 63) / 64> near{};
-            const int firstRow = std::max(0, fromRow - farthest),
-                      lastRow = std::min(kMapSize - 1, fromRow + farthest);
-            for (int i = list.rowStart[static_cast<size_t>(firstRow)];
-                 i < list.rowStart[static_cast<size_t>(lastRow) + 1]; ++i) {
-                const uint16_t at = list.byRow[static_cast<size_t>(i)];
-                near[at / 64u] |= uint64_t{1} << (at % 64u);
-            }
-            for (size_t w = 0; w < near.size(); ++w)
-                for (uint64_t bits = near[w]; bits != 0; bits &= bits - 1)
-                    consider(*list.units[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
-        };
-        const int country = static_cast<int>(own - game.Country);
-        if (enemies != nullptr && enemies->country == country) {
-            considerNear(*enemies);
-        } else {
-            VisibleEnemies seen;
-            ListVisibleEnemies(country, game, seen);
-            considerNear(seen);
+        std::array<uint64_t, (kCountryCount * kUnitSlots + 63) / 64> near{};
+        const int firstRow = std::max(0, fromRow - farthest),
+                  lastRow = std::min(kMapSize - 1, fromRow + farthest);
+        for (int i = list->rowStart[static_cast<size_t>(firstRow)];
+             i < list->rowStart[static_cast<size_t>(lastRow) + 1]; ++i) {
+            const uint16_t at = list->byRow[static_cast<size_t>(i)];
+            near[at / 64u] |= uint64_t{1} << (at % 64u);
         }
+        for (size_t w = 0; w < near.size(); ++w)
+            for (uint64_t bits = near[w]; bits != 0; bits &= bits - 1)
+                consider(*list->units[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
     }
     if (!out.empty()) out[std::min(n, out.size() - 1)] = nullptr;
     return static_cast<int>(n);
