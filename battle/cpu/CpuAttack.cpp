@@ -580,9 +580,14 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
     here.enemies = &enemies;
     const bool listOnly = IsGroundDomain(GetUnitDomain(unit)) && OnList(world.targetList, present);
     const int side = SideOfUnit(world.game, unit);
+    // Placed on a hex the unit keeps its type, ammunition, flags and stored
+    // cell, all its weapons' reach reads: a hex from which no enemy is in
+    // reach gives no target, and is passed without placing the unit there.
+    TargetReach reach = GetTargetReach(unit, world.game, true, false);
     for (int i = 0; i < n; ++i) {
         const HEXINDEX h = hexes[static_cast<size_t>(i)];
         if (listOnly && !OnList(world.targetList, h)) continue;
+        if (!AnyTargetFrom(unit, world.game, h, reach, enemies)) continue;
         const int blind = BlindNeighbours(h, side, world.coverage);
         TrialPlacement trial(unit, h, world.hexUnit);
         CpuEvaluateAttackFromHex(unit, here, true, policy, false, -1, blind, mode);

@@ -359,14 +359,115 @@ void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out)
             static_cast<uint16_t>(i);
 }
 
+TargetReach GetTargetReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, bool afterMoving,
+                           bool adjacentOnly)
+{
+    TargetReach r;
+    const ARMSSTRUCT* a = UnitArms(unit);
+    if (!a || !UnitCountry(game, unit)) return r;
+    r.armed = true;
+    r.adjacentOnly = adjacentOnly;
+    if (!adjacentOnly) {
+        const int height = GetUnitTerrainHeight(unit);
+        for (int s = 0; s < kWeaponSlots; ++s) {
+            const WEAPONSTRUCT* w = unit.nAmmo[s] > 0 ? UnitWeapon(unit, s) : nullptr;
+            if (w) r.longest = std::max(r.longest, std::max(w->nRange[1], w->nRange[3]) + height);
+        }
+    }
+    r.afterMoving = afterMoving;
+    return r;
+}
+
+namespace {
+
+// The summed reach of the loaded slots, adjusted for the weather, once the
+// quick test has let a hex through.
+void SumTargetReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, TargetReach& r)
+{
+    if (r.sumDone) return;
+    r.sumDone = true;
+    ReachVector& sum = r.sum;
+    for (int s = 0; s < kWeaponSlots; ++s) {
+        if (unit.nAmmo[s] <= 0) continue;
+        ReachVector v = GetSlotReach(unit, s, game, r.afterMoving, 1, r.adjacentOnly);
+        for (size_t i = 0; i < sum.value.size(); ++i) sum.value[i] += v.value[i];
+        for (size_t k = 0; k < 2; ++k) sum.range[k] = std::max(sum.range[k], v.range[k]);
+    }
+    AdjustReachForWeather(sum, *UnitArms(unit), GetWeatherEffect(game));
+    // Past the longer of the two ranges nothing is hit, whatever the
+    // target's domain: such targets are passed before their type is read.
+    r.farthest = r.adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
+}
+
+// Calls take(t) for each target in reach from the hex, in the order listed,
+// until it returns false.
+template <class Take>
+void ForEachTargetFrom(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, HEXINDEX from, TargetReach& reach,
+                       const VisibleEnemies& list, Take take)
+{
+    const int fromRow = HexRow(from);
+    // The units on the rows within reach: none within the longest range
+    // any weapon has from this hex (its height added, as GetSlotReach adds
+    // it), and the weapons are not looked at.
+    const auto anyWithin = [&](int rows) {
+        const int firstRow = std::max(0, fromRow - rows), lastRow = std::min(kMapSize - 1, fromRow + rows);
+        return list.rowStart[static_cast<size_t>(lastRow) + 1] > list.rowStart[static_cast<size_t>(firstRow)];
+    };
+    if (!anyWithin(reach.longest)) return;
+    SumTargetReach(unit, game, reach);
+    const ReachVector& sum = reach.sum;
+    const int farthest = reach.farthest;
+    const auto hits = [&](const UNITSTRUCT& t) {
+        // A hex is at least as far as its row: most targets are passed on
+        // that alone.
+        const int rows = HexRow(t.nHex) - fromRow;
+        if (rows > farthest || -rows > farthest) return false;
+        const int d = GetHexDistance(from, t.nHex);
+        if (d > farthest) return false;
+        int domain = GetUnitDomain(t);
+        if (domain < 0) return false;
+        if (d <= 1) return sum.value[static_cast<size_t>(domain)] > 0;
+        return !reach.adjacentOnly && d <= sum.range[domain == 0 ? 0 : 1] &&
+               sum.value[static_cast<size_t>(5 + domain)] > 0;
+    };
+    // Only the units on the rows within reach, in the order listed.
+    std::array<uint64_t, (kCountryCount * kUnitSlots + 63) / 64> near{};
+    const int firstRow = std::max(0, fromRow - farthest),
+              lastRow = std::min(kMapSize - 1, fromRow + farthest);
+    for (int i = list.rowStart[static_cast<size_t>(firstRow)];
+         i < list.rowStart[static_cast<size_t>(lastRow) + 1]; ++i) {
+        const uint16_t at = list.byRow[static_cast<size_t>(i)];
+        near[at / 64u] |= uint64_t{1} << (at % 64u);
+    }
+    for (size_t w = 0; w < near.size(); ++w) {
+        for (uint64_t bits = near[w]; bits != 0; bits &= bits - 1) {
+            UNITSTRUCT& t = *list.units[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+            if (hits(t) && !take(t)) return;
+        }
+    }
+}
+
+}  // namespace
+
+bool AnyTargetFrom(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, HEXINDEX from, TargetReach& reach,
+                   const VisibleEnemies& enemies)
+{
+    if (!reach.armed || !IsMapHex(from)) return false;
+    bool any = false;
+    ForEachTargetFrom(unit, game, from, reach, enemies, [&](UNITSTRUCT&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
 int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterMoving, bool adjacentOnly,
                        std::span<UNITSTRUCT*> out, const VisibleEnemies* enemies)
 {
     size_t n = 0;
-    const ARMSSTRUCT* a = UnitArms(unit);
     const COUNTRYSTRUCT* own = UnitCountry(game, unit);
     HEXINDEX from = MapHexOf(game, unit);
-    if (a && own && IsMapHex(from)) {
+    if (UnitArms(unit) && own && IsMapHex(from)) {
         const int country = static_cast<int>(own - game.Country);
         VisibleEnemies seen;
         const VisibleEnemies* list = enemies;
@@ -374,69 +475,12 @@ int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterM
             ListVisibleEnemies(country, game, seen);
             list = &seen;
         }
-        const int fromRow = HexRow(from);
-        // The units on the rows within reach: none within the longest range
-        // any weapon has from this hex (its height added, as GetSlotReach
-        // adds it), and the weapons are not looked at.
-        const auto anyWithin = [&](int rows) {
-            const int firstRow = std::max(0, fromRow - rows),
-                      lastRow = std::min(kMapSize - 1, fromRow + rows);
-            return list->rowStart[static_cast<size_t>(lastRow) + 1] >
-                   list->rowStart[static_cast<size_t>(firstRow)];
-        };
-        int longest = 1;
-        if (!adjacentOnly) {
-            const int height = GetUnitTerrainHeight(unit);
-            for (int s = 0; s < kWeaponSlots; ++s) {
-                const WEAPONSTRUCT* w = unit.nAmmo[s] > 0 ? UnitWeapon(unit, s) : nullptr;
-                if (w) longest = std::max(longest, std::max(w->nRange[1], w->nRange[3]) + height);
-            }
-        }
-        if (!anyWithin(longest)) {
-            if (!out.empty()) out[0] = nullptr;
-            return 0;
-        }
-        ReachVector sum;
-        for (int s = 0; s < kWeaponSlots; ++s) {
-            if (unit.nAmmo[s] <= 0) continue;
-            ReachVector r = GetSlotReach(unit, s, game, afterMoving, 1, adjacentOnly);
-            for (size_t i = 0; i < sum.value.size(); ++i) sum.value[i] += r.value[i];
-            for (size_t k = 0; k < 2; ++k) sum.range[k] = std::max(sum.range[k], r.range[k]);
-        }
-        AdjustReachForWeather(sum, *a, GetWeatherEffect(game));
-        // Past the longer of the two ranges nothing is hit, whatever the
-        // target's domain: such targets are passed before their type is read.
-        const int farthest = adjacentOnly ? 1 : std::max({1, sum.range[0], sum.range[1]});
-        const auto consider = [&](UNITSTRUCT& t) {
-            // A hex is at least as far as its row: most targets are passed
-            // on that alone.
-            const int rows = HexRow(t.nHex) - fromRow;
-            if (rows > farthest || -rows > farthest) return;
-            const int d = GetHexDistance(from, t.nHex);
-            if (d > farthest) return;
-            int domain = GetUnitDomain(t);
-            if (domain < 0) return;
-            bool hit = false;
-            if (d <= 1)
-                hit = sum.value[static_cast<size_t>(domain)] > 0;
-            else if (!adjacentOnly)
-                hit = d <= sum.range[domain == 0 ? 0 : 1] && sum.value[static_cast<size_t>(5 + domain)] > 0;
-            if (!hit) return;
+        TargetReach reach = GetTargetReach(unit, game, afterMoving, adjacentOnly);
+        ForEachTargetFrom(unit, game, from, reach, *list, [&](UNITSTRUCT& t) {
             if (n + 1 < out.size()) out[n] = &t;
             ++n;
-        };
-        // Only the units on the rows within reach, in the order listed.
-        std::array<uint64_t, (kCountryCount * kUnitSlots + 63) / 64> near{};
-        const int firstRow = std::max(0, fromRow - farthest),
-                  lastRow = std::min(kMapSize - 1, fromRow + farthest);
-        for (int i = list->rowStart[static_cast<size_t>(firstRow)];
-             i < list->rowStart[static_cast<size_t>(lastRow) + 1]; ++i) {
-            const uint16_t at = list->byRow[static_cast<size_t>(i)];
-            near[at / 64u] |= uint64_t{1} << (at % 64u);
-        }
-        for (size_t w = 0; w < near.size(); ++w)
-            for (uint64_t bits = near[w]; bits != 0; bits &= bits - 1)
-                consider(*list->units[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+            return true;
+        });
     }
     if (!out.empty()) out[std::min(n, out.size() - 1)] = nullptr;
     return static_cast<int>(n);

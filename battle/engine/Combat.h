@@ -123,6 +123,27 @@ void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out);
 // listed here.
 int ListTargetsInRange(const UNITSTRUCT& unit, GAMEDATASTRUCT& game, bool afterMoving, bool adjacentOnly,
                        std::span<UNITSTRUCT*> out, const VisibleEnemies* enemies = nullptr);
+// What a unit's weapons reach as the target list reads it: it follows from
+// the unit's type, ammunition, flags and stored cell, and the weather, not
+// from the hex it is asked from, so a caller that asks from many hexes for a
+// unit that only moves among them works it out once. The summed reach of the
+// slots is worked out when a hex first passes the quick test of the longest
+// range.
+struct TargetReach {
+    bool armed = false;  // the unit has a known type and country
+    bool adjacentOnly = false;
+    bool afterMoving = false;
+    bool sumDone = false;
+    int longest = 1;  // the longest range any loaded weapon has, the height added
+    int farthest = 1;
+    ReachVector sum;
+};
+TargetReach GetTargetReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, bool afterMoving,
+                           bool adjacentOnly);
+// Whether ListTargetsInRange would list any target for the unit standing on
+// from, with the reach worked out for it and enemies listed for its country.
+bool AnyTargetFrom(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, HEXINDEX from, TargetReach& reach,
+                   const VisibleEnemies& enemies);
 
 // The attack test with adjacent fire only; refused while the unit has no
 // attack left after unloading (flag bit 4).

@@ -137,6 +137,60 @@ TEST_F(CombatTest, ReachUnderWeatherAndLight)
     EXPECT_EQ(FindUsableWeapons(ship, enemyInf, *game, false, 0, v, true), 0);
 }
 
+// The quick test of a hex, worked out once for a unit tried on many hexes,
+// agrees with the full target list of the unit standing there: in reach of
+// ground, air and sea targets at various ranges, under weather that takes
+// some weapons away, with and without ammunition.
+TEST_F(CombatTest, TheTargetTestOfAHexAgreesWithTheTargetList)
+{
+    // Slot 0 fires at adjacent ground only; slot 1 reaches 2-3 hexes at
+    // ground and sea; slot 2 reaches air at 1-4.
+    rules->SetSlot(kFixtureTank, 0, RuleLibrary::Gun(1, 1, {0, 10, 10, 0, 0}, {1, 1, 1, 1}), 10);
+    rules->SetSlot(kFixtureTank, 1, RuleLibrary::Gun(2, 1, {0, 8, 8, 6, 0}, {2, 3, 2, 3}), 10);
+    rules->SetSlot(kFixtureTank, 2, RuleLibrary::Gun(3, 1, {5, 0, 0, 0, 0}, {1, 4, 0, 0}), 10);
+    UNITSTRUCT& tank = Place(0, 0, kFixtureTank, MakeHex(30, 30));
+    Place(1, 0, kFixtureInfantry, MakeHex(24, 27));
+    Place(1, 1, kFixtureFighter, MakeHex(35, 36));
+    Place(1, 2, kFixtureDestroyer, MakeHex(30, 44));
+    UNITSTRUCT& hidden = Place(1, 3, kFixtureInfantry, MakeHex(40, 30));
+    hidden.dwFlag |= kUnitCarried;  // off the map: never a target
+
+    struct Case {
+        const char* name;
+        int weather, light;
+        bool emptyLongGun;
+    } cases[] = {
+        {"fine day", 0, 0, false},
+        {"cloudy", 1, 0, false},
+        {"night", 0, 2, false},
+        {"the long gun empty", 0, 0, true},
+    };
+    const HEXINDEX home = tank.nHex;
+    VisibleEnemies enemies;
+    std::array<UNITSTRUCT*, kCountryCount * kUnitSlots + 1> out;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetWeather(k.weather, k.light);
+        tank.nAmmo[1] = k.emptyLongGun ? 0 : 10;
+        ListVisibleEnemies(0, *game, enemies);
+        TargetReach reach = GetTargetReach(tank, *game, true, false);
+        int some = 0, none = 0;
+        for (int row = 18; row < 50; ++row) {
+            for (int column = 18; column < 50; ++column) {
+                const HEXINDEX h = MakeHex(row, column);
+                const bool any = AnyTargetFrom(tank, *game, h, reach, enemies);
+                tank.nHex = h;
+                const int listed = ListTargetsInRange(tank, *game, true, false, out, &enemies);
+                tank.nHex = home;
+                ASSERT_EQ(any, listed > 0) << "row " << row << " column " << column;
+                (any ? some : none) += 1;
+            }
+        }
+        EXPECT_GT(some, 0);
+        EXPECT_GT(none, 0);
+    }
+}
+
 TEST_F(CombatTest, EngagementRefusesLowFlyersAndWeather)
 {
     rules->SetSlot(kFixtureFighter, 0, RuleLibrary::Gun(3, 12, {8, 12, 12, 0, 0}, {1, 1, 1, 1}), 12);
