@@ -1,6 +1,7 @@
 #include "battle/engine/UnitSearch.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "battle/engine/Combat.h"
 #include "battle/engine/Construction.h"
@@ -591,6 +592,25 @@ int ListBaseHexes(int country, const GAMEDATASTRUCT& game, std::span<const MAPCE
 
 // --- bases and withdrawal ---------------------------------------------------------------------
 
+namespace {
+
+// Of 32 hexes, those whose owner field is one of fields (a bit per value of
+// the field), a bit each; masks rather than conditions, so that the loop
+// vectorizes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+uint32_t
+HexesOwnedBy(const MAPCELL* __restrict cells, uint32_t fields)
+{
+    static_assert(kCellOwnerMask == 0xF0000u);
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 32; ++i) bits |= ((fields >> ((cells[i] & kCellOwnerMask) >> 16)) & 1u) << i;
+    return bits;
+}
+
+}  // namespace
+
 int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const BaseSearchMaps& maps,
                              bool bCheckReach, int* nearestUnreached)
 {
@@ -620,13 +640,15 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         if (v < 0) v = CanUseHexAsBase(unit, game, cell, false) != 0 ? 1 : 0;
         return v != 0;
     };
+    // Most hexes belong to no country of the side: the rows are sifted by
+    // owner 32 hexes at a time (the field holds the country's index + 1).
+    uint32_t ownerFields = 0;
+    for (int c = 0; c < kCountryCount; ++c) {
+        if (c == country || (IsPresent(game.Country[c]) && game.Country[c].nSide == side))
+            ownerFields |= 2u << c;
+    }
     const auto consider = [&](HEXINDEX hex) {
-        // Most hexes belong to no country of the side: the owner is read first.
         const MAPCELL cell = maps.cells[hex];
-        const int owner = OwnerIndex(cell);
-        if (owner < 0) return;
-        if (owner != country && (!IsPresent(game.Country[owner]) || game.Country[owner].nSide != side))
-            return;
         const int distance = GetHexDistance(at, hex);
         if (best >= 0 && distance > (best >> 16)) return;
         int cost = 0;
@@ -652,7 +674,12 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         if (best >= 0 && rows > (best >> 16)) break;
         for (const int row : {atRow - rows, atRow + rows}) {
             if (row < 0 || row >= kMapSize) continue;
-            for (int column = 0; column < kMapSize; ++column) consider(MakeHex(row, column));
+            for (int first = 0; first < kMapSize; first += 32) {
+                const HEXINDEX at = MakeHex(row, first);
+                for (uint32_t bits = HexesOwnedBy(maps.cells.data() + at, ownerFields); bits != 0;
+                     bits &= bits - 1)
+                    consider(at + std::countr_zero(bits));
+            }
             if (rows == 0) break;
         }
     }
