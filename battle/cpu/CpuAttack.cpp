@@ -574,10 +574,14 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
     const int n = ListReachableHexes(world, hexes);
     // Only the evaluated unit moves from hex to hex here: the enemies it may
     // fire at are listed once.
-    static thread_local VisibleEnemies enemies;
-    ListVisibleEnemies(UnitCountryIndex(unit), world.game, enemies);
     CpuAttackWorld here = world;
-    here.enemies = &enemies;
+    const int country = UnitCountryIndex(unit);
+    if (world.enemies == nullptr || world.enemies->country != country) {
+        static thread_local VisibleEnemies enemies;
+        ListVisibleEnemies(country, world.game, enemies);
+        here.enemies = &enemies;
+    }
+    const VisibleEnemies& enemies = *here.enemies;
     const bool listOnly = IsGroundDomain(GetUnitDomain(unit)) && OnList(world.targetList, present);
     const int side = SideOfUnit(world.game, unit);
     // Placed on a hex the unit keeps its type, ammunition, flags and stored
@@ -622,8 +626,19 @@ int IsUnitBusyForAttack(const UNITSTRUCT& unit)
 int CpuEvaluateUnitAttack(UNITSTRUCT& unit, const CpuAttackWorld& world, uint32_t policy, bool noSearch, int mode)
 {
     CpuResetAttackChoice(unit, world.game);
-    if (!(unit.dwFlag & kUnitCarried)) CpuEvaluateAttackFromHex(unit, world, false, policy, false, -1, 0, mode);
-    if (!IsUnitHoldingCapital(unit, world.game) && !noSearch) CpuSearchFiringPositions(unit, world, policy, mode);
+    // The enemies the unit may fire at are the same from every hex it is
+    // tried on: listed once here, unless the caller has listed them.
+    static thread_local VisibleEnemies enemies;
+    CpuAttackWorld listed = world;
+    const int country = UnitCountryIndex(unit);
+    if (world.enemies == nullptr || world.enemies->country != country) {
+        ListVisibleEnemies(country, world.game, enemies);
+        listed.enemies = &enemies;
+    }
+    if (!(unit.dwFlag & kUnitCarried))
+        CpuEvaluateAttackFromHex(unit, listed, false, policy, false, -1, 0, mode);
+    if (!IsUnitHoldingCapital(unit, world.game) && !noSearch)
+        CpuSearchFiringPositions(unit, listed, policy, mode);
     return IsUnitRef(unit.refTarget) ? 1 : 0;
 }
 

@@ -41,12 +41,14 @@ bool ComputeReach(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
 }
 
 // Evaluates unit with policy and keeps it as best when it beats the kept
-// one; the search runs over the hexes it reaches unless noSearch.
+// one; the search runs over the hexes it reaches unless noSearch. enemies:
+// those the country's units may fire at, listed once for all of them.
 void Consider(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy, bool noSearch,
-              UNITSTRUCT*& best)
+              const VisibleEnemies& enemies, UNITSTRUCT*& best)
 {
     const bool canMove = !noSearch && ComputeReach(doc, state, unit);
-    const CpuAttackWorld world = MakeAttackWorld(doc, state);
+    CpuAttackWorld world = MakeAttackWorld(doc, state);
+    world.enemies = &enemies;
     if (!CpuEvaluateUnitAttack(unit, world, policy, !canMove, 0)) return;
     UNITSTRUCT* target = doc.GetUnit(unit.refTarget);
     if (target == nullptr) return;
@@ -103,12 +105,17 @@ int CpuAttackUnits(CZRKGameDoc& doc, CpuTurnState& state, bool skipBusy)
     for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuPrefersTargetList;
     CpuBuildThreatMap(c->nIndex, kThreatKindAntiAir, doc.m_GameData, doc.m_dwHexCpu, state);
 
+    // Nothing moves while the units are weighed: the enemies in sight are
+    // listed once.
+    static thread_local VisibleEnemies enemies;
+    ListVisibleEnemies(c->nIndex, doc.m_GameData, enemies);
     UNITSTRUCT* best = nullptr;
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = StillFit(doc, ref);
         if (u == nullptr || (skipBusy && IsUnitBusyForAttack(*u))) continue;
-        Consider(doc, state, *u, CpuAdvancePolicy(doc, *u), (u->dwSupplyFlag & kCpuUnitStay) != 0, best);
+        Consider(doc, state, *u, CpuAdvancePolicy(doc, *u), (u->dwSupplyFlag & kCpuUnitStay) != 0, enemies,
+                 best);
     }
     if (best == nullptr) return 0;
     // After new detections only an attack that fits the target's domain or
@@ -135,6 +142,8 @@ int CpuAttackBestUnit(CZRKGameDoc& doc, CpuTurnState& state, int kind)
     for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuPrefersTargetList;
     CpuBuildThreatMap(c->nIndex, kThreatKindAntiAir, game, doc.m_dwHexCpu, state);
 
+    static thread_local VisibleEnemies enemies;
+    ListVisibleEnemies(c->nIndex, game, enemies);
     UNITSTRUCT* best = nullptr;
     uint32_t bestPolicy = 0;
     for (UnitRef ref : list) {
@@ -154,7 +163,7 @@ int CpuAttackBestUnit(CZRKGameDoc& doc, CpuTurnState& state, int kind)
             policy = !nearCapital ? kPolicyBestSecondOff : strong ? kPolicyBestSecondStrong : kPolicyCautious;
         }
         UNITSTRUCT* before = best;
-        Consider(doc, state, *u, policy, (u->dwSupplyFlag & kCpuUnitStay) != 0, best);
+        Consider(doc, state, *u, policy, (u->dwSupplyFlag & kCpuUnitStay) != 0, enemies, best);
         if (best != before) bestPolicy = policy;
     }
     if (best == nullptr) return 0;
