@@ -1579,11 +1579,16 @@ void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUn
 
 namespace {
 
-int NearestListed(std::span<const HEXINDEX> hexes, HEXINDEX hex)
+// Whether a hex listed lies within distance of hex; a hex is at least as far
+// as its row, so most are passed on that alone.
+bool AnyListedWithin(std::span<const HEXINDEX> hexes, HEXINDEX hex, int distance)
 {
-    int best = kNoDistance;
-    for (HEXINDEX h : hexes) best = std::min(best, GetHexDistance(h, hex));
-    return best;
+    const int row = HexRow(hex);
+    for (HEXINDEX h : hexes) {
+        const int rows = HexRow(h) - row;
+        if (rows <= distance && -rows <= distance && GetHexDistance(h, hex) <= distance) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -1599,13 +1604,15 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     if (IsUnitRef(there) && there != unit && !InList(ctx.enemies, RefCountry(there))) return 0;
     const int side = game.Country[country].nSide;
     const BombingNearUnits* near = ctx.near != nullptr && ctx.near->country == country ? ctx.near : nullptr;
-    const auto nearestTroops = [&] {
-        return near ? NearestListed(std::span(near->troops).first(static_cast<size_t>(near->troopCount)), hex)
-                    : NearestSideUnitByTraits(game, side, hex, 0x80000u, 4);
+    // Whether own troops (of the side) stand within distance of the hex.
+    const auto troopsWithin = [&](int distance) {
+        return near ? AnyListedWithin(std::span(near->troops).first(static_cast<size_t>(near->troopCount)),
+                                      hex, distance)
+                    : NearestSideUnitByTraits(game, side, hex, 0x80000u, 4) <= distance;
     };
     const int d = CellDurability(cell);
     // Own ground troops about to take the hex want it whole.
-    const bool troopsNear = nearestTroops() <= (strict ? 4 : 3) && d <= 100;
+    const bool troopsNear = troopsWithin(strict ? 4 : 3) && d <= 100;
     uint32_t kind = 0;
     switch (CellTerrain(cell)) {
     case 1:
@@ -1620,16 +1627,18 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     case 4:
     case 82:
     case 83:
-        if (nearestTroops() > (strict ? 7 : 4)) {
+        if (!troopsWithin(strict ? 7 : 4)) {
             const int t = CellTerrain(cell);
             kind = (t == 4 || t == 83) && !strict ? 0x4000000u : 0x2000000u;
         }
         break;
     case 5:
     case 67: {
-        const int works = near ? NearestListed(std::span(near->works).first(static_cast<size_t>(near->workCount)), hex)
-                               : NearestSideUnitByTraits(game, side, hex, 0x8000000u, 0);
-        if (!(ctx.marks[hex] & (1u << 26)) && works >= 12) {
+        const bool worksNear =
+            near
+                ? AnyListedWithin(std::span(near->works).first(static_cast<size_t>(near->workCount)), hex, 11)
+                : NearestSideUnitByTraits(game, side, hex, 0x8000000u, 0) < 12;
+        if (!(ctx.marks[hex] & (1u << 26)) && !worksNear) {
             kind = 0x1000000u;
         }
         break;
@@ -1638,9 +1647,10 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
         break;
     }
     if (kind == 0) return 0;
-    const int ground = near ? NearestListed(std::span(near->ground).first(static_cast<size_t>(near->groundCount)), hex)
-                            : GetNearestOwnSideGroundUnit(game, country, hex);
-    if (ground <= 3 && d <= 100) return 0;
+    const bool groundNear =
+        near ? AnyListedWithin(std::span(near->ground).first(static_cast<size_t>(near->groundCount)), hex, 3)
+             : GetNearestOwnSideGroundUnit(game, country, hex) <= 3;
+    if (groundNear && d <= 100) return 0;
     uint32_t rating = kind | static_cast<uint32_t>(d) << 16;
     if (!(ctx.coverage[hex] & (1u << side))) rating |= 0x10000000u;
     return rating;
