@@ -468,8 +468,9 @@ int CheckBoardCarrier(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, const 
         if (a->nBaseKind == 0 && a->nWeight < 15 && t && CarrierTakesLightAsClass0(*t)) cls = 0;
     }
     if (cls < 0 || cls >= kCarryClasses) return 85;
+    // Most units carry nothing: the room for the class is asked first.
+    if (GetCarrierRoomOfClass(carrier.nArms, carrier, cls) == 0) return 88;
     std::array<int, kCarryClasses> cap = GetCarrierCapacity(carrier.nArms, &carrier);
-    if (cap[static_cast<size_t>(cls)] == 0) return 88;
     std::span<const UNITSTRUCT> units = UnitArrayOf(game, carrier);
     for (const UNITSTRUCT& u : units) {
         if (!InUse(u) || !(u.dwFlag & kUnitCarried) || GetCarrier(units, u) != &carrier) continue;

@@ -360,6 +360,26 @@ std::array<int, kCarryClasses> GetCarrierCapacity(int type, const UNITSTRUCT* ca
     return BuildCapacity(type, carrier, false);
 }
 
+int GetCarrierRoomOfClass(int type, const UNITSTRUCT& carrier, int carryClass)
+{
+    const ARMSSTRUCT* a = ArmsRecord(type);
+    if (!a || carryClass < 0 || carryClass >= kCarryClasses) return 0;
+    int room = a->nCarry[carryClass];
+    if (std::find(std::begin(kCarrySpaceClasses), std::end(kCarrySpaceClasses), carryClass) ==
+        std::end(kCarrySpaceClasses))
+        return room;
+    // The pieces as BuildCapacity adds them, the slots without any passed
+    // before their weapon is looked up.
+    for (int s = 0; s < kWeaponSlots; ++s) {
+        const int pieces = carrier.nAmmo[s];
+        if (pieces <= 0) continue;
+        const WEAPONSTRUCT* w = WeaponRecord(type, s);
+        if (!w || w->byType != kWeaponTypeCarrySpace) continue;
+        if (room < kCarrySpaceCap) room = std::min(room + pieces, kCarrySpaceCap);
+    }
+    return room;
+}
+
 int RoomCarryClass(const ARMSSTRUCT& arms)
 {
     if (arms.nCarryClass < 0) return 0;

@@ -180,6 +180,8 @@ UNITSTRUCT* DetachFromCarrier(std::span<UNITSTRUCT> units, UNITSTRUCT& unit);
 // The seven room counts of a type; with a carrier unit the pieces of its
 // carry-space slots add to classes 1, 2 and 4 (up to 4 each).
 std::array<int, kCarryClasses> GetCarrierCapacity(int type, const UNITSTRUCT* carrier);
+// The carrier's room for one carry class, as GetCarrierCapacity gives it.
+int GetCarrierRoomOfClass(int type, const UNITSTRUCT& carrier, int carryClass);
 // Room for the present cargo, leaving out one unit (may be null).
 int HasCarrierRoom(std::span<const UNITSTRUCT> units, const UNITSTRUCT& carrier, const UNITSTRUCT* leftOut);
 // Carry class used for room: below 0 counts as class 0; above 6 is refused (-1).

@@ -216,7 +216,7 @@ int32_t FindNearestTransport(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     int bestKey = 0;
     for (const UNITSTRUCT& c : units) {
         if (&c == &unit || !OnMapUncarried(c)) continue;
-        if (GetCarrierCapacity(c.nArms, &c)[static_cast<size_t>(carryClass)] <= CountCarriedOfClass(units, c, carryClass))
+        if (GetCarrierRoomOfClass(c.nArms, c, carryClass) <= CountCarriedOfClass(units, c, carryClass))
             continue;
         if (!HasCarrierRoom(units, c, nullptr)) continue;
         const int domain = GetUnitDomain(c);
