@@ -241,7 +241,10 @@ TEST_F(UnitRulesTest, CarrierRoomCountsCarrySpaceAndOddCarryClasses)
         SCOPED_TRACE(k.pieces);
         ship.nAmmo[1] = k.pieces;
         EXPECT_EQ(GetCarrierCapacity(kRuleTransport, &ship), k.capacity);
+        for (int c = 0; c < kCarryClasses; ++c)
+            EXPECT_EQ(GetCarrierRoomOfClass(kRuleTransport, ship, c), k.capacity[static_cast<size_t>(c)]) << c;
     }
+    EXPECT_EQ(GetCarrierRoomOfClass(kRuleTransport, ship, kCarryClasses), 0) << "no such class";
     EXPECT_EQ(GetCarrierCapacity(kRuleTransport, nullptr), caps[0].capacity);
 
     // Room test: a slot of 1 piece gives nothing (count less one).
