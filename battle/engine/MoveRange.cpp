@@ -1179,13 +1179,17 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     }
     GridQuestion q;
     static_assert(kCellTerrainMask == kTerrainCount - 1);
-    for (int t = 0; t < kTerrainCount; ++t) {
-        const TRRNSTRUCT* tr = TerrainRecord(t);
-        // Terrains past the cost columns have no cost; their routes help nobody.
-        if (t > kCostTerrainLimit) continue;
+    // Terrains past the cost columns have no cost; their routes help nobody.
+    for (int t = 0; t <= kCostTerrainLimit; ++t) {
         q.routeMask[static_cast<size_t>(t)] = kCellRouteMask;
-        if (tr && !IsMudImmune(*tr)) q.routeMask[static_cast<size_t>(t)] &= ~muddy;
         q.terrainCost[static_cast<size_t>(t)] = static_cast<uint32_t>(TerrainCost(row, t));
+    }
+    // Without rain no route is closed: the terrains are looked up only in it.
+    if (muddy != 0) {
+        for (int t = 0; t <= kCostTerrainLimit; ++t) {
+            const TRRNSTRUCT* tr = TerrainRecord(t);
+            if (tr && !IsMudImmune(*tr)) q.routeMask[static_cast<size_t>(t)] &= ~muddy;
+        }
     }
     q.blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
     q.ground = IsGroundDomain(GetUnitDomain(unit));
