@@ -675,10 +675,10 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         for (const int row : {atRow - rows, atRow + rows}) {
             if (row < 0 || row >= kMapSize) continue;
             for (int first = 0; first < kMapSize; first += 32) {
-                const HEXINDEX at = MakeHex(row, first);
-                for (uint32_t bits = HexesOwnedBy(maps.cells.data() + at, ownerFields); bits != 0;
+                const HEXINDEX block = MakeHex(row, first);
+                for (uint32_t bits = HexesOwnedBy(maps.cells.data() + block, ownerFields); bits != 0;
                      bits &= bits - 1)
-                    consider(at + std::countr_zero(bits));
+                    consider(block + std::countr_zero(bits));
             }
             if (rows == 0) break;
         }
