@@ -555,6 +555,23 @@ TrialPlacement::~TrialPlacement()
     if (m_savedAtHome != kNoUnit) m_hexUnit[static_cast<size_t>(m_unit.nHex)] = m_savedAtHome;
 }
 
+namespace {
+
+// The world with the enemies the unit may fire at: those it lists already
+// when they are the unit's country's, else listed into scratch.
+CpuAttackWorld WithEnemiesOf(const CpuAttackWorld& world, const UNITSTRUCT& unit, VisibleEnemies& scratch)
+{
+    CpuAttackWorld listed = world;
+    const int country = UnitCountryIndex(unit);
+    if (world.enemies == nullptr || world.enemies->country != country) {
+        ListVisibleEnemies(country, world.game, scratch);
+        listed.enemies = &scratch;
+    }
+    return listed;
+}
+
+}  // namespace
+
 int ListReachableHexes(const CpuAttackWorld& world, std::span<HEXINDEX> out)
 {
     size_t n = 0;
@@ -574,13 +591,8 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
     const int n = ListReachableHexes(world, hexes);
     // Only the evaluated unit moves from hex to hex here: the enemies it may
     // fire at are listed once.
-    CpuAttackWorld here = world;
-    const int country = UnitCountryIndex(unit);
-    if (world.enemies == nullptr || world.enemies->country != country) {
-        static thread_local VisibleEnemies enemies;
-        ListVisibleEnemies(country, world.game, enemies);
-        here.enemies = &enemies;
-    }
+    static thread_local VisibleEnemies scratch;
+    const CpuAttackWorld here = WithEnemiesOf(world, unit, scratch);
     const VisibleEnemies& enemies = *here.enemies;
     const bool listOnly = IsGroundDomain(GetUnitDomain(unit)) && OnList(world.targetList, present);
     const int side = SideOfUnit(world.game, unit);
@@ -628,13 +640,8 @@ int CpuEvaluateUnitAttack(UNITSTRUCT& unit, const CpuAttackWorld& world, uint32_
     CpuResetAttackChoice(unit, world.game);
     // The enemies the unit may fire at are the same from every hex it is
     // tried on: listed once here, unless the caller has listed them.
-    static thread_local VisibleEnemies enemies;
-    CpuAttackWorld listed = world;
-    const int country = UnitCountryIndex(unit);
-    if (world.enemies == nullptr || world.enemies->country != country) {
-        ListVisibleEnemies(country, world.game, enemies);
-        listed.enemies = &enemies;
-    }
+    static thread_local VisibleEnemies scratch;
+    const CpuAttackWorld listed = WithEnemiesOf(world, unit, scratch);
     if (!(unit.dwFlag & kUnitCarried))
         CpuEvaluateAttackFromHex(unit, listed, false, policy, false, -1, 0, mode);
     if (!IsUnitHoldingCapital(unit, world.game) && !noSearch)

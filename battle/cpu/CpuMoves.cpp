@@ -7,6 +7,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitRules.h"
 
@@ -27,11 +28,8 @@ bool Reached(uint32_t word)
 // Of 32 hexes, those reached whose approach costs less than best (one not
 // reached by the approach costing kCostSaturated), a bit each; masks rather
 // than conditions, so that the loop vectorizes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-uint32_t
-ReachedHexesNearer(const uint32_t* __restrict reach, const uint32_t* __restrict approach, int best)
+MAP_PASS uint32_t ReachedHexesNearer(const uint32_t* __restrict reach, const uint32_t* __restrict approach,
+                                     int best)
 {
     static_assert(kReachNotReached == 0x80000000u);
     uint32_t bits = 0;

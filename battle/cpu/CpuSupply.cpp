@@ -13,6 +13,7 @@
 #include "battle/engine/Construction.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
@@ -46,12 +47,8 @@ MAPCELL SideMask(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 
 // Of 32 hexes, those the route reaches whose terrain is one of terrains, a
 // bit each; masks rather than conditions, so that the loop vectorizes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-uint32_t
-RoutedHexesOfTerrains(const uint32_t* __restrict route, const MAPCELL* __restrict cells,
-                      std::array<uint32_t, kTerrainCount / 32> terrains)
+MAP_PASS uint32_t RoutedHexesOfTerrains(const uint32_t* __restrict route, const MAPCELL* __restrict cells,
+                                        std::array<uint32_t, kTerrainCount / 32> terrains)
 {
     static_assert(kCellTerrainMask == 0x7Fu && kTerrainCount == 128 && kReachNotReached == 0x80000000u);
     const uint32_t t0 = terrains[0], t1 = terrains[1], t2 = terrains[2], t3 = terrains[3];

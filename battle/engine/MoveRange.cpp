@@ -10,6 +10,7 @@
 
 #include "battle/engine/Construction.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MapPass.h"
 #include "foundation/DataLibrary.h"
 
 #if defined(__x86_64__) && !defined(__clang__)
@@ -19,17 +20,6 @@
 
 namespace zrv {
 namespace {
-
-// The passes over the whole map are kept out of line and built three times,
-// for the baseline processor, for one with vectors twice as wide (AVX2) and
-// for one with vectors four times as wide and masks (the x86-64 level 4 of
-// AVX-512), the loader choosing as the program starts.
-// Clang takes no clones of a function kept out of line nor of a template.
-#if defined(__x86_64__) && !defined(__clang__)
-#define MAP_PASS __attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define MAP_PASS __attribute__((noinline))
-#endif
 
 constexpr uint32_t kStateWeatherOn = 0x40000000u;
 constexpr int kRouteColumn = kCostTerrainColumns;  // cost column of route kind 0

@@ -8,6 +8,7 @@
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitCommands.h"
 #include "foundation/DataLibrary.h"
@@ -597,11 +598,7 @@ namespace {
 // Of 32 hexes, those whose owner field is one of fields (a bit per value of
 // the field), a bit each; masks rather than conditions, so that the loop
 // vectorizes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((noinline, target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-uint32_t
-HexesOwnedBy(const MAPCELL* __restrict cells, uint32_t fields)
+MAP_PASS uint32_t HexesOwnedBy(const MAPCELL* __restrict cells, uint32_t fields)
 {
     static_assert(kCellOwnerMask == 0xF0000u);
     uint32_t bits = 0;
