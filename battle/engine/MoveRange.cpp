@@ -601,10 +601,12 @@ struct UnitFlagMap {
     }
     void Clear()
     {
+        // The count read once: a store of a byte may alias it.
+        const size_t n = count;
         if (overflow)
             flags.fill(0);
         else
-            for (size_t i = 0; i < count; ++i) flags[static_cast<size_t>(set[i])] = 0;
+            for (size_t i = 0; i < n; ++i) flags[static_cast<size_t>(set[i])] = 0;
         count = 0;
         overflow = false;
     }
@@ -628,25 +630,47 @@ struct DestinationMarks {
 // rather than cleared first and filled in later, since a pass over the map
 // costs as much as the search that most questions skip. The few hexes the
 // units set flags on are put right after it.
+// The reach word of a hex from its cost and its strong-route flag, and
+// whether it is a destination (below top) when kMark.
+template <bool kMark>
+[[gnu::always_inline]] inline uint32_t ReachWord(uint32_t c, uint32_t strong, uint32_t top, uint32_t& count)
+{
+    static_assert(kSearchNotReached == 0x8000);
+    static_assert(kReachNotReached >> 1 == kReachNoDestination);
+    const uint32_t reached = ((c >> 15) & 1u) - 1u;  // all ones below kSearchNotReached
+    uint32_t w = strong | (kReachNotReached & ~reached) | (c & reached);
+    if constexpr (kMark) {
+        const uint32_t taken = reached & kReachNotReached;
+        const uint32_t dest = taken & (0u - static_cast<uint32_t>(c < top));
+        count += dest >> 31;
+        w |= (taken & ~dest) >> 1;
+    }
+    return w;
+}
+
 template <bool kMark>
 MAP_PASS uint32_t WriteReachWords(const uint32_t* __restrict grid, const uint16_t* __restrict cost,
                                   uint32_t* __restrict reach, uint32_t top)
 {
-    static_assert(kSearchNotReached == 0x8000);
     static_assert(kGridStrongRoute << 13 == kReachStrongRoute);
-    static_assert(kReachNotReached >> 1 == kReachNoDestination);
     uint32_t count = 0;
-    for (size_t h = 0; h < kHexCount; ++h) {
-        const uint32_t c = cost[h];
-        const uint32_t reached = ((c >> 15) & 1u) - 1u;  // all ones below kSearchNotReached
-        uint32_t w = ((grid[h] & kGridStrongRoute) << 13) | (kReachNotReached & ~reached) | (c & reached);
-        if constexpr (kMark) {
-            const uint32_t taken = reached & kReachNotReached;
-            const uint32_t dest = taken & (0u - static_cast<uint32_t>(c < top));
-            count += dest >> 31;
-            w |= (taken & ~dest) >> 1;
-        }
-        reach[h] = w;
+    for (size_t h = 0; h < kHexCount; ++h)
+        reach[h] = ReachWord<kMark>(cost[h], (grid[h] & kGridStrongRoute) << 13, top, count);
+    return count;
+}
+
+// The same from a grid's strong routes as bits, 32 hexes a word, which reads
+// a thirty-second of the grid.
+template <bool kMark>
+MAP_PASS uint32_t WriteReachWordsFromBits(const uint32_t* __restrict strong, const uint16_t* __restrict cost,
+                                          uint32_t* __restrict reach, uint32_t top)
+{
+    static_assert(kReachStrongRoute == 1u << 29);
+    uint32_t count = 0;
+    for (size_t first = 0; first < kHexCount; first += 32) {
+        const uint32_t bits = strong[first / 32];
+        for (uint32_t i = 0; i < 32; ++i)
+            reach[first + i] = ReachWord<kMark>(cost[first + i], ((bits >> i) & 1u) << 29, top, count);
     }
     return count;
 }
@@ -658,15 +682,32 @@ uint32_t DestinationTop(int limit)
     return limit < 0 ? 0u : static_cast<uint32_t>(std::min(limit, 0xFFFF)) + 1u;
 }
 
-void WriteReach(const uint32_t* grid, const UnitFlagMap& unitFlags, const uint16_t* cost, uint32_t* reach,
-                DestinationMarks& dest)
+// What is known of the grid a search runs on when it is a kept one as it
+// was copied (see KeptGrid): its number and the unit's own hex set apart in
+// it, and its strong routes as bits (the start's included: the search's
+// start has none). A key of 0: nothing is known.
+struct KnownGrid {
+    uint64_t key = 0;
+    const uint32_t* strong = nullptr;
+};
+
+// The reach map from the costs found; start: the search's, whose strong-route
+// flag the grid has cleared.
+void WriteReach(const uint32_t* grid, const KnownGrid& known, HEXINDEX start, const UnitFlagMap& unitFlags,
+                const uint16_t* cost, uint32_t* reach, DestinationMarks& dest)
 {
+    const auto words = [&]<bool kMark>(uint32_t top) {
+        if (known.strong == nullptr) return WriteReachWords<kMark>(grid, cost, reach, top);
+        const uint32_t count = WriteReachWordsFromBits<kMark>(known.strong, cost, reach, top);
+        reach[start] &= ~kReachStrongRoute;
+        return count;
+    };
     if (!dest.on) {
-        WriteReachWords<false>(grid, cost, reach, 0);
+        words.template operator()<false>(0);
         unitFlags.ForEachSet([&](HEXINDEX h) { reach[h] |= unitFlags.At(h); });
         return;
     }
-    uint32_t count = WriteReachWords<true>(grid, cost, reach, DestinationTop(dest.limit));
+    uint32_t count = words.template operator()<true>(DestinationTop(dest.limit));
     // A destination the flags refuse is none.
     unitFlags.ForEachSet([&](HEXINDEX h) {
         const uint32_t f = unitFlags.At(h);
@@ -802,14 +843,14 @@ void MendAnswer(const SearchArrays& before, SearchArrays& now, HEXINDEX start, b
     for (size_t i = 0; i < count; ++i) store.again[static_cast<size_t>(store.list[i])] = 0;
 }
 
-// gridKey: the number of the kept grid that grid holds as it was copied, and
-// the unit's own hex set apart; 0 when grid is not known so. flags: what the
+// known: what is known of grid (see KnownGrid). flags: what the
 // units set on each hex (the start's none, and the grid's start word without
 // its cost and strong flag, as the search reads them); reach is written whole.
 void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords grid,
-                        const UnitFlagMap& unitFlags, HexWords reach, const UnitMarks& marks, uint64_t gridKey,
-                        DestinationMarks& dest)
+                        const UnitFlagMap& unitFlags, HexWords reach, const UnitMarks& marks,
+                        const KnownGrid& known, DestinationMarks& dest)
 {
+    const uint64_t gridKey = known.key;
     const uint8_t* const flags = unitFlags.flags.data();
     // Kept between searches so that a search allocates nothing (about a
     // megabyte, most of it entries that only a search over the whole map
@@ -841,7 +882,8 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
                                       std::equal(now.begin(), now.end(), a.marks.begin());
                 if (sameGrid || !SearchWordsDiffer(grid.data(), flags, a.arrays.word.data())) {
                     k.lastUse = use;
-                    WriteReach(grid.data(), unitFlags, a.arrays.cost.data(), reach.data(), dest);
+                    WriteReach(grid.data(), known, start, unitFlags, a.arrays.cost.data(), reach.data(),
+                               dest);
                     return;
                 }
             }
@@ -929,7 +971,7 @@ void SearchReachBuckets(HEXINDEX start, int startOwnCost, const CostRow& cut, He
     // Only the careful visit files at the saturated cost.
     store->head[kCostSaturated] = -1;
 
-    WriteReach(grid.data(), unitFlags, arrays.cost.data(), reach.data(), dest);
+    WriteReach(grid.data(), known, start, unitFlags, arrays.cost.data(), reach.data(), dest);
     if (keep != kKeptAnswers) {
         AnswerKey& k = t_answers->keys[keep];
         KeptAnswer& kept = t_answers->answers[keep];
@@ -996,6 +1038,7 @@ struct KeptGrid {
     GridQuestion question;
     std::array<MAPCELL, kHexCount> cells;
     std::array<uint32_t, kHexCount> grid;
+    std::array<uint32_t, kHexCount / 32> strong;  // the strong routes as bits
 };
 
 // A country's kinds of unit, each with and without the fog's cells of the
@@ -1028,14 +1071,24 @@ MAP_PASS bool CopyGridIfCellsSame(const MAPCELL* __restrict kept, const MAPCELL*
     return diff == 0;
 }
 
-// The grid into grid; the number of the kept grid it is, 0 when grids are
-// not kept.
-uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
+// The strong routes of a grid as bits, 32 hexes a word.
+MAP_PASS void StrongRouteBits(const uint32_t* __restrict grid, uint32_t* __restrict bits)
 {
+    for (size_t first = 0; first < kHexCount; first += 32) {
+        uint32_t b = 0;
+        for (uint32_t i = 0; i < 32; ++i) b |= ((grid[first + i] & kGridStrongRoute) >> 16) << i;
+        bits[first / 32] = b;
+    }
+}
+
+// The grid into grid; the kept grid it is, none when grids are not kept.
+const KeptGrid* BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> cells, HexWords grid)
+{
+    static_assert(kGridStrongRoute == 1u << 16);
     if (!t_reuseAnswers) {
         GridFromCells(cells.data(), q.terrainCost.data(), q.routeMask.data(), q.blocked, q.ground, q.weight,
                       grid.data());
-        return 0;
+        return nullptr;
     }
     if (!t_grids) t_grids = std::make_unique<GridStore>();
     const uint64_t use = ++t_grids->uses;
@@ -1044,7 +1097,7 @@ uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> ce
         if (k.lastUse != 0 && k.question == q &&
             CopyGridIfCellsSame(k.cells.data(), cells.data(), k.grid.data(), grid.data())) {
             k.lastUse = use;
-            return k.number;
+            return &k;
         }
         if (keep == nullptr || k.lastUse < keep->lastUse) keep = &k;
     }
@@ -1057,22 +1110,23 @@ uint64_t BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCount> ce
         if (k.lastUse != 0 && k.question == q && std::equal(k.grid.begin(), k.grid.end(), grid.begin())) {
             k.lastUse = use;
             std::copy(cells.begin(), cells.end(), k.cells.begin());
-            return k.number;
+            return &k;
         }
     }
     keep->lastUse = keep->number = use;
     keep->question = q;
     std::copy(cells.begin(), cells.end(), keep->cells.begin());
     std::copy(grid.begin(), grid.end(), keep->grid.begin());
-    return keep->number;
+    StrongRouteBits(keep->grid.data(), keep->strong.data());
+    return keep;
 }
 
-// The grid that the last cost grid went into, and its key: the number of
-// the kept grid it was copied from and the unit's own hex set apart in it.
-// Only the area search that follows at once reads the key.
+// The grid that the last cost grid went into, and what is known of it.
+// Only the area search that follows at once reads it: the kept grid it
+// points into stays as it is until the next grid is built.
 struct BuiltGrid {
     const uint32_t* data = nullptr;
-    uint64_t key = 0;
+    KnownGrid known;
 };
 thread_local BuiltGrid t_builtGrid;
 
@@ -1184,7 +1238,7 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     q.blocked = options.bIgnoreSideMask ? kCellClosedAll : GetSideCellMask(state.Country[country]);
     q.ground = IsGroundDomain(GetUnitDomain(unit));
     q.weight = a.nWeight;
-    const uint64_t kept = BuildGrid(q, cells, grid);
+    const KeptGrid* const kept = BuildGrid(q, cells, grid);
 
     // The unit may always leave the hex it stands on: its cost is that of its
     // stored cell as the table gives it, not cut to its movement points.
@@ -1197,19 +1251,21 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     // The number takes the high half; the hex set apart and its cost (below
     // 0x8000) the low one, 0 when the grid is the kept one as it stands.
     const uint64_t apart = ownCost == 0 ? 0 : static_cast<uint64_t>(own) << 16 | ownCost;
-    t_builtGrid = {grid.data(), kept == 0 ? 0 : kept << 32 | apart};
+    t_builtGrid.data = grid.data();
+    t_builtGrid.known =
+        kept == nullptr ? KnownGrid{} : KnownGrid{kept->number << 32 | apart, kept->strong.data()};
     return 0;
 }
 
 namespace {
 
-// The area search; gridKey as SearchReachBuckets takes it. The bucket search
+// The area search; known as SearchReachBuckets takes it. The bucket search
 // marks the destinations as it writes the reach map when dest asks for them
 // (dest.on stays set); the reference search leaves that to the caller
 // (dest.on is cleared).
 int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
                      HexWords grid, HexWords reach, const MoveAreaOptions& options, const MoveRules& rules,
-                     uint64_t gridKey, DestinationMarks& dest)
+                     const KnownGrid& known, DestinationMarks& dest)
 {
     const HEXINDEX start = options.startHex >= 0 ? options.startHex : GetUnitMapHex(state, unit);
     const bool buckets = options.openList != OpenList::kLinearScan;
@@ -1310,7 +1366,7 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
         // search runs, and ends so unless a route leads back into it.
         grid[start] = startGrid & ~(kGridCostMask | kGridStrongRoute);
         unitFlags->flags[static_cast<size_t>(start)] = 0;
-        SearchReachBuckets(start, startOwnCost, cut, grid, *unitFlags, reach, marks, gridKey, dest);
+        SearchReachBuckets(start, startOwnCost, cut, grid, *unitFlags, reach, marks, known, dest);
         unitFlags->Clear();
     }
     grid[start] = startGrid;
@@ -1337,8 +1393,8 @@ int ComputeAreaWithDestinations(UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
     // is the one the area would give afterwards.
     dest.limit = withMove ? std::min(unit.nMove, GetFuelRange(unit, state)) : GetFuelRange(unit, state);
     // Nothing has written to the grid since it was built.
-    const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
-    const int area = ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey, dest);
+    const KnownGrid known = grid.data() == t_builtGrid.data ? t_builtGrid.known : KnownGrid{};
+    const int area = ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, known, dest);
     if (area != 0) return area;
     any = dest.on ? dest.any : MarkDestinations(reach.data(), dest.limit, refusing);
     return 0;
@@ -1352,7 +1408,7 @@ int ExpandMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<cons
     // A grid given from outside may have been changed since it was built:
     // its words are compared.
     DestinationMarks none;
-    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, 0, none);
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, KnownGrid{}, none);
 }
 
 int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
@@ -1361,9 +1417,9 @@ int ComputeMoveArea(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<con
     const int code = BuildMoveCostGrid(unit, state, cells, grid, options);
     if (code != 0) return code;
     // Nothing has written to the grid since it was built.
-    const uint64_t gridKey = grid.data() == t_builtGrid.data ? t_builtGrid.key : 0;
+    const KnownGrid known = grid.data() == t_builtGrid.data ? t_builtGrid.known : KnownGrid{};
     DestinationMarks none;
-    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, gridKey, none);
+    return ExpandMoveAreaOn(unit, state, cells, grid, reach, options, rules, known, none);
 }
 
 int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const MAPCELL, kHexCount> cells,
