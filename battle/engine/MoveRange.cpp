@@ -659,19 +659,16 @@ MAP_PASS uint32_t WriteReachWords(const uint32_t* __restrict grid, const uint16_
     return count;
 }
 
-// The same from a grid's strong routes as bits, 32 hexes a word, which reads
-// a thirty-second of the grid.
+// The same from a grid's strong routes as a byte a hex (1: strong), which
+// reads a quarter of what the grid would.
 template <bool kMark>
-MAP_PASS uint32_t WriteReachWordsFromBits(const uint32_t* __restrict strong, const uint16_t* __restrict cost,
-                                          uint32_t* __restrict reach, uint32_t top)
+MAP_PASS uint32_t WriteReachWordsFromStrong(const uint8_t* __restrict strong, const uint16_t* __restrict cost,
+                                            uint32_t* __restrict reach, uint32_t top)
 {
     static_assert(kReachStrongRoute == 1u << 29);
     uint32_t count = 0;
-    for (size_t first = 0; first < kHexCount; first += 32) {
-        const uint32_t bits = strong[first / 32];
-        for (uint32_t i = 0; i < 32; ++i)
-            reach[first + i] = ReachWord<kMark>(cost[first + i], ((bits >> i) & 1u) << 29, top, count);
-    }
+    for (size_t h = 0; h < kHexCount; ++h)
+        reach[h] = ReachWord<kMark>(cost[h], static_cast<uint32_t>(strong[h] & 1u) << 29, top, count);
     return count;
 }
 
@@ -684,11 +681,11 @@ uint32_t DestinationTop(int limit)
 
 // What is known of the grid a search runs on when it is a kept one as it
 // was copied (see KeptGrid): its number and the unit's own hex set apart in
-// it, and its strong routes as bits (the start's included: the search's
-// start has none). A key of 0: nothing is known.
+// it, and its strong routes, a byte a hex (the start's included: the
+// search's start has none). A key of 0: nothing is known.
 struct KnownGrid {
     uint64_t key = 0;
-    const uint32_t* strong = nullptr;
+    const uint8_t* strong = nullptr;
 };
 
 // The reach map from the costs found; start: the search's, whose strong-route
@@ -698,7 +695,7 @@ void WriteReach(const uint32_t* grid, const KnownGrid& known, HEXINDEX start, co
 {
     const auto words = [&]<bool kMark>(uint32_t top) {
         if (known.strong == nullptr) return WriteReachWords<kMark>(grid, cost, reach, top);
-        const uint32_t count = WriteReachWordsFromBits<kMark>(known.strong, cost, reach, top);
+        const uint32_t count = WriteReachWordsFromStrong<kMark>(known.strong, cost, reach, top);
         reach[start] &= ~kReachStrongRoute;
         return count;
     };
@@ -1038,7 +1035,7 @@ struct KeptGrid {
     GridQuestion question;
     std::array<MAPCELL, kHexCount> cells;
     std::array<uint32_t, kHexCount> grid;
-    std::array<uint32_t, kHexCount / 32> strong;  // the strong routes as bits
+    std::array<uint8_t, kHexCount> strong;  // 1 where a strong route is
 };
 
 // A country's kinds of unit, each with and without the fog's cells of the
@@ -1071,14 +1068,11 @@ MAP_PASS bool CopyGridIfCellsSame(const MAPCELL* __restrict kept, const MAPCELL*
     return diff == 0;
 }
 
-// The strong routes of a grid as bits, 32 hexes a word.
-MAP_PASS void StrongRouteBits(const uint32_t* __restrict grid, uint32_t* __restrict bits)
+// The strong routes of a grid, a byte a hex.
+MAP_PASS void StrongRoutes(const uint32_t* __restrict grid, uint8_t* __restrict strong)
 {
-    for (size_t first = 0; first < kHexCount; first += 32) {
-        uint32_t b = 0;
-        for (uint32_t i = 0; i < 32; ++i) b |= ((grid[first + i] & kGridStrongRoute) >> 16) << i;
-        bits[first / 32] = b;
-    }
+    for (size_t h = 0; h < kHexCount; ++h)
+        strong[h] = static_cast<uint8_t>((grid[h] & kGridStrongRoute) >> 16);
 }
 
 // The grid into grid; the kept grid it is, none when grids are not kept.
@@ -1117,7 +1111,7 @@ const KeptGrid* BuildGrid(const GridQuestion& q, std::span<const MAPCELL, kHexCo
     keep->question = q;
     std::copy(cells.begin(), cells.end(), keep->cells.begin());
     std::copy(grid.begin(), grid.end(), keep->grid.begin());
-    StrongRouteBits(keep->grid.data(), keep->strong.data());
+    StrongRoutes(keep->grid.data(), keep->strong.data());
     return keep;
 }
 
