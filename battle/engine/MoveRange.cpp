@@ -624,12 +624,6 @@ struct DestinationMarks {
     bool any = false;  // set by the write: some destination is left
 };
 
-// The reach words in one pass: not reached (or the cost found) with the
-// strong-route flag of the grid word, and the destinations when asked (the
-// number of them); the same kind of loop as those above. Written whole
-// rather than cleared first and filled in later, since a pass over the map
-// costs as much as the search that most questions skip. The few hexes the
-// units set flags on are put right after it.
 // The reach word of a hex from its cost and its strong-route flag, and
 // whether it is a destination (below top) when kMark.
 template <bool kMark>
@@ -648,6 +642,12 @@ template <bool kMark>
     return w;
 }
 
+// The reach words in one pass: not reached (or the cost found) with the
+// strong-route flag of the grid word, and the destinations when asked (the
+// number of them); the same kind of loop as those above. Written whole
+// rather than cleared first and filled in later, since a pass over the map
+// costs as much as the search that most questions skip. The few hexes the
+// units set flags on are put right after it.
 template <bool kMark>
 MAP_PASS uint32_t WriteReachWords(const uint32_t* __restrict grid, const uint16_t* __restrict cost,
                                   uint32_t* __restrict reach, uint32_t top)
