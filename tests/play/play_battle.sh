@@ -81,10 +81,10 @@ if [ "$code" -ne 0 ]; then
   echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
-# PLAY_SECONDS: how long the program may take to play the script and end.
-i=0
-limit=$(( ${PLAY_SECONDS:-260} * 10 ))
-while battle_running "$dir" && [ $i -lt $limit ]; do sleep 0.1; i=$((i + 1)); done
+# PLAY_SECONDS: how long the program may take to play the script and end, by
+# the clock: on a busy machine each look at the processes takes a while too.
+deadline=$(( $(date +%s) + ${PLAY_SECONDS:-260} ))
+while battle_running "$dir" && [ "$(date +%s)" -lt $deadline ]; do sleep 0.1; done
 if battle_running "$dir"; then
   cat "$dir/out.txt"
   echo "the battle program did not end"

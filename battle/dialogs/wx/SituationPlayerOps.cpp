@@ -156,8 +156,10 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
         const int bar = s->Progress() != nullptr ? s->Progress()->Model().BarLength() : -1;
         if (started == 0) started = now, first = -1;
         // The first length seen in a window is the one to grow from (the
-        // phase may have ended before this step began).
-        if (first < 0) first = bar;
+        // phase may have ended before this step began). A shorter one, or
+        // none, is another window: a phase that ended with its bar full
+        // while this step began is followed by one whose bar starts over.
+        if (first < 0 || bar < first) first = bar;
         if (first >= 0 && bar > first) {
             platform::PlayLog("progress bar grew " + std::to_string(first) + " -> " + std::to_string(bar));
             started = 0;
