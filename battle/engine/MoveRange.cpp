@@ -690,21 +690,27 @@ struct KnownGrid {
 
 // The reach map from the costs found; start: the search's, whose strong-route
 // flag the grid has cleared.
+// The reach words from the grid, or from its strong routes when they are
+// known; the number of destinations when kMark.
+template <bool kMark>
+uint32_t WriteReachWordsOf(const uint32_t* grid, const KnownGrid& known, HEXINDEX start, const uint16_t* cost,
+                           uint32_t* reach, uint32_t top)
+{
+    if (known.strong == nullptr) return WriteReachWords<kMark>(grid, cost, reach, top);
+    const uint32_t count = WriteReachWordsFromStrong<kMark>(known.strong, cost, reach, top);
+    reach[start] &= ~kReachStrongRoute;
+    return count;
+}
+
 void WriteReach(const uint32_t* grid, const KnownGrid& known, HEXINDEX start, const UnitFlagMap& unitFlags,
                 const uint16_t* cost, uint32_t* reach, DestinationMarks& dest)
 {
-    const auto words = [&]<bool kMark>(uint32_t top) {
-        if (known.strong == nullptr) return WriteReachWords<kMark>(grid, cost, reach, top);
-        const uint32_t count = WriteReachWordsFromStrong<kMark>(known.strong, cost, reach, top);
-        reach[start] &= ~kReachStrongRoute;
-        return count;
-    };
     if (!dest.on) {
-        words.template operator()<false>(0);
+        WriteReachWordsOf<false>(grid, known, start, cost, reach, 0);
         unitFlags.ForEachSet([&](HEXINDEX h) { reach[h] |= unitFlags.At(h); });
         return;
     }
-    uint32_t count = words.template operator()<true>(DestinationTop(dest.limit));
+    uint32_t count = WriteReachWordsOf<true>(grid, known, start, cost, reach, DestinationTop(dest.limit));
     // A destination the flags refuse is none.
     unitFlags.ForEachSet([&](HEXINDEX h) {
         const uint32_t f = unitFlags.At(h);
