@@ -51,6 +51,9 @@ public:
     void SetFullScreenSource(std::function<SizeI()> source) { m_fullScreen = std::move(source); }
     void SetClientSize(int cx, int cy) { m_client = {cx, cy}; }
     SizeI GetClientSize() const { return m_client; }
+    // A window without an area (a minimized one) shows nothing; the size
+    // change that gives it one draws it whole again.
+    bool ShowsNothing() const { return m_client.cx <= 0 || m_client.cy <= 0; }
     void SetScrollPosition(int x, int y) { m_scroll = {x, y}; }
     PointI GetScrollPosition() const { return m_scroll; }
     void SetBlitSink(platform::BlitSink* sink) { m_sink = sink; }

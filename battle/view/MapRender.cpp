@@ -66,8 +66,9 @@ bool RowInside(const platform::Surface8& s, int y)
 void CZRKGameView::CopyPixels(CDib* src, int sx, int sy, int w, int h, int dx, int dy, int mode,
                               uint32_t flags)
 {
-    // A picture that failed to load is empty; copying from it does nothing.
-    if (src == nullptr || src->GetBits() == nullptr || !m_pDib || w <= 0 || h <= 0) return;
+    // A picture that failed to load is empty; copying from it does nothing,
+    // as does any copy while the window shows nothing.
+    if (src == nullptr || src->GetBits() == nullptr || !m_pDib || w <= 0 || h <= 0 || ShowsNothing()) return;
     platform::Surface8 s = src->Surface();
     platform::Surface8 d = m_pDib->Surface();
     if (!s.IsValid() || !d.IsValid()) return;
@@ -331,9 +332,7 @@ void CZRKGameView::RenderMap(int x, int y)
     if (!m_pDib) return;
 
     const SizeI client = GetClientSize();
-    // Nothing of the map shows in a window without an area (a minimized
-    // one); the size change that gives it one draws the map whole again.
-    if (client.cx <= 0 || client.cy <= 0) {
+    if (ShowsNothing()) {
         m_rcDrawnMap = {0, 0, 0, 0};
         m_cells.clear();
         return;
@@ -425,7 +424,7 @@ void CZRKGameView::RenderMap(int x, int y)
 
 void CZRKGameView::RedrawHex(HEXINDEX hex, bool bUnit, bool bInvalidate)
 {
-    if (!IsMapHex(hex) || !m_pDib) return;
+    if (!IsMapHex(hex) || !m_pDib || ShowsNothing()) return;
     DrawTerrainParts(Context(), hex, 2);
     DrawOwnerMark(hex);
     if (bUnit && (m_dwDispOption & kDispUnits) && (m_dwHexUnitCode[static_cast<size_t>(hex)] & kCodeDrawn))

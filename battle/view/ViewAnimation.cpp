@@ -164,7 +164,7 @@ int CZRKGameView::AnimateShot(HEXINDEX hex, int kind)
     if (WaitPump()) return stopped();
     EnsureHexVisible(hex);
     HexToCell(hex, true);
-    if (m_pDib && m_pWorkDib) SaveExplosionBackground(*m_pDib, m_ptCell, *m_pWorkDib);
+    if (m_pDib && m_pWorkDib && !ShowsNothing()) SaveExplosionBackground(*m_pDib, m_ptCell, *m_pWorkDib);
     for (int s = 0; s < kExplosionFrames; ++s) {
         DrawExplosionFrame(kind * 10 + s, kExplosionDx, kExplosionDy, nullptr, true);
         StartWaitTimer(1, kShotTickMs);
