@@ -3,7 +3,10 @@
 // from the first country's phase start to the next new turn, on the shipped
 // data library and the real map view at a zero client area (nothing to draw).
 // Each iteration loads a copy of the automatic save of the first phase back
-// outside the timing. Reports the time per round and per country phase, and
+// outside the timing. The round is timed as the computer plays it, and again
+// with the automatic save of each computer phase that a player may ask for
+// (the game written and flushed to disk eight times a round). Reports the
+// time per round and per country phase, and
 // the heap allocations per round and those made while the computer's routines
 // ran (its searches and orders, the executor's view operations included).
 #include <benchmark/benchmark.h>
@@ -204,7 +207,7 @@ Round& TheRound(const char* scenario)
     return *round;
 }
 
-void BM_CpuRound(benchmark::State& state, const char* scenario)
+void BM_CpuRound(benchmark::State& state, const char* scenario, bool withSaves)
 {
     Round& r = TheRound(scenario);
     if (!r.ready) {
@@ -221,6 +224,10 @@ void BM_CpuRound(benchmark::State& state, const char* scenario)
             state.SkipWithError("the round's save does not load");
             break;
         }
+        if (withSaves)
+            r.doc->m_dwGameOption |= kOptAutoSaveCpu;
+        else
+            r.doc->m_dwGameOption &= ~kOptAutoSaveCpu;
         // Every round asks its questions afresh, as the first one did.
         ForgetReachAnswers();
         const int turn = r.doc->m_GameData.nTurn;
@@ -252,7 +259,8 @@ void BM_CpuRound(benchmark::State& state, const char* scenario)
         if (perCountry[c] > 0) state.counters["ms country " + std::to_string(c)] = perCountry[c] * 1000.0 / n;
     }
 }
-BENCHMARK_CAPTURE(BM_CpuRound, large, "SAMPLE03.SC2")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CpuRound, second_sample, "SAMPLE02.SC2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuRound, large, "SAMPLE03.SC2", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuRound, large_with_saves, "SAMPLE03.SC2", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuRound, second_sample, "SAMPLE02.SC2", false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
