@@ -187,6 +187,7 @@ UNITSTRUCT* CZRKGameView::ExecutePlaceUnit(int armsType, HEXINDEX hex)
     if (!r.Done() || r.value < 0 || r.value >= kUnitSlots) return nullptr;
     UNITSTRUCT& unit = m_pDoc->m_pCurCountry->Unit[r.value];
     PlaySE(kSoundProduction);
+    LogEffect("place", hex, armsType);
     SetUnitCode(unit);
     RefreshStatusStrip(hex, true, &unit, false);
     SearchAroundUnit(unit);
