@@ -381,6 +381,8 @@ TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
         }
     }
     for (const char* what : {"attack", "merge", "supply", "build", "unload"}) EXPECT_GT(done[what], 0) << what;
+    // The infantry landed beside a capital put its country on the defensive.
+    EXPECT_TRUE(defensive);
 }
 
 TEST_F(CpuWholeBattle, TheSameSeedPlaysTheSameBattle)

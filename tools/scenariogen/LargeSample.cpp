@@ -11,7 +11,9 @@
 // Each country has a named capital, cities, a port, airfields, an industrial
 // site, a fortress, and 64 units: infantry, tanks, engineers, supply trucks,
 // fighters, bombers, transports with infantry aboard, destroyers and an air
-// lifter with infantry aboard.
+// lifter with infantry aboard. Three of the first eastern country's infantry
+// have landed beside the first western capital: that capital starts
+// threatened, and its country plays its first turn on the defensive.
 
 #include "tools/scenariogen/LargeSample.h"
 
@@ -347,12 +349,14 @@ private:
     // Can a unit of type stand on the hex at the start: free, passable for
     // it, in its country's band and side, and not a place the country
     // produces on (its cities, ports and airfields stay free).
-    bool Fits(int slot, int type, HEXINDEX hex, bool onBases)
+    // Whether a unit of the type may start on the hex: free open ground (or
+    // a base) of its country's band, or of any band for a raider.
+    bool Fits(int slot, int type, HEXINDEX hex, bool onBases, bool raider = false)
     {
         if (!IsMapHex(hex) || m_taken[static_cast<size_t>(hex)]) return false;
         const int row = HexRow(hex), column = HexColumn(hex);
         if (row < kArea.top || row > kArea.bottom || column < kArea.left || column > kArea.right) return false;
-        if (SlotAt(row, column) != slot) return false;
+        if (!raider && SlotAt(row, column) != slot) return false;
         const ARMSSTRUCT* a = ArmsRecord(type);
         const int terrain = CellTerrain(m_cells[static_cast<size_t>(hex)]);
         if (!a || GetTerrainMoveCost(m_game, a->nMoveType, terrain) <= 0) return false;
@@ -364,7 +368,7 @@ private:
     }
 
     // Puts a unit of the type on the free fitting hex nearest the anchor.
-    UNITSTRUCT* AddUnit(int slot, int offset, HEXINDEX anchor, bool onBases = false)
+    UNITSTRUCT* AddUnit(int slot, int offset, HEXINDEX anchor, bool onBases = false, bool raider = false)
     {
         COUNTRYSTRUCT& c = m_game.Country[slot];
         const int type = TypeOf(slot, offset);
@@ -373,7 +377,8 @@ private:
             const int n = GetHexesInRange(anchor, radius, ring);
             for (int i = 0; i < n; ++i) {
                 const HEXINDEX hex = ring[static_cast<size_t>(i)];
-                if (GetHexDistance(anchor, hex) != radius || !Fits(slot, type, hex, onBases)) continue;
+                if (GetHexDistance(anchor, hex) != radius || !Fits(slot, type, hex, onBases, raider))
+                    continue;
                 m_taken[static_cast<size_t>(hex)] = true;
                 return NewUnit(c, slot, type, hex);
             }
@@ -417,7 +422,14 @@ private:
 
         auto at = [slot, m](int rowOffset, int fromEdge) { return MakeHex(m + rowOffset, ColumnOf(slot, fromEdge)); };
         // The front line, the reserve behind it, the services near home.
-        for (int i = 0; i < 14; ++i) AddUnit(slot, kRifle, at(-6 + i, 48));
+        // The first eastern country's last three infantry land two hexes
+        // from the first western capital: two or more such units within
+        // five hexes threaten it.
+        const int raiders = slot == 4 ? 3 : 0;
+        for (int i = 0; i < 14 - raiders; ++i) AddUnit(slot, kRifle, at(-6 + i, 48));
+        const HEXINDEX westCapital = MakeHex(MidRow(0), ColumnOf(0, 14));
+        for (int i = 0; i < raiders; ++i)
+            AddUnit(slot, kRifle, MakeHex(HexRow(westCapital) + 2, HexColumn(westCapital) + 2), false, true);
         for (int i = 0; i < 12; ++i) AddUnit(slot, kTank, at(-5 + i, 44));
         for (int i = 0; i < 6; ++i) AddUnit(slot, kEngineer, at(-3 + i, 30));
         for (int i = 0; i < 6; ++i) AddUnit(slot, kSupplyTruck, at(-3 + i, 38));
