@@ -57,8 +57,8 @@ int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::s
         if (!all && (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitStay))) continue;
         keyed[n++] = {RateUnitForWithdrawal(game, u, maps, false), u.refSelf};
     }
-    CpuStableSort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    StableSortShort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
+                    [](const auto& x, const auto& y) { return x.first > y.first; });
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out.size(); ++i) out[written++] = keyed[i].second;
     out[written] = kNoUnit;

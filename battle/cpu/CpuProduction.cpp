@@ -423,8 +423,8 @@ int RankTypesForNeed(int need, std::span<const int32_t> types, std::span<int32_t
         }
         if (rank > 0) ranked[n++] = {rank, type};
     }
-    CpuStableSort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    StableSortShort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
     size_t written = 0;
     for (size_t i = 0; i < n && written < out.size(); ++i) out[written++] = ranked[i].second;
     return static_cast<int>(written);
@@ -886,7 +886,8 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
         const uint32_t key = enemy == 0 ? 0x7FFFFFFFu : own / static_cast<uint32_t>(enemy + 1);
         needs[static_cast<size_t>(nNeeds++)] = {key, d};
     }
-    CpuStableSort(needs.begin(), needs.begin() + nNeeds, [](const Need& a, const Need& b) { return a.key < b.key; });
+    StableSortShort(needs.begin(), needs.begin() + nNeeds,
+                    [](const Need& a, const Need& b) { return a.key < b.key; });
     if (firstCall && nNeeds > 0 && needs[0].need != 3 && needs[0].need != 4) return 0;
 
     // 13. A type per need.

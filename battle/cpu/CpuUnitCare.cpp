@@ -65,8 +65,8 @@ void FillObjectiveGroup(COUNTRYSTRUCT& c, InGroup inGroup)
         others[n++] = {d, &u};
     }
     if (members >= static_cast<int>(n)) return;
-    CpuStableSort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    StableSortShort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(n),
+                    [](const auto& x, const auto& y) { return x.first < y.first; });
     const int join = (members + static_cast<int>(n) + 1) / 2 - members;
     for (int i = 0; i < join && i < static_cast<int>(n); ++i) others[static_cast<size_t>(i)].second->dwOrder |= kOrderObjectiveGroup;
 }

@@ -73,8 +73,10 @@ UNITSTRUCT* StillFit(CZRKGameDoc& doc, UnitRef ref)
 size_t WriteSortedList(std::span<std::pair<int32_t, UnitRef>> keyed, size_t n, bool ascending,
                        std::span<UnitRef> out)
 {
-    CpuStableSort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
-                  [ascending](const auto& a, const auto& b) { return ascending ? a.first < b.first : a.first > b.first; });
+    StableSortShort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
+                    [ascending](const auto& a, const auto& b) {
+                        return ascending ? a.first < b.first : a.first > b.first;
+                    });
     size_t written = 0;
     for (size_t i = 0; i < n && written + 1 < out.size(); ++i) out[written++] = keyed[i].second;
     if (!out.empty()) out[written] = kNoUnit;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/ShortSort.h"
 #include "foundation/DataLibrary.h"
 
 namespace zrv {
@@ -931,8 +932,8 @@ int ListFireClassThreats(GAMEDATASTRUCT& game, const UNITSTRUCT& unit, uint32_t 
             out[n++] = {&u, order << 16 | mask};
         }
     }
-    std::stable_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](const FireThreat& a, const FireThreat& b) { return a.value < b.value; });
+    StableSortShort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n),
+                    [](const FireThreat& a, const FireThreat& b) { return a.value < b.value; });
     return static_cast<int>(n);
 }
 

@@ -8,6 +8,7 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/ShortSort.h"
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitCommands.h"
 #include "foundation/DataLibrary.h"
@@ -436,8 +437,8 @@ OrderResult SupplyUnit(CZRKGameDoc& doc, UNITSTRUCT& unit, bool fundsRefused, Ru
             const int count = LowHalf(GetSupplyStock(*s));
             if (count > 0) suppliers[static_cast<size_t>(n++)] = {s, count};
         }
-        std::stable_sort(suppliers.begin(), suppliers.begin() + n,
-                         [](const Supplier& a, const Supplier& b) { return a.count < b.count; });
+        StableSortShort(suppliers.begin(), suppliers.begin() + n,
+                        [](const Supplier& a, const Supplier& b) { return a.count < b.count; });
         for (int i = 0; i < n; ++i) {
             if (CheckSupplyWithFunds(game, *own, unit, 10000) != 0) break;
             SupplyRequest request;

@@ -10,6 +10,7 @@
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/ShortSort.h"
 #include "battle/engine/UnitCommands.h"
 #include "foundation/DataLibrary.h"
 
@@ -1040,8 +1041,8 @@ int SortCarriedUnits(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier, std::span<
         if (!plain && a && (a->dwArmsFlag & (1u << 3))) k += 0x20000000;
         return k;
     };
-    std::stable_sort(out.begin(), out.begin() + count,
-                     [&](const UNITSTRUCT* x, const UNITSTRUCT* y) { return key(x) > key(y); });
+    StableSortShort(out.begin(), out.begin() + count,
+                    [&](const UNITSTRUCT* x, const UNITSTRUCT* y) { return key(x) > key(y); });
     return count;
 }
 
