@@ -781,6 +781,32 @@ TEST_F(CpuPlannerTest, ProducerPlacesOneUnitAndCountsIt)
     EXPECT_FALSE(doc->m_dwCpuFlags & kCpuFlagAirProduced);
 }
 
+// A choice is a type of the category's kind on a hex where it may stand: a
+// ship is not made on land, nor offered among the ground types.
+TEST_F(CpuPlannerTest, ShipsAreMadeOnlyWhereTheyMayStand)
+{
+    Garrisoned();
+    Produces(57, kFixtureDestroyer);
+    const auto ships = [&] {
+        int n = 0;
+        for (const UNITSTRUCT& u : Cur().Unit)
+            n += (u.dwFlag & kUnitInUse) && u.nArms == kFixtureDestroyer ? 1 : 0;
+        return n;
+    };
+    // The naval category's hexes lie on land round the capital.
+    state.hexList[3] = {candidates.begin(), candidates.end() - 1};
+    doc->m_dwCpuFlags = 8;
+    CpuProduceUnits(*doc, state, false);
+    EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 0);
+    EXPECT_EQ(ships(), 0);
+    // The ground category places a ground type on the same hexes.
+    state.hexList[2] = {candidates.begin(), candidates.end() - 1};
+    doc->m_dwCpuFlags = 4;
+    EXPECT_EQ(CpuProduceUnits(*doc, state, false), 1);
+    EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 1);
+    EXPECT_EQ(ships(), 0);
+}
+
 TEST_F(CpuPlannerTest, ARefusedPlacementCountsNothing)
 {
     Garrisoned();
