@@ -347,10 +347,9 @@ private:
     }
 
     // Can a unit of type stand on the hex at the start: free, passable for
-    // it, in its country's band and side, and not a place the country
-    // produces on (its cities, ports and airfields stay free).
-    // Whether a unit of the type may start on the hex: free open ground (or
-    // a base) of its country's band, or of any band for a raider.
+    // it, in its country's band and side (a raider's in any band), and not a
+    // place the country produces on (its cities, ports and airfields stay
+    // free).
     bool Fits(int slot, int type, HEXINDEX hex, bool onBases, bool raider = false)
     {
         if (!IsMapHex(hex) || m_taken[static_cast<size_t>(hex)]) return false;
@@ -421,10 +420,10 @@ private:
         for (int cls : kClasses) c.dwClassMask[cls / 32] |= 1u << (cls % 32);
 
         auto at = [slot, m](int rowOffset, int fromEdge) { return MakeHex(m + rowOffset, ColumnOf(slot, fromEdge)); };
-        // The front line, the reserve behind it, the services near home.
-        // The first eastern country's last three infantry land two hexes
-        // from the first western capital: two or more such units within
-        // five hexes threaten it.
+        // The front line, the reserve behind it, the services near home. The
+        // first eastern country's last three infantry have landed two hexes
+        // from the first western capital: two or more such units within five
+        // hexes threaten it.
         const int raiders = slot == 4 ? 3 : 0;
         for (int i = 0; i < 14 - raiders; ++i) AddUnit(slot, kRifle, at(-6 + i, 48));
         const HEXINDEX westCapital = MakeHex(MidRow(0), ColumnOf(0, 14));
