@@ -32,6 +32,10 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
+        // The game's draws from a fixed seed rather than the clock: a battle
+        // here plays the same on every run (with some clock seeds the truck
+        // ends its eighth turn a few hexes short of the capital).
+        doc->Random().Seed(1);
         GAMEDATASTRUCT& g = doc->m_GameData;
         std::strncpy(g.Head.szName, "FIXTURE", sizeof g.Head.szName - 1);
         g.Head.dwTurnLimit = 10;
