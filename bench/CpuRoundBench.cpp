@@ -6,9 +6,9 @@
 // outside the timing. The round is timed as the computer plays it, and again
 // with the automatic save of each computer phase that a player may ask for
 // (the game written and flushed to disk eight times a round). Reports the
-// time per round and per country phase, and
-// the heap allocations per round and those made while the computer's routines
-// ran (its searches and orders, the executor's view operations included).
+// time per round and per country phase, and the heap allocations per round
+// and those made while the computer's routines ran (its searches and orders,
+// the executor's view operations included).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -92,6 +92,12 @@ int MidRow(int slot)
     return kArea.top + (slot % 4) * kBandRows + kBandRows / 2;
 }
 
+// A slot's capital: its middle row, 14 columns in from its coast.
+HEXINDEX CapitalOf(int slot)
+{
+    return MakeHex(MidRow(slot), ColumnOf(slot, 14));
+}
+
 bool IsWater(int terrain)
 {
     return terrain == kOpenSea || terrain == kSea || terrain == kShallows;
@@ -416,7 +422,7 @@ private:
         c.nSide = slot / 4;
         c.nControl = slot == 0 ? 0 : 1;  // the first country human, the others the computer
         const int m = MidRow(slot);
-        c.nCapital = MakeHex(m, ColumnOf(slot, 14));
+        c.nCapital = CapitalOf(slot);
         for (int cls : kClasses) c.dwClassMask[cls / 32] |= 1u << (cls % 32);
 
         auto at = [slot, m](int rowOffset, int fromEdge) { return MakeHex(m + rowOffset, ColumnOf(slot, fromEdge)); };
@@ -426,7 +432,7 @@ private:
         // hexes threaten it.
         const int raiders = slot == 4 ? 3 : 0;
         for (int i = 0; i < 14 - raiders; ++i) AddUnit(slot, kRifle, at(-6 + i, 48));
-        const HEXINDEX westCapital = MakeHex(MidRow(0), ColumnOf(0, 14));
+        const HEXINDEX westCapital = CapitalOf(0);
         for (int i = 0; i < raiders; ++i)
             AddUnit(slot, kRifle, MakeHex(HexRow(westCapital) + 2, HexColumn(westCapital) + 2), false, true);
         for (int i = 0; i < 12; ++i) AddUnit(slot, kTank, at(-5 + i, 44));
