@@ -23,21 +23,15 @@
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/cpu/CpuUnitRoutines.h"
 #include "battle/dialogs/wx/WxDialogService.h"
-#include "battle/dialogs/wx/SituationPlayerOps.h"
 #include "battle/dialogs/wx/WxToolHub.h"
 #include "battle/view/ViewPlacement.h"
-#include "battle/view/wx/PlacementPlayerOps.h"
 #include "battle/engine/GameApp.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/TurnMachine.h"
 #include "battle/view/ViewCpuOrders.h"
-#include "battle/view/wx/BattlePlayer.h"
-#include "battle/view/wx/ChoicePlayerOps.h"
-#include "battle/view/wx/CommandPlayerOps.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/OrderTestDriver.h"
-#include "battle/view/wx/SpecPlayerOps.h"
-#include "battle/view/wx/TablePlayerOps.h"
+#include "battle/play/BattleScript.h"
+#include "battle/play/OrderTestDriver.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
 #include "foundation/Movie.h"
@@ -46,11 +40,9 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/App.h"
-#include "platform/core/PlayLog.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/ModalDialogs.h"
-#include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/StartupFailure.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -137,15 +129,9 @@ public:
         // In an unattended run nobody would answer a box: the dialog layer's
         // own service writes them to stderr with their default answers. A
         // test script answers the real dialogs itself.
-        const char* script = std::getenv("VELMORATH_PLAY_SCRIPT");
-        if (script != nullptr && *script != '\0') m_script = script;
-        if (!platform::App::Unattended() || !m_script.empty()) zrv::SetDialogs(&m_dialogs);
-        // VELMORATH_PLAY_DIALOGS=scripted: a test script answers every box
-        // and dialog through the recording service instead (it logs what was
-        // asked with its "asked" operation).
-        if (const char* d = std::getenv("VELMORATH_PLAY_DIALOGS"); !m_script.empty() && d != nullptr &&
-                                                                    std::strcmp(d, "scripted") == 0)
-            zrv::SetDialogs(&m_scripted);
+        m_script = zrv::BattleScript::Requested();
+        if (!platform::App::Unattended() || m_script) zrv::SetDialogs(&m_dialogs);
+        if (m_script) zrv::SetDialogs(&m_script->Dialogs(m_dialogs));
         // Movies decode in their own thread and show in a window of their own.
         m_movies = std::make_unique<platform::WxMovies>();
         zrv::SetMovies(&m_movies->Movies());
@@ -216,7 +202,7 @@ public:
         // The frame shows itself once the start command has built the game.
         zrv::StartOrderTestDriver(*m_frame, *m_doc);
 
-        m_core.SetStep([this] { return !Held() && m_machine.RunIdlePass(); });
+        m_core.SetStep([this] { return !(m_script && m_script->Holds()) && m_machine.RunIdlePass(); });
         SetIdleHook([this] { return IdlePass(); });
         return true;
     }
@@ -240,10 +226,9 @@ public:
 
     int OnExit() override
     {
-        m_player.reset();
         // Its windows go while the window system is still there.
         zrv::SetMovies(nullptr);
-        m_loggedMovies.reset();
+        m_script.reset();
         m_movies.reset();
         if (m_audio) m_audio->SetWakeHook(nullptr);
         m_machine.SetDocument(nullptr);
@@ -279,142 +264,15 @@ private:
             if (const char* id = std::getenv("VELMORATH_RUN_COMMAND"); id && *id) {
                 m_doc->RunCommand(std::atoi(id));
             }
-            if (!m_script.empty() && m_frame) StartScript();
+            if (m_script && m_frame)
+                m_script->Start(*m_frame, *m_doc, m_core, *m_hub, m_movies.get(), [this] { return m_frame; });
         }
         return more;
     }
 
-    // Plays the test script; its end closes the program.
-    void StartScript()
-    {
-        std::string why;
-        m_player = std::make_unique<platform::ScriptPlayer>();
-        if (!m_player->Load(m_script, &why)) {
-            platform::PlayLog("FAILED " + why);
-            zrv::SetDialogs(nullptr);
-            m_frame->Close(true);
-            return;
-        }
-        zrv::RegisterBattleOperations(*m_player, *m_frame, *m_doc);
-        zrv::RegisterCommandOperations(*m_player, *m_frame, *m_doc);
-        zrv::RegisterChoiceOperations(*m_player, *m_frame, *m_doc);
-        RegisterTurnOperations();
-        zrv::RegisterSpecOperations(*m_player, *m_frame, *m_doc);
-        zrv::RegisterTableOperations(*m_player, *m_frame, *m_doc);
-        zrv::RegisterSituationOperations(*m_player, m_hub->Situation(), [this](int event) {
-            zrv::COUNTRYSTRUCT* c = m_doc->m_pCurCountry;
-            m_frame->View().PlayHistoryEvent(event, c != nullptr ? c : &m_doc->m_GameData.Country[0]);
-        });
-        zrv::RegisterPlacementOperations(*m_player, *m_frame, *m_doc);
-        // The log names each movie the program asks for.
-        if (m_movies) {
-            m_loggedMovies = zrv::LogMovieRequests(m_movies->Movies());
-            zrv::SetMovies(m_loggedMovies.get());
-        }
-        m_player->Start([this](bool) {
-            // Nobody answers the close's questions: they take their defaults.
-            zrv::SetDialogs(nullptr);
-            // A dialog the game still shows (a report of the phase, a file
-            // chooser) is ended: the main window may go only once the
-            // dialog's loop has returned, so the close is then left to the
-            // next safe pass.
-            const bool modal = platform::ModalDialogs::AnyOpen();
-            platform::ModalDialogs::EndAll();
-            // The first close asks the view to stop at its next safe pass;
-            // the script is over, so the second one closes at once.
-            if (m_frame) m_frame->Close(true);
-            if (m_frame && !modal) m_frame->Close(true);
-        });
-    }
-
-    // Script operations that hold the turn machine between two steps:
-    //   turns <n> [ms]    runs to the start of turn n + 1 and holds there
-    //   cpuphase [ms]     holds once a computer phase has begun its steps
-    //   phaseend [ms]     holds at the first step after a computer phase
-    //   showhex <r> <c>   scrolls the map so that the hex is in sight
-    //   resume            lets the machine go on
-    void RegisterTurnOperations()
-    {
-        using Step = platform::ScriptPlayer::Step;
-        auto waited = [this](const platform::ScriptPlayer::Words& w, size_t at) {
-            const long limit = w.size() > at ? std::atol(w[at].c_str()) : 60000;
-            const long now = wxGetLocalTimeMillis().ToLong();
-            if (m_waitStarted == 0) m_waitStarted = now;
-            if (now - m_waitStarted <= limit) return false;
-            m_waitStarted = 0;
-            return true;
-        };
-        m_player->Register("turns", [this, waited](const platform::ScriptPlayer::Words& w, std::string& error) {
-            if (w.empty()) return error = "no turn", Step::Failed;
-            m_holdAtTurn = std::atoi(w[0].c_str());
-            wxWakeUpIdle();
-            if (HeldAtTurn()) {
-                m_waitStarted = 0;
-                platform::PlayLog("held at turn " + std::to_string(m_doc->m_GameData.nTurn));
-                return Step::Done;
-            }
-            return waited(w, 1) ? (error = "timed out", Step::Failed) : Step::Again;
-        });
-        m_player->Register("cpuphase", [this, waited](const platform::ScriptPlayer::Words& w, std::string& error) {
-            wxWakeUpIdle();
-            if (m_core.m_nFlowState == zrv::PHASE_CPU && m_doc->m_nCpuStep > 1) {
-                m_hold = true;
-                m_waitStarted = 0;
-                const zrv::COUNTRYSTRUCT* cur = m_doc->m_pCurCountry;
-                platform::PlayLog("held in the computer phase of country " + std::to_string(cur ? cur->nIndex : -1) +
-                                  " at step " + std::to_string(m_doc->m_nCpuStep));
-                return Step::Done;
-            }
-            return waited(w, 0) ? (error = "timed out", Step::Failed) : Step::Again;
-        });
-        m_player->Register("phaseend", [this, waited](const platform::ScriptPlayer::Words& w, std::string& error) {
-            m_holdAfterPhase = true;
-            wxWakeUpIdle();
-            if (HeldAfterPhase()) {
-                m_waitStarted = 0;
-                platform::PlayLog("held after the computer phase, turn " + std::to_string(m_doc->m_GameData.nTurn));
-                return Step::Done;
-            }
-            return waited(w, 0) ? (error = "timed out", Step::Failed) : Step::Again;
-        });
-        m_player->Register("showhex", [this](const platform::ScriptPlayer::Words& w, std::string& error) {
-            if (w.size() < 2 || m_frame == nullptr) return error = "no hex", Step::Failed;
-            m_frame->View().EnsureHexVisible(zrv::MakeHex(std::atoi(w[0].c_str()), std::atoi(w[1].c_str())));
-            return Step::Done;
-        });
-        m_player->Register("resume", [this](const platform::ScriptPlayer::Words&, std::string&) {
-            m_hold = false;
-            m_holdAtTurn = -1;
-            m_holdAfterPhase = false;
-            m_phaseSeen = false;
-            wxWakeUpIdle();
-            return Step::Done;
-        });
-    }
-    bool HeldAtTurn() const
-    {
-        return m_holdAtTurn >= 0 && m_core.m_nFlowState == zrv::PHASE_NEWTURN &&
-               m_doc->m_GameData.nTurn >= m_holdAtTurn;
-    }
-    // Once a computer phase has been seen, the first state after it.
-    bool HeldAfterPhase()
-    {
-        if (!m_holdAfterPhase) return false;
-        if (m_core.m_nFlowState == zrv::PHASE_CPU) m_phaseSeen = true;
-        return m_phaseSeen && m_core.m_nFlowState != zrv::PHASE_CPU;
-    }
-    bool Held() { return m_hold || HeldAtTurn() || HeldAfterPhase(); }
-
     zrv::CZRKGameApp m_core;
-    bool m_hold = false;
-    int m_holdAtTurn = -1;
-    bool m_holdAfterPhase = false;
-    bool m_phaseSeen = false;
-    long m_waitStarted = 0;
-    std::unique_ptr<platform::ScriptPlayer> m_player;
-    std::string m_script;
+    std::unique_ptr<zrv::BattleScript> m_script;
     zrv::WxDialogService m_dialogs;
-    zrv::ScriptedDialogService m_scripted;
     // Lives as long as the application object, past every window that plays.
     std::unique_ptr<platform::AudioBackend> m_audio;
     // Outlives the document that adds to it.
@@ -424,8 +282,6 @@ private:
     std::unique_ptr<zrv::ViewCpuOrders> m_cpuOrders;
     std::unique_ptr<zrv::CpuActionExecutor> m_executor;
     std::unique_ptr<platform::WxMovies> m_movies;
-    // Between the program and m_movies while a test script plays.
-    std::unique_ptr<zrv::MovieBackend> m_loggedMovies;
     std::unique_ptr<zrv::CZRKGameDoc> m_doc;
     // The view as the production and deployment windows see it; outlives
     // the hub whose windows use it.

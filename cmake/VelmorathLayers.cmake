@@ -1,10 +1,13 @@
 # One static library per layer. Its sources are the .cpp files of the layer's
-# folder; files under a "wx/" folder belong to the wx side and are left out.
+# folder; files under a "wx/" folder belong to the wx side and are left out,
+# and so are those under a "play/" folder: the program's scripted test
+# player, which goes into the program itself (velmorath_play_sources).
 # A generated empty unit keeps a layer that has no code yet a real library, so
 # its links never change form as the layer fills.
 function(velmorath_layer name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   list(FILTER _srcs EXCLUDE REGEX "/wx/")
+  list(FILTER _srcs EXCLUDE REGEX "/play/")
   # A "module/" folder holds a shared module of its own (see platform/).
   list(FILTER _srcs EXCLUDE REGEX "/module/")
   set(_anchor "${CMAKE_BINARY_DIR}/layers/${name}_anchor.cpp")
@@ -18,5 +21,11 @@ endfunction()
 # Sources of a layer's wx side (files under its "wx/" folder).
 function(velmorath_wx_sources out dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/wx/*.cpp")
+  set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# Sources of a program's scripted test player (files under its "play/" folder).
+function(velmorath_play_sources out dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/play/*.cpp")
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()

@@ -30,26 +30,30 @@ function(velmorath_test name)
 endfunction()
 
 # velmorath_ui_test(<name> COMMAND ...): a test that needs a display; it runs
-# under xvfb-run so it works on a machine without one.
+# on a virtual display of its own (tests/support/on_display.sh), so display
+# tests run side by side like any others. Scenes, logos and animations run at
+# the fast pace (platform/core/Pace.h) unless REAL_PACE is given: a test whose
+# check is the timing itself. Scripts wait for the programs they start with
+# run_tree ($VELMORATH_RUN_TREE).
 function(velmorath_ui_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
+  cmake_parse_arguments(T "REAL_PACE" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  find_program(XVFB_RUN xvfb-run REQUIRED)
-  if(T_SCREEN)
-    # SCREEN WxHxDEPTH: the virtual display's size and depth.
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}" ${T_COMMAND})
-  else()
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a ${T_COMMAND})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024x24)
   endif()
+  find_program(XVFB Xvfb REQUIRED)
+  # SCREEN WxHxDEPTH: the virtual display's size and depth.
+  add_test(NAME ${name} COMMAND sh "${CMAKE_SOURCE_DIR}/tests/support/on_display.sh" ${T_SCREEN} ${T_COMMAND})
   set(_home "${CMAKE_BINARY_DIR}/test-home")
   file(MAKE_DIRECTORY "${_home}")
-  # xvfb-run -a picks a free display by looking for lock files; two starting
-  # at once can pick the same one, so the display tests take turns.
+  set(_pace "VELMORATH_PACE=fast")
+  if(T_REAL_PACE)
+    set(_pace "VELMORATH_PACE=real")
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS ui
-    RESOURCE_LOCK virtual_display
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_EXIT_AFTER_IDLE=1")
+    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;${_pace}")
 endfunction()

@@ -22,6 +22,8 @@ constexpr int kLogoHoldTicks = 10;
 // The text colour of the scenes (colour code 5).
 constexpr int kSceneTextColour = 5;
 constexpr int kCreditRestoreRight = 30;
+// The shown hook hears of the credits every this many pixels they scroll.
+constexpr int kCreditsShownEvery = 40;
 
 }  // namespace
 
@@ -580,6 +582,8 @@ void MenuSceneDirector::CreditTick()
     const platform::Rect shown{x0, y0 - font, x0 + w + kCreditRestoreRight, y0 + h + font};
     m_view.BlitOSB(&shown);
     ++m_nCreditOffset;
+    if (m_shown && m_nCreditOffset % kCreditsShownEvery == 0)
+        m_shown("credits " + std::to_string(m_nCreditOffset / kCreditsShownEvery));
     if (scrolledIn && allEmpty) EndCredits();
 }
 

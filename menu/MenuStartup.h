@@ -52,6 +52,8 @@ public:
     // collected then). Until it asks this program to close, such an end is a
     // failed launch: the menu reports it and takes input again.
     bool LaunchedBattleEnded();
+    // The process of the battle program LaunchBattle started (-1: none).
+    int LaunchedBattlePid() const { return m_battlePid; }
 
     // Lets go of the block (the last holder removes it) and the lock.
     void Exit();

@@ -24,10 +24,10 @@
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
-#include "menu/wx/MenuTestPlayer.h"
-#include "menu/wx/MoviePlayOps.h"
+#include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/ModuleAudio.h"
+#include "platform/core/Pace.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SharedBlock.h"
 #include "platform/wx/App.h"
@@ -116,6 +116,7 @@ public:
         WireView(view);
         WireScenes();
         WireMovies(view);
+        zrv::menu::RegisterProgramOperations(*m_frame, *m_core, *m_childDialogs);
         m_frame->Show();
 
         PrepareTestScene();
@@ -227,11 +228,19 @@ private:
 
     void PrepareTestScene()
     {
-        // VELMORATH_MENU_SCENE_SHOTS: a folder that gets a picture of each
-        // complete card, medal and logo of these scenes.
-        if (const char* shots = std::getenv("VELMORATH_MENU_SCENE_SHOTS"); shots != nullptr && *shots) {
-            const std::string folder = shots;
+        // The play log says when each complete card, medal, logo, page or
+        // stretch of the credits of the scenes stands ("shown ..."), which a
+        // test's script waits for; VELMORATH_MENU_SCENE_SHOTS names a folder
+        // that gets a picture of each.
+        const char* shots = std::getenv("VELMORATH_MENU_SCENE_SHOTS");
+        const char* log = std::getenv("VELMORATH_MENU_LOG");
+        if ((shots != nullptr && *shots) || (log != nullptr && *log)) {
+            const std::string folder = shots != nullptr ? shots : "";
             m_core->Scenes()->SetShownHook([this, folder](const std::string& what) {
+                if (folder.empty()) {
+                    zrv::menu::PlayLog("shown " + what);
+                    return;
+                }
                 std::string name = what;
                 for (char& c : name)
                     if (c == ' ') c = '-';
@@ -302,7 +311,7 @@ private:
                     if (m_core && m_core->View()) m_core->View()->OnTimer(id);
                 });
             }
-            return t->Start(ms);
+            return t->Start(platform::PacedMs(ms));
         };
         link.killTimer = [this](int id) {
             auto it = m_sceneTimers.find(id);
@@ -340,9 +349,6 @@ private:
                            [](bool shown) { zrv::ShowProgramCursor(shown); });
         zrv::SetCursorObserver(
             [](bool shown) { zrv::menu::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
-        zrv::menu::RegisterMoviePlayOperations(*m_frame, *m_core);
-        m_childDialogs->RegisterPlayOperations(*m_frame);
-        zrv::menu::RegisterCarriedPlayOperations(*m_frame, *m_core);
     }
 
     void WireView(zrv::CZRKMenuView& view)

@@ -5,7 +5,7 @@
 // permission dialogs and the campaign list. Each shows its model (menu/) and
 // forwards clicks; the entry fields refuse bytes past their limit as they
 // are typed and are checked again at OK, in the order of the data exchange.
-// Nothing in the menus opens most of them: the test player's operations do.
+// Nothing in the menus opens most of them.
 
 #include <string>
 
@@ -41,13 +41,5 @@ int RunCampaignList(wxWindow* parent, int& chosen);
 // The scenario selection over the document's table of the "Scenario\"
 // folder; form 0 is the send-map form.
 int RunScenarioSelect(wxWindow* parent, CZRKMenuApp& app, int form);
-
-// The test player's operations: "scenarioselect [send]", "entrydialog
-// <itemchange|titleturn|rename|session|join|partner|jump|permit>",
-// "campaignlist", "dataconvert", "listclick <row> [double]" (a row of the
-// full-row list of the dialog on top), "cardclick <x> <y>" (the settings
-// card, client pixels), "focus <id>" (a field of the dialog on top, its text
-// selected), "radio <id>", "fields" (the texts of its fields).
-void RegisterCarriedPlayOperations(CMainFrame& frame, CZRKMenuApp& app);
 
 }  // namespace zrv::menu

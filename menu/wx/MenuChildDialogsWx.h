@@ -17,6 +17,10 @@
 
 class wxWindow;
 
+namespace platform {
+class FullRowListCtrl;
+}
+
 namespace zrv {
 class CZRKMenuApp;
 class SpecTableWindow;
@@ -58,12 +62,11 @@ public:
     // The world situation window standing now (null: none).
     WorldSituationWindow* Situation() const { return m_pSituation; }
 
-    // The test player's operations: "city N" (the pointer onto city N of
-    // the world map), "flags" (how many cities show their flag on the map,
-    // told by the pixels), "guiderows" (the encyclopedia's rows in order),
-    // "guideheader C" (a click on column C's title) and "guiderclick R" (a
-    // right-click on row R).
-    void RegisterPlayOperations(CMainFrame& frame);
+    // The weapon encyclopedia standing now, its model and its list (null:
+    // none); CloseGuide closes it as its close box does.
+    CWeaponGuideDlg* GuideModel() const;
+    platform::FullRowListCtrl* GuideList() const;
+    bool CloseGuide();
 
 private:
     CZRKMenuApp& m_app;

@@ -18,7 +18,7 @@
 #include "menu/EntryDialogs.h"
 #include "menu/MenuDoc.h"
 #include "menu/wx/CarriedDialogsWx.h"
-#include "menu/wx/MenuTestPlayer.h"
+#include "menu/MenuPlayLog.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FilePreviewHook.h"

@@ -14,7 +14,7 @@
 #include "foundation/DialogService.h"
 #include "menu/FullScreenMovie.h"
 #include "menu/MenuApp.h"
-#include "menu/wx/MenuTestPlayer.h"
+#include "menu/MenuPlayLog.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"

@@ -88,6 +88,11 @@ bool ProgramLock::Acquire(const std::string& program)
         close(fd);
         return false;
     }
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) {
+        // Only a note for others: the lock stands whether it was written.
+        [[maybe_unused]] const ssize_t written = pwrite(fd, pid.data(), pid.size(), 0);
+    }
     m_fd = fd;
     return true;
 }

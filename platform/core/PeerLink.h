@@ -28,7 +28,9 @@ public:
     ProgramLock(const ProgramLock&) = delete;
     ProgramLock& operator=(const ProgramLock&) = delete;
 
-    // Takes the lock of program; false when another process holds it.
+    // Takes the lock of program; false when another process holds it. The
+    // lock file then says which process holds it (its number and a newline),
+    // for whoever looks after the running programs.
     bool Acquire(const std::string& program);
     void Release();
     bool Held() const { return m_fd >= 0; }

@@ -12,6 +12,14 @@
 
 namespace platform {
 
+namespace {
+
+// The idle hook of the one application object, as IdleWorkPending tells it.
+bool g_idleRunning = false;
+bool g_idleWantsMore = false;
+
+}  // namespace
+
 bool App::ExitAfterFirstIdle()
 {
     const char* v = std::getenv("VELMORATH_EXIT_AFTER_IDLE");
@@ -56,6 +64,11 @@ void App::OnCloseSignal()
     }
 }
 
+bool App::IdleWorkPending()
+{
+    return g_idleRunning || g_idleWantsMore;
+}
+
 void App::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
@@ -63,7 +76,10 @@ void App::OnIdle(wxIdleEvent& event)
     // must never run inside itself.
     if (m_inIdle) return;
     m_inIdle = true;
+    g_idleRunning = true;
     bool more = m_idleHook ? m_idleHook() : false;
+    g_idleRunning = false;
+    g_idleWantsMore = more;
     m_inIdle = false;
     if (more) event.RequestMore();
 

@@ -32,6 +32,10 @@ public:
     // forward as far as the window manager allows. Null frame: nothing.
     static void ApplyPeerRequest(wxTopLevelWindow* frame, const std::string& request);
 
+    // Whether the idle hook has work going on: it runs now (an animation or a
+    // box inside one of its steps) or asked for more at its last pass.
+    static bool IdleWorkPending();
+
 protected:
     // SIGTERM or SIGINT arrived (on the UI thread): closes the top window as
     // the window manager's close box would, or ends the loop without one.

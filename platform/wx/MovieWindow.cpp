@@ -18,6 +18,8 @@ namespace {
 // The window: black, borderless, above the program's own windows, the
 // pointer hidden over it. The picture is painted on a child that fills it and
 // takes the keyboard, so keys pressed over the movie reach the program.
+unsigned long g_picturesPainted = 0;
+
 class MovieFrame : public wxFrame {
 public:
     MovieFrame()
@@ -44,6 +46,7 @@ private:
         dc.SetBackground(*wxBLACK_BRUSH);
         dc.Clear();
         if (!picture.IsOk() || target.IsEmpty()) return;
+        ++g_picturesPainted;
         if (picture.GetWidth() == target.width && picture.GetHeight() == target.height) {
             dc.DrawBitmap(picture, target.x, target.y);
             return;
@@ -184,6 +187,11 @@ void WxMovieHost::Post(std::function<void()> fn)
 WxMovies::WxMovies(std::function<wxWindow*(void*)> resolve)
     : m_host(std::move(resolve)), m_movies(std::make_unique<MediaMovies>(m_host))
 {
+}
+
+unsigned long MoviePicturesPainted()
+{
+    return g_picturesPainted;
 }
 
 }  // namespace platform

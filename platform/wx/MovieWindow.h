@@ -34,6 +34,10 @@ private:
     std::function<void()> m_tick;
 };
 
+// How many movie pictures the windows have painted so far (a test waits for
+// a picture on the screen with it).
+unsigned long MoviePicturesPainted();
+
 // The program's movie device with its wx host; a program installs Movies()
 // with SetMovies at start and uninstalls it before this goes.
 class WxMovies {

@@ -7,7 +7,10 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/app.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -15,18 +18,27 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include "platform/core/Busy.h"
 #include "platform/core/PlayLog.h"
 #include "platform/gfx/Font8.h"
+#include "platform/wx/App.h"
+#include "platform/wx/ModalDialogs.h"
+#include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
 
 namespace platform {
 namespace {
 
-constexpr int kTickMs = 40;
-// A machine under load may take long to show a window.
-constexpr long kDefaultWaitMs = 30000;
-constexpr long kSettleMs = 300;  // "wait" lets a window it found settle this long
+constexpr int kTickMs = 15;
+// The player's own limit of a wait (a machine under load may take long).
+constexpr long kDefaultWaitMs = ScriptPlayer::kDefaultWaitMs;
+
+// The last click, so that a second single click on the same place waits
+// until it can no longer make a double click with the first.
+long g_lastClickMs = 0;
+wxPoint g_lastClickAt(-1000, -1000);
 
 std::string Utf8(const wxString& s)
 {
@@ -119,6 +131,23 @@ ScriptPlayer::~ScriptPlayer()
     m_timer.Stop();
 }
 
+bool ScriptPlayer::Quiet() const
+{
+    if (wxTheApp == nullptr) return true;
+    if (*m_markerSeen != m_marker) return false;
+    // A dialog waiting for its answer is as settled as the program gets.
+    return ModalDialogs::AnyOpen() || !Busy();
+}
+
+void ScriptPlayer::Log(const std::string& line) const
+{
+    if (m_log) {
+        m_log(line);
+    } else {
+        PlayLog(line);
+    }
+}
+
 bool ScriptPlayer::Load(const std::string& path, std::string* why)
 {
     std::ifstream in(path);
@@ -136,6 +165,8 @@ void ScriptPlayer::Start(std::function<void(bool)> finished)
     m_finished = std::move(finished);
     m_next = 0;
     m_stepStarted = 0;
+    m_settling = false;
+    m_doneLogged = false;
     m_timer.Start(kTickMs);
 }
 
@@ -208,15 +239,25 @@ bool ScriptPlayer::SaveWindowPicture(wxWindow& w, const std::string& path)
     return picture.IsOk() && SaveScreenshot(picture, path);
 }
 
-void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick)
+void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int button)
 {
+    // A click where the last one was, within the double-click time, would
+    // make a double (or triple) click of the two: it waits that time out.
+    int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    if (doubleClickMs <= 0) doubleClickMs = 400;
+    const long apart = wxGetLocalTimeMillis().ToLong() - g_lastClickMs;
+    if (std::abs(screenX - g_lastClickAt.x) < 8 && std::abs(screenY - g_lastClickAt.y) < 8 && apart >= 0 &&
+        apart <= doubleClickMs + 100)
+        wxMilliSleep(static_cast<unsigned long>(doubleClickMs + 100 - apart));
     wxUIActionSimulator sim;
     sim.MouseMove(screenX, screenY);
     if (doubleClick) {
-        sim.MouseDblClick();
+        sim.MouseDblClick(button);
     } else {
-        sim.MouseClick();
+        sim.MouseClick(button);
     }
+    g_lastClickMs = wxGetLocalTimeMillis().ToLong();
+    g_lastClickAt = wxPoint(screenX, screenY);
 }
 
 bool ScriptPlayer::PressKey(const std::string& name)
@@ -252,18 +293,43 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         if (w.empty()) return error = "no caption", Step::Failed;
         const long limit = w.size() > 1 ? std::atol(w[1].c_str()) : kDefaultWaitMs;
         wxTopLevelWindow* t = FindShownWindow(w[0]);
+        // A window just mapped has not painted yet: the next step waits for
+        // the program to settle, so a picture shows it painted.
         if (name == "wait" && t != nullptr) {
-            // A window just mapped has not painted yet: the operations after
-            // the wait (a picture above all) see it once it has settled.
-            if (m_waitSeen == 0) m_waitSeen = now;
-            if (now - m_waitSeen < kSettleMs) return Step::Again;
-            m_waitSeen = 0;
             SetTarget(t);
             t->Raise();
             return Step::Done;
         }
-        m_waitSeen = 0;
         if (name == "gone" && t == nullptr) return Step::Done;
+        if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
+        return Step::Again;
+    }
+    if (name == "box") {
+        // The newest modal dialog is a message box: its text goes to the log
+        // and the keys to it.
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest())) {
+            Log("box " + Utf8(box->GetMessage()));
+            return Step::Done;
+        }
+        if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
+        return Step::Again;
+    }
+    if (name == "waitpicture") {
+        // Two pictures of a movie painted since the step began: the movie
+        // stands on the screen with its picture.
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
+        if (m_picturesBefore < 0) m_picturesBefore = static_cast<long>(MoviePicturesPainted());
+        if (static_cast<long>(MoviePicturesPainted()) >= m_picturesBefore + 2) {
+            m_picturesBefore = -1;
+            return Step::Done;
+        }
+        if (now - m_stepStarted > limit) return m_picturesBefore = -1, error = "timed out", Step::Failed;
+        return Step::Again;
+    }
+    if (name == "waitidle") {
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
+        if (!App::IdleWorkPending() && !Busy()) return Step::Done;
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
         return Step::Again;
     }
@@ -272,7 +338,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         return now - m_stepStarted >= ms ? Step::Done : Step::Again;
     }
     if (name == "log") {
-        PlayLog(JoinFrom(w, 0));
+        Log(JoinFrom(w, 0));
         return Step::Done;
     }
     wxTopLevelWindow* target = Target();
@@ -309,7 +375,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
     if (name == "shot") {
         if (target == nullptr || w.empty()) return error = "no window or file", Step::Failed;
         if (!SaveWindowPicture(*target, w[0])) return error = "cannot save " + w[0], Step::Failed;
-        PlayLog("shot " + w[0]);
+        Log("shot " + w[0]);
         return Step::Done;
     }
     known = false;
@@ -321,6 +387,17 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
     // An operation that opens a modal dialog runs the dialog's loop inside
     // this handler's call; the ticks of that loop must not start another.
     if (m_inStep) return;
+    // The program first handles what the last step did. A step is followed
+    // by a marker call posted after whatever the step posted; the ticks come
+    // from whichever loop runs (the main one, a dialog's, a movie's), which
+    // handles the window system's events that are due before it comes back
+    // to a timer. Two ticks in a row that find the marker handled and
+    // nothing running by itself come after every event the step caused.
+    if (m_settling) {
+        m_quietTicks = Quiet() ? m_quietTicks + 1 : 0;
+        if (m_quietTicks < 2) return;
+        m_settling = false;
+    }
     m_inStep = true;
     while (m_next < m_lines.size()) {
         const Words words = SplitWords(m_lines[m_next]);
@@ -342,25 +419,41 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         }
         if (step == Step::Again) break;
         if (step == Step::Failed) {
-            PlayLog("FAILED line " + std::to_string(m_next + 1) + " \"" + m_lines[m_next] + "\": " + error);
+            Log("FAILED line " + std::to_string(m_next + 1) + " \"" + m_lines[m_next] + "\": " + error);
             m_inStep = false;
             Finish(false);
             return;
         }
         ++m_next;
         m_stepStarted = 0;
-        // One input a tick: the program sees each event before the next.
+        // The script has run to its end once its last step is done; the
+        // program may end by itself before it has handled that step.
+        bool more = false;
+        for (size_t i = m_next; i < m_lines.size() && !more; ++i) more = !SplitWords(m_lines[i]).empty();
+        if (!more && !m_doneLogged) {
+            m_doneLogged = true;
+            Log("script done");
+        }
+        // One step a tick, each handled by the program before the next.
+        m_settling = true;
+        m_quietTicks = 0;
+        if (wxTheApp != nullptr) {
+            const unsigned long marker = ++m_marker;
+            wxTheApp->CallAfter([seen = std::weak_ptr<unsigned long>(m_markerSeen), marker] {
+                if (auto s = seen.lock()) *s = marker;
+            });
+        }
         break;
     }
     m_inStep = false;
-    if (m_next >= m_lines.size()) Finish(true);
+    if (m_next >= m_lines.size() && !m_settling) Finish(true);
 }
 
 void ScriptPlayer::Finish(bool ok)
 {
     if (!m_timer.IsRunning()) return;
     m_timer.Stop();
-    PlayLog(ok ? "script done" : "script failed");
+    if (!ok || !m_doneLogged) Log(ok ? "script done" : "script failed");
     if (m_finished) m_finished(ok);
 }
 

@@ -3,14 +3,27 @@
 // with real input (pointer and keys through the window system), so that a ui
 // test sees what a player sees. One operation a line, words separated by
 // blanks, "#" starts a comment; a word may be quoted ("..."). The player
-// steps from a timer, which also fires inside the nested loop of a modal
-// dialog, so a script goes on while a dialog it opened waits for input.
+// steps from a short timer, which also fires inside the nested loop of a
+// modal dialog, so a script goes on while a dialog it opened waits for input.
+//
+// Each operation waits for what it needs (a window, a state of the program);
+// between two operations the player waits until the program has handled what
+// the last one did: a call posted after the step has been handled and the
+// player's timer has come round twice since, with no animation running
+// (platform/core/Busy.h). No step waits for a time.
+// Two clicks on one place are kept apart by the double-click time, as a
+// player's two single clicks are.
 //
 // Built-in operations (the program registers its own beside them):
-//   wait <caption> [ms]      a shown window with this caption (UTF-8), once it
-//                            has been shown for 300 ms (painted); it
+//   wait <caption> [ms]      a shown window with this caption (UTF-8); it
 //                            becomes the target of the operations below
 //   gone <caption> [ms]      no shown window with this caption any more
+//   box [ms]                 a message box stands (the newest modal dialog);
+//                            its text goes to the log, the keys to it
+//   waitpicture [ms]         a movie's window has painted two pictures since
+//                            the step began (it stands with its picture)
+//   waitidle [ms]            the idle work of the program is done (the game's
+//                            own steps between two orders)
 //   button <label>           clicks the target's button with this label
 //   click <x> <y>            left click at a client point of the target
 //   dclick <x> <y>           double click there
@@ -24,12 +37,15 @@
 //                            ("glyphs ok") and list rows
 //   shot <file.png>          a picture of the target's client area
 //   log <text...>            a line in the log
-//   sleep <ms>               waits
-// The log is platform::PlayLog ($VELMORATH_PLAY_LOG); a failed operation
-// logs "FAILED ..." and ends the script.
+//   sleep <ms>               waits that long (for a test of the timing
+//                            itself; nothing else should need it)
+// The log is platform::PlayLog ($VELMORATH_PLAY_LOG) unless the program
+// gives another (SetLog); a failed operation logs "FAILED ..." and ends the
+// script.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +80,10 @@ public:
     // Plays lines given directly (tests).
     void SetLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
     void Register(const std::string& name, Operation op) { m_ops[name] = std::move(op); }
+    // Where the player's own lines go (the steps' results, "script done").
+    void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    // The limit of a wait that gives none of its own (ms).
+    static constexpr long kDefaultWaitMs = 30000;
     // Starts playing; finished runs once at the end (also after a failure).
     void Start(std::function<void(bool ok)> finished);
     bool Running() const { return m_timer.IsRunning(); }
@@ -80,12 +100,18 @@ public:
     static void DumpWindow(wxTopLevelWindow& w);
     // Saves the client area of w as a PNG; false when it could not.
     static bool SaveWindowPicture(wxWindow& w, const std::string& path);
-    // Real input at a screen point, or the keys.
-    static void ClickAt(int screenX, int screenY, bool doubleClick);
+    // Real input at a screen point (button: wxMOUSE_BTN_LEFT or _RIGHT), or
+    // the keys. A click where the last one was waits out the double-click
+    // time first, unless it is the double click.
+    static void ClickAt(int screenX, int screenY, bool doubleClick, int button = 1);
     static bool PressKey(const std::string& name);
 
 private:
     void OnTick(wxTimerEvent& e);
+    // The marker of the last step has been handled and nothing runs by
+    // itself.
+    bool Quiet() const;
+    void Log(const std::string& line) const;
     Step RunBuiltIn(const std::string& name, const Words& words, std::string& error, bool& known);
     void Finish(bool ok);
 
@@ -94,12 +120,20 @@ private:
     std::map<std::string, Operation> m_ops;
     wxTimer m_timer;
     long m_stepStarted = 0;  // ms clock when the current operation began
-    long m_waitSeen = 0;     // ms clock when "wait" first found its window (0: not yet)
     bool m_inStep = false;
+    bool m_settling = false;  // a step is done: the next waits for the program
+    bool m_doneLogged = false;  // "script done" is in the log
+    int m_quietTicks = 0;     // ticks in a row that found the program quiet
+    long m_picturesBefore = -1;  // movie pictures painted when "waitpicture" began
+    unsigned long m_marker = 0;  // the last step's marker call
+    // The last marker call the program handled (shared with the calls, which
+    // may come after the player has gone).
+    std::shared_ptr<unsigned long> m_markerSeen = std::make_shared<unsigned long>(0);
     long m_sleepUntil = 0;
     wxWindowID m_targetId = wxID_NONE;
     wxTopLevelWindow* m_target = nullptr;
     std::function<void(bool)> m_finished;
+    std::function<void(const std::string&)> m_log;
 };
 
 }  // namespace platform

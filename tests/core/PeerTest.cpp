@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -124,12 +125,21 @@ TEST_F(PeerTest, OpenRefusesForeignAndAbandonedBlocks)
 TEST_F(PeerTest, LockStandsForARunningProgram)
 {
     EXPECT_FALSE(platform::ProgramLock::IsRunning("ZRVMenu"));
+    std::ofstream(platform::LockPath("ZRVMenu")) << "4294967295999\n";
+    EXPECT_FALSE(platform::ProgramLock::IsRunning("ZRVMenu"));
     platform::ProgramLock lock;
     ASSERT_TRUE(lock.Acquire("ZRVMenu"));
     EXPECT_TRUE(platform::ProgramLock::IsRunning("ZRVMenu"));
     platform::ProgramLock second;
     EXPECT_FALSE(second.Acquire("ZRVMenu"));
     EXPECT_FALSE(platform::ProgramLock::IsRunning("ZRVGame"));
+    // The lock file names its holder, also over what an earlier, longer
+    // holder wrote, and a refused second taker leaves it so.
+    std::ifstream note(platform::LockPath("ZRVMenu"));
+    std::string holder;
+    std::getline(note, holder);
+    EXPECT_EQ(holder, std::to_string(getpid()));
+    EXPECT_TRUE(note.get() == EOF);
     lock.Release();
     EXPECT_FALSE(platform::ProgramLock::IsRunning("ZRVMenu"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "battle/engine/Construction.h"
@@ -25,7 +27,7 @@ protected:
     {
         RuleTest::SetUp();
         live = std::make_unique<std::array<MAPCELL, kHexCount>>();
-        *live = std::to_array(game->dwHexCell);
+        std::copy(std::begin(game->dwHexCell), std::end(game->dwHexCell), live->begin());
         truck = &Place(0, 0, kRuleSupplyTruck, kHere);
     }
     void SetCell(HEXINDEX hex, MAPCELL cell)

@@ -12,6 +12,8 @@ reset_tree() {
   rm -rf "$tmp"/*
   mk battle/engine/Doc.cpp '#include <vector>'
   mk battle/view/wx/Canvas.cpp '#include <wx/panel.h>'
+  mk menu/play/Player.cpp '#include <wx/timer.h>'
+  mk battle/main.cpp '#include "battle/play/Script.h"'
   mk platform/wx/App.cpp '#include <wx/app.h>'
   mk platform/audio/Mixer.cpp '#include <SDL2/SDL_mixer.h>'
   mk platform/media/Decoder.cpp '#include <libavcodec/avcodec.h>'
@@ -35,6 +37,8 @@ cases=(
   'platform/media/Window.cpp|#include <wx/window.h>'
   'menu/TitleDlg.cpp|#include <libavformat/avformat.h>'
   'platform/wx/MovieWindow.cpp|#include "libswscale/swscale.h"'
+  'battle/view/wx/MainFrame.cpp|#include "battle/play/BattlePlayer.h"'
+  'menu/wx/MenuFrame.cpp|#include "menu/play/MenuTestPlayer.h"'
 )
 fail=0
 for c in "${cases[@]}"; do

@@ -17,13 +17,13 @@ files=$3
 . "$(dirname "$0")/menu_folder.sh"
 prepare_menu_folder vcd
 run() {
-  VELMORATH_MENU_PLAY="$2" timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
+  VELMORATH_MENU_PLAY="$2" "$VELMORATH_RUN_TREE" 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code in round $1"
 }
 
 # Round 1: single and multi play with the card and the item change dialog.
-run 1 "screen 0; scenarioselect; dialog 新規シナリオ選択; wait; dshot $out/select-empty.png; listclick 0; wait; wait; dshot $out/select.png; radio 1060; wait; button 設定; dialog シナリオ設定; wait; dshot $out/card.png; cardclick 100 150; dialog 項目変更; wait; dshot $out/item-change.png; focus 1071; type 10000000; button 設定; dialog; wait; dshot $out/range-message.png; button OK; wait; dialog 項目変更; fields; focus 1071; type 5000; focus 1070; type aaaaaaaaaaaaaaaaaaaaa; radio 1073; wait; fields; dshot $out/item-typed.png; button 設定; wait; dialog シナリオ設定; wait; dshot $out/card-changed.png; cardclick 230 60; wait; button 完了; wait; dialog 新規シナリオ選択; wait; button 開始; wait; command 57665"
+run 1 "screen 0; scenarioselect; dialog 新規シナリオ選択; dshot $out/select-empty.png; listclick 0; until scenario selected; dshot $out/select.png; radio 1060; button 設定; dialog シナリオ設定; dshot $out/card.png; cardclick 100 150; dialog 項目変更; dshot $out/item-change.png; focus 1071; type 10000000; button 設定; until box; dialog; dshot $out/range-message.png; button OK; dialog 項目変更; fields; focus 1071; type 5000; focus 1070; type aaaaaaaaaaaaaaaaaaaaa; radio 1073; fields; dshot $out/item-typed.png; button 設定; dialog シナリオ設定; dshot $out/card-changed.png; cardclick 230 60; button 完了; dialog 新規シナリオ選択; button 開始; until scenario select ok; command 57665"
 has "^scenario table 3$" "the selection did not list the three staged scenarios"
 has "^scenario selected 0 SAMPLE01.SC2 mask 0x03$" "SAMPLE01 was not selected with both countries selectable"
 has "^scenario settings on start on form 0$" "設定 and 開始 not enabled in single play"
@@ -39,7 +39,7 @@ has "^scenario select ok entry 0 form 1 option 0x04100000$" "the selection's res
 mv "$out/log.txt" "$out/log-select.txt"
 
 # Round 2: the send-map form; a double click opens the card, read-only.
-run 2 "screen 0; scenarioselect send; dialog 送信マップ選択; wait; listclick 1; wait; wait; dshot $out/send.png; listclick 1 double; dialog シナリオ設定; wait; cardclick 230 60; wait; cardclick 100 150; wait; wait; dshot $out/send-card.png; button 完了; wait; dialog 送信マップ選択; button 中断; wait; command 57665"
+run 2 "screen 0; scenarioselect send; dialog 送信マップ選択; listclick 1; until scenario selected; dshot $out/send.png; listclick 1 double; dialog シナリオ設定; cardclick 230 60; cardclick 100 150; until card click; dshot $out/send-card.png; button 完了; dialog 送信マップ選択; button 中断; until scenario select cancel; command 57665"
 has "^scenario selected 1 SAMPLE02.SC2" "SAMPLE02 was not selected in the send-map form"
 has "^card rows 2 .* read-only$" "the send-map card is not read-only"
 has "^card click 5 unchanged" "a click changed the send-map card"
@@ -49,7 +49,7 @@ mv "$out/log.txt" "$out/log-send.txt"
 
 # Round 3: the network, jump, permission and rename dialogs and the campaign list.
 long=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
-run 3 "screen 0; entrydialog session; dialog タイトル設定; wait; focus 1133; type $long; check 1135; wait; focus 1136; type bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb; check 1135; wait; fields; dshot $out/session.png; button 決定; wait; entrydialog join; dialog パスワード入力; wait; type SECRET; dshot $out/join.png; button 送信; wait; entrydialog partner; dialog 送信相手選択; wait; dshot $out/partner.png; button 決定; wait; entrydialog partner; dialog 送信相手選択; wait; cardclick 30 12; wait; button 決定; wait; entrydialog jump; dialog シナリオ飛び先指定; wait; type 5; button OK; dialog; wait; dshot $out/jump-refused.png; button OK; wait; dialog シナリオ飛び先指定; focus 1160; type 1; dshot $out/jump.png; button OK; wait; entrydialog jump; dialog シナリオ飛び先指定; wait; key esc; wait; entrydialog permit; dialog 特殊機能許可判定; wait; type xyz; dshot $out/permit.png; button どかんか！ボケ; wait; entrydialog rename; dialog 名前変更; wait; type NEWNAME; dshot $out/rename.png; button 決定; wait; entrydialog titleturn; dialog タイトル名・ターン数変更; wait; dshot $out/title-turn.png; button 中止; wait; campaignlist; dialog キャンペーン一覧; wait; wait; dshot $out/campaign-list.png; listclick 1 double; wait; wait; command 57665"
+run 3 "screen 0; entrydialog session; dialog タイトル設定; focus 1133; type $long; check 1135; focus 1136; type bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb; check 1135; fields; dshot $out/session.png; button 決定; until session; entrydialog join; dialog パスワード入力; type SECRET; dshot $out/join.png; button 送信; until join; entrydialog partner; dialog 送信相手選択; dshot $out/partner.png; button 決定; until partner; entrydialog partner; dialog 送信相手選択; cardclick 30 12; button 決定; until partner; entrydialog jump; dialog シナリオ飛び先指定; type 5; button OK; until box; dialog; dshot $out/jump-refused.png; button OK; dialog シナリオ飛び先指定; focus 1160; type 1; dshot $out/jump.png; button OK; until jump; entrydialog jump; dialog シナリオ飛び先指定; key esc; until jump; entrydialog permit; dialog 特殊機能許可判定; type xyz; dshot $out/permit.png; button どかんか！ボケ; until permit; entrydialog rename; dialog 名前変更; type NEWNAME; dshot $out/rename.png; button 決定; until rename; entrydialog titleturn; dialog タイトル名・ターン数変更; dshot $out/title-turn.png; button 中止; until titleturn; campaignlist; dialog キャンペーン一覧; dshot $out/campaign-list.png; listclick 1 double; until campaign list 2; command 57665"
 has "^field 1133 \[a*\] 64 bytes$" "a 65th byte went into the session title"
 has "^field 1136 \[b*\] 32 bytes disabled$" "the password field took a 33rd byte or stayed enabled"
 has "^session 1 title a* password bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb flag 0$" "the session title dialog's values"
@@ -70,7 +70,7 @@ mv "$out/log.txt" "$out/log-entries.txt"
 "$files" prepare "$dir/s" >"$out/prepare.txt" 2>&1 || fail "the files were not prepared: $(cat "$out/prepare.txt")"
 other=$(md5sum <"$dir/s/Data/OTHER.DG2")
 current=$(md5sum <"$dir/s/Data/CUR.DG2")
-run 4 "screen 0; dataconvert; dialog; wait; dshot $out/convert-question.png; button OK; dialog; wait; dshot $out/convert-other.png; button OK; dialog; wait; dshot $out/convert-done.png; button OK; wait; wait; command 57665"
+run 4 "screen 0; dataconvert; until box; dialog; dshot $out/convert-question.png; button OK; until box; dialog; dshot $out/convert-other.png; button OK; until box; dialog; dshot $out/convert-done.png; button OK; until dataconvert done; command 57665"
 has "^box 古いデータを現在の版に変換します。よろしいですか？$" "the conversion did not ask first"
 has "^box .*OTHER.DG2 の版（VR0.50）は変換できません（変換元の版はVR0.99）。$" "the other version was not reported"
 has "^box データの変換が終わりました。$" "the conversion did not end with MsgVerUpEnd1"
@@ -85,7 +85,7 @@ done
 [ "$(md5sum <"$dir/s/Data/CUR.DG2")" = "$current" ] || fail "the current file was rewritten"
 mv "$out/log.txt" "$out/log-convert.txt"
 cp "$dir/s/Data/OLD.DG2" "$dir/first.DG2"
-run 5 "screen 0; dataconvert; dialog; wait; button OK; dialog; wait; button OK; dialog; wait; dshot $out/convert-nothing.png; button OK; wait; wait; command 57665"
+run 5 "screen 0; dataconvert; until box; dialog; button OK; until box; dialog; button OK; until box; dialog; dshot $out/convert-nothing.png; button OK; until dataconvert done; command 57665"
 has "^box 変換が必要なデータはありませんでした。$" "the second run did not end with MsgVerUpEnd0"
 cmp -s "$dir/first.DG2" "$dir/s/Data/OLD.DG2" || fail "the second run rewrote a file"
 mv "$out/log.txt" "$out/log-convert-again.txt"

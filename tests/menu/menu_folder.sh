@@ -1,5 +1,6 @@
 # Shared by the scripts that run the real menu program on a copy of the stage
 # folder. Sourced, not run, once stage and out are set.
+. "$(dirname "$0")/../support/waits.sh"
 
 # prepare_menu_folder TAG: dir becomes a new folder (removed at the exit) with
 # an empty run folder and a copy of the stage folder in "$dir/s"; the pictures
@@ -40,28 +41,15 @@ is_png() {
   [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ]
 }
 
-# running NAME: true while a process runs the copy's program NAME.
-running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/$1" ] && return 0
-  done
-  return 1
-}
-
-# wait_gone: true once neither program of the copy runs, waiting 40 s at most.
-wait_gone() {
-  i=0
-  while { running ZRVGame || running ZRVMenu; } && [ $i -lt 400 ]; do sleep 0.1; i=$((i + 1)); done
-  ! running ZRVGame && ! running ZRVMenu
-}
+# Every run of the copy's menu program goes through run_tree
+# ($VELMORATH_RUN_TREE SECONDS "$dir/s/ZRVMenu"): it ends once the menu
+# program, the battle program it started and the menu program a battle hands
+# back to have all ended, 124 when SECONDS passed first.
 
 # hand_back RECORD: a stand-in battle takes a campaign start and hands back
 # code 7 with the record "outcome finished view next", as one that played its
 # scenario to the end; the next menu program takes it.
 hand_back() {
-  STARTUP_PEER_RECORD="$1" "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
-  i=0
-  while [ $i -lt 100 ] && ! grep -q "^running " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
-  sleep 1
+  STARTUP_PEER_RECORD="$1" "$VELMORATH_RUN_TREE" 30 "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
   rm -f "$dir/run/battle.result" "$dir/run/launch.result"
 }

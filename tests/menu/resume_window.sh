@@ -28,12 +28,11 @@ game="$dir/s/Data/CAMPGAME.DG2"
 campaign="$dir/s/Data/CAMPAIGN.DC2"
 
 # Round 1: the saved campaign game through the title's button, the real battle.
-VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; wait; select $game; wait; wait; wait; dshot $out/resume-dialog.png; key enter" \
+VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; select $game; until preview *(TURN3); dshot $out/resume-dialog.png; key enter" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle-resumed.png" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
-wait_gone || fail "the battle program did not end"
 grep -q "^preview .*(TURN3)" "$out/log.txt" || fail "the information panel did not describe the game"
 grep -q '^launch 3 .*CAMPGAME.DG2 ok$' "$out/log.txt" || fail "the saved game was not resumed"
 grep -q "start command 3 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
@@ -47,11 +46,10 @@ export STARTUP_PEER_BATTLE="0 exit"
 
 # Round 2: the campaign file through Ctrl+O, the difficulty lowered.
 rm -rf "$dir/run"/* 2>/dev/null
-VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; wait; select $campaign; wait; wait; wait; dshot $out/resume-campaign.png; key enter; dialog; wait; dshot $out/question.png; button Yes; dialog キャンペーン設定; check 1106; check 1108; wait; dshot $out/settings.png; button 設定; dialog; wait; dshot $out/warning.png; button OK; screen 3; wait; click 320 240; wait; wait; click 320 240" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; select $campaign; until preview *「; dshot $out/resume-campaign.png; key enter; until box; dialog; dshot $out/question.png; button Yes; dialog キャンペーン設定; check 1106; check 1108; dshot $out/settings.png; button 設定; until box; dialog; dshot $out/warning.png; button OK; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
-wait_gone || fail "the stand-in battle program did not end"
 grep -q "^preview .*「" "$out/log.txt" || fail "the information panel did not describe the campaign file"
 grep -q "^campaign settings 0x081$" "$out/log.txt" || fail "the settings dialog did not give 0x081"
 [ "$(grep -c '^box ' "$out/log.txt")" -eq 2 ] || fail "not the question and the warning"
@@ -66,8 +64,8 @@ mv "$out/log.txt" "$out/log-campaign.txt"
 
 # Round 3: the exit command while the campaign settings dialog stands.
 rm -rf "$dir/run"/* 2>/dev/null
-VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; wait; select $campaign; wait; key enter; dialog; wait; button Yes; dialog キャンペーン設定; check 1106; wait; command 57665; wait; wait; state" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; button Yes; dialog キャンペーン設定; check 1106; command 57665; until close after the open dialogs; state" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code when closed over the settings dialog"
 grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the close did not wait for the dialog"
@@ -77,16 +75,14 @@ mv "$out/log.txt" "$out/log-close-settings.txt"
 
 # Round 4: SIGTERM while the difficulty question stands.
 rm -rf "$dir/run"/* 2>/dev/null
-VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; wait; select $campaign; wait; key enter; dialog; wait; dshot $out/question-signal.png; wait; wait; wait; wait; wait; wait; wait; wait; wait; wait" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1 &
-menu=$!
-i=0
-while ! grep -q "^shot saved $out/question-signal.png" "$out/log.txt" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+# The play stays until the signal's close; the program's number is in its
+# lock file.
+VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; dshot $out/question-signal.png; until close after the open dialogs" \
+  tree_start 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+await_line "$out/log.txt" "^shot saved $out/question-signal.png" 60
 grep -q "^box " "$out/log.txt" 2>/dev/null || fail "no question before the signal"
-for p in /proc/[0-9]*; do
-  [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/s/ZRVMenu" ] && kill -TERM "${p#/proc/}"
-done
-wait $menu
+kill -TERM "$(cat "$dir/run/ZRVMenu.lock")"
+wait "$tree"
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code on SIGTERM over a box"
 grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the signal's close did not wait for the box"

@@ -20,8 +20,8 @@ export STARTUP_PEER_BATTLE="7 exit"
 
 # Round 1: the result scene, then the world situation.
 hand_back "0 0 0x00040000 1"
-VELMORATH_MENU_PLAY="screen 3; wait; wait; wait; wait; shot $out/result-flags.png; wait; wait; wait; wait; click 320 240; wait; wait; shot $out/result.png; state; click 320 240; dialog *の世界情勢; state; command 57665" \
-VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 3; until shown flag rising 1; shot $out/result-flags.png; click 320 240; until shown result page 1; shot $out/result.png; state; click 320 240; dialog *の世界情勢; state; command 57665" \
+VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^start code 7$" "$out/log.txt" || fail "the hand-back was not taken"
@@ -40,8 +40,8 @@ mv "$out/log.txt" "$out/log-result.txt"
 
 # Round 2: the campaign's last scenario: the result scene, then ending 0.
 hand_back "0 1 0x00040000 -1"
-VELMORATH_MENU_PLAY="screen 3; wait; click 320 240; wait; click 320 240; screen 4; wait; click 320 240; wait; wait; shot $out/ending.png; state; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; screen 0; command 57665" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 3; click 320 240; until shown result page 1; click 320 240; screen 4; click 320 240; until shown ending page 1; shot $out/ending.png; state; click 320 240; until shown ending page 2; click 320 240; until shown ending page 3; click 320 240; screen 0; command 57665" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^state screen 4 " "$out/log.txt" || fail "no ending picture"
@@ -50,8 +50,8 @@ mv "$out/log.txt" "$out/log-ending.txt"
 
 # Round 3: a close request during the result scene.
 hand_back "0 0 0x00040000 1"
-VELMORATH_MENU_PLAY="screen 3; wait; command 57665; wait; wait; wait; wait; state; shot $out/closed.png; command 57665" \
-  timeout -k 10 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 3; command 57665; until close refused during a scene; state; shot $out/closed.png; command 57665" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^close refused during a scene$" "$out/log.txt" || fail "the close was not refused"
@@ -62,9 +62,8 @@ mv "$out/log.txt" "$out/log-close.txt"
 # Round 4: a draw whose outcome text runs over two pages: each page is
 # pictured at its click wait, and the second page follows the first.
 hand_back "2 0 0x00040000 1"
-c="wait; wait; click 100 400"
-VELMORATH_MENU_PLAY="screen 3; wait; wait; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; $c; dialog *の世界情勢; state; command 57665" \
-VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 3; until shown result page 1; click 100 400; until shown result page 2; click 100 400; dialog *の世界情勢; state; command 57665" \
+VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^hand-back option 0x00040000 outcome 2 scenario 0$" "$out/log.txt" || fail "not the draw handed back"

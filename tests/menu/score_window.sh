@@ -26,7 +26,7 @@ WRAP
 chmod +x "$dir/s/ZRVReal"
 export VELMORATH_MENU_SCENE_SHOTS="$out"
 run() {
-  timeout -k 10 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
+  "$VELMORATH_RUN_TREE" 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 }
@@ -53,7 +53,7 @@ done
 # Round 2: a close request during the score scene ends it with 1; the program stays.
 rm -f "$out"/duel-*.txt
 export VELMORATH_MENU_SCENE=score VELMORATH_MENU_LOG="$out/log-close.txt"
-VELMORATH_MENU_PLAY="screen 6; command 57665; wait; state; command 57665" run 2
+VELMORATH_MENU_PLAY="screen 6; command 57665; until close refused during a scene; until scene score ended; state; command 57665" run 2
 grep -q "^close refused during a scene$" "$out/log-close.txt" || fail "the close was not refused"
 grep -q "^scene score ended 1$" "$out/log-close.txt" || fail "the score scene did not end with 1"
 grep -q "^state screen 6 " "$out/log-close.txt" || fail "the program did not stay on the picture"
@@ -63,8 +63,7 @@ rm -f "$out"/duel-*.txt
 # two at one place), each summary pictured once written, and one travelling
 # dot, to the third.
 export VELMORATH_MENU_SCENE=summary VELMORATH_MENU_LOG="$out/log-summary.txt"
-w8="wait; wait; wait; wait; wait; wait; wait; wait"
-VELMORATH_MENU_PLAY="screen 3; $w8; shot $out/summary-early.png; $w8; shot $out/summary-later.png; $w8; shot $out/summary.png; state; screen 0; command 57665" run 3
+VELMORATH_MENU_PLAY="screen 3; until shown summary 0; shot $out/summary-early.png; until shown summary 1; shot $out/summary-later.png; until shown summary 2; shot $out/summary.png; state; screen 0; command 57665" run 3
 grep -q "^scene summary ended 0$" "$out/log-summary.txt" || fail "the summary did not run to its end"
 [ "$(grep '^shown summary' "$out/log-summary.txt" | tr '\n' '/')" = "shown summary 0/shown summary 1/shown summary 2/" ] ||
   fail "not the three summaries"
@@ -94,7 +93,7 @@ cmp -s "$out/card-0.png" "$out/no-duel/card-0.png" && fail "no kill marks on the
 
 # Round 6: the ending background until a click.
 export VELMORATH_MENU_SCENE=background VELMORATH_MENU_LOG="$out/log-background.txt"
-VELMORATH_MENU_PLAY="screen 6; wait; wait; wait; wait; wait; wait; click 320 240; screen 0; command 57665" run 6
+VELMORATH_MENU_PLAY="screen 6; until shown background page 1; click 320 240; screen 0; command 57665" run 6
 grep -q "^shown background page 1$" "$out/log-background.txt" || fail "the background did not wait for a click"
 grep -q "^scene background ended 0$" "$out/log-background.txt" || fail "the click did not end the background"
 for f in card-0 medal-0 card-1 medal-1 summary summary-0 summary-1 summary-2 dot-2 logo-0-white logo-0-white-half logo-0-half background-page-1 no-duel/medal-0; do

@@ -24,13 +24,13 @@ prepare_menu_folder vsi
 use_battle_stand_in "$peer"
 export STARTUP_PEER_BATTLE="7 exit"
 # The result scene played to its end by two clicks.
-result="screen 3; wait; wait; click 320 240; wait; wait; click 320 240"
+result="screen 3; click 320 240; until shown result page 1; click 320 240"
 
 # Round 1: the world situation, a city, the flags, the save, the question
 # and the end.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
-VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; wait; wait; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; wait; wait; sshot $out/city.png; move 5 5; wait; city 1; wait; wait; flags; button 旗表示変更; dialog 国旗表示設定; wait; dshot $out/flag-settings.png; button 全解除; wait; wait; flags; sshot $out/no-flags.png; button 全選択; wait; wait; flags; button 終了; wait; dialog *の世界情勢; button ゲーム継続; dialog; wait; dshot $out/leave-question.png; button Cancel; wait; dialog *の世界情勢; button データ保存; dialog; wait; wait; dshot $out/save.png; key enter; dialog Velmorath; wait; dshot $out/save-create.png; button Yes; wait; wait; wait; dialog *の世界情勢; button ゲーム終了; wait; wait; wait" \
-  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; until city popup; sshot $out/city.png; move 5 5; city 1; until city popup; flags; button 旗表示変更; dialog 国旗表示設定; dshot $out/flag-settings.png; button 全解除; until flag mask; flags; sshot $out/no-flags.png; button 全選択; until flag mask; flags; button 終了; dialog *の世界情勢; button ゲーム継続; until box; dialog; dshot $out/leave-question.png; button Cancel; until situation action 0; dialog *の世界情勢; button データ保存; until save proposed; dialog; dshot $out/save.png; key enter; until box; dialog; dshot $out/save-create.png; button Yes; until situation saved; dialog *の世界情勢; button ゲーム終了; until situation action 4" \
+  "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^world situation .*の世界情勢 missing 1$" "$out/log.txt" || fail "no world situation with 1 city missing after the result scene"
@@ -57,8 +57,8 @@ mv "$out/log.txt" "$out/log-situation.txt"
 # Round 2: "ゲーム継続" without saving, answered OK: the briefing, then the
 # next scenario's battle with the record.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
-VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; dialog; wait; button OK; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240; wait; wait; click 320 240" \
-  VELMORATH_MENU_SCENE_SHOTS="$out" timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; until box; dialog; button OK; until situation action 3; click 320 240; until shown briefing page 1; click 320 240" \
+  VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not continue"
@@ -66,8 +66,6 @@ grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not sta
 [ "$(sed -n -e 's/^shown \(briefing page 1\)$/\1/p' -e 's/^\(launch 5\) .*/\1/p' "$out/log.txt" | tr '\n' '/')" = "briefing page 1/launch 5/" ] ||
   fail "no briefing before the next scenario's start"
 # The battle took the campaign command with the record: its next scenario.
-i=0
-while [ $i -lt 100 ] && ! grep -q "^found title " "$dir/run/battle.result" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
 grep -q "^found command 5$" "$dir/run/battle.result" && grep -q "^found param .* next 1$" "$dir/run/battle.result" ||
   fail "the battle did not get the campaign command with the record: $(cat "$dir/run/battle.result" 2>/dev/null)"
 mv "$out/log.txt" "$out/log-continue.txt"
@@ -78,8 +76,8 @@ mv "$out/log.txt" "$out/log-continue.txt"
 export VELMORATH_SHM_SUFFIX=".vsg$$"
 "$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
 rows=$(sed -n 's/^rows //p' "$out/guide.txt")
-VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; wait; guiderows; dshot $out/guide.png; guideheader 0; wait; guiderows; guideheader 1; wait; guiderows; guideheader 1; wait; guiderows; guideheader 0; wait; guiderows; guiderclick 0; wait; wait; guiderclick 1; wait; wait; guiderclick 2; wait; wait; guiderclick 3; wait; wait; wait; wait; sshot $out/popups.png; guiderclick 4; dialog; wait; dshot $out/fifth.png; button OK; wait; guiderclick 1; wait; wait; key esc; wait; wait; guiderclick 4; wait; wait; guideclose; wait; wait; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); wait; guiderows; guiderclick 0; wait; wait; command 57665; wait; wait" \
-  timeout -k 10 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); guiderows; dshot $out/guide.png; guideheader 0; until guide sorted; guiderows; guideheader 1; until guide sorted; guiderows; guideheader 1; until guide sorted; guiderows; guideheader 0; until guide sorted; guiderows; guiderclick 0; until popup 0 type; guiderclick 1; until popup 1 type; guiderclick 2; until popup 2 type; guiderclick 3; until popup 3 type; sshot $out/popups.png; guiderclick 4; until box; dialog; dshot $out/fifth.png; button OK; guiderclick 1; until popup * focused; key esc; until popup 1 closed; guiderclick 4; until popup 1 type; guideclose; until guide written; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); guiderows; guiderclick 0; until popup 0 type; command 57665" \
+  "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 [ "$(grep -c "^guide 兵器図鑑 ($rows)$" "$out/log.txt")" -eq 2 ] || fail "the encyclopedia did not open twice with $rows rows"
@@ -107,8 +105,8 @@ mv "$out/log.txt" "$out/log-guide.txt"
 
 # Round 4: no guide: the stop box and no dialog.
 rm -f "$dir/s/Data/WpGuide2.ADW"
-VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog; wait; button OK; wait; command 57665" \
-  timeout -k 10 60 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; until box; dialog; button OK; command 57665" \
+  "$VELMORATH_RUN_TREE" 60 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
 grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
 grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
 mv "$out/log.txt" "$out/log-noguide.txt"

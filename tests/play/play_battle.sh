@@ -73,24 +73,20 @@ if [ -f "$load" ]; then
   command=3
   start="$dir/Data\\$file"
 fi
+# The stand-in menu starts the battle program and is done once the battle has
+# taken over; run_tree waits for both, PLAY_SECONDS at most for playing the
+# script and ending.
 # shellcheck disable=SC2086
-"$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
+"$VELMORATH_RUN_TREE" "${PLAY_SECONDS:-260}" "$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
 code=$?
+if [ "$code" -eq 124 ]; then
+  cat "$dir/out.txt"
+  echo "the battle program did not end"
+  exit 1
+fi
 if [ "$code" -ne 0 ]; then
   cat "$dir/out.txt"
   echo "the stand-in menu failed to launch the battle program: $code"
-  exit 1
-fi
-# PLAY_SECONDS: how long the program may take to play the script and end, by
-# the clock: on a busy machine each look at the processes takes a while too.
-deadline=$(( $(date +%s) + ${PLAY_SECONDS:-260} ))
-while battle_running "$dir" && [ "$(date +%s)" -lt $deadline ]; do sleep 0.1; done
-if battle_running "$dir"; then
-  cat "$dir/out.txt"
-  echo "the battle program did not end"
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/ZRVGame" ] && kill "${p#/proc/}"
-  done
   exit 1
 fi
 cat "$log" 2>/dev/null

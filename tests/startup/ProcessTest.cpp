@@ -122,8 +122,9 @@ TEST_F(TwoProcesses, AMissingBattleProgramIsReportedAndTheBlockRestored)
 {
     EXPECT_EQ(Run("startup_peer", {"launch", "4", "SAMPLE01.SC2"}), 1);
     std::vector<std::string> launch = Results("launch");
-    ASSERT_EQ(launch.size(), 2u) << Joined(launch);
+    ASSERT_EQ(launch.size(), 3u) << Joined(launch);
     EXPECT_EQ(launch[1], "launch-failed No such file or directory command 1");
+    EXPECT_EQ(launch[2], "done 1");
 }
 
 

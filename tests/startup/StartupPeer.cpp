@@ -172,6 +172,7 @@ int RunLaunch(uint32_t command, const std::string& path, bool allComputer)
     uint32_t now = 0;
     menu.Block().ReadU32(0, now);
     Record("launch", started ? std::string("launched") : "launch-failed " + why + " command " + std::to_string(now));
+    if (started) Record("launch", "battle pid " + std::to_string(menu.LaunchedBattlePid()));
     if (started) {
         // Either the battle program asks this one to close, or it ends first:
         // a launch that came to nothing.
@@ -318,7 +319,12 @@ int main(int argc, char** argv)
         return RunBattle(code, mode);
     }
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "launch") == 0) {
-        return RunLaunch(static_cast<uint32_t>(std::atoi(argv[2])), argv[3], argc == 5 && std::strcmp(argv[4], "cpu") == 0);
+        // The last line says the stand-in menu is done: a script that runs
+        // it in the background waits for it.
+        const int code =
+            RunLaunch(static_cast<uint32_t>(std::atoi(argv[2])), argv[3], argc == 5 && std::strcmp(argv[4], "cpu") == 0);
+        Record("launch", "done " + std::to_string(code));
+        return code;
     }
     if (argc == 4 && std::strcmp(argv[1], "battle") == 0) {
         return RunBattle(static_cast<uint32_t>(std::atoi(argv[2])), argv[3]);

@@ -16,29 +16,28 @@ cp -r "$stage/Scenario" "$dir/" || exit 2
 for f in "$stage"/*.pxs "$stage"/*.PXS "$stage"/*.PLB; do cp "$f" "$dir/"; done
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vcs$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0
-"$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
-code=$?
-if [ "$code" -ne 0 ]; then
+# The first paint of the map says when the window stands.
+export VELMORATH_STARTUP_TIMES=1
+. "$(dirname "$0")/../support/waits.sh"
+tree_start 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
+await_line "$dir/run/launch.result" '^done ' 60
+code=$(sed -n 's/^done //p' "$dir/run/launch.result" 2>/dev/null)
+if [ "$code" != 0 ]; then
   cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
   echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
-battle() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/ZRVGame" ] && { echo "${p#/proc/}"; return 0; }
-  done
-  return 1
-}
-i=0
-until grep -q 'start command 4 taken' "$dir/log.txt" || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
-pid=$(battle) || { cat "$dir/log.txt"; echo "the battle program is not running"; exit 1; }
-sleep 1
+pid=$(sed -n 's/^battle pid //p' "$dir/run/launch.result")
+if ! await_line "$dir/log.txt" 'first frame' 60 || [ -z "$pid" ]; then
+  cat "$dir/log.txt"
+  echo "the battle program shows no map"
+  exit 1
+fi
 kill -s "$sig" "$pid"
-i=0
-while battle >/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+wait "$tree"
+code=$?
 cat "$dir/log.txt"
-if battle >/dev/null; then
-  kill -9 "$pid"
+if [ "$code" -eq 124 ]; then
   echo "the battle program did not end on $sig"
   exit 1
 fi

@@ -29,14 +29,14 @@ near() {
 # movie plays at step 7 (a click then is not taken), the dialog waits for a
 # click at step 0 with the movie looping. The colours come from the picture
 # the grab before them saved.
-play="screen 0; screensize; movie_title 1; waitmovie title 7; wait; screenclick 40 40; movie_state"
+play="screen 0; screensize; movie_title 1; waitmovie title 7; waitpicture; screenclick 40 40; movie_state"
 play="$play; grab $out/title_mid_movie.png; pixel 155 168 868 168 60 48"
 play="$play; waitmovie title 0; movie_state; grab $out/title_waiting.png"
 play="$play; screenclick 40 40; waitmovie title done; movie_state; state; shot $out/title_after.png"
 # A full-screen movie after the title in the same run shows its picture too.
-play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; wait; grab $out/title_then_fullscreen.png"
+play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; waitpicture; grab $out/title_then_fullscreen.png"
 play="$play; pixel 27 96 1000 740; waitmovie over; command 57665"
-VELMORATH_MENU_PLAY="$play" "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_PLAY="$play" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^shot saved $out/title_after.png$" "$log" || fail "the play did not run to its end"
@@ -63,12 +63,12 @@ mv "$log" "$out/log-title.txt"
 # Three plays, each started once the one before is over: ended by a close
 # request of the menu's window (which only ends the movie), by Esc, and by
 # its own end; then a close request ends the program.
-play="screen 0; movie_fullscreen Hs410622.AVI; waitmovie playing; wait; grab $out/fullscreen_movie.png"
+play="screen 0; movie_fullscreen Hs410622.AVI; waitmovie playing; waitpicture; grab $out/fullscreen_movie.png"
 play="$play; pixel 27 96 1000 740; command 57665; waitmovie over; state"
 play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; key esc; waitmovie over; shot $out/after_esc.png"
 play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; waitmovie over; state; shot $out/after_end.png"
 play="$play; command 57665"
-VELMORATH_MENU_PLAY="$play" "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+VELMORATH_MENU_PLAY="$play" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 grep -q "^shot saved $out/after_end.png$" "$log" || fail "the play did not run to its end"

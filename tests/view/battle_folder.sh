@@ -1,6 +1,7 @@
 # Shared by the scripts that start the battle program the way the menu
-# program does: a program folder of its own with the staged files, and a
-# test whether the program of that folder still runs. Sourced, not run.
+# program does: a program folder of its own with the staged files, and the
+# start of the program with a wait for its end. Sourced, not run.
+. "$(dirname "$0")/../support/waits.sh"
 
 # prepare_battle_folder STAGE_FOLDER STARTUP_PEER DIR: DIR gets the battle
 # program, the stand-in menu (as ZRVMenu), the data library, the scenarios
@@ -13,35 +14,37 @@ prepare_battle_folder() {
   for f in "$1"/*.pxs "$1"/*.PXS "$1"/*.PLB; do cp "$f" "$3/"; done
 }
 
-# battle_running DIR: true while a process runs DIR's copy of the program.
-battle_running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$1/ZRVGame" ] && return 0
-  done
-  return 1
-}
-
-# launch_battle DIR: the stand-in menu of DIR starts DIR's program with a new
-# campaign of the first sample scenario, as the menu program does; its
-# output goes to DIR/log.txt and is shown when the start fails.
+# launch_battle DIR [SECONDS]: the stand-in menu of DIR starts DIR's program
+# with a new campaign of the first sample scenario, as the menu program does,
+# and returns once the battle program has taken over (the stand-in menu is
+# done); the battle runs on, at most SECONDS (120) from the start. The stand-in
+# menu's output goes to DIR/log.txt and is shown when the start fails.
 launch_battle() {
-  "$1/startup_peer" launch 4 "$1/Scenario\\SAMPLE01.SC2" >"$1/log.txt" 2>&1
-  code=$?
-  [ "$code" -eq 0 ] && return 0
+  tree_start "${2:-120}" "$1/startup_peer" launch 4 "$1/Scenario\\SAMPLE01.SC2" >"$1/log.txt" 2>&1
+  if ! await_line "$1/run/launch.result" '^done ' "${2:-120}"; then
+    cat "$1/log.txt" "$1"/run/*.result 2>/dev/null
+    echo "the stand-in menu did not finish the launch"
+    return 1
+  fi
+  code=$(sed -n 's/^done //p' "$1/run/launch.result")
+  [ "$code" = 0 ] && return 0
   cat "$1/log.txt" "$1"/run/*.result 2>/dev/null
   echo "the stand-in menu failed to launch the battle program: $code"
   return 1
 }
 
-# await_battle_closed DIR: true when DIR's program is gone within ten
-# seconds; otherwise it is killed and the test fails.
+# await_battle_closed: true once the battle program that launch_battle
+# started has ended, with whatever it started; false when it had to be ended
+# at the time limit.
 await_battle_closed() {
-  i=0
-  while battle_running "$1" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  battle_running "$1" || return 0
+  wait "$tree"
+  [ $? -ne 124 ] && return 0
   echo "the battle program did not close"
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$1/ZRVGame" ] && kill "${p#/proc/}"
-  done
   return 1
+}
+
+# battle_pid DIR: the process of the battle program the stand-in menu of DIR
+# started.
+battle_pid() {
+  sed -n 's/^battle pid //p' "$1/run/launch.result" 2>/dev/null
 }

@@ -18,19 +18,17 @@ prepare_battle_folder "$stage" "$peer" "$dir" || exit 2
 rm -f "$out"
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vbw$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out"
-"$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
+# The battle program closes the menu at once and carries on alone until it
+# has shown the map: run_tree waits for both.
+"$VELMORATH_RUN_TREE" 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
 code=$?
 cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
-if [ "$code" -ne 0 ]; then
-  echo "the stand-in menu failed to launch the battle program: $code"
+if [ "$code" -eq 124 ]; then
+  echo "the battle program did not end"
   exit 1
 fi
-# The battle program closes the menu at once and carries on alone until it
-# has shown the map: wait until no process runs its copy.
-i=0
-while battle_running "$dir" && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
-if battle_running "$dir"; then
-  echo "the battle program did not end"
+if [ "$code" -ne 0 ]; then
+  echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
 conf="$dir/cfg/Quillbarrow/Velmorath.conf"

@@ -26,23 +26,15 @@ rm -rf "$out"
 mkdir -p "$out"
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vow$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_ORDER_TEST="$out"
-"$dir/startup_peer" launch 4 "$dir/Scenario\\CLASH.SC2" >"$dir/log.txt" 2>&1
+"$VELMORATH_RUN_TREE" 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\CLASH.SC2" >"$dir/log.txt" 2>&1
 code=$?
 cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
-if [ "$code" -ne 0 ]; then
-  echo "the stand-in menu failed to launch the battle program: $code"
+if [ "$code" -eq 124 ]; then
+  echo "the battle program did not end"
   exit 1
 fi
-running() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/ZRVGame" ] && return 0
-  done
-  return 1
-}
-i=0
-while running && [ $i -lt 900 ]; do sleep 0.1; i=$((i + 1)); done
-if running; then
-  echo "the battle program did not end"
+if [ "$code" -ne 0 ]; then
+  echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
 log="$out/orders.log"

@@ -14,6 +14,7 @@
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
+#include "platform/core/Pace.h"
 
 namespace zrv {
 namespace {
@@ -105,7 +106,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
             if (view != nullptr) view->PlayDialogSound(effect);
         }
         if (s.repaint) repaint();
-        if (s.startTimer && !timer.IsRunning() && !timer.Start(kTickMs)) model.TimerFailed();
+        if (s.startTimer && !timer.IsRunning() && !timer.Start(platform::PacedMs(kTickMs))) model.TimerFailed();
         if (model.Finished()) end();
     };
     auto choose = [&](int choice) {

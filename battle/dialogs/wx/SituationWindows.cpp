@@ -25,6 +25,7 @@
 #include "foundation/DataLibrary.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/SurfaceCanvas.h"
+#include "platform/core/Pace.h"
 
 namespace zrv {
 
@@ -375,7 +376,7 @@ void HistoryPopup::ShowEvent(const HISTORYSTRUCT& event, bool longForm)
     Show();
     Raise();
     PaintNow();
-    m_timer.Start(50);
+    m_timer.Start(platform::PacedMs(50));
 }
 
 void HistoryPopup::PaintNow()
@@ -397,7 +398,7 @@ void HistoryPopup::OnTick()
 void HistoryPopup::StepDisplay()
 {
     m_model.StepDisplay();
-    if (m_model.TimerRunning() && !m_timer.IsRunning()) m_timer.Start(50);
+    if (m_model.TimerRunning() && !m_timer.IsRunning()) m_timer.Start(platform::PacedMs(50));
     PaintNow();
 }
 

@@ -4,6 +4,8 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include "platform/core/Busy.h"
+#include "platform/core/Pace.h"
 
 namespace zrv {
 
@@ -43,14 +45,15 @@ bool WxWaitService::WaitTicks(int ticks, unsigned periodMs)
     if (ticks <= 0) return false;
     if (wxTheApp == nullptr || wxEventLoopBase::GetActive() == nullptr) {
         // No loop runs yet: nothing could ask for a stop meanwhile.
-        wxMilliSleep(static_cast<unsigned long>(ticks) * periodMs);
+        wxMilliSleep(static_cast<unsigned long>(ticks) * static_cast<unsigned long>(platform::PacedMs(static_cast<int>(periodMs))));
         return StopRequested();
     }
     // A loop of its own: it sleeps in the event loop until the timer's tick
     // and runs every event that comes meanwhile.
+    const platform::BusyScope busy;
     wxGUIEventLoop loop;
     TickTimer timer(loop, ticks, [this] { return StopRequested(); });
-    timer.Start(static_cast<int>(periodMs));
+    timer.Start(platform::PacedMs(static_cast<int>(periodMs)));
     loop.Run();
     timer.Stop();
     return timer.Stopped() || StopRequested();

@@ -8,6 +8,7 @@
 
 #include "platform/wx/Screenshot.h"
 #include "standins/zrvreal/RealScene.h"
+#include "platform/core/Pace.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ public:
         panel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Close(); });
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Close(); });
         SetClientSize(kRealWindowWidth, kRealWindowHeight);
-        m_timer.StartOnce(kShowMilliseconds);
+        m_timer.StartOnce(platform::PacedMs(kShowMilliseconds));
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "menu/wx/MoviePlayOps.h"
+#include "menu/play/MoviePlayOps.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -12,8 +12,9 @@
 
 #include "menu/MenuApp.h"
 #include "menu/wx/MenuFrame.h"
-#include "menu/wx/MenuTestPlayer.h"
+#include "menu/play/MenuTestPlayer.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/ScriptPlayer.h"
 
 namespace zrv::menu {
 
@@ -123,8 +124,8 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         return a.size() >= 2;
     });
     RegisterPlayOperation("screenclick", [](const Args& a) {
-        wxUIActionSimulator sim;
-        return sim.MouseMove(Number(a, 0, 0), Number(a, 1, 0)) && sim.MouseClick();
+        platform::ScriptPlayer::ClickAt(Number(a, 0, 0), Number(a, 1, 0), false);
+        return true;
     });
     RegisterPlayOperation("screenmove", [](const Args& a) {
         wxUIActionSimulator sim;

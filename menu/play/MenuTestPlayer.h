@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuPlayLog.h"
+
 namespace zrv {
 class CZRKMenuApp;
 }
@@ -24,13 +26,15 @@ class CZRKMenuApp;
 namespace zrv::menu {
 
 class CMainFrame;
+class WxMenuChildDialogs;
 
 // An operation gets its words after the name; false stops the play.
 using PlayOperation = std::function<bool(const std::vector<std::string>& args)>;
 void RegisterPlayOperation(const std::string& name, PlayOperation op);
 
-// Appends a line to the play log (nothing without VELMORATH_MENU_LOG).
-void PlayLog(const std::string& line);
+// The operations of the program's own windows (movies, carried dialogs, the
+// windows between campaign scenarios), beside the player's own.
+void RegisterProgramOperations(CMainFrame& frame, CZRKMenuApp& app, WxMenuChildDialogs& childDialogs);
 
 // Takes the lists from the environment (so the battle program and later menus
 // do not inherit them) and hands the second one on through app.

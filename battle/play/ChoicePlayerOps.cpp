@@ -1,4 +1,4 @@
-#include "battle/view/wx/ChoicePlayerOps.h"
+#include "battle/play/ChoicePlayerOps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"

@@ -1,4 +1,4 @@
-#include "battle/view/wx/PlacementPlayerOps.h"
+#include "battle/play/PlacementPlayerOps.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -12,7 +12,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "foundation/DataLibrary.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"

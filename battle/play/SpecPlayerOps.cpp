@@ -1,4 +1,4 @@
-#include "battle/view/wx/SpecPlayerOps.h"
+#include "battle/play/SpecPlayerOps.h"
 
 #include <wx/notebook.h>
 #include <wx/toplevel.h>
@@ -12,7 +12,7 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"

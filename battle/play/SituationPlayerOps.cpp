@@ -1,4 +1,4 @@
-#include "battle/dialogs/wx/SituationPlayerOps.h"
+#include "battle/play/SituationPlayerOps.h"
 
 #include <cstdlib>
 #include <string>
@@ -266,11 +266,15 @@ void RegisterSituationOperations(ScriptPlayer& player, SituationWindows& windows
         const long now = wxGetLocalTimeMillis().ToLong();
         if (started == 0) started = now;
         HistoryPopup* p = s->Popup();
-        const int want = Arg(w, 0, 0);
-        if (p != nullptr && (want == 0 ? p->Model().Done() : p->Model().State() == want)) {
-            started = 0;
-            platform::PlayLog("history popup reached " + std::to_string(want));
-            return Step::Done;
+        if (!w.empty() && w[0] == "gone") {
+            if (p == nullptr) return started = 0, Step::Done;
+        } else {
+            const int want = Arg(w, 0, 0);
+            if (p != nullptr && (want == 0 ? p->Model().Done() : p->Model().State() == want)) {
+                started = 0;
+                platform::PlayLog("history popup reached " + std::to_string(want));
+                return Step::Done;
+            }
         }
         if (now - started > Arg(w, 1, 30000)) {
             started = 0;

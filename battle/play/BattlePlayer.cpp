@@ -1,4 +1,4 @@
-#include "battle/view/wx/BattlePlayer.h"
+#include "battle/play/BattlePlayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/ScriptPlayer.h"

@@ -16,7 +16,8 @@
 //                        bar and its screen place
 //   history <event> [long]  shows the event in the popup (as the view's
 //                        presentation would, without its wait)
-//   historywait <state> [ms]  waits for the popup's display state (0: done)
+//   historywait <state> [ms]  waits for the popup's display state (0: done;
+//                        "gone": the popup has gone)
 //   historyclick         clicks the middle of the popup's screen and logs
 //                        whether everything had appeared
 //   historystate         logs whether the popup is shown, and its state

@@ -1,4 +1,4 @@
-#include "battle/view/wx/TablePlayerOps.h"
+#include "battle/play/TablePlayerOps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FileSettings.h"
@@ -39,9 +39,7 @@ platform::FullRowListCtrl* FindList(wxWindow* w)
 
 void RightClickAt(const wxPoint& screen)
 {
-    wxUIActionSimulator sim;
-    sim.MouseMove(screen.x, screen.y);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ScriptPlayer::ClickAt(screen.x, screen.y, false, wxMOUSE_BTN_RIGHT);
 }
 
 // The shown top-level window whose caption starts with prefix (UTF-8).

@@ -1,4 +1,4 @@
-#include "menu/wx/MenuTestPlayer.h"
+#include "menu/play/MenuTestPlayer.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -10,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
@@ -21,6 +22,9 @@
 #include <sstream>
 
 #include "menu/MenuApp.h"
+#include "menu/play/CarriedPlayOps.h"
+#include "menu/play/ChildDialogPlayOps.h"
+#include "menu/play/MoviePlayOps.h"
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
 #include "platform/wx/KeyInput.h"
@@ -44,31 +48,119 @@ std::string& PendingList()
     return list;
 }
 
-std::vector<std::vector<std::string>> ParseList(const std::string& list)
+// The list's steps, one a line for the player.
+std::vector<std::string> ParseList(const std::string& list)
 {
-    std::vector<std::vector<std::string>> steps;
+    std::vector<std::string> steps;
     std::stringstream all(list);
     std::string step;
     while (std::getline(all, step, ';')) {
-        std::stringstream words(step);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (!w.empty()) steps.push_back(std::move(w));
+        if (step.find_first_not_of(" \t") != std::string::npos) steps.push_back(step);
     }
     return steps;
 }
 
-// Runs the steps one per timer tick, so that each event is handled before the next.
-class Player : public wxTimer, public wxModalDialogHook {
+// Whether line begins with pattern, in which "*" stands for any run of
+// characters.
+bool BeginsWith(const std::string& line, const std::string& pattern)
+{
+    size_t at = 0;
+    size_t from = 0;
+    bool first = true;
+    while (from <= pattern.size()) {
+        const size_t star = pattern.find('*', from);
+        const std::string part = pattern.substr(from, star == std::string::npos ? std::string::npos : star - from);
+        if (first) {
+            if (line.compare(0, part.size(), part) != 0) return false;
+            at = part.size();
+            first = false;
+        } else if (!part.empty()) {
+            const size_t found = line.find(part, at);
+            if (found == std::string::npos) return false;
+            at = found + part.size();
+        }
+        if (star == std::string::npos) break;
+        from = star + 1;
+    }
+    return true;
+}
+
+// The lines of the play log as it grows, read from its file, so that a wait
+// also finds what the program logged before the wait began.
+class LogLines {
 public:
-    Player(CMainFrame& frame, CZRKMenuApp& app, std::vector<std::vector<std::string>> steps)
-        : m_frame(frame), m_app(app), m_steps(std::move(steps))
+    const std::vector<std::string>& Lines()
+    {
+        const char* path = std::getenv("VELMORATH_MENU_LOG");
+        if (path == nullptr || *path == '\0') return m_lines;
+        std::ifstream in(path);
+        if (!in) return m_lines;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < m_read) {
+            // A new file (the test moved the old one away).
+            m_read = 0;
+            m_lines.clear();
+            m_partial.clear();
+        }
+        in.seekg(m_read);
+        std::string chunk(static_cast<size_t>(size - m_read), '\0');
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        m_read += in.gcount();
+        chunk.resize(static_cast<size_t>(in.gcount()));
+        for (char c : chunk) {
+            if (c == '\n') {
+                m_lines.push_back(m_partial);
+                m_partial.clear();
+            } else {
+                m_partial += c;
+            }
+        }
+        return m_lines;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    std::string m_partial;
+    std::streamoff m_read = 0;
+};
+
+// Plays the steps on the platform's player: each waits for what it needs and
+// the program handles each before the next.
+class Player : public wxModalDialogHook {
+public:
+    Player(CMainFrame& frame, CZRKMenuApp& app, std::vector<std::string> steps) : m_frame(frame), m_app(app)
     {
         RegisterOwn();
         RegisterDialogOps();
         wxModalDialogHook::Register();
+        m_player.SetLog([](const std::string& line) { PlayLog(line); });
+        m_player.SetLines(std::move(steps));
+        for (const auto& [name, op] : Registry()) {
+            m_player.Register(name, [op](const Words& w, std::string& error) {
+                if (op(w)) return Step::Done;
+                error = "did not succeed";
+                return Step::Failed;
+            });
+        }
+        RegisterWaits();
     }
     ~Player() override { wxModalDialogHook::Unregister(); }
+    void Start()
+    {
+        m_player.Start([this](bool ok) {
+            if (ok) {
+                PlayLog("play done");
+                return;
+            }
+            // A step that failed ends the program at once: nothing after it
+            // would show what the test looks for, and a program left running
+            // would only wait for its time limit.
+            std::fprintf(stderr, "ZRVMenu: the test play failed (see the play log)\n");
+            std::fflush(stderr);
+            std::_Exit(kExitPlayFailed);
+        });
+    }
     // The modal dialog shown now (a file dialog of the platform is one too).
     int Enter(wxDialog* dialog) override
     {
@@ -79,28 +171,48 @@ public:
     {
         if (m_modal == dialog) m_modal = nullptr;
     }
-    void Notify() override
+
+private:
+    using Step = platform::ScriptPlayer::Step;
+    using Words = platform::ScriptPlayer::Words;
+    static constexpr int kExitPlayFailed = 70;
+
+    static std::string Joined(const Words& w)
     {
-        if (m_next >= m_steps.size()) {
-            Stop();
-            PlayLog("play done");
-            return;
+        std::string out;
+        for (size_t i = 0; i < w.size(); ++i) out += (i > 0 ? " " : "") + w[i];
+        return out;
+    }
+    // A wait: done (logged as what) once ready, else again at the next tick
+    // until limitMs have passed since the step began.
+    Step Await(bool ready, const std::string& what, long limitMs, std::string& error)
+    {
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (m_waitStarted == 0) m_waitStarted = now;
+        if (ready) {
+            m_waitStarted = 0;
+            PlayLog(what);
+            return Step::Done;
         }
-        const std::vector<std::string>& step = m_steps[m_next++];
-        // "dialog <caption>" waits (up to 20 s) for a shown window with that
-        // caption (no caption: any dialog), which the dialog operations below
-        // then act on.
-        if (step[0] == "dialog") {
-            std::string caption;
-            for (size_t i = 1; i < step.size(); ++i) caption += (i > 1 ? " " : "") + step[i];
+        if (now - m_waitStarted <= limitMs) return Step::Again;
+        m_waitStarted = 0;
+        error = "timed out waiting for " + what;
+        return Step::Failed;
+    }
+    void RegisterWaits()
+    {
+        // "dialog <caption>" waits for a shown window with that caption (no
+        // caption: any dialog; "*tail": a caption that ends so), which the
+        // dialog operations then act on.
+        m_player.Register("dialog", [this](const Words& w, std::string& error) {
+            const std::string caption = Joined(w);
             wxTopLevelWindow* found = nullptr;
             if (m_modal != nullptr && (caption.empty() || m_modal->GetTitle().utf8_string() == caption)) {
                 found = m_modal;
             } else if (caption.size() > 1 && caption[0] == '*') {
-                // "*tail": a shown window whose caption ends so.
                 const std::string tail = caption.substr(1);
-                for (wxWindow* w : wxTopLevelWindows) {
-                    auto* t = wxDynamicCast(w, wxTopLevelWindow);
+                for (wxWindow* win : wxTopLevelWindows) {
+                    auto* t = wxDynamicCast(win, wxTopLevelWindow);
                     const std::string title = t != nullptr ? t->GetTitle().utf8_string() : std::string();
                     if (t != nullptr && t->IsShown() && title.size() >= tail.size() &&
                         title.compare(title.size() - tail.size(), tail.size(), tail) == 0)
@@ -109,73 +221,55 @@ public:
             } else if (!caption.empty()) {
                 found = platform::ScriptPlayer::FindShownWindow(caption);
             }
-            if (wxTopLevelWindow* w = found) {
-                m_dialog = w;
-                m_waited = 0;
-                PlayLog("dialog " + caption);
-                if (caption.size() > 1 && caption[0] == '*') PlayLog("caption " + w->GetTitle().utf8_string());
-            } else if (++m_waited < 40) {
-                --m_next;
-            } else {
-                PlayLog("play failed dialog " + caption);
-                Stop();
-            }
-            return;
-        }
-        // "screen <n>" waits (up to 30 s) until the view shows screen state n.
-        if (step[0] == "screen" && step.size() > 1) {
+            if (found != nullptr) m_dialog = found;
+            const Step step = Await(found != nullptr, "dialog " + caption, 20000, error);
+            if (step == Step::Done && caption.size() > 1 && caption[0] == '*')
+                PlayLog("caption " + found->GetTitle().utf8_string());
+            return step;
+        });
+        // "screen <n>" waits until the view shows screen state n.
+        m_player.Register("screen", [this](const Words& w, std::string& error) {
+            if (w.empty()) return error = "no screen", Step::Failed;
             CZRKMenuView* view = m_app.View();
-            Await(view != nullptr && view->ScreenState() == std::atoi(step[1].c_str()), "screen " + step[1]);
-            return;
-        }
-        // "waitmovie <what>" waits (up to 30 s) for the movies: "title <n>"
-        // (the title dialog at step n), "title done" (its sequence over),
-        // "playing" (a full-screen movie runs), "over" (none runs).
-        if (step[0] == "waitmovie" && step.size() > 1) {
+            return Await(view != nullptr && view->ScreenState() == std::atoi(w[0].c_str()), "screen " + w[0],
+                         platform::ScriptPlayer::kDefaultWaitMs, error);
+        });
+        // "waitmovie <what>" waits for the movies: "title <n>" (the title
+        // dialog at step n), "title done" (its sequence over), "playing" (a
+        // full-screen movie runs), "over" (none runs).
+        m_player.Register("waitmovie", [this](const Words& w, std::string& error) {
+            if (w.empty()) return error = "nothing to wait for", Step::Failed;
             const CTitleDlg* dlg = m_app.View() != nullptr ? m_app.View()->TitleDialog() : nullptr;
             bool ready = false;
-            if (step[1] == "title" && step.size() > 2 && step[2] == "done")
+            if (w[0] == "title" && w.size() > 1 && w[1] == "done")
                 ready = dlg != nullptr && dlg->Finished();
-            else if (step[1] == "title" && step.size() > 2)
-                ready = dlg != nullptr && !dlg->Finished() && dlg->Step() == std::atoi(step[2].c_str());
-            else if (step[1] == "playing")
+            else if (w[0] == "title" && w.size() > 1)
+                ready = dlg != nullptr && !dlg->Finished() && dlg->Step() == std::atoi(w[1].c_str());
+            else if (w[0] == "playing")
                 ready = m_frame.MovieShowing();
-            else if (step[1] == "over")
+            else if (w[0] == "over")
                 ready = !m_frame.MoviePlaying();
-            std::string what = "waitmovie";
-            for (size_t i = 1; i < step.size(); ++i) what += " " + step[i];
-            Await(ready, what);
-            return;
-        }
-        auto it = Registry().find(step[0]);
-        if (it == Registry().end()) {
-            PlayLog("play unknown " + step[0]);
-            Stop();
-            return;
-        }
-        const std::vector<std::string> args(step.begin() + 1, step.end());
-        if (!it->second(args)) {
-            PlayLog("play failed " + step[0]);
-            Stop();
-        }
+            return Await(ready, "waitmovie " + Joined(w), platform::ScriptPlayer::kDefaultWaitMs, error);
+        });
+        // "until <text>" waits for a line of the play log that begins with
+        // text ("*" for any run of characters), after the line the last
+        // "until" found: a scene's picture that stands ("shown ..."), a
+        // box, a launch.
+        m_player.Register("until", [this](const Words& w, std::string& error) {
+            const std::string text = Joined(w);
+            if (text.empty()) return error = "no text", Step::Failed;
+            const std::vector<std::string>& lines = m_log.Lines();
+            if (m_untilAt > lines.size()) m_untilAt = 0;
+            for (size_t i = m_untilAt; i < lines.size(); ++i) {
+                if (!BeginsWith(lines[i], text)) continue;
+                m_untilAt = i + 1;
+                m_waitStarted = 0;
+                return Step::Done;
+            }
+            return Await(false, "until " + text, platform::ScriptPlayer::kDefaultWaitMs, error);
+        });
     }
 
-private:
-    // A waiting step: done (logged) once ready, else taken again at the next
-    // tick, for up to 30 s.
-    void Await(bool ready, const std::string& what)
-    {
-        if (ready) {
-            m_waited = 0;
-            PlayLog(what);
-        } else if (++m_waited < 60) {
-            --m_next;
-        } else {
-            m_waited = 0;
-            PlayLog("play failed " + what);
-            Stop();
-        }
-    }
     wxPoint ScreenPoint(const std::vector<std::string>& args)
     {
         const int x = args.size() > 0 ? std::atoi(args[0].c_str()) : 0;
@@ -190,9 +284,9 @@ private:
             return sim.MouseMove(p.x, p.y);
         };
         Registry()["click"] = [this](const std::vector<std::string>& a) {
-            wxUIActionSimulator sim;
             const wxPoint p = ScreenPoint(a);
-            return sim.MouseMove(p.x, p.y) && sim.MouseClick();
+            platform::ScriptPlayer::ClickAt(p.x, p.y, false);
+            return true;
         };
         // Keys go to the program's topmost window (a box or a dialog above
         // the frame, the movie above everything).
@@ -249,7 +343,6 @@ private:
             PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
         };
-        Registry()["wait"] = [](const std::vector<std::string>&) { return true; };
         // As the menu bar sends it, so the frame's own commands work too.
         Registry()["command"] = [this](const std::vector<std::string>& a) {
             if (a.empty()) return false;
@@ -356,11 +449,12 @@ private:
 
     CMainFrame& m_frame;
     CZRKMenuApp& m_app;
+    platform::ScriptPlayer m_player;
+    LogLines m_log;
+    size_t m_untilAt = 0;
+    long m_waitStarted = 0;
     wxTopLevelWindow* m_dialog = nullptr;
     wxDialog* m_modal = nullptr;
-    int m_waited = 0;
-    std::vector<std::vector<std::string>> m_steps;
-    size_t m_next = 0;
 };
 
 std::unique_ptr<Player>& ThePlayer()
@@ -376,12 +470,11 @@ void RegisterPlayOperation(const std::string& name, PlayOperation op)
     Registry()[name] = std::move(op);
 }
 
-void PlayLog(const std::string& line)
+void RegisterProgramOperations(CMainFrame& frame, CZRKMenuApp& app, WxMenuChildDialogs& childDialogs)
 {
-    static const char* path = std::getenv("VELMORATH_MENU_LOG");
-    if (path == nullptr || *path == '\0') return;
-    std::ofstream out(path, std::ios::app);
-    out << line << '\n';
+    RegisterMoviePlayOperations(frame, app);
+    RegisterChildDialogOperations(childDialogs, frame, app);
+    RegisterCarriedPlayOperations(frame, app);
 }
 
 void PreparePlay(CZRKMenuApp& app)
@@ -402,8 +495,7 @@ void StartPlay(CMainFrame& frame, CZRKMenuApp& app)
     const auto steps = ParseList(PendingList());
     if (steps.empty()) return;
     ThePlayer() = std::make_unique<Player>(frame, app, steps);
-    // Half a second between steps: time for the window manager and the paint.
-    ThePlayer()->Start(500);
+    ThePlayer()->Start();
 }
 
 void StopPlay()

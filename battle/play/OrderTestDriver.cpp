@@ -1,4 +1,4 @@
-#include "battle/view/wx/OrderTestDriver.h"
+#include "battle/play/OrderTestDriver.h"
 
 #include <wx/timer.h>
 #include <wx/uiaction.h>

@@ -1,4 +1,4 @@
-#include "battle/view/wx/CommandPlayerOps.h"
+#include "battle/play/CommandPlayerOps.h"
 
 #include <wx/menu.h>
 #include <wx/time.h>
@@ -18,7 +18,7 @@
 #include "battle/engine/UnitRules.h"
 #include "battle/view/SWndView.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/view/wx/PlayerWords.h"
+#include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/Screenshot.h"
@@ -196,9 +196,7 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         if (w.size() < 2) return error = "no point", Step::Failed;
         const wxPoint p =
             f->Canvas().ClientToScreen(wxPoint(std::atoi(w[0].c_str()), std::atoi(w[1].c_str())));
-        wxUIActionSimulator sim;
-        sim.MouseMove(p.x, p.y);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ScriptPlayer::ClickAt(p.x, p.y, false, wxMOUSE_BTN_RIGHT);
         return Step::Done;
     });
     player.Register("tool", [f](const ScriptPlayer::Words& w, std::string& error) {
