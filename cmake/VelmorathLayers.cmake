@@ -29,3 +29,21 @@ function(velmorath_play_sources out dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/play/*.cpp")
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
+
+# velmorath_generator(<name> <sources>...): a content generator run at build
+# time; with VELMORATH_TOOLS_FROM the one that build made, unbuilt here.
+# Returns whether it is built here (in <name>_BUILT).
+function(velmorath_generator name)
+  if(VELMORATH_TOOLS_FROM)
+    set(_tool "${VELMORATH_TOOLS_FROM}/tools/${name}/${name}")
+    if(NOT EXISTS "${_tool}")
+      message(FATAL_ERROR "${_tool} is not built: build ${VELMORATH_TOOLS_FROM} first")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${_tool}")
+    set(${name}_BUILT FALSE PARENT_SCOPE)
+  else()
+    add_executable(${name} ${ARGN})
+    set(${name}_BUILT TRUE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,5 +1,6 @@
 # velmorath_test(<name> LABEL unit|integration|ui SOURCES ... LIBS ...)
-# One GoogleTest executable; its cases are registered with CTest under LABEL.
+# One GoogleTest executable; its cases are registered with CTest under LABEL,
+# one a case, or as a few shards for a program linked with the toolkit.
 # Unattended runs: wx logs go to stderr, audio uses the dummy driver and HOME
 # is a folder of the build tree so no test writes into the user's settings.
 function(velmorath_test name)
@@ -22,6 +23,27 @@ function(velmorath_test name)
     "${CMAKE_COMMAND}" -E env
     "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
     "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
+  # A program linked with the window toolkit takes a quarter of a second to
+  # start before its test runs: its cases run as a few shards, each one
+  # process, rather than one process a case.
+  set(_gui FALSE)
+  foreach(_lib IN LISTS T_LIBS)
+    if(_lib MATCHES "^(platform_wx|battle_dialogs|menu)$")
+      set(_gui TRUE)
+    endif()
+  endforeach()
+  if(_gui)
+    set(_shards 4)
+    math(EXPR _last "${_shards} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}.shard${_i} COMMAND ${name})
+      set_tests_properties(${name}.shard${_i} PROPERTIES
+        LABELS ${T_LABEL}
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES

@@ -110,6 +110,20 @@ void BattleScript::RegisterTurnOperations()
         m_waitStarted = 0;
         return true;
     };
+    // Each hold is armed as soon as the step before its wait is done, and
+    // again by the wait itself: the game may run a whole phase while that
+    // step settles.
+    m_player->Arm("turns", [this](const Words& w) {
+        if (!w.empty()) m_holdAtTurn = std::atoi(w[0].c_str());
+    });
+    // cpuphase [after <step>] [ms]: past that step of the phase (1: as soon
+    // as it has begun its steps).
+    auto cpuStep = [](const Words& w) { return w.size() >= 2 && w[0] == "after" ? std::atoi(w[1].c_str()) : 1; };
+    m_player->Arm("cpuphase", [this, cpuStep](const Words& w) {
+        m_holdInCpuPhase = true;
+        m_holdPastCpuStep = cpuStep(w);
+    });
+    m_player->Arm("phaseend", [this](const Words&) { m_holdAfterPhase = true; });
     m_player->Register("turns", [this, waited](const Words& w, std::string& error) {
         if (w.empty()) return error = "no turn", Step::Failed;
         m_holdAtTurn = std::atoi(w[0].c_str());
@@ -121,17 +135,21 @@ void BattleScript::RegisterTurnOperations()
         }
         return waited(w, 1) ? (error = "timed out", Step::Failed) : Step::Again;
     });
-    m_player->Register("cpuphase", [this, waited](const Words& w, std::string& error) {
+    m_player->Register("cpuphase", [this, waited, cpuStep](const Words& w, std::string& error) {
+        if (!m_hold) {
+            m_holdInCpuPhase = true;
+            m_holdPastCpuStep = cpuStep(w);
+        }
         wxWakeUpIdle();
-        if (m_core->m_nFlowState == PHASE_CPU && m_doc->m_nCpuStep > 1) {
-            m_hold = true;
+        if (HeldInCpuPhase()) {
             m_waitStarted = 0;
             const COUNTRYSTRUCT* cur = m_doc->m_pCurCountry;
             platform::PlayLog("held in the computer phase of country " + std::to_string(cur ? cur->nIndex : -1) +
                               " at step " + std::to_string(m_doc->m_nCpuStep));
             return Step::Done;
         }
-        return waited(w, 0) ? (error = "timed out", Step::Failed) : Step::Again;
+        return waited(w, w.size() >= 2 && w[0] == "after" ? 2 : 0) ? (error = "timed out", Step::Failed)
+                                                                     : Step::Again;
     });
     m_player->Register("phaseend", [this, waited](const Words& w, std::string& error) {
         m_holdAfterPhase = true;
@@ -151,6 +169,7 @@ void BattleScript::RegisterTurnOperations()
     });
     m_player->Register("resume", [this](const Words&, std::string&) {
         m_hold = false;
+        m_holdInCpuPhase = false;
         m_holdAtTurn = -1;
         m_holdAfterPhase = false;
         m_phaseSeen = false;
@@ -164,6 +183,16 @@ bool BattleScript::HeldAtTurn() const
     return m_holdAtTurn >= 0 && m_core->m_nFlowState == PHASE_NEWTURN && m_doc->m_GameData.nTurn >= m_holdAtTurn;
 }
 
+// Once a computer phase has begun its steps, it stays held there.
+bool BattleScript::HeldInCpuPhase()
+{
+    if (m_holdInCpuPhase && m_core->m_nFlowState == PHASE_CPU && m_doc->m_nCpuStep > m_holdPastCpuStep) {
+        m_hold = true;
+        m_holdInCpuPhase = false;
+    }
+    return m_hold;
+}
+
 // Once a computer phase has been seen, the first state after it.
 bool BattleScript::HeldAfterPhase()
 {
@@ -175,7 +204,7 @@ bool BattleScript::HeldAfterPhase()
 bool BattleScript::Holds()
 {
     if (m_player == nullptr) return false;
-    return m_hold || HeldAtTurn() || HeldAfterPhase();
+    return HeldInCpuPhase() || HeldAtTurn() || HeldAfterPhase();
 }
 
 }  // namespace zrv

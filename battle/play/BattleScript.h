@@ -8,7 +8,9 @@
 // Besides the operations of the other headers, the script may hold the turn
 // machine between two of its steps:
 //   turns <n> [ms]    runs to the start of turn n + 1 and holds there
-//   cpuphase [ms]     holds once a computer phase has begun its steps
+//   cpuphase [after <step>] [ms]
+//                     holds once a computer phase has begun its steps (is
+//                     past that step of its sequence)
 //   phaseend [ms]     holds at the first step after a computer phase
 //   showhex <r> <c>   scrolls the map so that the hex is in sight
 //   resume            lets the machine go on
@@ -55,6 +57,7 @@ private:
     explicit BattleScript(std::string path);
     void RegisterTurnOperations();
     bool HeldAtTurn() const;
+    bool HeldInCpuPhase();
     bool HeldAfterPhase();
     void Finish();
 
@@ -67,6 +70,8 @@ private:
     CZRKGameDoc* m_doc = nullptr;
     CZRKGameApp* m_core = nullptr;
     bool m_hold = false;
+    bool m_holdInCpuPhase = false;
+    int m_holdPastCpuStep = 1;
     int m_holdAtTurn = -1;
     bool m_holdAfterPhase = false;
     bool m_phaseSeen = false;

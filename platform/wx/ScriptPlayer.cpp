@@ -315,6 +315,14 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
         return Step::Again;
     }
+    if (name == "arm") {
+        // arm <operation> [words]: arms a later wait now, before the steps
+        // that set the program going.
+        auto it = w.empty() ? m_arms.end() : m_arms.find(w[0]);
+        if (it == m_arms.end()) return error = "nothing to arm", Step::Failed;
+        it->second(Words(w.begin() + 1, w.end()));
+        return Step::Done;
+    }
     if (name == "waitpicture") {
         // Two pictures of a movie painted since the step began: the movie
         // stands on the screen with its picture.
@@ -429,7 +437,13 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         // The script has run to its end once its last step is done; the
         // program may end by itself before it has handled that step.
         bool more = false;
-        for (size_t i = m_next; i < m_lines.size() && !more; ++i) more = !SplitWords(m_lines[i]).empty();
+        for (size_t i = m_next; i < m_lines.size() && !more; ++i) {
+            const Words next = SplitWords(m_lines[i]);
+            if (next.empty()) continue;
+            more = true;
+            if (auto arm = m_arms.find(next[0]); arm != m_arms.end())
+                arm->second(Words(next.begin() + 1, next.end()));
+        }
         if (!more && !m_doneLogged) {
             m_doneLogged = true;
             Log("script done");

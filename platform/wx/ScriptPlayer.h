@@ -20,6 +20,7 @@
 //   gone <caption> [ms]      no shown window with this caption any more
 //   box [ms]                 a message box stands (the newest modal dialog);
 //                            its text goes to the log, the keys to it
+//   arm <operation> [words]  arms that operation's wait now (see Arm)
 //   waitpicture [ms]         a movie's window has painted two pictures since
 //                            the step began (it stands with its picture)
 //   waitidle [ms]            the idle work of the program is done (the game's
@@ -80,6 +81,12 @@ public:
     // Plays lines given directly (tests).
     void SetLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
     void Register(const std::string& name, Operation op) { m_ops[name] = std::move(op); }
+    // An operation that waits for a moment of the program's own course (a
+    // turn, a phase) can be armed: arm runs with the operation's words as soon
+    // as the step before it is done, so that the moment is caught however
+    // fast the program moves on while that step settles.
+    using Arming = std::function<void(const Words& words)>;
+    void Arm(const std::string& name, Arming arm) { m_arms[name] = std::move(arm); }
     // Where the player's own lines go (the steps' results, "script done").
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
     // The limit of a wait that gives none of its own (ms).
@@ -118,6 +125,7 @@ private:
     std::vector<std::string> m_lines;
     size_t m_next = 0;
     std::map<std::string, Operation> m_ops;
+    std::map<std::string, Arming> m_arms;
     wxTimer m_timer;
     long m_stepStarted = 0;  // ms clock when the current operation began
     bool m_inStep = false;

@@ -1,8 +1,12 @@
-// A few thousand mutated files through each reader in the normal build: the
-// same checks as the fuzz targets, with a fixed mutation sequence from seeds
-// written by our own writers.
+// A few thousand mutated files through each reader in the normal build (fewer
+// where VELMORATH_FUZZ_SMOKE_INPUTS says so): the same checks as the fuzz
+// targets, with a fixed mutation sequence from seeds written by our own
+// writers.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "fuzz/FuzzReaders.h"
 
@@ -100,8 +104,12 @@ TEST_P(FuzzSmoke, MutatedFilesKeepTheReadersPromises)
     ASSERT_EQ(seeds.size(), 2u);
     Mutator m(static_cast<uint64_t>(c.reader) + 1);
     for (const auto& seed : seeds) datafiles_fuzz::FuzzOne(c.reader, seed.data(), seed.size());
-    constexpr int kInputs = 3000;
-    for (int i = 0; i < kInputs; ++i) {
+    // A few thousand by hand; a run that asks for fewer (CI, through
+    // VELMORATH_FUZZ_SMOKE_INPUTS) takes the same sequence's first ones.
+    int inputs = 3000;
+    if (const char* n = std::getenv("VELMORATH_FUZZ_SMOKE_INPUTS"); n != nullptr && std::atoi(n) > 0)
+        inputs = std::min(inputs, std::atoi(n));
+    for (int i = 0; i < inputs; ++i) {
         // Mostly the plain seed: scrambled bodies rarely get past the check value.
         auto file = seeds[i % 4 == 0 ? 0 : 1];
         m.Mutate(file);
