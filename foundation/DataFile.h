@@ -47,7 +47,6 @@ enum FileResult : int {
     kFileBadCheck = 13,    // also: short file, or indexes in the body out of range
     kFileScenarioVersion = 15,
     kFileUnitVersion = 21,
-    kFileNotSaveGame = 22,
 };
 
 // Other ErrorMessage entries the file code shows.

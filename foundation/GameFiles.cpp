@@ -115,15 +115,16 @@ void ReportModTime(std::string_view path, std::time_t* modTime)
 namespace {
 
 // The checks of a saved game whose body has been read and unscrambled into
-// data: the check value, the record limits, the unit-data version, the
-// campaign mark.
+// data: the check value, the record limits, the unit-data version. A save is
+// whole when its body is all there and matches its check value (the writer
+// replaces a file only once the new one is written out); the campaign bit of
+// its option word says only what kind of game it holds, so a single battle
+// loads again as a single battle.
 int CheckGameBody(const DataFileReader& reader, const GAMEDATASTRUCT& data, UnitVersionPolicy policy)
 {
     if (!reader.CheckValueMatches()) return kFileBadCheck;
     if (!CheckGameData(data, RecordLimits::FromLib())) return kFileBadCheck;
-    if (int code = ApplyUnitVersionPolicy(data.Head.szUnitVersion, policy)) return code;
-    if ((data.dwGameOption & kOptionCampaign) == 0) return kFileNotSaveGame;
-    return kFileOk;
+    return ApplyUnitVersionPolicy(data.Head.szUnitVersion, policy);
 }
 
 // A saved game as read from its file: the header, then the body straight

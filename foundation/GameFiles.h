@@ -43,7 +43,8 @@ enum class UnitVersionPolicy { Warn, Refuse, Ignore };
 // ---------------------------------------------------------------------------
 // Readers over bytes. Each returns a FileResult; only kFileOk fills the record.
 
-// Saved game: 0, 10, 11, 13, 22 (21 under Refuse, tested before 22).
+// Saved game: 0, 10, 11, 13 (a body cut short, damaged or out of range; 21
+// under Refuse). A single battle's save reads like a campaign game's.
 int ReadGameFileBytes(std::span<const uint8_t> file, GAMEDATASTRUCT& block, UnitVersionPolicy policy);
 // Scenario: the header and the scenario part of each country record (each
 // record is cleared first; the rest of the block is not touched). 0, 10, 11,

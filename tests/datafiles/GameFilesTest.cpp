@@ -312,15 +312,35 @@ TEST_F(GameFiles, UnterminatedVersionFieldIsReadWithinItsEightBytes)
     EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "ユニットデータのバージョン(ABCDEFGH)が違います");
 }
 
-TEST_F(GameFiles, SavedGameNeedsTheValidSaveFlagAndTheMenuTestsTheVersionFirst)
+// Option word bit 31: every game the battle program starts from a scenario.
+constexpr uint32_t kStartedFromScenario = 0x80000000u;
+
+// A single battle's save (no campaign bit) is as whole as a campaign game's:
+// both read back with their option word as saved; a save cut off before its
+// end stays refused whatever kind of game it holds.
+TEST_F(GameFiles, ASingleBattlesSaveReadsBackAsASingleBattleAndACutOneStaysRefused)
 {
-    auto game = MakeSampleGame();
-    game->dwGameOption &= ~kOptionCampaign;
-    auto g = std::make_unique<GAMEDATASTRUCT>();
-    EXPECT_EQ(ReadGameFileBytes(BuildGameFile(*game), *g, UnitVersionPolicy::Warn), kFileNotSaveGame);
-    EXPECT_EQ(ReadGameFileBytes(BuildGameFile(*game), *g, UnitVersionPolicy::Refuse), kFileNotSaveGame);
-    SetText(game->Head.szUnitVersion, 8, "V0.9");
-    EXPECT_EQ(ReadGameFileBytes(BuildGameFile(*game), *g, UnitVersionPolicy::Refuse), kFileUnitVersion);
+    for (const bool campaign : {false, true}) {
+        SCOPED_TRACE(campaign ? "campaign game" : "single battle");
+        auto game = MakeSampleGame();
+        game->dwGameOption = kStartedFromScenario | (campaign ? kOptionCampaign : 0u);
+        const std::vector<uint8_t> sound = BuildGameFile(*game);
+        for (UnitVersionPolicy policy : {UnitVersionPolicy::Warn, UnitVersionPolicy::Refuse}) {
+            auto g = std::make_unique<GAMEDATASTRUCT>();
+            ASSERT_EQ(ReadGameFileBytes(sound, *g, policy), kFileOk);
+            EXPECT_EQ(g->dwGameOption, game->dwGameOption);
+        }
+        for (size_t keep : {sound.size() - 1, sound.size() / 2, size_t{kDataFileHeaderSize}}) {
+            SCOPED_TRACE(keep);
+            const std::vector<uint8_t> cut(sound.begin(), sound.begin() + static_cast<long>(keep));
+            auto g = std::make_unique<GAMEDATASTRUCT>();
+            EXPECT_EQ(ReadGameFileBytes(cut, *g, UnitVersionPolicy::Warn), kFileBadCheck);
+        }
+        // The menu's version test still comes first.
+        SetText(game->Head.szUnitVersion, 8, "V0.9");
+        auto g = std::make_unique<GAMEDATASTRUCT>();
+        EXPECT_EQ(ReadGameFileBytes(BuildGameFile(*game), *g, UnitVersionPolicy::Refuse), kFileUnitVersion);
+    }
 }
 
 TEST_F(GameFiles, CampaignGameRefusesAScenarioNotMarkedForCampaigns)

@@ -343,6 +343,22 @@ TEST_F(Resume, SavedCampaignGameLaunchesWithItsPath)
     EXPECT_EQ(guide[2], (2u << 12) | 2u);
 }
 
+// The save of a single battle resumes as the battle it is: the battle
+// program loads it, and the weapon guide, which follows campaign games only,
+// is left as it was.
+TEST_F(Resume, SavedSingleBattleLaunchesAndLeavesTheWeaponGuide)
+{
+    Make(GMC_GAMERUNNING);
+    menuDialogs.resumePath = WriteGame("ONE.DG2", false, "FIX1");
+    doc->RunCommand(kCmdResume);
+    EXPECT_TRUE(boxes.Boxes().empty()) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
+    ASSERT_EQ(starter.launches.size(), 1u);
+    EXPECT_EQ(starter.launches[0].command, uint32_t(GMC_LOADGAME));
+    EXPECT_EQ(starter.launches[0].path, menuDialogs.resumePath);
+    std::array<uint32_t, kArmsCount> guide{};
+    EXPECT_EQ(ReadWeaponGuide(guide), kFileCannotOpen) << "no guide written";
+}
+
 TEST_F(Resume, FilesNeitherReaderTakesAreExplained)
 {
     struct Case {
@@ -351,10 +367,15 @@ TEST_F(Resume, FilesNeitherReaderTakesAreExplained)
         int message;
     };
     const Case cases[] = {
-        {"single battle", [&] { return WriteGame("ONE.DG2", false, "FIX1"); }, 22},
         {"other unit data", [&] { return WriteGame("OLD.DG2", true, "OTHER"); }, 21},
-        // The unit data's version is looked at before the campaign bit.
         {"single battle of other unit data", [&] { return WriteGame("ONEOLD.DG2", false, "OTHER"); }, 21},
+        {"save cut off",
+         [&] {
+             std::string p = WriteGame("CUT.DG2", false, "FIX1");
+             std::filesystem::resize_file(folder / "Data" / "CUT.DG2", 100000);
+             return p;
+         },
+         13},
         {"foreign file",
          [&] {
              WriteBytes(folder / "Data" / "JUNK.DG2", std::vector<uint8_t>(64, 'x'));
@@ -472,8 +493,9 @@ TEST_F(Resume, PreviewDescribesGameAndCampaignFilesOrSaysWhyNot)
     EXPECT_NE(ResumePreviewText(game).find("『初陣』"), std::string::npos);
     EXPECT_NE(ResumePreviewText(game).find("(TURN3)"), std::string::npos);
     EXPECT_NE(ResumePreviewText(campaign).find("「保存"), std::string::npos);
-    // A single battle's save is no campaign file either: the campaign read's message.
-    EXPECT_EQ(ResumePreviewText(single), ErrorText(10));
+    // A single battle's save is described as any saved game.
+    EXPECT_NE(ResumePreviewText(single).find("『初陣』"), std::string::npos);
+    EXPECT_NE(ResumePreviewText(single).find("(TURN3)"), std::string::npos);
 }
 
 TEST_F(MenuDoc, CampaignSaveWritesACopyTheBattleReadsAndKeepsTheRecord)

@@ -309,7 +309,6 @@ TEST_F(GameStart, SavedAndLoadedGamesGoIntoTheRecentFilesAndAGoneOneLeavesThem)
     ASSERT_EQ(doc->StartNewScenario(ScenarioFile(), false), 1);
     doc->SetCurrentCountry(0);
     doc->m_GameData.Country[0].nSaveCost = 0;
-    doc->m_dwGameOption |= kOptionCampaign;  // the mark of a valid save
     const std::string one = platform::ScenarioPath("One.DG2"), two = platform::ScenarioPath("Two.DG2");
     ASSERT_TRUE(doc->SaveGame(one));
     ASSERT_TRUE(doc->SaveGame(two));
@@ -319,9 +318,13 @@ TEST_F(GameStart, SavedAndLoadedGamesGoIntoTheRecentFilesAndAGoneOneLeavesThem)
     EXPECT_FALSE(doc->SaveGame(platform::ScenarioPath("Busy.DG2")));
     EXPECT_EQ(recent.Entries().size(), 2u);
 
-    // Opening an entry loads its game and puts it on top.
+    // Opening an entry loads its game and puts it on top: the single battle
+    // saved loads as one.
+    dialogs.Clear();
     doc->RunRecentFileCommand(1);
+    EXPECT_TRUE(dialogs.Boxes().empty()) << (dialogs.Boxes().empty() ? "" : dialogs.Boxes()[0].text);
     EXPECT_EQ(doc->m_strGameFile, one);
+    EXPECT_EQ(doc->m_dwGameOption & kOptionCampaign, 0u);
     EXPECT_EQ(recent.Entries(), (std::vector<std::string>{one, two}));
 
     // A file that is gone: a clear message, the entry leaves, nothing loads.
@@ -336,6 +339,57 @@ TEST_F(GameStart, SavedAndLoadedGamesGoIntoTheRecentFilesAndAGoneOneLeavesThem)
     doc->RunRecentFileCommand(3);
     EXPECT_EQ(dialogs.Boxes().size(), 1u);
     doc->SetRecentFiles(nullptr);
+}
+
+// A single battle opened with the file menu's シナリオ選択 runs without the
+// campaign bit. Every save it writes and reports as done, the player's and
+// the automatic one, loads again, in the running program and in a new one,
+// and the game stays a single battle; a save cut off stays refused and
+// leaves the running game as it was.
+TEST_F(GameStart, ASingleBattleFromTheFileMenuSavesAndLoadsAgainAsASingleBattle)
+{
+    std::filesystem::create_directories(folder / "Data");
+    dialogs.QueueOpenFile(kAnswerOk, ScenarioFile());
+    doc->RunNewScenarioCommand();
+    ASSERT_EQ(doc->m_GameData.nFlowState, PHASE_START);
+    ASSERT_EQ(doc->m_dwGameOption & kOptionCampaign, 0u);
+    doc->SetCurrentCountry(0);
+    doc->m_GameData.nTurn = 3;
+    const std::string mine = platform::DataPath("Mine.DG2");
+    dialogs.QueueSaveFile(kAnswerOk, mine);
+    doc->RunSaveCommand();
+    ASSERT_EQ(doc->m_strGameFile, mine);
+    ASSERT_EQ(doc->AutoSave(), PHASE_HUMAN);
+    const std::string autoSave = platform::DataPath("自動セーブ.DG2");
+
+    for (const std::string& save : {mine, autoSave}) {
+        SCOPED_TRACE(save);
+        for (const bool fresh : {false, true}) {
+            SCOPED_TRACE(fresh ? "a new program" : "the running program");
+            CZRKGameDoc other(&clock);
+            other.SetView(&view);
+            CZRKGameDoc& loader = fresh ? other : *doc;
+            dialogs.Clear();
+            ASSERT_EQ(loader.LoadGameFile(save), 1);
+            EXPECT_TRUE(dialogs.Boxes().empty()) << (dialogs.Boxes().empty() ? "" : dialogs.Boxes()[0].text);
+            EXPECT_EQ(loader.m_dwGameOption & kOptionCampaign, 0u);
+            EXPECT_EQ(loader.m_GameData.nTurn, 3);
+            EXPECT_EQ(loader.m_pCurCountry, &loader.m_GameData.Country[0]);
+        }
+    }
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(mine, bytes));
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(folder / "Data" / "Cut.DG2", bytes);
+    const std::string cut = platform::DataPath("Cut.DG2");
+    doc->m_GameData.nTurn = 9;
+    const std::vector<uint8_t> before = Snapshot();
+    dialogs.Clear();
+    EXPECT_EQ(doc->LoadGameFile(cut), 0);
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].text, platform::FormatText(ErrorText(kFileBadCheck), {cut}));
+    EXPECT_TRUE(Snapshot() == before);
 }
 
 TEST_F(GameStart, ACampaignWithNoHumanCountryGivesTheRecordToCountryZero)
@@ -371,7 +425,7 @@ TEST_F(GameStart, LoadingKeepsTheRunningDisplayBitsAndRefusesAnUnsoundState)
 {
     ASSERT_EQ(doc->StartNewScenario(ScenarioFile(), false), 1);
     doc->SetCurrentCountry(1);
-    // Bit 30 marks a valid save.
+    // A campaign game, its running bits set.
     doc->m_GameData.dwGameOption = 0xC0000000u | 0x0000FFFFu;
     const std::string save = (folder / "SAVE.DG2").string();
     WriteBytes(save, BuildGameFile(doc->m_GameData));

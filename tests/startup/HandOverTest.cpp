@@ -62,6 +62,10 @@ TEST_F(HandOver, EveryStartCommandStartsItsKindOfGameAndIsTakenWithCodeZero)
         EXPECT_TRUE(dialogs.Boxes().empty()) << (dialogs.Boxes().empty() ? "" : dialogs.Boxes()[0].text);
         EXPECT_EQ(doc->m_GameData.nFlowState, c.flowState);
         EXPECT_EQ(doc->m_dwGameOption & c.optionBits, c.optionBits);
+        if (c.command == 3 || c.command == 8) {
+            // The save of a single battle loads as a single battle.
+            EXPECT_EQ(doc->m_dwGameOption & kOptionCampaign, 0u);
+        }
         if (c.command == 8) {
             EXPECT_EQ(doc->m_GameData.nTurn, 7);
         }
@@ -235,7 +239,6 @@ TEST_F(HandOver, ADamagedImageIsRefusedAndTheCommandStillTaken)
         {"unit type past the library", [](GAMEDATASTRUCT& g) { g.Country[0].Unit[0].nArms = 7; }},
         {"carrier slot 70", [](GAMEDATASTRUCT& g) { g.Country[0].Unit[0].dwCargo = MakeCargo(70, 0); }},
         {"unit hex off the map", [](GAMEDATASTRUCT& g) { g.Country[0].Unit[0].nHex = 16384; }},
-        {"not a valid save", [](GAMEDATASTRUCT& g) { g.dwGameOption &= ~kOptionCampaign; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,13 +71,12 @@ protected:
     {
         WriteBytes(folder / "Scenario" / "FIXTURE.MB2", bytes);
     }
-    // Builds the fixture scenario in maker and saves it as "SAVE.DG2"; returns
-    // the file's path.
+    // Builds the fixture scenario in maker, a single battle, and saves it as
+    // "SAVE.DG2"; returns the file's path.
     std::string SaveFixtureGame(CZRKGameDoc& maker)
     {
         maker.StartNewScenario(ScenarioFile(), false);
-        // The reader takes only a block marked as a valid save.
-        maker.m_GameData.dwGameOption = maker.m_dwGameOption | kOptionCampaign;
+        maker.m_GameData.dwGameOption = maker.m_dwGameOption;
         std::string path = (folder / "SAVE.DG2").string();
         WriteBytes(path, BuildGameFile(maker.m_GameData));
         return path;
