@@ -598,6 +598,9 @@ int CZRKGameDoc::FixUpAfterLoad()
     NotifyView(kNotifyStopMusic);
     NotifyView(kNotifyProgressClosed);
     NotifyView(kNotifyTerrainColours);
+    // The view still has the area and the countries of the game before: a
+    // scenario of another map would leave its units outside the view's map.
+    View().SetMapBounds(m_rcMapArea, m_GameData.Country);
     return 1;
 }
 

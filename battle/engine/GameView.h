@@ -100,6 +100,10 @@ public:
     virtual bool LoadTerrainSet(int /*set*/) { return false; }
     // Opens or closes the overview map window.
     virtual void ShowOverviewMap(bool /*open*/) {}
+    // A game has been started or loaded: the view lays the map out for its
+    // playable area (first column, first row, last column, last row) and
+    // takes the flags and marks of its eight countries.
+    virtual void SetMapBounds(const MapRect& /*area*/, const COUNTRYSTRUCT* /*countries*/) {}
     // Whether the country in its phase is an enemy of the viewing country.
     virtual void SetEnemyView(bool /*enemy*/) {}
 };

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kCellW = 56;
 constexpr int kRowH = 42;
+// "flags.pxs" holds this many flags of equal height, one above the other.
+constexpr int kFlagCount = 42;
 
 // Commands of the frame that toggle the command bars, by the state bit of
 // the open bar.
@@ -209,7 +211,7 @@ void CZRKGameView::OnInitialUpdate()
     load(m_pWeaponDib, "weapon.pxs");
     load(m_pExplDib, "ExplHex.pxs");
 
-    BuildFlagPicture(0);
+    BuildFlagPicture(nullptr);
     m_ptMapOrigin = {m_rcMapHexes.firstColumn * kCellW, m_rcMapHexes.firstRow * kRowH};
     m_szBanner.clear();
     RecalcViewLayout(1);
@@ -228,32 +230,35 @@ void CZRKGameView::OnStartupCommand()
     if (m_pDoc == nullptr) return;
     // The map area is kept as first column, first row, last column, last row.
     const MapRect& a = m_pDoc->m_rcMapArea;
-    SetMapBounds(a.left, a.top, a.right, a.bottom, 0);
+    SetMapBounds(a.left, a.top, a.right, a.bottom, m_pDoc->m_GameData.Country);
     // The start centred the view on the current country's capital before
     // the view knew the map area; it is done again inside it.
     if (m_pDoc->m_pCurCountry != nullptr) CenterOnHex(m_pDoc->m_pCurCountry->nCapital);
 }
 
-void CZRKGameView::BuildFlagPicture(int flagArg)
+void CZRKGameView::BuildFlagPicture(const COUNTRYSTRUCT* countries)
 {
-    (void)flagArg;
     m_pFlagDib.reset();
     CDib* flags = m_pFlagsDib.get();
     if (flags == nullptr || flags->GetBits() == nullptr) return;
-    const int bandH = flags->GetHeight() / 42;
+    const int bandH = flags->GetHeight() / kFlagCount;
     const int width = flags->GetWidth();
     if (bandH <= 0) return;
     auto dib = std::make_unique<CDib>();
     if (!dib->Create(width, bandH * 16, flags->GetColorTable())) return;
-    // Bands 0-7: the plain marks of the display numbers. Bands 8-15: the
-    // national flag of each country of the battle (flag 8 + its id).
-    for (int band = 0; band < 8; ++band)
-        flags->CopyRect(dib.get(), 0, band * bandH, width, bandH, 0, band * bandH, -1);
-    if (m_pDoc != nullptr) {
+    // Without countries the first sixteen flags as they stand. With them,
+    // band c is the mark of country c's display number and band 8 + c its
+    // national flag (flag 8 + its id), so that owner marks and army marks
+    // drawn by country index show the country's own colour and flag.
+    auto copyFlag = [&](int band, int flag) {
+        if (flag < 0 || flag >= kFlagCount) return;
+        flags->CopyRect(dib.get(), 0, band * bandH, width, bandH, 0, flag * bandH, -1);
+    };
+    for (int band = 0; band < 16; ++band) copyFlag(band, band);
+    if (countries != nullptr) {
         for (int c = 0; c < kCountryCount; ++c) {
-            const int id = m_pDoc->m_GameData.Country[c].nCountryId;
-            if (id < 0 || 8 + id >= 42) continue;
-            flags->CopyRect(dib.get(), 0, (8 + c) * bandH, width, bandH, 0, (8 + id) * bandH, -1);
+            copyFlag(c, countries[c].nDisplay);
+            copyFlag(8 + c, 8 + countries[c].nCountryId);
         }
     }
     m_pFlagDib = std::move(dib);
@@ -413,7 +418,8 @@ void CZRKGameView::InvalidateCell()
 
 // --- layout -----------------------------------------------------------------
 
-void CZRKGameView::SetMapBounds(int firstColumn, int firstRow, int lastColumn, int lastRow, int flagArg)
+void CZRKGameView::SetMapBounds(int firstColumn, int firstRow, int lastColumn, int lastRow,
+                                const COUNTRYSTRUCT* countries)
 {
     auto clampHex = [](int v) { return std::clamp(v, 0, kMapSize - 1); };
     m_rcMapHexes = {clampHex(firstRow), clampHex(firstColumn), clampHex(lastRow), clampHex(lastColumn)};
@@ -423,7 +429,7 @@ void CZRKGameView::SetMapBounds(int firstColumn, int firstRow, int lastColumn, i
     // The overview shows the old area: it closes.
     CloseSmallMap();
     ClearHexMarks(false);
-    BuildFlagPicture(flagArg);
+    BuildFlagPicture(countries);
     RebuildUnitDisplayMap();
     RecalcMapExtent(true);
 }

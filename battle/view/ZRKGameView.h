@@ -366,7 +366,13 @@ public:
     void CopyRowsToCell(int dx, int dy, const uint8_t* pixels, int width, int rows);
 
     // --- layout and pictures -----------------------------------------------
-    void SetMapBounds(int firstColumn, int firstRow, int lastColumn, int lastRow, int flagArg);
+    // The playable area and, when given, the countries whose flags and marks
+    // the map shows (null keeps the flag picture's first sixteen flags).
+    void SetMapBounds(int firstColumn, int firstRow, int lastColumn, int lastRow, const COUNTRYSTRUCT* countries);
+    void SetMapBounds(const MapRect& a, const COUNTRYSTRUCT* countries) override
+    {
+        SetMapBounds(a.left, a.top, a.right, a.bottom, countries);
+    }
     void RecalcMapExtent(bool bRedraw);
     void UpdateMapClientRect();
     void RecalcViewLayout(int flag);
@@ -376,9 +382,10 @@ public:
     int GetTerrainSet() const override { return m_nTerrainSet; }
     void SelectTerrainPalette(const GAMEDATASTRUCT& game);
     bool ComputeDrawOrigin(PointI& origin, int x, int y);
-    // Bands 0-7 the display marks of display numbers 0-7, 8-15 the flags of
-    // the countries; built from "flags.pxs".
-    void BuildFlagPicture(int flagArg);
+    // Sixteen bands from "flags.pxs": with countries, band c the mark of
+    // country c's display number and band 8 + c its national flag; without,
+    // the file's first sixteen flags.
+    void BuildFlagPicture(const COUNTRYSTRUCT* countries);
 
     // --- position of a hex --------------------------------------------------
     bool IsHexOnViewMap(HEXINDEX hex) const;

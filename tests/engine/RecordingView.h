@@ -88,6 +88,16 @@ public:
         return canLoadTerrainSet;
     }
 
+    void SetMapBounds(const MapRect& area, const COUNTRYSTRUCT* countries) override
+    {
+        mapArea = area;
+        mapCountries = countries;
+        calls.push_back("SetMapBounds(" + std::to_string(area.left) + "," + std::to_string(area.top) + "," +
+                        std::to_string(area.right) + "," + std::to_string(area.bottom) + ")");
+    }
+    MapRect mapArea{-1, -1, -1, -1};
+    const COUNTRYSTRUCT* mapCountries = nullptr;
+
     int Count(const std::string& call) const
     {
         int n = 0;

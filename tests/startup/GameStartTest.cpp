@@ -392,6 +392,32 @@ TEST_F(GameStart, ASingleBattleFromTheFileMenuSavesAndLoadsAgainAsASingleBattle)
     EXPECT_TRUE(Snapshot() == before);
 }
 
+// Whatever starts or loads a game hands the view the game's map area and its
+// countries, so that a game of another map is laid out for its own map.
+TEST_F(GameStart, EveryStartAndLoadHandsTheViewTheMapAreaAndTheCountries)
+{
+    ASSERT_EQ(doc->StartNewScenario(ScenarioFile(), false), 1);
+    EXPECT_EQ(view.Count("SetMapBounds(" + std::to_string(kFixtureArea.left) + "," +
+                         std::to_string(kFixtureArea.top) + "," + std::to_string(kFixtureArea.right) + "," +
+                         std::to_string(kFixtureArea.bottom) + ")"),
+              1);
+    EXPECT_EQ(view.mapCountries, doc->m_GameData.Country);
+
+    // A saved game of the same scenario played on a wider map: its area.
+    doc->SetCurrentCountry(0);
+    const std::string save = platform::DataPath("Wide.DG2");
+    std::filesystem::create_directories(folder / "Data");
+    ASSERT_TRUE(doc->SaveGame(save));
+    const MapRect wide{4, 4, 123, 123};
+    WriteMap(BuildMapFile(wide, MapCells(), Cities(), true));
+    CZRKGameDoc other(&clock);
+    RecordingView otherView;
+    other.SetView(&otherView);
+    ASSERT_EQ(other.LoadGameFile(save), 1);
+    EXPECT_EQ(otherView.Count("SetMapBounds(4,4,123,123)"), 1);
+    EXPECT_EQ(otherView.mapCountries, other.m_GameData.Country);
+}
+
 TEST_F(GameStart, ACampaignWithNoHumanCountryGivesTheRecordToCountryZero)
 {
     scenario->Country[0].nControl = 1;

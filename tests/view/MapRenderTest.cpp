@@ -364,26 +364,33 @@ TEST_F(UnitRenderTest, FogHidesContactsShowTheirDomainAndNoViewerDrawsNothing)
     Compare(hex, digitsOnly);
 }
 
+// The owner mark of country c is band c (its display number's colour) or
+// band 8 + c (its national flag) of the flag picture built for the game's
+// countries; without countries the picture keeps the file's first sixteen.
 TEST_F(UnitRenderTest, OwnerMarkByFlagOrColourOnlyOnOccupiableTerrain)
 {
     enemy->nCountryId = 5;
-    view->BuildFlagPicture(0);
+    enemy->nDisplay = 3;  // the second country wears the fourth colour
     struct Case {
         const char* name;
         int terrain, owner;  // owner bits value (country + 1)
         bool flags;
         int flag;  // flags.pxs picture, -1 none
+        bool countries = true;
     };
     const Case cases[] = {
         {"flag of the country", kCity, 2, true, 8 + 5},
-        {"colour of the country", kCity, 2, false, 1},
+        {"colour of its display number", kCity, 2, false, 3},
         {"not occupiable", kPlain, 2, true, -1},
         {"owner beyond eight countries", kCity, 10, true, -1},
         {"no owner", kCity, 0, true, -1},
+        {"no countries: the file's flag", kCity, 2, true, 9, false},
+        {"no countries: the file's colour", kCity, 2, false, 1, false},
     };
     doc->m_dwHexUnit[hex] = kNoUnit;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        view->BuildFlagPicture(c.countries ? doc->m_GameData.Country : nullptr);
         doc->m_dwHexCell[hex] = static_cast<MAPCELL>(c.terrain) | static_cast<MAPCELL>(c.owner) << 16;
         view->m_dwDispOption = c.flags ? kDispInitial : (kDispInitial & ~kDispOwnerFlags);
         Show(0);

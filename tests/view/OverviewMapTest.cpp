@@ -113,6 +113,24 @@ TEST_F(OverviewMapTest, SizesAndMarginsFollowTheAreasColumnsAndRows)
     }
 }
 
+// A game of another map, started or loaded in the running program, takes the
+// old area's overview away; the one opened next shows the new area.
+TEST_F(OverviewMapTest, AGameOfAnotherMapClosesTheOldOverviewAndTheNextShowsTheNewArea)
+{
+    doc->m_rcMapArea = {40, 40, 60, 60};
+    view->OnStartupCommand();
+    view->OpenSmallMap();
+    ASSERT_TRUE(view->m_dwDispOption & kDispOverviewOpen);
+    ASSERT_EQ(maker.lastClient, 64);
+    doc->m_rcMapArea = {10, 20, 79, 89};  // first column, first row, last column, last row
+    ASSERT_EQ(doc->FixUpAfterLoad(), 1);
+    EXPECT_EQ(view->m_dwDispOption & kDispOverviewOpen, 0u) << "the old area's picture is gone";
+    view->OpenSmallMap();
+    EXPECT_EQ(maker.lastClient, 140);
+    EXPECT_EQ(Px(0, 0), Pat(20, 10, 0));
+    EXPECT_EQ(Px(1, 1), Pat(20, 10, 3));
+}
+
 TEST_F(OverviewMapTest, EvenAndOddRowsLayTheirPatternsHalfAHexApart)
 {
     // Rows 40 (even) and 41 (odd), columns 10-13, behind a 28-pixel margin.

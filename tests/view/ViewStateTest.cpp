@@ -349,6 +349,33 @@ TEST_F(ViewStateTest, StartCommandRunsOnceAfterTheLoopStarts)
     view->SetWindow(nullptr);
 }
 
+// A game of another map, started or loaded in the running program: once the
+// document has fixed it up, its units stand on the view's map and are drawn
+// there, and the map has the new area's size.
+TEST_F(ViewStateTest, TheUnitsOfAGameOfAnotherMapStandOnTheViewsMap)
+{
+    doc->m_rcMapArea = {40, 40, 60, 60};
+    view->OnStartupCommand();
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[0];
+    c.dwFlag = kCountryPresent;
+    UNITSTRUCT& u = c.Unit[0];
+    u.dwFlag = kUnitInUse;
+    u.nArms = zrvtest::kFixtureTank;
+    u.nStrength = 5;
+    u.nHex = MakeHex(90, 100);
+    doc->m_rcMapArea = {80, 70, 120, 110};  // first column, first row, last column, last row
+    doc->RebuildUnitMap();
+    ASSERT_EQ(view->IsUnitInMapBounds(u), 0);
+    ASSERT_EQ(doc->FixUpAfterLoad(), 1);
+    EXPECT_EQ(view->m_rcMapHexes.firstColumn, 80);
+    EXPECT_EQ(view->m_rcMapHexes.firstRow, 70);
+    EXPECT_EQ(view->m_rcMapHexes.lastColumn, 120);
+    EXPECT_EQ(view->m_rcMapHexes.lastRow, 110);
+    EXPECT_NE(view->IsUnitInMapBounds(u), 0);
+    EXPECT_NE(view->m_dwHexUnitCode[u.nHex], 0u);
+    EXPECT_EQ(view->GetVirtualSize(), (SizeI{41 * 56 + 28, 41 * 42 + 14}));
+}
+
 TEST_F(ViewStateTest, StartShowsTheMapAreaAndAClickInTheWaitingPhaseShowsTheMap)
 {
     doc->m_rcMapArea = {20, 30, 60, 70};  // first column, first row, last column, last row
