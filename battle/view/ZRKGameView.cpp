@@ -460,6 +460,8 @@ void CZRKGameView::RecalcMapExtent(bool bRedraw)
         m_pWindow->Invalidate(nullptr);
         m_pWindow->UpdateNow();
     }
+    // The hex the strip showed lies elsewhere in the new layout, or nowhere.
+    RefreshStatusStrip(-1, true, nullptr, true);
 }
 
 void CZRKGameView::UpdateMapClientRect()
@@ -515,6 +517,9 @@ void CZRKGameView::DrawInfoScreenTiles(const COUNTRYSTRUCT& country)
 
 void CZRKGameView::ShowHqCaptured()
 {
+    // A computer's phase may decide the game with its progress window up:
+    // the window would stand over the news.
+    CloseProgressWindow();
     m_dwDispOption &= 0x000FFFFFu;
     m_szBanner = kHqCapturedBanner;
     RecalcViewLayout(0);
@@ -908,13 +913,22 @@ void CZRKGameView::MakeHexOwnerEnemy(HEXINDEX hex)
     if (owner < 0 || owner >= kCountryCount) return;
     m_pDoc->ChangeCountrySide(owner, (m_pCurCountry->nSide & 1) ^ 1, false);
     RedrawMap(true);
+    // An open situation table shows the sides: it follows the change.
+    NotifySituationTable(1);
 }
 
 // --- unit display codes ---------------------------------------------------------
 
 void CZRKGameView::SetUnitCode(const UNITSTRUCT& unit)
 {
-    if (IsMapHex(unit.nHex)) m_dwHexUnitCode[static_cast<size_t>(unit.nHex)] = MakeUnitDisplayCode(unit);
+    // A carried unit shows as its outermost carrier, at the carrier's hex:
+    // what it changed (its strength, what it carries) is drawn there.
+    const UNITSTRUCT* shown = &unit;
+    if ((unit.dwFlag & kUnitCarried) != 0 && m_pDoc != nullptr) {
+        shown = GetOutermostCarrier(m_pDoc->m_GameData, unit);
+        if (shown == nullptr) return;
+    }
+    if (IsMapHex(shown->nHex)) m_dwHexUnitCode[static_cast<size_t>(shown->nHex)] = MakeUnitDisplayCode(*shown);
 }
 
 void CZRKGameView::RebuildUnitDisplayMap()

@@ -58,6 +58,24 @@ TEST_F(MapCommandsTest, TheHqMapKeepsTheViewMapsScrollItselfForTheWayBack)
     EXPECT_EQ(view->GetScrollPosition(), (PointI{168, 126}));
 }
 
+// A hex the strip showed under the pointer lies elsewhere, or nowhere, once
+// the other map is shown: both switches leave the strip without a hex.
+TEST_F(MapCommandsTest, SwitchingBetweenTheMapsLeavesTheStripWithoutAHex)
+{
+    ShowMap(560, 420, {0, 0}, {40, 40, 90, 90});
+    for (const int id : {kCmdHqMap, kCmdViewMap}) {
+        SCOPED_TRACE(id);
+        strip.calls.clear();
+        view->RefreshStatusStrip(MakeHex(45, 45), true, nullptr, true);
+        ASSERT_TRUE(view->Commands().Run(id));
+        ASSERT_GE(strip.calls.size(), 2u);
+        const RecordingStrip::Call& last = strip.calls.back();
+        EXPECT_EQ(last.hex, -1);
+        EXPECT_TRUE(last.redraw);
+        EXPECT_EQ(last.unit, nullptr);
+    }
+}
+
 TEST_F(MapCommandsTest, TheViewMapComesBackWhereItWasLeft)
 {
     ShowMap(560, 420, {112, 84}, {40, 40, 90, 90});

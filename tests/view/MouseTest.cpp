@@ -71,6 +71,10 @@ TEST_F(MouseTest, ThePointerIsTrackedOnlyWhileTheMapIsShown)
     EXPECT_TRUE(strip.calls.empty());
 
     ShowMap(560, 420, {0, 0});
+    // The new layout left the strip without a hex.
+    ASSERT_FALSE(strip.calls.empty());
+    EXPECT_EQ(strip.calls.back().hex, -1);
+    strip.calls.clear();
     const HEXINDEX hex = view->ClientPointToHex(50, 50);
     view->OnMouseMove({50, 50});
     EXPECT_EQ(view->m_nCursorHex, hex);

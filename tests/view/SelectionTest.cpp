@@ -3,6 +3,9 @@
 // share (next idle unit, placement, human input).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "view/OrderFixture.h"
 
@@ -428,6 +431,25 @@ TEST_F(SelectionTest, APlacementUnderWayRefusesItsOwnCommandAgain)
 
     view->SetCurrentCountry(-1, nullptr);
     EXPECT_EQ(view->CheckProduceCommand(), 42) << "no country: nothing to produce for";
+}
+
+// A unit aboard shows as its outermost carrier at the carrier's hex, however
+// deep it sits: what changed in it is drawn where the player sees it.
+TEST_F(SelectionTest, ACarriedUnitsDisplayIsItsOutermostCarrierAtTheCarriersHex)
+{
+    UNITSTRUCT* middle = Board(3, *own);
+    UNITSTRUCT* inner = Board(4, *middle);
+    middle->dwCargo = MakeCargo(RefSlot(own->refSelf), 1);  // aboard the tank, carrying one
+    own->nStrength = 6;
+    for (UNITSTRUCT* u : {own, middle, inner}) {
+        SCOPED_TRACE(RefSlot(u->refSelf));
+        view->m_dwHexUnitCode.fill(0);
+        view->SetHexUnitDisplay(*u);
+        EXPECT_EQ(view->m_dwHexUnitCode[kOwnHex], MakeUnitDisplayCode(*own));
+        EXPECT_EQ(std::count_if(view->m_dwHexUnitCode.begin(), view->m_dwHexUnitCode.end(),
+                                [](uint32_t c) { return c != 0; }),
+                  1);
+    }
 }
 
 TEST_F(SelectionTest, UnitsAreDrawnAtAHexUnlessCarriedHiddenOrGone)

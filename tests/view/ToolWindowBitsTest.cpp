@@ -106,6 +106,35 @@ TEST_F(ToolWindowBitsTest, ProgressWindowOpensOnlyWithItsOption)
     EXPECT_FALSE(view->IsToolWindowOpen(ToolWindow::Progress));
 }
 
+// What the tool windows hear of the view's own changes: the fall of the
+// headquarters closes the progress window of the computer's phase that
+// decided the game, and an ally turned enemy reaches the open situation
+// table, which shows the sides.
+TEST_F(ToolWindowBitsTest, TheGameOverNewsClosesTheProgressWindowAndANewEnemyReachesTheSituationTable)
+{
+    view->m_dwDispOption |= kDispHqMap;
+    view->OpenProgressWindow();
+    ASSERT_TRUE(view->IsToolWindowOpen(ToolWindow::Progress));
+    hub.calls.clear();
+    view->ShowHqCaptured();
+    EXPECT_FALSE(view->IsToolWindowOpen(ToolWindow::Progress));
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"destroy " + std::to_string(ToolWindowBit(ToolWindow::Progress))});
+
+    GAMEDATASTRUCT& g = doc->m_GameData;
+    for (int i = 0; i < 2; ++i) {
+        g.Country[i].dwFlag = kCountryPresent;
+        g.Country[i].nSide = 0;  // allies
+    }
+    view->SetCurrentCountry(0, &g.Country[0]);
+    const HEXINDEX hex = MakeHex(50, 50);
+    doc->m_dwHexCell[hex] = WithOwner(WithTerrain(0, kCity), 1);
+    ASSERT_TRUE(view->OpenToolWindow(ToolWindow::SituationTable));
+    hub.calls.clear();
+    view->MakeHexOwnerEnemy(hex);
+    EXPECT_EQ(g.Country[1].nSide, 1);
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"pages 1"});
+}
+
 TEST_F(ToolWindowBitsTest, DialogsSetTheTargetListAndCargoUnit)
 {
     DialogView& dv = *view;
