@@ -3,6 +3,7 @@
 // of the attack command (mode 8).
 #include <algorithm>
 
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/ZRKGameView.h"
@@ -14,10 +15,8 @@ namespace {
 
 constexpr int kCmdViewCommandWindow2 = 32822;
 constexpr int kCmdLoadBar = 32835;
-// Reach word bits 30-31: the hex cannot be reached.
-constexpr uint32_t kReachBlocked = 0xC0000000u;
-// A country whose units get no attack targets marked.
-constexpr uint32_t kCountryNoTargetMarks = 0x04000000u;
+constexpr int kCmdLoad = 32818;     // 搭載
+constexpr int kCmdMoveEnd = 32833;  // 移動終了
 
 }  // namespace
 
@@ -42,7 +41,7 @@ int CZRKGameView::ClickMoveDestination(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
     if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex) ||
-        (m_pDoc->m_dwHexMove[hex] & kReachBlocked) != 0)
+        (m_pDoc->m_dwHexMove[hex] & kReachNotDestination) != 0)
         return 0;
     const bool carried = (sel->dwFlag & kUnitCarried) != 0;
     const int result = ExecuteMove(hex);
@@ -68,7 +67,8 @@ void CZRKGameView::FillAttackCandidates()
     m_nCandidateHex.fill(-1);
     UNITSTRUCT* sel = m_pSelUnit;
     if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(m_nTargetHex)) return;
-    if (m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryNoTargetMarks)) return;
+    // The attack test decides; a country that keeps failing commands enabled
+    // (with their messages) is offered the same targets as any other.
     if (m_pDoc->CheckAttackFromHex(*sel, m_nTargetHex) != 0) return;
     // The targets as they would stand after the move: the move is applied
     // for the search and taken back.
@@ -91,8 +91,18 @@ void CZRKGameView::FillAttackCandidates()
 
 int CZRKGameView::ClickMovePending(HEXINDEX hex)
 {
-    if (hex == m_nTargetHex) return 0;
-    return ClickAttackTarget(hex);
+    if (hex != m_nTargetHex) return ClickAttackTarget(hex);
+    // A click on the moved unit confirms the move: onto a unit standing at
+    // the route's end it boards it, elsewhere the move ends there.
+    UNITSTRUCT* sel = m_pSelUnit;
+    if (sel == nullptr || m_pDoc == nullptr) return 0;
+    HEXINDEX end = GetRouteEndHex(*sel, m_nRoute);
+    if (!IsMapHex(end)) end = GetUnitMapHex(m_pDoc->m_GameData, *sel);
+    const bool other = IsMapHex(end) && IsUnitRef(m_pDoc->m_dwHexUnit[end]) &&
+                       m_pDoc->m_dwHexUnit[end] != sel->refSelf;
+    (void)m_commands.Run(other ? kCmdLoad : kCmdMoveEnd);
+    RefreshStatusStrip(hex, true, sel, false);
+    return 0;
 }
 
 int CZRKGameView::ClickAttackTarget(HEXINDEX hex)

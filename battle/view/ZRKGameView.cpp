@@ -745,9 +745,11 @@ void CZRKGameView::BeginMoveMode(UNITSTRUCT* unit)
 {
     m_nCmdMode = 4;
     m_pSelUnit = unit;
-    CloseCommandBars(false);
-    // Closing the bars clears the order-entry bit; the move is entered now.
+    // The bit tells the main bar, hidden now, that an order is being entered:
+    // it keeps the selected unit. Closing the bars clears it again, so that a
+    // bar the player closes later drops a selection that serves no order.
     m_dwState |= kViewOrderEntry;
+    CloseCommandBars(false);
     MarkMoveRange();
 }
 

@@ -66,6 +66,8 @@ TEST_F(SelectionTest, ASelectedUnitEntersItsMoveOrGetsItsCommandWindow)
         std::vector<int> commands;
     } cases[] = {
         {"can move: the move range", 4, false, kModeMoveTarget, {}},
+        // The main bar that closes on the way must not take the unit along.
+        {"can move, main bar open: closed, the unit stays selected", 4, true, kModeMoveTarget, {}},
         {"cannot move: main bar opened", 0, false, kModeChooseUnit, {32820}},
         {"cannot move, bar open: closed, then opened for it", 0, true, kModeChooseUnit, {32820}},
     };
@@ -81,7 +83,10 @@ TEST_F(SelectionTest, ASelectedUnitEntersItsMoveOrGetsItsCommandWindow)
         EXPECT_EQ(view->m_nCmdMode, k.mode);
         EXPECT_EQ(view->m_dwHexMarkView[kOwnHex], 1u) << "the unit's hex is marked";
         if (k.mode == kModeMoveTarget) {
-            EXPECT_TRUE(view->m_dwState & kViewOrderEntry);
+            EXPECT_EQ(view->m_pSelUnit, own);
+            // Closing the bars ended the order-entry bit: a bar the player
+            // closes later drops a selection that serves no order.
+            EXPECT_FALSE(view->m_dwState & kViewOrderEntry);
             EXPECT_EQ(view->m_dwHexMarkView[MakeHex(50, 51)], 1u) << "a reachable neighbour";
         } else {
             EXPECT_EQ(view->m_pCmdUnit, own);
@@ -115,6 +120,92 @@ TEST_F(SelectionTest, ClickingTheUnitsOwnHexWhileChoosingItsDestinationOpensItsC
     // Another hex is a destination, which the move order completes.
     view->m_nCmdMode = kModeMoveTarget;
     EXPECT_EQ(view->ClickHex(MakeHex(50, 51), nullptr), 0);
+}
+
+// The command window of a unit waiting for its destination, closed by the
+// player, ends the selection: a right click then offers the map's menu, and
+// nothing tells of a selection without a command unit.
+TEST_F(SelectionTest, ClosingTheCommandWindowOfAUnitChoosingItsDestinationEndsTheSelection)
+{
+    view->m_dwState = kViewHumanPhase;
+    own->nMove = 4;
+    ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+    ASSERT_EQ(view->m_nCmdMode, kModeMoveTarget);
+    view->ClickHex(kOwnHex, nullptr);
+    ASSERT_TRUE(view->m_dwState & kViewMainCommandBar);
+    frame->SendCommand(32820);  // the window's close box
+    EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+    EXPECT_EQ(view->m_pSelUnit, nullptr);
+    EXPECT_EQ(view->m_pCmdUnit, nullptr);
+    dialogs.Clear();
+    view->CancelOrContextMenu(10, 10);
+    EXPECT_TRUE(dialogs.Boxes().empty()) << (dialogs.Boxes().empty() ? "" : dialogs.Boxes()[0].text);
+    EXPECT_EQ(frame->menus.size(), 1u);
+}
+
+// A click on the moved unit confirms the pending move: where no other unit
+// stands at the route's end the move ends there; onto another unit the unit
+// boards it, whose boarding test speaks when it may not. Either way the strip
+// shows the hex with the unit.
+TEST_F(SelectionTest, AClickOnThePendingDestinationEndsTheMoveOrBoardsTheUnitStandingThere)
+{
+    view->m_dwState = kViewHumanPhase;
+    own->nMove = 4;
+    ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+    const HEXINDEX target = MakeHex(50, 52);
+    ASSERT_EQ(view->ClickHex(target, nullptr), 0);
+    ASSERT_EQ(view->m_nCmdMode, kModeMovePending);
+    ASSERT_EQ(view->m_nTargetHex, target);
+    strip.calls.clear();
+    EXPECT_EQ(view->ClickHex(target, nullptr), 0);
+    EXPECT_EQ(own->nHex, target);
+    EXPECT_TRUE(own->dwFlag & kUnitActed);
+    EXPECT_EQ(view->m_pSelUnit, nullptr);
+    EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+    ASSERT_FALSE(strip.calls.empty());
+    EXPECT_EQ(strip.calls.back().hex, target);
+    EXPECT_EQ(strip.calls.back().unit, own);
+
+    // Another own unit at the end of the route: the move goes to the boarding.
+    UNITSTRUCT* second = Place(0, 3, MakeHex(50, 47), zrvtest::kFixtureTank);
+    view->RebuildUnitDisplayMap();
+    view->m_pSelUnit = second;
+    view->m_nTargetHex = own->nHex;
+    view->m_nRoute.fill(-1);
+    view->m_nRoute[0] = MakeHex(50, 48);
+    view->m_nRoute[1] = own->nHex;
+    view->m_nCmdMode = kModeMovePending;
+    dialogs.Clear();
+    strip.calls.clear();
+    const int refusal = CheckBoardCarrier(doc->m_GameData, *second, *own);
+    ASSERT_NE(refusal, 0) << "a tank carries no tank";
+    EXPECT_EQ(view->ClickHex(target, nullptr), 0);
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].text, ErrorText(refusal));
+    EXPECT_FALSE(second->dwFlag & kUnitActed) << "the move was not ended instead";
+    ASSERT_FALSE(strip.calls.empty());
+    EXPECT_EQ(strip.calls.back().hex, target);
+    EXPECT_EQ(strip.calls.back().unit, second);
+}
+
+// The attack targets beside a pending move are marked by the attack test
+// alone: a country that keeps refused commands enabled, with their messages,
+// is offered the same targets.
+TEST_F(SelectionTest, TheTargetsBesideAPendingMoveAreMarkedWhetherRefusalsAreExplainedOrNot)
+{
+    for (const uint32_t explains : {0u, 0x04000000u}) {
+        SCOPED_TRACE(explains ? "refusals explained" : "refusals greyed");
+        doc->m_GameData.Country[0].dwFlag = kCountryPresent | explains;
+        view->m_pSelUnit = own;
+        view->m_nTargetHex = MakeHex(50, 53);
+        view->m_nCmdMode = kModeMovePending;
+        view->m_dwHexMarkView.fill(0);
+        ASSERT_EQ(doc->CheckAttackFromHex(*own, view->m_nTargetHex), 0);
+        view->FillAttackCandidates();
+        EXPECT_EQ(view->m_nCandidateHex[0], kEnemyHex);
+        EXPECT_EQ(view->m_dwHexMarkView[kEnemyHex], 4u);
+        EXPECT_EQ(own->nHex, kOwnHex) << "the search moved the unit back";
+    }
 }
 
 TEST_F(SelectionTest, ModeSixReopensTheFollowUpWindowOnlyWhenItIsClosed)

@@ -555,6 +555,26 @@ TEST_F(UnitCommandsTest, TheMarchCommandsDialogSetsTheTargetOrGivesTheCommandWin
     EXPECT_EQ(std::count(frame->commands.begin(), frame->commands.end(), 32820), 1);
 }
 
+// A march dialog answered with anything but 設定 gives the command window
+// back; 移動 chosen there enters the move with its unit, and a click on a
+// reachable hex moves it.
+TEST_F(UnitCommandsTest, AMoveChosenAfterAClosedMarchDialogKeepsItsUnitAndTakesTheClick)
+{
+    own->nMove = 4;
+    view->BeginCmdWindowSelect(own);
+    ASSERT_TRUE(view->m_dwState & kViewMainCommandBar);
+    ASSERT_TRUE(Run(kCmdMarch));  // closed without 設定
+    ASSERT_EQ(view->m_pCmdUnit, own);
+    ASSERT_TRUE(view->m_dwState & kViewMainCommandBar);
+    ASSERT_TRUE(Run(kCmdMove));
+    EXPECT_EQ(view->m_nCmdMode, kModeMoveTarget);
+    EXPECT_EQ(view->m_pSelUnit, own);
+    const HEXINDEX to = MakeHex(50, 52);
+    view->ClickHex(to, nullptr);
+    EXPECT_EQ(view->m_nCmdMode, kModeMovePending);
+    EXPECT_EQ(view->m_nTargetHex, to);
+}
+
 TEST_F(UnitCommandsTest, AnOccupiedUnloadHexIsRefusedWithItsMessage)
 {
     UNITSTRUCT* cargo = Board(4, *own);

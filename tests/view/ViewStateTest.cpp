@@ -242,7 +242,8 @@ TEST_F(ViewStateTest, MoveModeMarksTheRangeAndOwnersTurnEnemyOnlyWhenThereIsOne)
     view->BeginMoveMode(&unit);
     EXPECT_EQ(view->m_nCmdMode, 4);
     EXPECT_EQ(view->m_pSelUnit, &unit);
-    EXPECT_TRUE(view->m_dwState & kViewOrderEntry);
+    // The bit kept the unit while the bars closed; their closing ended it.
+    EXPECT_FALSE(view->m_dwState & kViewOrderEntry);
     EXPECT_EQ(view->m_dwHexMarkView[unit.nHex], 1u);
 
     COUNTRYSTRUCT& cur = doc->m_GameData.Country[0];
