@@ -330,6 +330,11 @@ int GetDurabilityIncreaseLimit(const GAMEDATASTRUCT& game, std::span<const MAPCE
     return std::max(1, steps);
 }
 
+int GetDurabilityDialogSteps(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
+{
+    return std::max(0, std::min(Funds(game, unit) / kCostDurabilityStep, unit.nStrength));
+}
+
 void ExecuteConstructionEffect(GAMEDATASTRUCT& game, std::span<MAPCELL, kHexCount> cells, UNITSTRUCT& unit,
                                int kind, uint32_t value, HEXINDEX hex)
 {

@@ -85,8 +85,13 @@ inline int CheckDurabilityIncrease(const GAMEDATASTRUCT& game, std::span<const M
     return CheckConstructionKind(game, cells, hexUnit, unit, kBuildDurability, acted);
 }
 // Largest affordable number of durability steps that still adds durability; at least 1.
+// The full-automatic pass's amount: it keeps 10 of the funds.
 int GetDurabilityIncreaseLimit(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells,
                                const UNITSTRUCT& unit);
+// The durability dialog's largest amount offered to the player: as many
+// strength points as the funds pay for at 10 each, at most the unit's
+// strength (the dialog itself stops where the hex's durability is full).
+int GetDurabilityDialogSteps(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit);
 // The terrain a hex takes for kinds 3 and 5-8, frozen by the ice depth when it applies.
 int GetBuiltTerrain(int kind, int terrain, int iceDepth);
 

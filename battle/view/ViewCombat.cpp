@@ -126,7 +126,11 @@ int CZRKGameView::AskAttackDecision(UNITSTRUCT& shooter, UNITSTRUCT& target, boo
     if (ownAttack) flags |= kAttackOwn;
     if (movedFirst) flags |= kAttackMovedFirst;
     if (counterFire) flags |= kAttackCounterFire;
-    const int answer = Dialogs().AttackDecisionDialog(shooter, target, flags, mask);
+    int answer = Dialogs().AttackDecisionDialog(shooter, target, flags, mask);
+    // A decision without one usable weapon fires nothing: it is given up,
+    // so that no exchange starts and the shooter is not marked as having
+    // fired.
+    if (answer == kAnswerOk && mask == 0) answer = kAnswerCancel;
     if (answer != kAnswerOk) mask = 0;
     return answer;
 }

@@ -75,6 +75,7 @@ int CZRKGameView::ClickMergePartner(HEXINDEX hex)
 
 void CZRKGameView::FinishUnload()
 {
+    m_bMoveFirst = 0;
     UNITSTRUCT* carrier = m_pSelUnit;
     if (carrier != nullptr && m_pDoc != nullptr && (carrier->dwFlag & kCarrierUnloaded)) {
         ExecuteEndAction(*carrier);
@@ -143,9 +144,7 @@ int CZRKGameView::ClickUnload(HEXINDEX hex)
         UNITSTRUCT* target = GetUnitOnHex(hex);
         if (target == nullptr) return 0;
         uint32_t mask = 0;
-        if (AskAttackDecision(*carrier, *target, true, (m_dwState & kViewMoveUndoable) != 0, false, mask) !=
-            kAnswerOk)
-            return 0;
+        if (AskAttackDecision(*carrier, *target, true, m_bMoveFirst != 0, false, mask) != kAnswerOk) return 0;
         if (ExecuteAttackBeforeUnload(*carrier, *target, mask) < 0) return 0;
         RefreshChangedUnits(carrier, target);
         if ((carrier->dwFlag & kUnitInUse) &&

@@ -678,6 +678,10 @@ void CZRKGameView::RegisterUnitCommands()
                            m_pSelUnit = u;
                            m_dwState &= ~kViewMoveUndoable;
                            makePendingMove(*u);
+                           // The carrier's covering fire, listed by the unload
+                           // dialog and decided by the attack decision, is that
+                           // of a unit that moved first when the move was made.
+                           m_bMoveFirst = (m_dwState & kViewMoveUndoable) ? 1 : 0;
                            m_nCmdMode = kModeUnload;
                            m_nCmdSubMode = 0;
                            std::array<HEXINDEX, 7> near{};
@@ -690,9 +694,13 @@ void CZRKGameView::RegisterUnitCommands()
                        }});
 
     // --- march and move ----------------------------------------------------------------------------
+    // The march search runs whatever the answer: the march dialog reads the
+    // date of arrival from the reach it leaves. A unit with a march order
+    // may open the dialog (to clear or look at the target) even when the
+    // search finds nothing in reach.
     const Test marchTest = [this](UNITSTRUCT& u) {
-        if (u.dwOrder & kOrderMarchSet) return 0;
-        return m_pDoc->CheckMarch(u);
+        const int code = m_pDoc->CheckMarch(u);
+        return (u.dwOrder & kOrderMarchSet) ? 0 : code;
     };
     const Test march = [=](UNITSTRUCT& u) { return IsBombingMarchType(u) ? kErrMarchType : marchTest(u); };
     r.Add(kCmdMarch, {enabledBy(Needs::AnyUnit, march), nullptr, [=, this] {
@@ -797,7 +805,8 @@ void CZRKGameView::RegisterUnitCommands()
                                if (u == nullptr) return;
                                m_dwState |= kViewBarClosedQuietly;
                                closeBars(false);
-                               const int amount = Dialogs().DurabilityDialog(*u, m_pDoc->GetDurabilityIncreaseLimit(*u));
+                               const int amount =
+                                   Dialogs().DurabilityDialog(*u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
                                if (amount <= 0) {
                                    build();
                                    return;
@@ -959,9 +968,12 @@ void CZRKGameView::OnMarchTargetSet()
         RunMarchDialog(true);
         return;
     }
-    // The march command with its test, as the menu would run it.
+    // The march command with its test, as the menu would run it: the search
+    // runs also for the unit that now has its order, since the dialog reads
+    // the arrival from its reach.
     if (m_pDoc != nullptr) {
-        if (!(u->dwOrder & kOrderMarchSet) && m_pDoc->CheckMarch(*u) != 0) return;
+        const int code = m_pDoc->CheckMarch(*u);
+        if (!(u->dwOrder & kOrderMarchSet) && code != 0) return;
         RunMarchDialog(false);
     }
 }

@@ -231,6 +231,37 @@ TEST_F(CombatOrderTest, AClickOutsideTheCandidatesIsIgnoredAndACancelledDecision
     EXPECT_TRUE(own->dwFlag & kUnitActed);
 }
 
+// A decision that comes back with no usable weapon fires nothing: no
+// exchange starts, and neither the attacker nor the covering carrier is
+// marked as having fired or acted.
+TEST_F(CombatOrderTest, ADecisionWithoutAWeaponStartsNoExchange)
+{
+    doc->m_dwHexUnit[kEnemyHex] = -1;
+    enemy->nHex = MakeHex(50, 51);
+    doc->m_dwHexUnit[enemy->nHex] = enemy->refSelf;
+    const int strength = enemy->nStrength;
+    for (const bool covering : {false, true}) {
+        SCOPED_TRACE(covering ? "covering fire before an unload" : "attack");
+        view->m_pSelUnit = own;
+        view->m_nTargetHex = -1;
+        view->m_nCandidateHex.fill(-1);
+        view->m_nCandidateHex[0] = enemy->nHex;
+        if (covering) {
+            Board(4, *own);
+            view->m_nCmdMode = kModeUnload;
+            view->m_nCmdSubMode = 2;
+        } else {
+            view->m_nCmdMode = kModeAttack;
+        }
+        dialogs.Clear();
+        QueueFire(0);
+        EXPECT_EQ(view->ClickHex(enemy->nHex, nullptr), 0);
+        EXPECT_EQ(Decisions().size(), 1u);
+        EXPECT_EQ(enemy->nStrength, strength);
+        EXPECT_EQ(own->dwFlag & (kUnitActed | kUnitAaVolleyDone | kUnitNoAttackAfterUnload), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace viewtest
 

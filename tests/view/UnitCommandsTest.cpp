@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/Construction.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/MainFrameLogic.h"
@@ -24,7 +25,7 @@ constexpr int kCmdRecall = 32933, kCmdDive = 32928, kCmdSurface = 32927, kCmdFul
               kCmdUnitList = 32800, kCmdDispose = 32816, kCmdSupply = 32810, kCmdPerformance = 32812,
               kCmdOccupy = 32805, kCmdAttack = 32803, kCmdMarch = 32813, kCmdMove = 32802, kCmdMoveEnd = 32833,
               kCmdEndAction = 32819, kCmdNextUnit = 32934, kCmdForceTable = 32879, kCmdWeaponTable = 32883,
-              kCmdMusicSettings = 32891, kCmdMerge = 32809;
+              kCmdMusicSettings = 32891, kCmdMerge = 32809, kCmdDurabilityUp = 32839, kCmdUnload = 32808;
 
 constexpr uint32_t kCountryErrorMessages = 0x04000000u;
 constexpr uint32_t kOrderMarchSet = 0x40000000u;
@@ -573,6 +574,111 @@ TEST_F(UnitCommandsTest, AMoveChosenAfterAClosedMarchDialogKeepsItsUnitAndTakesT
     view->ClickHex(to, nullptr);
     EXPECT_EQ(view->m_nCmdMode, kModeMovePending);
     EXPECT_EQ(view->m_nTargetHex, to);
+}
+
+// The march dialog of a unit that already has a target reads the arrival from
+// the march search, as for a unit without one, not from the one-turn move
+// search its selection left: a target three turns away can be reached.
+TEST_F(UnitCommandsTest, TheMarchDialogOfAUnitWithATargetReadsTheMarchSearch)
+{
+    own->nMove = 2;
+    const HEXINDEX target = MakeHex(50, 56);
+    own->dwOrder |= kOrderMarchSet;
+    own->nMarchHex = target;
+    ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);  // the move search of this turn
+    ASSERT_NE(doc->m_dwHexMove[target] & 0xC0000000u, 0u) << "beyond this turn's move";
+    view->ClickHex(kOwnHex, nullptr);  // its command window
+    ASSERT_EQ(view->m_pCmdUnit, own);
+    uint32_t reach = 0xFFFFFFFFu;
+    ScriptedDialogService::Reply closed;
+    closed.result = kMarchClosed;
+    closed.effect = [&] { reach = doc->m_dwHexMove[target]; };
+    dialogs.QueueReply(Kind::March, closed);
+    ASSERT_TRUE(Run(kCmdMarch));
+    EXPECT_EQ(reach & 0xC0000000u, 0u) << "the march search reaches the target";
+    EXPECT_GT(reach & 0xFFFFu, 2u) << "in more than one turn";
+}
+
+// The durability dialog offers as many strength points as the funds pay for
+// at 10 each, up to the unit's strength; the full-automatic pass keeps 10 in
+// hand, the dialog does not.
+TEST_F(UnitCommandsTest, TheDurabilityDialogOffersWhatTheFundsPayForUpToTheUnitsStrength)
+{
+    // The tank carries a construction tool in its first slot, the plain may be
+    // built up.
+    DataLibrary lib = Lib();
+    std::vector<WEAPONSTRUCT> weapons(lib.WeaponData.begin(), lib.WeaponData.end());
+    weapons[static_cast<size_t>(zrvtest::kFixtureTank * kWeaponSlots)].byType = kWeaponTypeConstruction;
+    lib.WeaponData = weapons;
+    std::vector<TRRNSTRUCT> terrain(lib.TerrainBase.begin(), lib.TerrainBase.end());
+    terrain[static_cast<size_t>(zrvtest::kFixturePlain)].nDurableRate = 10;
+    lib.TerrainBase = terrain;
+    const DataLibrary* before = &Lib();
+    SetLib(&lib);
+    doc->m_dwHexCell[kOwnHex] = WithDurability(WithTerrain(0, zrvtest::kFixturePlain), 0);
+    (void)doc->RefreshUnitHexCell(*own);
+    own->nAmmo[0] = 5;
+    own->nFuel = 50;
+    const struct {
+        int funds, strength, offered;
+    } cases[] = {{100, 10, 10}, {95, 10, 9}, {1000, 6, 6}, {10, 10, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "funds " << k.funds << " strength " << k.strength);
+        Own().nFund = k.funds;
+        own->nStrength = k.strength;
+        view->m_pSelUnit = own;
+        view->m_nCmdMode = kModeChooseUnit;
+        dialogs.Clear();
+        ASSERT_EQ(view->CheckConstructionCommand(kBuildDurability), 0);
+        ASSERT_TRUE(Run(kCmdDurabilityUp));
+        const auto& asked = dialogs.AskedDialogs();
+        const auto it = std::find_if(asked.begin(), asked.end(), [](const auto& a) { return a.kind == Kind::Durability; });
+        ASSERT_NE(it, asked.end());
+        EXPECT_EQ(it->value, k.offered);
+    }
+    SetLib(before);
+}
+
+// The unload dialog lists the carrier's covering fire as the decision that
+// follows judges it: as after a move exactly when 降車 made the pending move.
+TEST_F(UnitCommandsTest, TheUnloadJudgesCoveringFireAsMovedFirstWhenItMadeThePendingMove)
+{
+    // The tank carries its infantry in a carry space of its second slot, so
+    // it may unload wherever it stands.
+    DataLibrary lib = Lib();
+    std::vector<WEAPONSTRUCT> weapons(lib.WeaponData.begin(), lib.WeaponData.end());
+    weapons[static_cast<size_t>(zrvtest::kFixtureTank * kWeaponSlots + 1)].byType = kWeaponTypeCarrySpace;
+    lib.WeaponData = weapons;
+    const DataLibrary* before = &Lib();
+    SetLib(&lib);
+    own->nAmmo[1] = 1;
+    Board(4, *own);
+    own->nMove = 6;
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "after a pending move" : "where it stood");
+        view->m_pSelUnit = nullptr;
+        view->m_pCmdUnit = nullptr;
+        view->m_nCmdMode = kModeChooseUnit;
+        ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+        if (pending) {
+            ASSERT_EQ(view->ClickHex(MakeHex(50, 52), nullptr), 0);
+            ASSERT_EQ(view->m_nCmdMode, kModeMovePending);
+        } else {
+            view->ClickHex(kOwnHex, nullptr);  // its command window
+        }
+        int moveFirst = -1;
+        ScriptedDialogService::Reply cancel;
+        cancel.result = kUnloadCancel;
+        cancel.effect = [&] { moveFirst = view->MoveFirst() ? 1 : 0; };
+        dialogs.QueueReply(Kind::Unload, cancel);
+        ASSERT_EQ(doc->CheckUnloadHex(*own, pending ? MakeHex(50, 52) : kOwnHex), 0);
+        ASSERT_TRUE(Run(kCmdUnload));
+        EXPECT_EQ(moveFirst, pending ? 1 : 0);
+        // The cancelled dialog took the move back.
+        EXPECT_EQ(own->nHex, kOwnHex);
+        view->CancelCurrentCommand();
+    }
+    SetLib(before);
 }
 
 TEST_F(UnitCommandsTest, AnOccupiedUnloadHexIsRefusedWithItsMessage)
