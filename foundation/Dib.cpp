@@ -27,7 +27,7 @@ void Box(std::string_view text)
 
 void Box(const char* format, std::string_view path)
 {
-    Box(platform::FormatText(format, {path}));
+    Box(platform::FormatText(format, {platform::ShownPath(path)}));
 }
 
 uint32_t ReadU32(const std::vector<uint8_t>& data, size_t at)
@@ -208,7 +208,7 @@ bool CDib::CreateFromTwoPXS(const RgbQuad* table, std::string_view pathA, std::s
     // The widths are compared as soon as both are known, before any size
     // check, so a pair of mismatched files is reported as such.
     if (a.data.size() >= 4 && b.data.size() >= 4 && ReadU32(a.data, 0) != ReadU32(b.data, 0)) {
-        Box(platform::FormatText(kNoMatch, {pathA, pathB}));
+        Box(platform::FormatText(kNoMatch, {platform::ShownPath(pathA), platform::ShownPath(pathB)}));
         return false;
     }
     if (ra == PxsResult::Size || rb == PxsResult::Size ||
@@ -236,7 +236,7 @@ bool CDib::SetDIB(const RgbQuad* table, const char* path)
     }
     FillHeaderTable(table, true);
     if (path != nullptr && !LoadBits(path, (long long)GetStride() * GetHeight())) {
-        Box(platform::FormatText("CDib::SetDIB\nCan't Load <%s>", {path}));
+        Box(platform::FormatText("CDib::SetDIB\nCan't Load <%s>", {platform::ShownPath(path)}));
         Free();
         return false;
     }

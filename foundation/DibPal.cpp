@@ -57,11 +57,11 @@ bool CDibPal::OpenPaletteFile(std::string_view path, RgbQuad* out)
 {
     std::vector<uint8_t> data;
     if (!platform::ReadWholeFile(path, data)) {
-        Dialogs().MessageBox(platform::FormatText("Failed on Open \"%s\".", {path}), kBoxOk);
+        Dialogs().MessageBox(platform::FormatText("Failed on Open \"%s\".", {platform::ShownPath(path)}), kBoxOk);
         return false;
     }
     if (data.size() < size_t(kFileBytes)) {
-        Dialogs().MessageBox(platform::FormatText("Failed on Load \"%s\".", {path}), kBoxOk);
+        Dialogs().MessageBox(platform::FormatText("Failed on Load \"%s\".", {platform::ShownPath(path)}), kBoxOk);
         return false;
     }
     StaticColors(GetProgramVariant(), out);

@@ -80,12 +80,12 @@ struct ScenarioParts {
 
 void ShowFileBox(std::string_view path, const char* what)
 {
-    Dialogs().MessageBox(platform::FormatText("<%s>\n%s", {path, what}), kBoxOk);
+    Dialogs().MessageBox(platform::FormatText("<%s>\n%s", {platform::ShownPath(path), what}), kBoxOk);
 }
 
 void ShowCannotCreate(std::string_view path)
 {
-    Dialogs().MessageBox(platform::FormatText(ErrorText(kMsgCannotCreate), {path}), kBoxOk);
+    Dialogs().MessageBox(platform::FormatText(ErrorText(kMsgCannotCreate), {platform::ShownPath(path)}), kBoxOk);
 }
 
 bool WriteOrReport(std::string_view path, const std::vector<uint8_t>& bytes)
@@ -491,13 +491,13 @@ bool ReadMapFile(std::string_view name, bool withCells, uint32_t gameOption,
             ShowFileBox(path, "正常に読めませんでした");
             return false;
         case kFileBadMagic:
-            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileBadMagic), {path}), kBoxOk);
+            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileBadMagic), {platform::ShownPath(path)}), kBoxOk);
             return false;
         case kFileCannotOpen:
-            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileCannotOpen), {path}), kBoxOk);
+            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileCannotOpen), {platform::ShownPath(path)}), kBoxOk);
             return false;
         default:  // check value or rectangle
-            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileBadCheck), {path}), kBoxOk);
+            Dialogs().MessageBox(platform::FormatText(ErrorText(kFileBadCheck), {platform::ShownPath(path)}), kBoxOk);
             return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Format.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Text.h"
 
@@ -15,6 +16,11 @@ std::string KeyOf(int index)
 }
 
 }  // namespace
+
+std::string RecentFileMenuText(int index, std::string_view path)
+{
+    return platform::FormatText("&%d ", {index + 1}) + platform::ShownPath(path);
+}
 
 RecentFileList::RecentFileList(platform::SettingsStore* store, int capacity)
     : m_store(store), m_capacity(std::max(1, capacity))

@@ -17,6 +17,11 @@ namespace zrv {
 inline constexpr int kRecentFileCount = 4;
 inline constexpr const char* kRecentFileSection = "Recent File List";
 
+// The File menu's text of entry index (0 the newest): "&1 " and the path
+// as the file system names it, so the player reads '/' between the folders
+// (CP932).
+std::string RecentFileMenuText(int index, std::string_view path);
+
 class RecentFileList {
 public:
     // Without a store the list lives only as long as the object.

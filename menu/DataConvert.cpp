@@ -213,7 +213,7 @@ bool CZRKMenuDoc::LoadConversionTable()
     const std::string path = platform::ProgramFolder() + kConversionTableName;
     std::vector<uint8_t> bytes;
     if (!platform::ReadWholeFile(path, bytes)) {
-        Dialogs().MessageBox(platform::FormatText("<%s>\n%s", {path, "このファイルがありません"}),
+        Dialogs().MessageBox(platform::FormatText("<%s>\n%s", {platform::ShownPath(path), "このファイルがありません"}),
                              kBoxOk | kBoxIconStop);
         return false;
     }
@@ -234,7 +234,7 @@ bool CZRKMenuDoc::NeedsConversion(std::string_view shownPath, std::string_view v
     if (version == LibraryVersion()) return false;
     const std::string_view old = Version(m_pConversion->szOldVersion);
     if (version == old) return true;
-    Dialogs().MessageBox(platform::FormatText(Lib().MsgNoMatchData2Conv, {shownPath, version, old}),
+    Dialogs().MessageBox(platform::FormatText(Lib().MsgNoMatchData2Conv, {platform::ShownPath(shownPath), version, old}),
                          kBoxOk | kBoxIconExclamation);
     return false;
 }

@@ -147,7 +147,7 @@ bool ConfirmCampaignSave(std::string_view chosen)
     // questions are about the file that will be written.
     const std::string written = CampaignSaveName(chosen);
     // Named as the file system names it, the way the dialog showed it.
-    const std::string shown = platform::Utf8ToSjis(platform::ToNativePath(written));
+    const std::string shown = platform::ShownPath(written);
     if (platform::FileExistsSjis(written))
         return Dialogs().MessageBox(platform::FormatText(kMsgReplaceFile, {shown}),
                                     kBoxYesNo | kBoxIconExclamation | kBoxDefButton2) == kAnswerYes;

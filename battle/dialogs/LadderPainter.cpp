@@ -38,12 +38,16 @@ void LayoutLadder(const LadderInput& in, LadderLayout& out, std::vector<LadderPi
         auto picture = [&](const std::array<int, 10>* list, int entry, int px, int labelX) {
             out.copies.push_back({labelX, y + 46, kLabelW, kLabelH, kLabelX, kLabelY + kLabelH * (e - 1), 0});
             const int type = list != nullptr ? (*list)[static_cast<size_t>(e)] : -1;
+            const bool marked = in.marked && in.marked(entry, type);
+            auto mark = [&] { out.marks.push_back({px, y + 14, kLadderPictureW, kLadderPictureH, kMarkX, kMarkY, 0}); };
             // Empty entries and rejected types (high bit) have no picture.
-            if (type <= 0) return;
+            if (type <= 0) {
+                if (marked && in.markEmpty) mark();
+                return;
+            }
             out.pictures.push_back({px, y + 14, type, entry});
             hits.push_back({px + in.dialogX, y + 14 + in.dialogY, type, entry});
-            if (in.marked && in.marked(entry, type))
-                out.marks.push_back({px, y + 14, kLadderPictureW, kLadderPictureH, kMarkX, kMarkY, 0});
+            if (marked) mark();
         };
         if (!in.twoColumns) {
             picture(in.list, e, 67, 66);

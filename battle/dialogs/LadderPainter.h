@@ -44,6 +44,10 @@ struct LadderInput {
     std::function<int(int entry)> badge;
     // Whether the picture of entry (with kLadderSecondColumn) and type is marked.
     std::function<bool(int entry, int type)> marked;
+    // Whether a marked entry is framed when it has no picture (empty, or a
+    // type not adopted yet): the new-weapon report frames the new type's
+    // place whatever it holds; the evolution table frames only pictures.
+    bool markEmpty = false;
     // Where the card's ladder shows in the dialog.
     int dialogX = 0, dialogY = 0;
 };

@@ -49,7 +49,10 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
     m_nShownType = Entry(m_nClass == 3 ? m_list2 : m_list, step);
     m_nShownStep = m_nPosition;
 
-    // The used range, reaching the new type's step.
+    // The used range, reaching the new type's step. A step counts when
+    // either track holds a usable type: the AND of the two entries has its
+    // top bit clear exactly then, and may well be 0 (types 14 and 17), so
+    // the test is ">= 0", the same as the evolution table's.
     m_nFirst = -1;
     m_nCount = 1;
     for (int k = 1; k < kEntries; ++k) {
@@ -57,7 +60,7 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
         if (e == -1) continue;
         if (m_nFirst < 0)
             m_nFirst = k;
-        else if (e > 0)
+        else if (e >= 0)
             m_nCount = k - m_nFirst + 1;
     }
     if (m_nFirst < 0) m_nFirst = step;
@@ -111,6 +114,7 @@ LadderLayout NewWeaponEntryModel::Layout() const
     in.list2 = &m_list2;
     in.badge = [this](int s) { return s - m_nFirst; };
     in.marked = [this](int entry, int) { return entry == m_nShownStep || entry == m_nPosition; };
+    in.markEmpty = true;
     in.dialogX = kChainAtX;
     in.dialogY = kChainAtY;
     LayoutLadder(in, l, m_hits);

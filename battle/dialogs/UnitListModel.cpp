@@ -134,7 +134,7 @@ std::string UnitListModel::TransportText(const UNITSTRUCT& unit) const
     if (unit.dwFlag & kUnitCarried) {
         const int slot = CargoCarrier(unit.dwCargo);
         if (slot >= 0 && slot < kUnitSlots)
-            text += FormatText("%d ", {m_pCountry->Unit[static_cast<size_t>(slot)].nSerial});
+            text += FormatText("%d ", {m_pCountry->Unit[static_cast<size_t>(slot)].nSerial & 0xFFFF});
     }
     if (unit.dwFlag & kUnitCarries) {
         const int own = RefSlot(unit.refSelf);

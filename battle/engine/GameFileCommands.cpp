@@ -165,7 +165,7 @@ void CZRKGameDoc::RunRecentFileCommand(int index)
     }
     if (!platform::FileExistsSjis(path)) {
         Dialogs().MessageBox(
-            platform::FormatText("%s\nが見つかりません。最近使ったファイルの一覧から外します。", {path}),
+            platform::FormatText("%s\nが見つかりません。最近使ったファイルの一覧から外します。", {platform::ShownPath(path)}),
             kBoxOk | kBoxIconExclamation);
         m_pRecentFiles->Remove(path);
         return;
@@ -244,6 +244,13 @@ int CZRKGameDoc::StartCampaignScenario(std::string_view path, const CAMPAIGNSTRU
     if (local->nNextScenario < 0 || local->nNextScenario >= Lib().g_nMaxScnr ||
         static_cast<size_t>(local->nNextScenario) >= scenarios.size()) {
         ShowReadError(kFileCannotOpen, path);
+        return 0;
+    }
+    // The block's record has had no reader's check at all, and a date or a
+    // funds bonus of stray bytes would start a scenario on no day of the
+    // calendar with funds far below zero.
+    if (!CheckCampaignStart(*local)) {
+        ShowReadError(record ? kFileCannotOpen : kFileBadCheck, path);
         return 0;
     }
     const SCNRBASESTRUCT& next = scenarios[static_cast<size_t>(local->nNextScenario)];

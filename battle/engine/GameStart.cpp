@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/ClassTraits.h"
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
@@ -226,6 +227,24 @@ bool CheckStartState(const GAMEDATASTRUCT& game, std::string* why)
             }
         }
     }
+    return true;
+}
+
+bool CheckCampaignStart(const CAMPAIGNSTRUCT& record, std::string* why)
+{
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (!CheckCampaign(record, RecordLimits::FromLib(), why)) return false;
+    const uint32_t d = record.dwDate;
+    const int month = DateMonth(d), day = DateDay(d), hour = DateHour(d);
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(DateYear(d), month) || hour >= 24)
+        return fail(platform::FormatText("date %x", {d}));
+    // The bonus is added to the scenario's funds, which never grow past
+    // kFundMax: a bonus beyond it either way comes from damaged bytes.
+    if (record.nFundBonus < -kFundMax || record.nFundBonus > kFundMax)
+        return fail(platform::FormatText("funds bonus %d", {record.nFundBonus}));
     return true;
 }
 
@@ -616,7 +635,7 @@ int CZRKGameDoc::EnterStartPhase()
 
 void ShowReadError(int code, std::string_view path)
 {
-    Dialogs().MessageBox(platform::FormatText(ErrorText(code), {path}), kBoxOk);
+    Dialogs().MessageBox(platform::FormatText(ErrorText(code), {platform::ShownPath(path)}), kBoxOk);
 }
 
 }  // namespace zrv

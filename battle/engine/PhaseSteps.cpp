@@ -440,7 +440,7 @@ int CZRKGameDoc::StepHandOverSave()
         }
     }
     if (m_dwGameOption & kOptNoReturnToTitle) return 0;
-    std::string text = written ? platform::FormatText("%s\n\nこのデータを次の相手に送信してください", {path})
+    std::string text = written ? platform::FormatText("%s\n\nこのデータを次の相手に送信してください", {platform::ShownPath(path)})
                                : std::string("このデータを最初からやり直してください");
     Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
     return 1;

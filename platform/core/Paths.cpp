@@ -173,6 +173,12 @@ std::string FromNativePath(const std::string& nativePath)
     return folder + Utf8ToSjis(nativePath.substr(slash + 1));
 }
 
+std::string ShownPath(std::string_view sjisPath)
+{
+    if (sjisPath.empty()) return {};
+    return Utf8ToSjis(ToNativePath(sjisPath));
+}
+
 std::string ToNativePath(std::string_view sjisPath)
 {
     // Swap a known folder prefix back for its native form (longest first).

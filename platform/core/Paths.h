@@ -44,6 +44,11 @@ std::string FromNativePath(const std::string& nativePath);
 // that matches nothing is kept as written.
 std::string ToNativePath(std::string_view sjisPath);
 
+// A CP932 path as a message or a menu shows it to the player: named as the
+// file system names it (its separators, the case of the names that exist),
+// converted back to CP932. Empty stays empty.
+std::string ShownPath(std::string_view sjisPath);
+
 // File access by CP932 path.
 bool FileExistsSjis(std::string_view sjisPath);
 bool ReadWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);

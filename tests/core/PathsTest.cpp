@@ -67,6 +67,28 @@ TEST_F(PathsTest, TrailByteBackslashIsNotASeparator)
     EXPECT_TRUE(platform::FileExistsSjis(platform::ProgramFolder() + "ソフト\\A.TXT"));
 }
 
+TEST_F(PathsTest, ShownPathsUseTheSystemsSeparatorAndTheNamesOnDisk)
+{
+    Touch(root / "Data" / u8"部隊表.TXT");
+    struct Case {
+        std::string path;
+        std::string tail;  // UTF-8
+    };
+    const Case cases[] = {
+        {platform::ProgramFolder() + "data\部隊表.txt", u8"/Data/部隊表.TXT"},  // 表's trail byte is 0x5C
+        {platform::DataPath("自動セーブ.DG2"), u8"/Data/自動セーブ.DG2"},        // not written yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        const std::string shown = platform::SjisToUtf8(platform::ShownPath(c.path));
+        EXPECT_EQ(shown.find('\\'), std::string::npos) << shown;
+        ASSERT_GE(shown.size(), c.tail.size());
+        EXPECT_EQ(shown.substr(shown.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(shown.front(), '/');
+    }
+    EXPECT_EQ(platform::ShownPath(""), "");
+}
+
 TEST_F(PathsTest, WritingReusesAnExistingCaseVariant)
 {
     Touch(root / "Data" / u8"自動セーブ.dg2", "old");

@@ -503,7 +503,7 @@ TEST_F(GameFiles, FailedWriteReportsThePathAndKeepsTheOldFile)
     const std::string missing = platform::ProgramFolder() + "NoFolder\\SAVE.DG2";
     EXPECT_FALSE(WriteGameFile(missing, *game));
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, missing + "を作成できません");
+    EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, (root / "NoFolder" / "SAVE.DG2").string() + "を作成できません");
 
     if (::geteuid() != 0) {
         dialogs.Clear();
@@ -607,7 +607,7 @@ TEST_F(WeaponGuide, UnwritableGuideReportsThePath)
     country->dwArmsAvail[2] = 0x20000000u;
     EXPECT_FALSE(UpdateWeaponGuide(*country));
     ASSERT_FALSE(dialogs.Boxes().empty());
-    EXPECT_SJIS_EQ(dialogs.Boxes().back().text, platform::DataPath("WpGuide2.ADW") + "を作成できません");
+    EXPECT_SJIS_EQ(dialogs.Boxes().back().text, GuidePath().string() + "を作成できません");
 }
 
 }  // namespace

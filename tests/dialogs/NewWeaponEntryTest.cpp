@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/dialogs/EvolutionTableModel.h"
 #include "battle/dialogs/NewWeaponEntryModel.h"
 #include "dialogs/DevelopmentFixture.h"
 #include "support/Sjis.h"
@@ -50,6 +51,74 @@ TEST(NewWeaponEntry, RangeOffsetAndLayoutRow)
         EXPECT_LE(top - 3, m.Position());
         EXPECT_GE(top, m.Position());
     }
+}
+
+// The tank chain counts a step where either track holds a usable type, as
+// the evolution table does: types 14 and 17 side by side AND to 0.
+TEST(NewWeaponEntry, TwoTrackRangeMatchesTheEvolutionTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> class2, class3;
+        int type;
+        int first, count;
+    };
+    const Case cases[] = {
+        {"14 and 17 at step 3", {kC2, kC2, -1, kC2, -1, -1, -1, -1, -1, -1},
+         {-1, -1, -1, kC3, -1, -1, -1, -1, -1, -1}, kC2 + 1, 1, 3},
+        {"only the right track at step 4", {kC2, kC2, -1, -1, -1, -1, -1, -1, -1, -1},
+         {-1, -1, kC3, -1, kC3 + 1, -1, -1, -1, -1, -1}, kC2 + 1, 1, 4},
+        {"a rejected type on both tracks is not a step", {kC2, kC2, -1, kRejected, -1, -1, -1, -1, -1, -1},
+         {-1, -1, -1, kRejected, -1, -1, -1, -1, -1, -1}, kC2 + 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.SetList(2, c.class2);
+        f.SetList(3, c.class3);
+        M m(f.Country(), c.type, 0);
+        EXPECT_EQ(m.First(), c.first);
+        EXPECT_EQ(m.Count(), c.count);
+        EvolutionTableModel table(f.game.get(), f.Country(), c.type, nullptr, true);
+        EXPECT_EQ(m.First(), table.First());
+        EXPECT_EQ(m.Count(), table.Count());
+    }
+}
+
+// The new type's place is framed whatever its entry holds before the
+// adoption; a picture is drawn only for a usable type.
+TEST(NewWeaponEntry, NewPlaceIsFramedWhateverItHolds)
+{
+    struct Case {
+        const char* name;
+        int entry;  // class 1, step 2
+        bool picture;
+    };
+    const Case cases[] = {
+        {"empty", -1, false},
+        {"the type not adopted yet (top bit)", static_cast<int>(0x80000000u | (kC1 + 1)), false},
+        {"the type itself", kC1 + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.SetList(1, {kC1, kC1, c.entry, -1, -1, -1, -1, -1, -1, -1});
+        M m(f.Country(), kC1 + 1, 0);
+        ASSERT_EQ(m.LayoutRow(), 2);  // steps 4..1 top to bottom: step 2 in the third row
+        const LadderLayout l = m.Layout();
+        const int y = 2 * kLadderRowH + 14;
+        std::vector<std::vector<int>> marks;
+        for (const CardCopy& k : l.marks) marks.push_back({k.dx, k.dy});
+        EXPECT_EQ(marks, (std::vector<std::vector<int>>{{67, y}}));
+        bool drawn = false;
+        for (const LadderPicture& p : l.pictures) drawn = drawn || (p.x == 67 && p.y == y);
+        EXPECT_EQ(drawn, c.picture);
+    }
+    // The evolution table still frames only a drawn picture.
+    Fixture f;
+    f.SetList(1, {kC1, kC1, -1, -1, -1, -1, -1, -1, -1, -1});
+    EvolutionTableModel table(f.game.get(), f.Country(), kC1 + 1, nullptr, true);
+    EXPECT_TRUE(table.Layout().marks.empty());
 }
 
 TEST(NewWeaponEntry, ButtonsAndEscByMode)

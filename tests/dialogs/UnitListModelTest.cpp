@@ -79,6 +79,11 @@ TEST_F(UnitListModelTest, TransportTextsAndKeys)
         EXPECT_EQ(TransportKey(*c.unit), c.key) << c.unit->nSerial;
         EXPECT_EQ(m.SortKey(*c.unit, 9), c.key);
     }
+    // After the first scenario of a campaign the serial word carries more
+    // than the number: the carrier is named by its number, as in column 0.
+    carrier.nSerial = 0x20035;
+    EXPECT_EQ(m.UnitText(lorry1, 9), "53 ");
+    EXPECT_EQ(m.UnitText(carrier, 0), " 53");
 }
 
 TEST_F(UnitListModelTest, StateIconFromLevelsThenFlagsTheLastWinning)

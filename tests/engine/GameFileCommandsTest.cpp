@@ -343,6 +343,15 @@ TEST_F(GameFileCommandsTest, CampaignSaveOfThePlayerMergesTheWeaponGuide)
     EXPECT_TRUE(fs::exists(root / "Data" / kWeaponGuideName));
 }
 
+TEST_F(GameFileCommandsTest, RecentFilesShowInTheMenuWithTheSystemsSeparator)
+{
+    RecentFileList list(nullptr);
+    list.Add(platform::DataPath("自動セーブ.DG2"));
+    const std::string text = platform::SjisToUtf8(RecentFileMenuText(0, list.Entry(0)));
+    EXPECT_EQ(text, "&1 " + (root / "Data" / u8"自動セーブ.DG2").string());
+    EXPECT_EQ(platform::SjisToUtf8(RecentFileMenuText(3, "X.DG2")), "&4 X.DG2");
+}
+
 TEST(RecentFiles, NewestFirstFourAtMostKeptInTheStore)
 {
     platform::MemorySettingsStore store;

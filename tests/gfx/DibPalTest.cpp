@@ -71,11 +71,11 @@ TEST_F(DibPalTest, FileLengths)
     EXPECT_EQ(0, std::memcmp(a.GetColorTable(), b.GetColorTable(), 1024));
     std::string shortPath = WritePlb("c.plb", 943);
     EXPECT_FALSE(c.Create(shortPath));
-    EXPECT_EQ(LastBox(), "Failed on Load \"" + shortPath + "\".");
+    EXPECT_EQ(LastBox(), "Failed on Load \"" + Shown(shortPath) + "\".");
     EXPECT_EQ(c.GetColorTable(), nullptr);
     std::string missing = Path("none.plb");
     EXPECT_FALSE(c.Create(missing));
-    EXPECT_EQ(LastBox(), "Failed on Open \"" + missing + "\".");
+    EXPECT_EQ(LastBox(), "Failed on Open \"" + Shown(missing) + "\".");
 }
 
 TEST_F(DibPalTest, FadesTouchOnlyTheFileEntries)

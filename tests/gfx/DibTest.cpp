@@ -13,7 +13,7 @@ class DibTest : public gfxtest::Scratch {
 protected:
     platform::ColorTable m_table{};
     const zrv::RgbQuad* Table() { return m_table.data(); }
-    std::string SizeMessage(const std::string& path) { return "Failed on Load <" + path + ">, UnJust FileSize"; }
+    std::string SizeMessage(const std::string& path) { return "Failed on Load <" + Shown(path) + ">, UnJust FileSize"; }
 };
 
 int Pix(CDib& d, int x, int y)
@@ -77,7 +77,7 @@ TEST_F(DibTest, MissingFileIsReported)
     CDib d;
     std::string path = Path("none.pxs");
     EXPECT_FALSE(d.CreateFromPXS(Table(), path));
-    EXPECT_EQ(LastBox(), "Failed on Open <" + path + ">");
+    EXPECT_EQ(LastBox(), "Failed on Open <" + Shown(path) + ">");
 }
 
 TEST_F(DibTest, BandsOfRows)
@@ -114,7 +114,7 @@ TEST_F(DibTest, TwoFilesStackBOverA)
 
     CDib e;
     EXPECT_FALSE(e.CreateFromTwoPXS(Table(), a, c)) << "41 and 42 share a stride but not a width";
-    EXPECT_EQ(LastBox(), "Failed on NoMatch <" + a + ", " + c + ">");
+    EXPECT_EQ(LastBox(), "Failed on NoMatch <" + Shown(a) + ", " + Shown(c) + ">");
 
     std::string shortB = WritePxs("shortb.pxs", 41, 3, [](int, int) { return 2; }, -2);
     CDib f;
@@ -241,7 +241,7 @@ TEST_F(DibTest, SetDibAndAttachedBits)
     EXPECT_EQ(Pix(d, 3, 3), 3);
     std::string shortRaw = WriteBytes("short.bin", std::vector<uint8_t>(15, 3));
     EXPECT_FALSE(d.SetDIB(Table(), shortRaw.c_str()));
-    EXPECT_EQ(LastBox(), "CDib::SetDIB\nCan't Load <" + shortRaw + ">");
+    EXPECT_EQ(LastBox(), "CDib::SetDIB\nCan't Load <" + Shown(shortRaw) + ">");
     EXPECT_EQ(d.GetBits(), nullptr);
 
     std::vector<uint8_t> foreign(16, 4);

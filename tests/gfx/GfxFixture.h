@@ -38,6 +38,12 @@ protected:
 
     // The program's (CP932) path of a file in the scratch folder.
     std::string Path(const std::string& name) const { return platform::FromNativePath((m_dir / name).string()); }
+    // How a message names a file of the scratch folder given by its program
+    // path: as the file system does, '/' between the names.
+    std::string Shown(const std::string& programPath) const
+    {
+        return (m_dir / programPath.substr(programPath.rfind('\\') + 1)).string();
+    }
 
     std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes)
     {

@@ -98,6 +98,54 @@ TEST_F(HandOver, CampaignScenarioTakesLevelAndViewBitsFromTheRecord)
     EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), wanted), view.calls.end());
 }
 
+// A campaign record in the block whose date or funds bonus are stray bytes
+// starts nothing: the block's error, no scenario, the command still taken.
+TEST_F(HandOver, ACampaignRecordOutOfRangeIsRefused)
+{
+    struct Case {
+        const char* name;
+        uint32_t date;
+        int32_t bonus;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the fixture's record", kFixtureStart, 5000, true},
+        {"a bonus as large as the funds may be", kFixtureStart, 9999999, true},
+        {"a loss as large", kFixtureStart, -9999999, true},
+        {"the 29th of February of a leap year", PackDate(44, 2, 29, 6), 0, true},
+        {"random bytes: 88/60/206 207h", 0xCF58'3CCEu, 0, false},
+        {"month 13", PackDate(41, 13, 1, 0), 0, false},
+        {"day 0", PackDate(41, 6, 0, 0), 0, false},
+        {"the 31st of June", PackDate(41, 6, 31, 0), 0, false},
+        {"the 29th of February of another year", PackDate(41, 2, 29, 0), 0, false},
+        {"hour 24", PackDate(41, 6, 22, 24), 0, false},
+        {"funds of stray bytes", kFixtureStart, -1327915264, false},
+        {"a bonus past the funds' limit", kFixtureStart, 10000000, false},
+        {"history past the table", kFixtureStart, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<CZRKGameDoc>(&clock);
+        doc->SetView(&view);
+        doc->SetHandOver(link.get());
+        dialogs.Clear();
+        GAMEMENUSTRUCT& b = block->Record();
+        std::memset(&b, 0, sizeof b);
+        b.nCommand = GMC_CAMPAIGNSCENARIO;
+        b.Campaign.dwGameOption = kOptScenarioStart | kOptionCampaign;
+        b.Campaign.dwDate = c.date;
+        b.Campaign.nFundBonus = c.bonus;
+        if (std::string(c.name) == "history past the table") b.Campaign.nHistory = 1000;
+        EXPECT_EQ(doc->ReadStartupCommand(), GMC_CAMPAIGNSCENARIO);
+        EXPECT_EQ(block->Record().nCommand, static_cast<uint32_t>(GMC_GAMERUNNING));
+        EXPECT_EQ(dialogs.Boxes().size(), c.starts ? 0u : 1u);
+        EXPECT_EQ(doc->m_GameData.nFlowState, c.starts ? PHASE_START : 0);
+        if (c.starts) {
+            EXPECT_EQ(doc->m_GameData.Head.dwStartDate, c.date);
+        }
+    }
+}
+
 TEST_F(HandOver, StartFlagsSetTheirOptionsAndTrimTheMenu)
 {
     struct Case {

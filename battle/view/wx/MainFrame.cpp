@@ -372,7 +372,7 @@ void CMainFrame::RefreshRecentFileMenu()
     m_recentItems.push_back(file->InsertSeparator(pos++));
     const std::vector<std::string>& entries = list->Entries();
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kRecentFileCount; ++i) {
-        const wxString label = wxString::Format("&%d ", i + 1) + FromSjis(entries[i].c_str());
+        const wxString label = FromSjis(RecentFileMenuText(i, entries[i]).c_str());
         m_recentItems.push_back(file->Insert(pos++, kFirstRecentFileId + i, label));
     }
 }
