@@ -141,7 +141,7 @@ int MenuSceneDirector::Random(int lo, int hi)
 // ---- scripts ----
 
 template <class E>
-int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script, const char* scene)
+int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script, const char* scene, bool freeScroll)
 {
     // Without a window nothing would end the waits.
     if (!m_window.runLoop) return 0;
@@ -150,7 +150,10 @@ int MenuSceneDirector::RunEngine(E& engine, std::span<const int32_t> script, con
     m_sceneName = scene;
     m_nClickWaits = 0;
     m_bAtClickWait = false;
-    m_view.SetScrollLock(0);
+    // A city's name left standing would cover the scene's texts, and the
+    // scene takes no pointer until it ends.
+    m_painter.LeaveCity();
+    if (freeScroll) m_view.SetScrollLock(0);
     engine.Pump();
     if (engine.Running()) {
         ShowClickWait(engine.ClickWait());
@@ -174,16 +177,16 @@ void MenuSceneDirector::ShowClickWait(bool waiting)
     m_bAtClickWait = waiting;
 }
 
-int MenuSceneDirector::RunScript(std::span<const int32_t> script, const char* scene)
+int MenuSceneDirector::RunScript(std::span<const int32_t> script, const char* scene, bool freeScroll)
 {
-    return RunEngine(m_engine, script, scene);
+    return RunEngine(m_engine, script, scene, freeScroll);
 }
 
 int MenuSceneDirector::RunScoreScript(std::span<const int32_t> script)
 {
     TakeCampaign();
     m_score.SetCampaign(m_pRecord);
-    return RunEngine(m_score, script, "background");
+    return RunEngine(m_score, script, "background", false);
 }
 
 int MenuSceneDirector::RunScoreScene(std::span<const int32_t> script)
@@ -192,7 +195,7 @@ int MenuSceneDirector::RunScoreScene(std::span<const int32_t> script)
     // Without a unit that earns a medal there is nothing to show.
     if (m_pRecord == nullptr || PrepareScoreTable(*m_pRecord) == 0) return 0;
     m_score.SetCampaign(m_pRecord);
-    return RunEngine(m_score, script, "score");
+    return RunEngine(m_score, script, "score", false);
 }
 
 int MenuSceneDirector::RunSummaryScript()
@@ -312,11 +315,16 @@ void MenuSceneDirector::Duel(UNITSTRUCT& unit)
 void MenuSceneDirector::ShowWorldMap(int scenario)
 {
     TakeCampaign();
+    ShowMapFor(scenario, ScenarioCentre(scenario));
+}
+
+void MenuSceneDirector::ShowMapFor(int scenario, PointI centre)
+{
     m_view.SetScreenState(CZRKMenuView::kWorldMap);
     m_view.LoadAndApplyPalette("Menu.PLB");
     m_painter.SetupForScenario(scenario);
-    const PointI c = ScenarioCentre(scenario);
-    m_painter.Centre(c.x, c.y, true);
+    m_painter.Centre(centre.x, centre.y, true);
+    m_view.Sound().PlayCDTrack(2, false);
 }
 
 void MenuSceneDirector::RedrawWorldMap()
@@ -332,7 +340,7 @@ int MenuSceneDirector::RunResultScene()
 {
     m_engine.SetScenario(m_view.FinishedScenario());
     m_engine.SetOutcome(m_view.Outcome());
-    return RunScript(ResultScript(), "result");
+    return RunScript(ResultScript(), "result", true);
 }
 
 int MenuSceneDirector::StartBriefing(int kind)
@@ -341,18 +349,13 @@ int MenuSceneDirector::StartBriefing(int kind)
     TakeCampaign();
     const int next = m_pRecord != nullptr ? m_pRecord->nNextScenario : -1;
     if (kind == 0) {
-        m_view.SetScreenState(CZRKMenuView::kWorldMap);
-        m_view.LoadAndApplyPalette("Menu.PLB");
-        m_painter.SetFlags(m_painter.Flags() | kSceneCityFlags);
-        m_painter.SetupForScenario(-1);
-        const PointI c = ScenarioCentre(m_pRecord != nullptr ? m_pRecord->nLastScenario : -1);
-        m_painter.Centre(c.x, c.y, true);
+        ShowMapFor(-1, ScenarioCentre(m_pRecord != nullptr ? m_pRecord->nLastScenario : -1));
     } else {
         m_painter.SetFlags(m_painter.Flags() & ~kSceneCityFlags);
         m_painter.Redraw(false);
     }
     m_engine.SetScenario(next);
-    return RunScript(BriefingScript(), "briefing");
+    return RunScript(BriefingScript(), "briefing", true);
 }
 
 void MenuSceneDirector::StartEnding(const CAMPAIGNSTRUCT& record)

@@ -125,9 +125,13 @@ public:
 private:
     void WirePainter();
     void TakeCampaign();
-    int RunScript(std::span<const int32_t> script, const char* scene);
+    // freeScroll: the scroll lock is released while the script runs (the
+    // result scene and the briefing only).
+    int RunScript(std::span<const int32_t> script, const char* scene, bool freeScroll = false);
     template <class E>
-    int RunEngine(E& engine, std::span<const int32_t> script, const char* scene);
+    int RunEngine(E& engine, std::span<const int32_t> script, const char* scene, bool freeScroll);
+    // The world map as a scene shows it, with its music.
+    void ShowMapFor(int scenario, PointI centre);
     // Tells the shown hook of a click wait the engine has just reached.
     void ShowClickWait(bool waiting);
     void ApplyLogoLevel(int level);

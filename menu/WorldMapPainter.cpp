@@ -49,6 +49,13 @@ void WorldMapPainter::Hover(int x, int y)
     if (m_view.showCityPopup) m_view.showCityPopup(city, c.x - s.x, c.y - s.y);
 }
 
+void WorldMapPainter::LeaveCity()
+{
+    if (m_nHover < 0) return;
+    m_nHover = -1;
+    if (m_view.hideCityPopup) m_view.hideCityPopup();
+}
+
 void WorldMapPainter::DrawFlag(CDib* flags, CDib* dst, int x, int y, int flag)
 {
     if (flags == nullptr || dst == nullptr) return;

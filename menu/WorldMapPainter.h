@@ -81,6 +81,8 @@ public:
     // on a change the city popup is hidden or shown next to the city.
     void Hover(int x, int y);
     int HoveredCity() const { return m_nHover; }
+    // No city is under the pointer any more: a shown city popup is hidden.
+    void LeaveCity();
     // Shades rect of dst with the shade tile, in phase with the map's 16-pixel grid.
     void Shade(CDib* dst, int left, int top, int right, int bottom) const;
     // A flag of the flag sheet "flags.pxs" (21 x 16) into dst.
@@ -128,7 +130,8 @@ private:
     ViewLink m_view;
     const CAMPAIGNSTRUCT* m_pRecord = nullptr;
 
-    uint32_t m_dwFlags = kSceneCityFlags;
+    // The city flags show only once a script turns them on.
+    uint32_t m_dwFlags = 0;
     std::array<Slot, kSlots> m_slots{};
     bool m_bFrame = false;
     bool m_bLoop = false;

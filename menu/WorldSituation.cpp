@@ -43,13 +43,13 @@ int MissingCampaignCities(const CAMPAIGNSTRUCT& record)
     return Lib().g_nCampaignWinSum - CountCampaignCities(record, Lib().g_nMaxIWCity, 0);
 }
 
-std::string SituationBanner(int missing)
+std::string SituationBanner(std::string_view country, int missing)
 {
     // A record holding more cities than the sum has nothing left to win.
     if (missing <= 0) return {};
     std::string count;
     FormatFullWidthNumber(missing, count);
-    std::string text = kSituationBannerLead;
+    std::string text = std::string(country) + kSituationBannerLead;
     if (missing < 10) text += TableText(Lib().MsgCommon, 11);
     return text + count + kSituationBannerTail;
 }
@@ -90,7 +90,7 @@ bool CWorldSituationDlg::MakeCard(const RgbQuad* colorTable)
     if (!m_pFont) CreateGothicFont(&m_pFont, kBannerFontHeight, 700, nullptr);
     dc.SelectFont(m_pFont.get());
     FillCard(*m_pCard);
-    const std::string banner = SituationBanner(m_nMissing);
+    const std::string banner = SituationBanner(FieldText(m_doc.m_pCampaign->Player.szName), m_nMissing);
     if (!banner.empty()) DrawColorText(&dc, kSituationBannerX, kSituationBannerY, banner, 0);
     return true;
 }

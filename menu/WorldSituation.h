@@ -29,10 +29,13 @@ inline constexpr int kSituationWidth = 360;
 inline constexpr int kSituationHeight = 77;
 inline constexpr int kSituationButtonWidth = 78;
 inline constexpr int kSituationButtonHeight = 25;
+// The buttons' bold face: five full-width characters leave room on both
+// sides of a 78-pixel button.
+inline constexpr int kSituationButtonFontHeight = 12;
 inline constexpr int kSituationButtonY = 44;
 inline constexpr int kSituationBannerX = 48;
 inline constexpr int kSituationBannerY = 10;
-inline constexpr const char* kSituationBannerLead = "ドイツ勝利まで、あと";
+inline constexpr const char* kSituationBannerLead = "勝利まで、あと";
 inline constexpr const char* kSituationBannerTail = "都市";
 inline constexpr const char* kSituationCaptionTail = "の世界情勢";
 
@@ -54,8 +57,9 @@ inline constexpr std::array<SituationButton, 4> kSituationButtons = {{
 // +0x30 bit 21). A record holding more cities than the sum gives a negative
 // count.
 int MissingCampaignCities(const CAMPAIGNSTRUCT& record);
-// The banner text for a missing count (CP932); empty for 0 or less.
-std::string SituationBanner(int missing);
+// The banner text for a missing count (CP932), led by the name of the
+// player's country (the campaign record's own); empty for 0 or less.
+std::string SituationBanner(std::string_view country, int missing);
 // The caption: the record's date without hour and prefix + "の世界情勢".
 std::string SituationCaption(const CAMPAIGNSTRUCT& record);
 // The file the save proposes: the program folder's "Data\" + the next

@@ -166,6 +166,13 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
     return {};
 }
 
+bool FileSelections::Newly(const std::string& path)
+{
+    if (path.empty() || path == m_last) return false;
+    m_last = path;
+    return true;
+}
+
 bool HasFilePreview(std::string_view extension)
 {
     const FileKind* kind = FindKind(extension);

@@ -49,6 +49,19 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
 // Whether the open dialog of the kind has that panel.
 bool HasFilePreview(std::string_view extension);
 
+// Which selections of an open dialog are new: a file the player selects
+// warns each time it is selected, but the toolkit may report one selection
+// more than once, with an empty selection between.
+class FileSelections {
+public:
+    // True when path (native; empty: nothing selected) is selected now after
+    // another file was; a repeat of the last file, or nothing, is not.
+    bool Newly(const std::string& path);
+
+private:
+    std::string m_last;
+};
+
 // The path the player chose (native, UTF-8) as the program keeps paths.
 std::string ChosenProgramPath(const std::string& nativePath);
 

@@ -121,8 +121,9 @@ public:
         new platform::CardPanel(this, {0, 0, kSituationWidth, kSituationHeight},
                                 [this] { return CardSurface(m_model.Card()); });
         for (const SituationButton& b : kSituationButtons) {
-            Button(b.id, b.label, b.x, kSituationButtonY, kSituationButtonWidth, kSituationButtonHeight)
-                ->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { OnButton(id); });
+            wxButton* button = Button(b.id, b.label, b.x, kSituationButtonY, kSituationButtonWidth, kSituationButtonHeight);
+            button->SetFont(platform::GothicFont(kSituationButtonFontHeight, true));
+            button->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { OnButton(id); });
         }
         // Only its two closing buttons end it.
         Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) {

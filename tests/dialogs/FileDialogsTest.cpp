@@ -133,6 +133,26 @@ TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)
     SetLib(nullptr);
 }
 
+// A file of another unit-data version warns each time the player selects it
+// again; a report the toolkit repeats, with or without an empty selection
+// between, does not warn twice.
+TEST(FileSelections, AFileIsNewEachTimeItIsSelectedAgain)
+{
+    FileSelections s;
+    const struct {
+        const char* path;
+        bool fresh;
+    } steps[] = {
+        {"", false},       {"/d/a.SC2", true}, {"/d/a.SC2", false}, {"", false}, {"/d/a.SC2", false},
+        {"/d/b.SC2", true}, {"/d/a.SC2", true}, {"/d/b.SC2", true},  {"/d/b.SC2", false},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << n++ << " " << step.path);
+        EXPECT_EQ(s.Newly(step.path), step.fresh);
+    }
+}
+
 TEST_F(FileDialogsTest, AnUnattendedRunNeverOpensAFileDialog)
 {
     // No display is needed: the dialog is cancelled before any window exists.

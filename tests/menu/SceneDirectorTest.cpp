@@ -209,6 +209,10 @@ protected:
         link.killTimer = [this](int id) { running.erase(id); };
         link.lockMenus = [this](bool locked) { locks.push_back(locked); };
         link.runLoop = [this, closeAfter](const std::function<bool()>& done) {
+            // The scene's first frame: what the map shows and the scroll lock.
+            firstCityFlags.push_back((director->Painter().Flags() & kSceneCityFlags) != 0);
+            locksDuring.push_back(view->ScrollLock());
+            popupsAtStart = child.popups;
             for (int n = 0; !done() && n < 100000; ++n) {
                 if (n == closeAfter) return true;
                 const WorldMapPainter::Slot& slot = director->Painter().SlotAt(1);
@@ -233,6 +237,11 @@ protected:
     std::string outcome = "\x8F\x9F\x97\x98\n\x90\xED";  // 勝利 / 戦
     std::string description = "\x90\xE6\x93\xB1";       // 先導
     int clickWaits = 0;
+    // Per script run: the city flags shown at its first frame, the scroll
+    // lock while it runs; the popup calls made before it ran.
+    std::vector<bool> firstCityFlags;
+    std::vector<int> locksDuring;
+    std::vector<std::string> popupsAtStart;
     // Slot 1 (country 1) as the loop saw it: "kind:flag" at each change.
     std::vector<std::string> slotOne;
 };
@@ -309,6 +318,47 @@ TEST_F(CampaignScenes, TheBriefingFramesTheScenarioRaisesItsFlagsAndWritesItsTex
     // The title's two letters and the description's two characters at least.
     EXPECT_GE(Count(4), 4);
     EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+}
+
+// The city flags show only once the result script turns them on, and only
+// the result scene (and the briefing, below) free the scroll lock.
+TEST_F(CampaignScenes, ScenesStartWithoutCityFlagsAndOnlyResultAndBriefingFreeTheScroll)
+{
+    StartScenes();
+    EXPECT_EQ(director->Painter().Flags() & kSceneCityFlags, 0u) << "the map as the menu takes it back";
+    ASSERT_EQ(director->RunResultScene(), 0);
+    EXPECT_NE(director->Painter().Flags() & kSceneCityFlags, 0u) << "the script turned the flags on";
+    director->ShowWorldMap(-1);
+    ASSERT_EQ(director->RunSummaryScript(), 0);
+    EXPECT_EQ(firstCityFlags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(locksDuring, (std::vector<int>{0, 1}));
+    EXPECT_EQ(view->ScrollLock(), 1);
+}
+
+TEST_F(CampaignScenes, TheFirstBriefingShowsTheCityDotsAloneAndPlaysTrackTwo)
+{
+    StartScenes();
+    view->Sound().PlayCDTrack(1, false);
+    ASSERT_EQ(director->StartBriefing(0), 0);
+    EXPECT_EQ(view->Sound().CDTrack(), 2);
+    ASSERT_EQ(director->StartBriefing(1), 0);
+    EXPECT_EQ(firstCityFlags, (std::vector<bool>{false, false}));
+    EXPECT_EQ(locksDuring, (std::vector<int>{0, 0}));
+    EXPECT_EQ(view->ScrollLock(), 1);
+}
+
+// A city's name the pointer left standing goes when a script starts.
+TEST_F(CampaignScenes, ACityPopupLeftStandingGoesWhenAScriptStarts)
+{
+    cities[1].x = 700, cities[1].y = 500;
+    StartScenes();
+    director->ShowWorldMap(-1);
+    const PointI s = view->GetScrollPosition();
+    child.popups.clear();
+    view->OnMouseMove(700 - s.x, 500 - s.y);
+    ASSERT_EQ(child.popups.size(), 1u);
+    ASSERT_EQ(director->RunResultScene(), 0);
+    EXPECT_EQ(popupsAtStart, (std::vector<std::string>{child.popups[0], "hide"}));
 }
 
 TEST_F(CampaignScenes, RestoringTheLiveMapLeavesThePrerenderedOne)

@@ -15,7 +15,7 @@ namespace {
 
 class WorldSituationTest : public MenuFixture {
 protected:
-    std::string Lead() const { return kSituationBannerLead; }
+    std::string Lead() const { return "ヴェルナ勝利まで、あと"; }
     std::string Filler() const { return TableText(lib.MsgCommon, 11); }
 
     // A colour table with a grey ramp and the card colour at 250.
@@ -52,7 +52,20 @@ TEST_F(WorldSituationTest, BannerFillsCountsBelowTenAndDrawsNothingForNoneOrLess
         {0, ""},
         {-2, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SituationBanner(c.missing), c.expected) << c.missing;
+    for (const Case& c : cases) EXPECT_EQ(SituationBanner("ヴェルナ", c.missing), c.expected) << c.missing;
+    // No country of the library's is named in its place.
+    EXPECT_EQ(SituationBanner("", 12), "勝利まで、あと１２都市");
+}
+
+// Each button's label in its bold face (6 pixels a byte at 12) leaves room
+// on both sides inside its button.
+TEST(WorldSituationButtons, LabelsFitInsideTheirButtons)
+{
+    for (const SituationButton& b : kSituationButtons) {
+        SCOPED_TRACE(b.id);
+        const int label = static_cast<int>(std::string_view(b.label).size()) * kSituationButtonFontHeight / 2;
+        EXPECT_LE(label + 2 * 8, kSituationButtonWidth);
+    }
 }
 
 TEST_F(WorldSituationTest, MissingCountFromTheRecordAndItsCard)

@@ -79,21 +79,20 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
     const std::string kind(extension);
     const bool campaign = m_campaign && m_campaign();
     wxFileDialog* shown = nullptr;
-    std::set<std::string> warned;
-    platform::FilePreviewHook preview([kind, campaign, &shown, &warned](const std::string& native) {
+    FileSelections selections;
+    platform::FilePreviewHook preview([kind, campaign, &shown, &selections](const std::string& native) {
         // A box the reader raises (a file of another unit-data version) is
         // shown over the chooser once its selection handler has returned,
-        // and the preview follows as usual. The toolkit may report a
-        // selection more than once: each file warns once while the chooser
-        // stands.
+        // and the preview follows as usual. The file warns each time the
+        // player selects it again, not when the toolkit repeats a report.
         ScriptedDialogService boxes;
         DialogService* service = &Dialogs();
         SetDialogs(&boxes);
         const std::string text =
             FilePreviewText(kind, native.empty() ? std::string() : platform::FromNativePath(native), campaign);
         SetDialogs(service);
-        const bool again = !boxes.Boxes().empty() && !warned.insert(native).second;
-        if (shown != nullptr && !again) {
+        const bool fresh = selections.Newly(native);
+        if (shown != nullptr && fresh) {
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
                 owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
