@@ -40,15 +40,23 @@ bool CSMapDlg::Create()
     // A picture that cannot be made leaves the window blank.
     OnInitDialog();
     const SizeI outer = m_pWindow->FrameSize({m_nSize, m_nSize});
-    m_pWindow->Place(PlaceWindow(m_pMaker->ScreenSize(), outer, m_view.m_nSMapX, m_view.m_nSMapY), outer);
+    m_pWindow->Place(PlaceWindow(m_pMaker->ScreenSize(), outer, m_view.m_nSMapX, m_view.m_nSMapY,
+                                 m_pMaker->MainBars(), m_pMaker->MapAreaOrigin()),
+                     outer);
     m_view.m_dwDispOption |= kDispOverviewOpen;
     m_pWindow->ShowWithoutActivating();
     return true;
 }
 
-PointI CSMapDlg::PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY)
+PointI CSMapDlg::PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY, const platform::Rect& bars,
+                            PointI mapOrigin)
 {
-    return {savedX < screen.cx ? savedX : screen.cx - window.cx, savedY < screen.cy ? savedY : screen.cy - window.cy};
+    const PointI at{savedX < screen.cx ? savedX : screen.cx - window.cx,
+                    savedY < screen.cy ? savedY : screen.cy - window.cy};
+    // The first opening (0, 0) lies over the File menu: the player could not
+    // reach the menu or the tool bar until the window was dragged away.
+    const platform::Rect over = platform::Intersect(bars, {at.x, at.y, at.x + window.cx, at.y + window.cy});
+    return over.IsEmpty() ? at : mapOrigin;
 }
 
 void CSMapDlg::DestroyWindow()

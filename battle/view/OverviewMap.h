@@ -63,6 +63,10 @@ public:
     // could not be made.
     virtual std::unique_ptr<OverviewWindow> Make(CSMapDlg& dlg, int client) = 0;
     virtual SizeI ScreenSize() const = 0;
+    // The main window's menu bar and tool bar together on the screen (empty:
+    // none), and the top-left corner of its map area.
+    virtual platform::Rect MainBars() const { return {}; }
+    virtual PointI MapAreaOrigin() const { return {0, 0}; }
 };
 
 class CSMapDlg {
@@ -111,7 +115,11 @@ public:
 
     // Where a window of the given outer size goes: against the right (lower)
     // screen edge unless the remembered coordinate lies on the screen.
-    static PointI PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY);
+    // The kept place, moved in from beyond the screen's right and bottom; a
+    // place that would cover the main window's bars starts at the map area's
+    // top-left corner instead.
+    static PointI PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY, const platform::Rect& bars = {},
+                              PointI mapOrigin = {0, 0});
 
     int Size() const { return m_nSize; }
     int MapWidth() const { return m_nMapWidth; }

@@ -54,6 +54,11 @@ public:
         return std::make_unique<Window>(*this);
     }
     SizeI ScreenSize() const override { return screen; }
+    // The main window's bars and its map area (none unless a test sets them).
+    platform::Rect bars;
+    PointI mapOrigin{0, 0};
+    platform::Rect MainBars() const override { return bars; }
+    PointI MapAreaOrigin() const override { return mapOrigin; }
 };
 
 }  // namespace viewtest

@@ -347,6 +347,35 @@ TEST_F(OverviewMapTest, TheWindowOpensAtItsPlaceAndKeepsWhereItWasLeft)
     EXPECT_EQ(view->m_dwDispOption & kDispOverviewOpen, 0u) << "no window, no bit";
 }
 
+// A kept place over the main window's menu bar or tool bar (the first
+// opening's (0, 0) among them) starts inside the map area instead.
+TEST_F(OverviewMapTest, APlaceOverTheMainWindowsBarsStartsInTheMapArea)
+{
+    ShowMap(560, 420, {0, 0}, {35, 35, 96, 96});
+    maker.bars = {0, 0, 900, 60};  // caption, menu bar and tool bar
+    maker.mapOrigin = {0, 60};
+    const struct {
+        const char* name;
+        int savedX, savedY;
+        PointI at;
+    } cases[] = {
+        {"first time: over the File menu", 0, 0, {0, 60}},
+        {"over the tool bar", 400, 30, {0, 60}},
+        {"touching the bars' bottom row", 400, 59 - 153, {0, 60}},
+        {"just below the bars", 400, 60, {400, 60}},
+        {"right of the main window", 900, 0, {900, 0}},
+        {"in the map area", 300, 200, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->m_nSMapX = c.savedX;
+        view->m_nSMapY = c.savedY;
+        view->OpenSmallMap();
+        EXPECT_EQ(maker.placedAt, c.at);
+        view->CloseSmallMap();
+    }
+}
+
 TEST_F(OverviewMapTest, TheCommandTogglesTheWindowAndTheCountrysClosedBit)
 {
     ShowMap(560, 420, {0, 0}, {35, 35, 96, 96});

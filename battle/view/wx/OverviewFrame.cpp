@@ -130,6 +130,23 @@ std::unique_ptr<OverviewWindow> OverviewFrameMaker::Make(CSMapDlg& dlg, int clie
     return std::make_unique<OverviewWindowWx>(frame);
 }
 
+platform::Rect OverviewFrameMaker::MainBars() const
+{
+    // Everything of the main window above its client area: the caption, the
+    // menu bar and the tool bar.
+    if (m_parent == nullptr) return {};
+    const wxRect outer = m_parent->GetScreenRect();
+    const wxPoint client = m_parent->ClientToScreen(wxPoint(0, 0));
+    return {outer.x, outer.y, outer.x + outer.width, client.y};
+}
+
+PointI OverviewFrameMaker::MapAreaOrigin() const
+{
+    if (m_parent == nullptr) return {0, 0};
+    const wxPoint client = m_parent->ClientToScreen(wxPoint(0, 0));
+    return {client.x, client.y};
+}
+
 SizeI OverviewFrameMaker::ScreenSize() const
 {
     const wxRect r = wxDisplay(0u).GetGeometry();

@@ -17,6 +17,8 @@ public:
     explicit OverviewFrameMaker(wxWindow* parent) : m_parent(parent) {}
     std::unique_ptr<OverviewWindow> Make(CSMapDlg& dlg, int client) override;
     SizeI ScreenSize() const override;
+    platform::Rect MainBars() const override;
+    PointI MapAreaOrigin() const override;
 
 private:
     wxWindow* m_parent;
