@@ -113,7 +113,7 @@ int WxMenuDialogs::ResumeFileDialog(std::string& path)
         PlayLog("preview " + line.utf8_string());
         return text;
     });
-    wxFileDialog dialog(m_parent, FromSjis(TableText(Lib().MsgCommon, 0)), wxString::FromUTF8(DataFolderNative()),
+    wxFileDialog dialog(platform::DialogParent(m_parent), FromSjis(TableText(Lib().MsgCommon, 0)), wxString::FromUTF8(DataFolderNative()),
                         wxString(), DialogFilter(kResumeFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     preview.SetDialog(&dialog);
     dialog.SetCustomizeHook(preview);
@@ -142,7 +142,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
     // The replace and create questions are asked about the file that will be
     // written; after a No the dialog comes again with the name chosen.
     for (;;) {
-        wxFileDialog dialog(m_parent, FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
+        wxFileDialog dialog(platform::DialogParent(m_parent), FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
                             wxString::FromUTF8(name), DialogFilter(kCampaignSaveFilter), wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK || Closing()) return kAnswerCancel;
         const std::string chosen = dialog.GetPath().utf8_string();
@@ -163,7 +163,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
 int WxMenuDialogs::CampaignSettingsDialog(uint32_t& word)
 {
     if (!m_answered || Closing()) return kAnswerCancel;
-    CampaignSettingsWindow dialog(m_parent);
+    CampaignSettingsWindow dialog(platform::DialogParent(m_parent));
     if (dialog.ShowModal() != wxID_OK) return kAnswerCancel;
     word = dialog.OptionWord();
     char line[48];
@@ -176,7 +176,7 @@ int WxMenuDialogs::ScenarioJumpDialog(int& number)
 {
     if (!m_answered || Closing()) return kAnswerCancel;
     CScenarioJumpDlg dlg;
-    if (RunScenarioJump(m_parent, dlg) != kAnswerOk) return kAnswerCancel;
+    if (RunScenarioJump(platform::DialogParent(m_parent), dlg) != kAnswerOk) return kAnswerCancel;
     number = dlg.m_nScenario;
     return kAnswerOk;
 }
@@ -184,7 +184,7 @@ int WxMenuDialogs::ScenarioJumpDialog(int& number)
 int WxMenuDialogs::CampaignListDialog(int& chosen)
 {
     if (!m_answered || Closing()) return kAnswerCancel;
-    return RunCampaignList(m_parent, chosen);
+    return RunCampaignList(platform::DialogParent(m_parent), chosen);
 }
 
 void WxMenuDialogs::WaitCursor(bool on)

@@ -3,8 +3,22 @@
 // The generic box's header wants the common one first.
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/toplevel.h>
 
 namespace platform {
+
+wxWindow* DialogParent(wxWindow* fallback)
+{
+    auto usable = [](wxWindow* w) { return w != nullptr && w->IsShown() && !w->IsBeingDeleted(); };
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+        if (wxWindow* top = wxGetTopLevelParent(focus); usable(top)) return top;
+    }
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top != nullptr && top->IsActive() && usable(top)) return top;
+    }
+    return fallback;
+}
 
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style, bool drawnByWx)
 {
@@ -40,6 +54,7 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
             break;
     }
     if (style & 0x100) flags |= wxNO_DEFAULT | wxCANCEL_DEFAULT;
+    parent = DialogParent(parent);
     int answer = wxCANCEL;
     if (drawnByWx) {
         wxGenericMessageDialog box(parent, text, caption, flags);

@@ -14,7 +14,15 @@ class wxWindow;
 
 namespace platform {
 
+// parent is where the box would open; a window of the program that has the
+// focus now takes its place (see DialogParent).
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style,
                    bool drawnByWx = false);
+
+// The window a box or a dialog opens over: the program's window that has the
+// focus (a tool window floating over the main window, or a dialog), so the
+// question never opens behind the window the player is using; fallback when
+// none of the program's windows has it.
+wxWindow* DialogParent(wxWindow* fallback);
 
 }  // namespace platform

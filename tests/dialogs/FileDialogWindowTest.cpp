@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/stattext.h>
@@ -29,6 +31,7 @@
 #include "foundation/DataLibrary.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/wx/MessageBoxes.h"
 #include "support/FixtureLibrary.h"
 
 namespace zrv {
@@ -299,6 +302,63 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     EXPECT_NE(boxes.text.find("FIX1"), std::string::npos) << boxes.text;
     EXPECT_NE(shown.find(name), std::string::npos) << shown;
     SetLib(nullptr);
+}
+
+// A question raised while the player works in a tool window (the unit list
+// floats over the main window with no parent of its own) opens over that
+// window; with the main window in use again it opens over the main window.
+TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
+{
+    auto pump = [](int ms) {
+        const wxLongLong end = wxGetLocalTimeMillis() + ms;
+        while (wxGetLocalTimeMillis() < end) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(640, 480));
+    auto* mainButton = new wxButton(frame, wxID_ANY, "map", wxPoint(400, 300), wxSize(120, 40));
+    frame->Show();
+    auto* tool = new wxDialog(nullptr, wxID_ANY, "list", wxPoint(60, 60), wxSize(300, 200));
+    auto* row = new wxButton(tool, wxID_ANY, "row", wxPoint(10, 10), wxSize(200, 40));
+    tool->Show();
+    pump(400);
+    wxUIActionSimulator sim;
+    auto click = [&](wxWindow* w) {
+        const wxPoint at = w->ClientToScreen(wxPoint(20, 20));
+        sim.MouseMove(at.x, at.y);
+        sim.MouseClick();
+        pump(400);
+    };
+
+    click(row);
+    EXPECT_EQ(platform::DialogParent(frame), tool);
+    WxDialogService service;
+    service.SetParent(frame);
+    BoxWatcher boxes;
+    wxTimer answer;
+    int ticks = 0;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // Enter with the pointer over the box: without a window manager the
+        // keys go to the window under the pointer.
+        if (!boxes.open || ticks++ % 5 != 0) return;
+        wxRect r = boxes.dialog != nullptr ? boxes.dialog->GetScreenRect() : wxRect();
+        if (r.IsEmpty() && boxes.owner != nullptr) r = boxes.owner->GetScreenRect();
+        if (!r.IsEmpty()) sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+        sim.Char(WXK_RETURN);
+    });
+    answer.Start(50);
+    service.MessageBox("処分してもよろしいですか？",
+                       kBoxOkCancel | kBoxIconQuestion);
+    answer.Stop();
+    EXPECT_EQ(boxes.shown, 1);
+    EXPECT_EQ(boxes.owner, tool) << "the box opened over the tool window";
+
+    click(mainButton);
+    EXPECT_EQ(platform::DialogParent(nullptr), frame);
+    tool->Destroy();
+    frame->Destroy();
+    pump(100);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ int RunArmsDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view, UNITSTRU
 int WxDialogService::ArmsDialog(UNITSTRUCT& unit, int funds, int& armsSet)
 {
     if (m_doc == nullptr) return DialogService::ArmsDialog(unit, funds, armsSet);
-    const int r = RunArmsDialog(m_parent, *m_doc, m_view, unit, funds, armsSet);
+    const int r = RunArmsDialog(Parent(), *m_doc, m_view, unit, funds, armsSet);
     if (platform::PlayLogEnabled())
         platform::PlayLog("answer Arms " + std::to_string(r) + (r == kAnswerOk ? " set " + std::to_string(armsSet) : ""));
     return r;

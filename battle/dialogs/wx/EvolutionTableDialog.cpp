@@ -130,7 +130,7 @@ int WxDialogService::EvolutionTableDialog(int armsType, UNITSTRUCT* unit, int co
     COUNTRYSTRUCT* c = country >= 0 && country < kCountryCount ? &m_doc->m_GameData.Country[country]
                                                                 : m_doc->m_pCurCountry;
     if (c == nullptr) return kAnswerCancel;
-    const int r = RunEvolutionTableDialog(m_parent, *m_doc, m_view, *c, armsType, unit, choose, chosenType);
+    const int r = RunEvolutionTableDialog(Parent(), *m_doc, m_view, *c, armsType, unit, choose, chosenType);
     Log("answer Evolution " + std::to_string(r) + (r == kAnswerOk ? " type " + std::to_string(chosenType) : ""));
     return r;
 }

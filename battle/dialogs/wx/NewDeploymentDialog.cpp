@@ -50,7 +50,7 @@ int RunNewDeploymentDialog(wxWindow* parent, DialogView* view, const COUNTRYSTRU
 int WxDialogService::NewDeploymentDialog(const COUNTRYSTRUCT& country, const UNITSTRUCT& unit)
 {
     if (m_doc == nullptr) return DialogService::NewDeploymentDialog(country, unit);
-    return RunNewDeploymentDialog(m_parent, m_view, country, unit);
+    return RunNewDeploymentDialog(Parent(), m_view, country, unit);
 }
 
 }  // namespace zrv

@@ -162,7 +162,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
 int WxDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int armsType, int mode)
 {
     if (m_doc == nullptr) return DialogService::NewWeaponEntryDialog(country, armsType, mode);
-    return RunNewWeaponEntryDialog(m_parent, m_view, country, armsType, mode);
+    return RunNewWeaponEntryDialog(Parent(), m_view, country, armsType, mode);
 }
 
 }  // namespace zrv

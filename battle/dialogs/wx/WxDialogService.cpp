@@ -49,11 +49,16 @@ bool PlayerAnswersFileDialogs()
 
 }  // namespace
 
+wxWindow* WxDialogService::Parent() const
+{
+    return platform::DialogParent(m_parent);
+}
+
 int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
     if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
-    return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
+    return platform::ShowMessageBox(Parent(), FromSjis(text), kGameTitle, style);
 }
 
 int WxDialogService::OpenFileDialog(std::string& path, std::string_view extension)
@@ -102,7 +107,7 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
         }
         return FromSjis(text);
     });
-    wxFileDialog dialog(m_parent, wxString::FromUTF8(setup.title), wxString::FromUTF8(setup.folder),
+    wxFileDialog dialog(Parent(), wxString::FromUTF8(setup.title), wxString::FromUTF8(setup.folder),
                         wxString::FromUTF8(setup.name), wxString::FromUTF8(JoinFilter(setup)), style);
     if (save && m_saveCost && extension == ".DG2") {
         dialog.SetCustomizeHook(cost);
@@ -136,7 +141,7 @@ int WxDialogService::AttackDecisionDialog(UNITSTRUCT& unit, UNITSTRUCT& target, 
                                           uint32_t& weaponMask)
 {
     if (m_doc == nullptr) return DialogService::AttackDecisionDialog(unit, target, flags, weaponMask);
-    const int r = RunAttackDecisionDialog(m_parent, *m_doc, m_view, unit, target, flags, weaponMask);
+    const int r = RunAttackDecisionDialog(Parent(), *m_doc, m_view, unit, target, flags, weaponMask);
     if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer mask " + std::to_string(weaponMask));
     return Answered("AttackDecision", r);
 }
@@ -144,25 +149,25 @@ int WxDialogService::AttackDecisionDialog(UNITSTRUCT& unit, UNITSTRUCT& target, 
 int WxDialogService::MergeDialog(UNITSTRUCT& left, UNITSTRUCT& right)
 {
     if (m_doc == nullptr) return DialogService::MergeDialog(left, right);
-    return Answered("Merge", RunMergeDialog(m_parent, *m_doc, m_view, left, right));
+    return Answered("Merge", RunMergeDialog(Parent(), *m_doc, m_view, left, right));
 }
 
 int WxDialogService::UnloadDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* const> cargo)
 {
     if (m_doc == nullptr) return DialogService::UnloadDialog(carrier, cargo);
-    return Answered("Unload", RunUnloadDialog(m_parent, *m_doc, m_view, carrier, cargo));
+    return Answered("Unload", RunUnloadDialog(Parent(), *m_doc, m_view, carrier, cargo));
 }
 
 int WxDialogService::LaunchDialog(UNITSTRUCT& carrier, std::span<UNITSTRUCT* const> cargo)
 {
     if (m_doc == nullptr) return DialogService::LaunchDialog(carrier, cargo);
-    return Answered("Launch", RunLaunchDialog(m_parent, *m_doc, m_view, carrier, cargo));
+    return Answered("Launch", RunLaunchDialog(Parent(), *m_doc, m_view, carrier, cargo));
 }
 
 int WxDialogService::ForceTableDialog()
 {
     if (m_doc == nullptr) return kAnswerCancel;
-    return RunForceTableDialog(m_parent, m_doc->m_GameData);
+    return RunForceTableDialog(Parent(), m_doc->m_GameData);
 }
 
 int WxDialogService::WeaponTableDialog()
@@ -172,35 +177,35 @@ int WxDialogService::WeaponTableDialog()
     auto* host = dynamic_cast<ToolWindowHost*>(m_view);
     COUNTRYSTRUCT* country = host != nullptr ? host->ListCountry() : nullptr;
     if (country == nullptr) return kAnswerCancel;
-    return RunWeaponTableDialog(m_parent, *country, host);
+    return RunWeaponTableDialog(Parent(), *country, host);
 }
 
 int WxDialogService::UnitDataEditDialog(UNITSTRUCT& unit, COUNTRYSTRUCT& country, const COUNTRYSTRUCT* current)
 {
-    return RunUnitDataEditDialog(m_parent, unit, country, current);
+    return RunUnitDataEditDialog(Parent(), unit, country, current);
 }
 
 int WxDialogService::MarchDialog(UNITSTRUCT& unit, bool march)
 {
     if (m_doc == nullptr) return DialogService::MarchDialog(unit, march);
-    return Answered("March", RunMarchWindow(m_parent, *m_doc, m_view, unit, march));
+    return Answered("March", RunMarchWindow(Parent(), *m_doc, m_view, unit, march));
 }
 
 int WxDialogService::RouteBuildDialog(UNITSTRUCT& unit, HEXINDEX hex, int choice, int mode)
 {
     if (m_doc == nullptr) return DialogService::RouteBuildDialog(unit, hex, choice, mode);
-    return Answered("RouteBuild", RunRouteBuildWindow(m_parent, static_cast<uint32_t>(choice), mode));
+    return Answered("RouteBuild", RunRouteBuildWindow(Parent(), static_cast<uint32_t>(choice), mode));
 }
 
 int WxDialogService::DurabilityDialog(UNITSTRUCT& unit, int maxSteps)
 {
     if (m_doc == nullptr) return DialogService::DurabilityDialog(unit, maxSteps);
-    return Answered("Durability", RunDurabilityWindow(m_parent, *m_doc, unit, maxSteps));
+    return Answered("Durability", RunDurabilityWindow(Parent(), *m_doc, unit, maxSteps));
 }
 
 int WxDialogService::PasswordDialog(std::string& text, std::string_view countryName)
 {
-    const int r = RunPasswordWindow(m_parent, text, countryName);
+    const int r = RunPasswordWindow(Parent(), text, countryName);
     if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer text " + platform::SjisToUtf8(text));
     return Answered("Password", r);
 }
@@ -208,20 +213,20 @@ int WxDialogService::PasswordDialog(std::string& text, std::string_view countryN
 int WxDialogService::CountryControlDialog(CountryControlRows& rows)
 {
     if (m_doc == nullptr) return DialogService::CountryControlDialog(rows);
-    return Answered("CountryControl", RunCountryControlWindow(m_parent, *m_doc, m_view, rows));
+    return Answered("CountryControl", RunCountryControlWindow(Parent(), *m_doc, m_view, rows));
 }
 
 int WxDialogService::BgmSettingsDialog()
 {
     if (m_doc == nullptr) return DialogService::BgmSettingsDialog();
-    return Answered("BgmSettings", RunBgmSettingsWindow(m_parent, *m_doc, m_view));
+    return Answered("BgmSettings", RunBgmSettingsWindow(Parent(), *m_doc, m_view));
 }
 
 int WxDialogService::ImproveSheet(std::span<const int> candidates, UNITSTRUCT& unit, int display, int& chosenPage)
 {
     if (m_doc == nullptr) return DialogService::ImproveSheet(candidates, unit, display, chosenPage);
     const int funds = m_doc->m_pCurCountry != nullptr ? m_doc->m_pCurCountry->nFund : 0;
-    const int r = RunImproveSheet(m_parent, m_view, candidates, unit, display, funds, chosenPage);
+    const int r = RunImproveSheet(Parent(), m_view, candidates, unit, display, funds, chosenPage);
     if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer page " + std::to_string(chosenPage));
     return Answered("Improve", r);
 }

@@ -61,6 +61,9 @@ public:
 
 private:
     int RunFileDialog(std::string& path, std::string_view extension, bool save);
+    // Where a dialog opens: over the window the player is using (a tool
+    // window such as the unit list), else over the main window.
+    wxWindow* Parent() const;
     wxWindow* m_parent = nullptr;
     CZRKGameDoc* m_doc = nullptr;
     DialogView* m_view = nullptr;
