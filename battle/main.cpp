@@ -215,7 +215,8 @@ public:
         if (m_frame) {
             m_frame->Close();
         } else {
-            ExitMainLoop();
+            // A box of the start-up, or none: the application's own close.
+            platform::App::OnCloseSignal();
         }
     }
 

@@ -78,4 +78,35 @@ bool ExtendsPastColumns(int boundsRight, int clientWidth, bool orEqual)
     return orEqual ? clientWidth >= boundsRight : clientWidth > boundsRight;
 }
 
+int DividerAt(std::span<const int> widths, int x)
+{
+    int found = -1;
+    int right = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        right += widths[c] > 0 ? widths[c] : 0;
+        if (x >= right - kDividerSlop && x <= right + kDividerSlop) found = static_cast<int>(c);
+    }
+    return found;
+}
+
+int DraggedWidth(std::span<const int> widths, int column, int x)
+{
+    if (column < 0 || static_cast<size_t>(column) >= widths.size()) return 0;
+    int left = 0;
+    for (int c = 0; c < column; ++c) left += widths[static_cast<size_t>(c)] > 0 ? widths[static_cast<size_t>(c)] : 0;
+    return x > left ? x - left : 0;
+}
+
+int ClampScrollX(int offset, int total, int client)
+{
+    const int most = total > client ? total - client : 0;
+    return offset < 0 ? 0 : offset > most ? most : offset;
+}
+
+RowRgb BlendWithHighlight(RowRgb pixel, RowRgb highlight)
+{
+    auto half = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); };
+    return {half(pixel.r, highlight.r), half(pixel.g, highlight.g), half(pixel.b, highlight.b)};
+}
+
 }  // namespace platform

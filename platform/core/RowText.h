@@ -4,6 +4,7 @@
 // column of a row goes. Texts are CP932; widths come from an injected
 // measuring function.
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -43,5 +44,25 @@ RowPlan LayoutRow(std::span<const int> widths, std::span<const ColumnAlign> alig
 // battle program's lists when the client is wider, the menu program's also
 // when it is as wide.
 bool ExtendsPastColumns(int boundsRight, int clientWidth, bool orEqual);
+
+// The header's column dividers, in the columns' own coordinates (0 at the
+// left of column 0, whatever the list is scrolled to). The divider a
+// pointer at x takes hold of: the column whose right edge lies within
+// kDividerSlop pixels of x (the last such column, so a column narrowed to
+// nothing can still be widened again), or -1.
+inline constexpr int kDividerSlop = 3;
+int DividerAt(std::span<const int> widths, int x);
+// The width column takes when its divider is dragged to x: never below 0.
+int DraggedWidth(std::span<const int> widths, int column, int x);
+// The horizontal scroll offset kept within 0 .. total - client (0 when the
+// columns fit).
+int ClampScrollX(int offset, int total, int client);
+
+// A selected row's icon pixel: half its own colour, half the highlight's.
+struct RowRgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const RowRgb&, const RowRgb&) = default;
+};
+RowRgb BlendWithHighlight(RowRgb pixel, RowRgb highlight);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/wx/App.h"
 
 #include "platform/wx/CloseSignals.h"
+#include "platform/wx/FileSettings.h"
 #include "platform/wx/ModalDialogs.h"
 
 #include <cstdlib>
@@ -55,8 +56,19 @@ bool App::OnInit()
     return true;
 }
 
+int App::OnExit()
+{
+    FlushProgramSettings();
+    return wxApp::OnExit();
+}
+
 void App::OnCloseSignal()
 {
+    if (ModalDialogs::AnyOpen()) {
+        ModalDialogs::WhenNoneOpen([this] { OnCloseSignal(); });
+        ModalDialogs::EndAll();
+        return;
+    }
     if (wxWindow* top = GetTopWindow()) {
         top->Close();
     } else {

@@ -18,6 +18,9 @@ public:
     using IdleHook = std::function<bool()>;
 
     bool OnInit() override;
+    // Writes the settings while the toolkit still stands; the programs'
+    // own OnExit ends with this one.
+    int OnExit() override;
     void SetIdleHook(IdleHook hook) { m_idleHook = std::move(hook); }
 
     // True when the environment asks the program to exit after its first idle
@@ -38,7 +41,9 @@ public:
 
 protected:
     // SIGTERM or SIGINT arrived (on the UI thread): closes the top window as
-    // the window manager's close box would, or ends the loop without one.
+    // the window manager's close box would, or ends the loop without one. A
+    // modal dialog (a box of the start-up) ends first as its Cancel would,
+    // and the close follows once none stands.
     virtual void OnCloseSignal();
 
 private:

@@ -113,7 +113,10 @@ void FileSettingsStore::Load()
 
 FileSettingsStore::~FileSettingsStore()
 {
-    Flush();
+    // The programs' store outlives the toolkit, whose messages of a failed
+    // write would need it: the programs flush on their way out instead, and
+    // this one writes only what changed since.
+    if (m_dirty) Flush();
 }
 
 std::optional<long> FileSettingsStore::ReadInt(std::string_view section, std::string_view key) const
@@ -135,15 +138,18 @@ std::optional<std::string> FileSettingsStore::ReadString(std::string_view sectio
 void FileSettingsStore::WriteInt(std::string_view section, std::string_view key, long value)
 {
     m_config->Write(Entry(section, key), value);
+    m_dirty = true;
 }
 
 void FileSettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     m_config->Write(Entry(section, key), wxString::FromUTF8(value.data(), value.size()));
+    m_dirty = true;
 }
 
 bool FileSettingsStore::Flush()
 {
+    m_dirty = false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
     // wxFileConfig writes a temporary file beside the target and renames it.
@@ -168,6 +174,14 @@ std::string DefaultSettingsPath()
         base = std::string(home != nullptr ? home : ".") + "/.config";
     }
     return base + "/Quillbarrow/Velmorath.conf";
+}
+
+bool FlushProgramSettings()
+{
+    if (ProgramSettings().Flush()) return true;
+    std::fprintf(stderr, "Velmorath: the settings could not be written to %s; the file there is left as it was\n",
+                 DefaultSettingsPath().c_str());
+    return false;
 }
 
 SettingsStore& ProgramSettings()

@@ -30,6 +30,8 @@ public:
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
     void WriteInt(std::string_view section, std::string_view key, long value) override;
     void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+    // Writes what changed; a write that fails leaves the file as it was,
+    // and is not tried again until something changes.
     bool Flush() override;
 
     const std::string& Path() const { return m_path; }
@@ -42,6 +44,7 @@ private:
     std::string m_path;
     std::string m_setAside;
     std::unique_ptr<wxFileConfig> m_config;
+    bool m_dirty = false;
 };
 
 // What a player is told when a damaged settings file was set aside (CP932).
@@ -51,5 +54,9 @@ std::string SettingsSetAsideText(const std::string& setAsidePath);
 std::string DefaultSettingsPath();
 // The programs' one store at DefaultSettingsPath(), made on first use.
 SettingsStore& ProgramSettings();
+// Writes the programs' store while the toolkit still stands (the programs'
+// exit calls it): a failed write says so in one line on stderr and the
+// program ends as usual. False when the write failed.
+bool FlushProgramSettings();
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <wx/cursor.h>
 #include <wx/dcbuffer.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include "platform/core/Text.h"
@@ -27,7 +29,7 @@ wxFont GothicFont(int pixelHeight, bool bold)
 }
 
 FullRowListCtrl::FullRowListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxBORDER_SUNKEN | wxVSCROLL | wxWANTS_CHARS)
+    : wxWindow(parent, id, pos, size, wxBORDER_SUNKEN | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetGothicFont();
@@ -37,6 +39,9 @@ FullRowListCtrl::FullRowListCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_LEFT_DCLICK, &FullRowListCtrl::OnMouse, this);
     Bind(wxEVT_RIGHT_DOWN, &FullRowListCtrl::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &FullRowListCtrl::OnMouse, this);
+    Bind(wxEVT_MOTION, &FullRowListCtrl::OnHeaderMouse, this);
+    Bind(wxEVT_LEFT_UP, &FullRowListCtrl::OnHeaderMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragColumn = -1; });
     Bind(wxEVT_KEY_DOWN, &FullRowListCtrl::OnKey, this);
     Bind(wxEVT_SET_FOCUS, &FullRowListCtrl::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &FullRowListCtrl::OnFocus, this);
@@ -53,6 +58,7 @@ FullRowListCtrl::FullRowListCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 void FullRowListCtrl::SetColumns(std::vector<Column> columns)
 {
     m_columns = std::move(columns);
+    UpdateScroll();
     Refresh();
 }
 
@@ -65,7 +71,22 @@ void FullRowListCtrl::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= ColumnCount()) return;
     m_columns[static_cast<size_t>(column)].width = std::max(0, width);
+    UpdateScroll();
     Refresh();
+}
+
+std::vector<int> FullRowListCtrl::Widths() const
+{
+    std::vector<int> widths;
+    for (const Column& c : m_columns) widths.push_back(c.width);
+    return widths;
+}
+
+int FullRowListCtrl::TotalWidth() const
+{
+    int total = 0;
+    for (const Column& c : m_columns) total += std::max(0, c.width);
+    return total;
 }
 
 int FullRowListCtrl::AppendRow(std::vector<std::string> texts, int image, uintptr_t data)
@@ -194,7 +215,11 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     dc.SetFont(GetFont());
-    const wxSize client = GetClientSize();
+    // Everything is laid out in the columns' own coordinates and drawn
+    // shifted by the horizontal scroll; the client's right edge lies that
+    // much further right in them.
+    const wxSize shown = GetClientSize();
+    const wxSize client(shown.x + m_left, shown.y);
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     const wxColour high = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
@@ -202,6 +227,7 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     dc.SetBackground(wxBrush(window));
     dc.Clear();
+    dc.SetDeviceOrigin(-m_left, 0);
 
     std::vector<int> widths;
     std::vector<ColumnAlign> aligns;
@@ -255,8 +281,24 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
         }
         if (plan.icon && m_images.IsOk()) {
             const wxRect cell(image * m_cxImage, 0, m_cxImage, m_cyImage);
-            if (cell.GetRight() < m_images.GetWidth() && cell.GetBottom() < m_images.GetHeight())
-                dc.DrawBitmap(m_images.GetSubBitmap(cell), 0, y + (m_rowH - m_cyImage) / 2, true);
+            if (cell.GetRight() < m_images.GetWidth() && cell.GetBottom() < m_images.GetHeight()) {
+                wxBitmap icon = m_images.GetSubBitmap(cell);
+                if (selected) {
+                    // Half the icon's colour, half the highlight's, where the
+                    // icon is not transparent.
+                    wxImage img = icon.ConvertToImage();
+                    const RowRgb h{high.Red(), high.Green(), high.Blue()};
+                    for (int iy = 0; iy < img.GetHeight(); ++iy)
+                        for (int ix = 0; ix < img.GetWidth(); ++ix) {
+                            if (img.IsTransparent(ix, iy)) continue;
+                            const RowRgb b = BlendWithHighlight(
+                                {img.GetRed(ix, iy), img.GetGreen(ix, iy), img.GetBlue(ix, iy)}, h);
+                            img.SetRGB(ix, iy, b.r, b.g, b.b);
+                        }
+                    icon = wxBitmap(img);
+                }
+                dc.DrawBitmap(icon, 0, y + (m_rowH - m_cyImage) / 2, true);
+            }
         }
         for (const RowCell& cell : plan.cells) {
             const wxRect r(cell.left, y, std::max(0, cell.right - cell.left), m_rowH);
@@ -289,6 +331,7 @@ int FullRowListCtrl::RowAt(int y) const
 
 int FullRowListCtrl::ColumnAt(int x) const
 {
+    x += m_left;
     int left = 0;
     for (int c = 0; c < ColumnCount(); ++c) {
         left += m_columns[static_cast<size_t>(c)].width;
@@ -318,6 +361,15 @@ void FullRowListCtrl::OnMouse(wxMouseEvent& e)
     SetFocus();
     const wxPoint p = e.GetPosition();
     if (p.y < m_headerH) {
+        // A press on a divider takes hold of it: the column does not sort.
+        const int divider = DividerAt(Widths(), p.x + m_left);
+        if (divider >= 0) {
+            if (e.LeftDown()) {
+                m_dragColumn = divider;
+                if (!HasCapture()) CaptureMouse();
+            }
+            return;
+        }
         const int column = ColumnAt(p.x);
         // A title clicked twice in quick succession sorts twice: the second
         // press comes as a double click.
@@ -329,6 +381,28 @@ void FullRowListCtrl::OnMouse(wxMouseEvent& e)
     if (e.LeftDown() && onClick) onClick(row);
     if (e.LeftDClick() && row >= 0 && onDoubleClick) onDoubleClick(row);
     if (e.RightDown() && onRightClick) onRightClick(row);
+}
+
+void FullRowListCtrl::OnHeaderMouse(wxMouseEvent& e)
+{
+    const wxPoint p = e.GetPosition();
+    if (m_dragColumn >= 0) {
+        const int width = DraggedWidth(Widths(), m_dragColumn, p.x + m_left);
+        if (width != GetColumnWidth(m_dragColumn)) {
+            m_columns[static_cast<size_t>(m_dragColumn)].width = width;
+            UpdateScroll();
+            Refresh();
+        }
+        if (e.LeftUp()) {
+            m_dragColumn = -1;
+            if (HasCapture()) ReleaseMouse();
+        }
+        return;
+    }
+    // Over a divider the pointer says it can be dragged.
+    const bool onDivider = p.y >= 0 && p.y < m_headerH && DividerAt(Widths(), p.x + m_left) >= 0;
+    SetCursor(onDivider ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    e.Skip();
 }
 
 void FullRowListCtrl::OnKey(wxKeyEvent& e)
@@ -356,6 +430,28 @@ void FullRowListCtrl::OnFocus(wxFocusEvent& e)
 
 void FullRowListCtrl::OnScroll(wxScrollWinEvent& e)
 {
+    if (e.GetOrientation() == wxHORIZONTAL) {
+        const int page = std::max(1, GetClientSize().x);
+        const wxEventType t = e.GetEventType();
+        if (t == wxEVT_SCROLLWIN_TOP) {
+            m_left = 0;
+        } else if (t == wxEVT_SCROLLWIN_BOTTOM) {
+            m_left = TotalWidth();
+        } else if (t == wxEVT_SCROLLWIN_LINEUP) {
+            m_left -= 12;
+        } else if (t == wxEVT_SCROLLWIN_LINEDOWN) {
+            m_left += 12;
+        } else if (t == wxEVT_SCROLLWIN_PAGEUP) {
+            m_left -= page;
+        } else if (t == wxEVT_SCROLLWIN_PAGEDOWN) {
+            m_left += page;
+        } else {
+            m_left = e.GetPosition();
+        }
+        UpdateScroll();
+        Refresh();
+        return;
+    }
     const int rows = RowCount();
     const int page = std::max(1, (GetClientSize().y - m_headerH) / m_rowH);
     const wxEventType t = e.GetEventType();
@@ -385,6 +481,10 @@ void FullRowListCtrl::UpdateScroll()
     const int rows = RowCount();
     m_top = std::clamp(m_top, 0, std::max(0, rows - page));
     SetScrollbar(wxVERTICAL, m_top, page, rows);
+    // Columns wider than the client scroll sideways.
+    const int client = GetClientSize().x, total = TotalWidth();
+    m_left = ClampScrollX(m_left, total, client);
+    SetScrollbar(wxHORIZONTAL, m_left, client, total);
 }
 
 std::vector<std::string> FullRowListCtrl::RowsForLog() const

@@ -2,9 +2,11 @@
 // The game's full-row list: a report list drawn by hand (the toolkit's own
 // list cannot be owner-drawn), with a header of titled columns, whole-row
 // selection that ends at the last column while unselected rows are filled to
-// the client's edge, 12 x 12 icons (settable) from one picture strip, texts
-// shortened with "..." that never split a double-byte character, and the
-// game's gothic face. Rows are kept in the control or come from a callback
+// the client's edge, 12 x 12 icons (settable) from one picture strip, half
+// blended with the highlight on a selected row, texts shortened with "..."
+// that never split a double-byte character, and the game's gothic face. The
+// player widens or narrows a column by dragging its divider in the header,
+// and the columns scroll sideways when they are wider than the client. Rows are kept in the control or come from a callback
 // (virtual rows). Texts are CP932.
 
 #include <cstdint>
@@ -72,6 +74,8 @@ public:
     void SetMenuVariant(bool on) { m_menuVariant = on; }
     int HeaderHeight() const { return m_headerH; }
     int RowHeight() const { return m_rowH; }
+    // How far the columns are scrolled to the left, in pixels.
+    int ScrollX() const { return m_left; }
 
     // --- what the player does ------------------------------------------------------
     std::function<void(int row)> onItemChanged;
@@ -87,6 +91,9 @@ private:
     void OnPaint(wxPaintEvent& e);
     void OnSize(wxSizeEvent& e);
     void OnMouse(wxMouseEvent& e);
+    void OnHeaderMouse(wxMouseEvent& e);
+    std::vector<int> Widths() const;
+    int TotalWidth() const;
     void OnKey(wxKeyEvent& e);
     void OnFocus(wxFocusEvent& e);
     void OnScroll(wxScrollWinEvent& e);
@@ -109,6 +116,8 @@ private:
     std::function<int(int)> m_virtualImage;
     int m_selected = -1;
     int m_top = 0;  // first row shown
+    int m_left = 0;  // pixels the columns are scrolled to the left
+    int m_dragColumn = -1;  // the column whose divider is being dragged
     bool m_showAlways = true;
     bool m_keepSelection = true;
     bool m_menuVariant = false;

@@ -1,6 +1,5 @@
 #include "platform/wx/StartupFailure.h"
 
-#include <wx/msgdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/wx/App.h"
+#include "platform/wx/MessageBoxes.h"
 
 namespace platform {
 
@@ -20,7 +20,8 @@ void ReportStartupFailure(std::string_view textSjis, std::string_view detail)
         std::fprintf(stderr, "[Velmorath] %s\n", text.c_str());
         return;
     }
-    wxMessageBox(wxString::FromUTF8(text.c_str()), "Velmorath", wxOK | wxICON_ERROR);
+    // Drawn by the toolkit, so that a close signal can end it.
+    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x10, true);
 }
 
 void ReportStartupNotice(std::string_view textSjis)
@@ -30,7 +31,7 @@ void ReportStartupNotice(std::string_view textSjis)
         std::fprintf(stderr, "[Velmorath] %s\n", text.c_str());
         return;
     }
-    wxMessageBox(wxString::FromUTF8(text.c_str()), "Velmorath", wxOK | wxICON_INFORMATION);
+    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x40, true);
 }
 
 }  // namespace platform

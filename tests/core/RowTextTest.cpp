@@ -1,6 +1,8 @@
 // The full-row list's text rules: shortening and the row layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/RowText.h"
 
 namespace platform {
@@ -62,6 +64,39 @@ TEST(RowText, RowLayoutHighlightAndFill)
     EXPECT_TRUE(ExtendsPastColumns(108, 109, false));
     EXPECT_FALSE(ExtendsPastColumns(108, 108, false));
     EXPECT_TRUE(ExtendsPastColumns(108, 108, true)) << "the menu program's lists also at equal widths";
+}
+
+// The header's dividers under the pointer, and the width a drag gives.
+TEST(RowText, DividersTakenAndDraggedWidths)
+{
+    const std::vector<int> widths{40, 90, 0, 60};  // the third narrowed to nothing
+    const struct {
+        int x;
+        int divider;
+    } hits[] = {
+        {0, -1}, {36, -1}, {37, 0}, {40, 0}, {43, 0}, {44, -1}, {100, -1}, {126, -1},
+        // Columns 1 and 2 end at 130: the narrowed one is the one taken.
+        {127, 2}, {130, 2}, {133, 2}, {187, 3}, {190, 3}, {194, -1},
+    };
+    for (const auto& h : hits) EXPECT_EQ(DividerAt(widths, h.x), h.divider) << "x " << h.x;
+    EXPECT_EQ(DraggedWidth(widths, 1, 200), 160);
+    EXPECT_EQ(DraggedWidth(widths, 2, 150), 20) << "a column narrowed to nothing widens again";
+    EXPECT_EQ(DraggedWidth(widths, 1, 10), 0) << "never below nothing";
+    EXPECT_EQ(DraggedWidth(widths, 7, 10), 0);
+}
+
+TEST(RowText, HorizontalScrollStaysInsideTheColumns)
+{
+    EXPECT_EQ(ClampScrollX(50, 300, 200), 50);
+    EXPECT_EQ(ClampScrollX(150, 300, 200), 100);
+    EXPECT_EQ(ClampScrollX(-5, 300, 200), 0);
+    EXPECT_EQ(ClampScrollX(40, 150, 200), 0) << "columns that fit do not scroll";
+}
+
+TEST(RowText, SelectedIconsHalfHighlight)
+{
+    EXPECT_EQ(BlendWithHighlight({255, 0, 0}, {0, 0, 255}), (RowRgb{128, 0, 128}));
+    EXPECT_EQ(BlendWithHighlight({10, 20, 30}, {10, 20, 30}), (RowRgb{10, 20, 30}));
 }
 
 }  // namespace

@@ -104,6 +104,83 @@ TEST(FullRowListWindow, SelectionShorteningAndFill)
     Pump(100);
 }
 
+// A selected row's icon is half the highlight; a drag on a header divider
+// sets the column's width (and sorts nothing); columns wider than the list
+// scroll sideways, and a divider is still found where it is shown.
+TEST(FullRowListWindow, SelectedIconsBlendDividersDragAndColumnsScroll)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(40, 40), wxSize(400, 200));
+    frame->SetClientSize(360, 150);
+    auto* list = new FullRowListCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 120));
+    list->SetColumns({{"A", ColumnAlign::Left, 90}, {"B", ColumnAlign::Right, 60}});
+    wxImage strip(24, 12);
+    strip.SetRGB(wxRect(0, 0, 12, 12), 200, 0, 0);
+    strip.SetRGB(wxRect(12, 0, 12, 12), 255, 255, 255);
+    list->SetImages(wxBitmap(strip), 12, 12);
+    list->AppendRow({"x", "1"}, 0);
+    list->AppendRow({"y", "2"}, 0);
+    std::vector<int> sorted;
+    list->onColumnClick = [&](int c) { sorted.push_back(c); };
+    frame->Show();
+    frame->Raise();
+    Pump(500);
+    wxUIActionSimulator sim;
+    const int rowH = list->RowHeight(), headerH = list->HeaderHeight();
+    auto screen = [&](int x, int y) { return list->ClientToScreen(wxPoint(x, y)); };
+
+    // Select the second row; its icon and the first row's.
+    wxPoint at = screen(60, headerH + rowH + rowH / 2);
+    sim.MouseMove(at.x, at.y);
+    sim.MouseClick();
+    Pump(400);
+    ASSERT_EQ(list->GetSelection(), 1);
+    ASSERT_TRUE(ScriptPlayer::SaveWindowPicture(*list, g_picture + ".icons.png"));
+    wxImage shot(wxString::FromUTF8(g_picture + ".icons.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shot.IsOk());
+    const wxColour high = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const RowRgb want = BlendWithHighlight({200, 0, 0}, {high.Red(), high.Green(), high.Blue()});
+    const int iconY = headerH + rowH + rowH / 2;
+    EXPECT_NEAR(shot.GetRed(6, iconY), want.r, 2);
+    EXPECT_NEAR(shot.GetGreen(6, iconY), want.g, 2);
+    EXPECT_NEAR(shot.GetBlue(6, iconY), want.b, 2);
+    EXPECT_EQ(shot.GetRed(6, headerH + rowH / 2), 200) << "an unselected row's icon keeps its colour";
+
+    // Drag the first column's divider from 90 to 150.
+    auto drag = [&](int fromX, int toX) {
+        wxPoint p = screen(fromX, headerH / 2);
+        sim.MouseMove(p.x, p.y);
+        Pump(100);
+        sim.MouseDown();
+        Pump(100);
+        for (int step = 1; step <= 4; ++step) {
+            p = screen(fromX + (toX - fromX) * step / 4, headerH / 2);
+            sim.MouseMove(p.x, p.y);
+            Pump(60);
+        }
+        sim.MouseUp();
+        Pump(200);
+    };
+    drag(90, 150);
+    EXPECT_EQ(list->GetColumnWidth(0), 150);
+    EXPECT_TRUE(sorted.empty()) << "a divider's drag sorts nothing";
+
+    // Wider than the list: the columns scroll sideways.
+    list->SetColumnWidth(1, 400);
+    Pump(100);
+    EXPECT_GT(list->GetScrollRange(wxHORIZONTAL), list->GetClientSize().x);
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_THUMBTRACK, 100, wxHORIZONTAL);
+    scroll.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(scroll);
+    Pump(100);
+    EXPECT_EQ(list->ScrollX(), 100);
+    // Column 0's divider now shows at 50.
+    drag(50, 20);
+    EXPECT_EQ(list->GetColumnWidth(0), 120);
+    EXPECT_TRUE(sorted.empty());
+    frame->Destroy();
+    Pump(100);
+}
+
 }  // namespace
 }  // namespace platform
 

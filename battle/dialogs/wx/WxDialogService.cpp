@@ -58,7 +58,9 @@ int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
     if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
-    return platform::ShowMessageBox(Parent(), FromSjis(text), kGameTitle, style);
+    // Drawn by the toolkit: a close of the program (a signal, the menu's
+    // request) can then end it as its Cancel would.
+    return platform::ShowMessageBox(Parent(), FromSjis(text), kGameTitle, style, true);
 }
 
 int WxDialogService::OpenFileDialog(std::string& path, std::string_view extension)
@@ -101,7 +103,7 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
                 owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
-                    platform::ShowMessageBox(owner, message, kGameTitle, style);
+                    platform::ShowMessageBox(owner, message, kGameTitle, style, true);
                 });
             }
         }
@@ -116,6 +118,7 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
         shown = &dialog;
         dialog.SetCustomizeHook(preview);
     }
+    if (platform::PlayLogEnabled()) platform::PlayLog(std::string("file dialog ") + (save ? "save " : "open ") + kind);
     const bool ok = dialog.ShowModal() == wxID_OK;
     // Kept as a string of its own: a buffer of a temporary's text would
     // dangle.

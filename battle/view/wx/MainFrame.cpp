@@ -14,6 +14,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/FileSettings.h"
+#include "platform/wx/ModalDialogs.h"
 #include "battle/view/wx/OverviewFrame.h"
 #include "battle/view/wx/WxMessagePump.h"
 #include "platform/wx/Screenshot.h"
@@ -705,6 +707,19 @@ bool CMainFrame::WantsClose() const
 void CMainFrame::OnClose(wxCloseEvent&)
 {
     if (m_bClosing) return;
+    // A dialog's or a box's loop runs on a call below this one, over this
+    // window: the dialogs end first (as their Cancel would), the view stops
+    // the step that opened them, and the close comes again once the last
+    // has returned.
+    if (platform::ModalDialogs::AnyOpen()) {
+        if (m_view) m_view->m_dwState |= kViewCloseRequested;
+        wxWeakRef<CMainFrame> self(this);
+        platform::ModalDialogs::WhenNoneOpen([self] {
+            if (self) self->Close();
+        });
+        platform::ModalDialogs::EndAll();
+        return;
+    }
     // Inside the view's own message loop (a historical event waiting for its
     // click) the window and its view must outlive that loop: the close is
     // asked for, the loop ends, and the idle pass carries it out after.
