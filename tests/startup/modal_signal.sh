@@ -1,0 +1,97 @@
+#!/bin/sh
+# A logout or a kill while the battle program waits on a dialog: with the
+# game file chooser open, with a box of the game up (a picture that is not
+# there), and with the start-up's box about the data library, SIGTERM ends the
+# dialog as its Cancel would and the program closes through its close path
+# with a normal exit, within seconds.
+# Usage: modal_signal.sh STAGE_FOLDER STARTUP_PEER
+set -u
+stage=$1
+peer=$2
+dir=$(mktemp -d /tmp/vms-XXXXXX) || exit 2
+trap 'rm -rf "$dir"' EXIT
+# Someone is there to answer: the real dialogs and boxes show.
+unset VELMORATH_LOG_STDERR
+export VELMORATH_EXIT_AFTER_IDLE=0
+fail=0
+
+# A program folder for one case: the battle program, the library unless
+# told otherwise, the pictures and palettes less the one named.
+folder() {
+  f="$dir/$1"
+  mkdir -p "$f" && cp "$stage/ZRVGame" "$f/" || exit 2
+  [ "$2" = nolib ] || cp "$stage/libZRVData.so" "$f/" || exit 2
+  cp -r "$stage/Scenario" "$f/" || exit 2
+  for p in "$stage"/*.pxs "$stage"/*.PXS "$stage"/*.PLB; do
+    [ "$(basename "$p")" = "$3" ] || cp "$p" "$f/"
+  done
+}
+
+pid_of() {
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$1" ] && { echo "${p#/proc/}"; return 0; }
+  done
+  return 1
+}
+
+# name, what to wait for in the file, the file, what a normal end exits
+# with, then the variables of the run (NAME=value ...)
+case_run() {
+  name=$1 wanted=$2 watched=$3 code=$4
+  shift 4
+  f="$dir/$name"
+  env XDG_CONFIG_HOME="$f/cfg" "$@" "$peer" hold -- "$f/ZRVGame" >"$f/log.txt" 2>&1 &
+  holder=$!
+  i=0
+  until grep -q "$wanted" "$watched" 2>/dev/null || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
+  if ! grep -q "$wanted" "$watched" 2>/dev/null; then
+    cat "$f/log.txt"
+    echo "$name: the dialog did not come up"
+    kill "$holder" 2>/dev/null
+    fail=1
+    return
+  fi
+  pid=$(pid_of "$f/ZRVGame") || { cat "$f/log.txt"; echo "$name: the battle program is not running"; fail=1; return; }
+  kill -s TERM "$pid"
+  i=0
+  while pid_of "$f/ZRVGame" >/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+  if pid_of "$f/ZRVGame" >/dev/null; then
+    cat "$f/log.txt"
+    kill -9 "$pid"
+    wait "$holder"
+    echo "$name: the battle program did not end on SIGTERM"
+    fail=1
+    return
+  fi
+  wait "$holder"
+  got=$?
+  if [ "$got" -ne "$code" ]; then
+    cat "$f/log.txt"
+    echo "$name: the battle program ended with $got, not $code"
+    fail=1
+    return
+  fi
+  if ! grep -q 'closing on signal 15' "$f/log.txt"; then
+    cat "$f/log.txt"
+    echo "$name: the signal did not go through the close path"
+    fail=1
+    return
+  fi
+  echo "$name: ended on SIGTERM with $got"
+}
+
+# The game file chooser (ゲームを開く) the start opens.
+folder chooser lib none
+case_run chooser 'file dialog open .DG2' "$dir/chooser/play.txt" 0 \
+  VELMORATH_PLAY_LOG="$dir/chooser/play.txt" VELMORATH_RUN_COMMAND=57601
+
+# A box of the game: the status strip's picture is not there.
+folder picture lib status12.pxs
+case_run picture '^box ' "$dir/picture/play.txt" 0 VELMORATH_PLAY_LOG="$dir/picture/play.txt"
+
+# The start-up's box: the data library cannot be loaded. The program then
+# ends as it does when the box is answered.
+folder library nolib none
+case_run library 'ZRVData' "$dir/library/log.txt" 1
+
+exit $fail
