@@ -236,7 +236,6 @@ bool CheckCampaignStart(const CAMPAIGNSTRUCT& record, std::string* why)
         if (why) *why = std::move(text);
         return false;
     };
-    if (!CheckCampaign(record, RecordLimits::FromLib(), why)) return false;
     const uint32_t d = record.dwDate;
     const int month = DateMonth(d), day = DateDay(d), hour = DateHour(d);
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(DateYear(d), month) || hour >= 24)

@@ -82,9 +82,9 @@ uint32_t AdvanceGameDate(uint32_t date, int steps);
 // with a reason in *why.
 bool CheckStartState(const GAMEDATASTRUCT& game, std::string* why = nullptr);
 // The same for a campaign record a scenario starts from (the hand-over
-// block's, or a campaign file's): the file reader's checks, a real date (month
-// 1-12, a day of that month, an hour below 24) and a funds bonus no
-// larger either way than the funds may ever be. False with a reason in *why.
+// block's, or a campaign file's): a real date (month 1-12, a day of that
+// month, an hour below 24) and a funds bonus no larger either way than the
+// funds may ever be. False with a reason in *why.
 bool CheckCampaignStart(const CAMPAIGNSTRUCT& record, std::string* why = nullptr);
 
 }  // namespace zrv

@@ -75,7 +75,7 @@ TEST_F(PathsTest, ShownPathsUseTheSystemsSeparatorAndTheNamesOnDisk)
         std::string tail;  // UTF-8
     };
     const Case cases[] = {
-        {platform::ProgramFolder() + "data\部隊表.txt", u8"/Data/部隊表.TXT"},  // 表's trail byte is 0x5C
+        {platform::ProgramFolder() + "data\\部隊表.txt", u8"/Data/部隊表.TXT"},  // 表's trail byte is 0x5C
         {platform::DataPath("自動セーブ.DG2"), u8"/Data/自動セーブ.DG2"},        // not written yet
     };
     for (const Case& c : cases) {

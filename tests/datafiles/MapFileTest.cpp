@@ -27,7 +27,8 @@ protected:
         WriteRaw(root / "Scenario" / "TEST.MB2", file);
         return ReadMapFile("TEST.MB2", withCells, option, Cells(), out);
     }
-    std::string Path() const { return platform::ScenarioPath("TEST.MB2"); }
+    // The map file as the reader's messages name it: as the file system does.
+    std::string Path() const { return (root / "Scenario" / "TEST.MB2").string(); }
 
     SampleMap map;
     std::vector<MAPCELL> cells;
@@ -180,7 +181,7 @@ TEST_F(MapFile, MissingFileNamesThePath)
     EXPECT_FALSE(ReadMapFile("NONE.MB2", true, 0, Cells(), out));
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_SJIS_EQ(dialogs.Boxes()[0].text,
-                   "<" + platform::ScenarioPath("NONE.MB2") + ">\nこのファイルがありません");
+                   "<" + (root / "Scenario" / "NONE.MB2").string() + ">\nこのファイルがありません");
 }
 
 }  // namespace

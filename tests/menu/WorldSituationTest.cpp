@@ -2,7 +2,9 @@
 // and the city name popup, on the menu fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <deque>
 #include <vector>
 
@@ -271,6 +273,27 @@ TEST_F(WorldSituationTest, CityPopupCardShowsTheNameOnly)
     // Cities outside the table have no name.
     ASSERT_TRUE(popup.Paint(colours.data(), 99));
     EXPECT_EQ(Marked(*popup.Card()), 0);
+}
+
+// The whole name shows inside the popup's width, its last character too.
+TEST_F(WorldSituationTest, CityPopupNameFitsItsWidth)
+{
+    const char* names[] = {"ガルツ門", "東京都市部", "ﾊﾝﾌﾞﾙｸﾞ門"};
+    for (size_t i = 0; i < std::size(names); ++i) std::strcpy(cities[i + 1].szName, names[i]);
+    lib.IWCityData = cities;
+    const std::vector<RgbQuad> colours = Colours();
+    CCityInfoDlg popup;
+    for (int city = 1; city <= static_cast<int>(std::size(names)); ++city) {
+        SCOPED_TRACE(city);
+        ASSERT_TRUE(popup.Paint(colours.data(), city));
+        const platform::Surface8 s = popup.Card()->Surface();
+        int right = -1;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.GetPixel(x, y) != 250) right = std::max(right, x);
+        ASSERT_GE(right, 0);
+        EXPECT_LT(right, CCityInfoDlg::Width(city) - 2) << "ink at " << right;
+    }
 }
 
 }  // namespace

@@ -332,7 +332,9 @@ TEST_F(GameStart, SavedAndLoadedGamesGoIntoTheRecentFilesAndAGoneOneLeavesThem)
     dialogs.Clear();
     doc->RunRecentFileCommand(1);
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_NE(dialogs.Boxes()[0].text.find(two), std::string::npos);
+    // Named as the file system names it.
+    EXPECT_NE(dialogs.Boxes()[0].text.find((folder / "Scenario" / "Two.DG2").string()), std::string::npos)
+        << dialogs.Boxes()[0].text;
     EXPECT_EQ(recent.Entries(), std::vector<std::string>{one});
     EXPECT_EQ(doc->m_strGameFile, one);
     // No such entry: nothing happens.
@@ -435,14 +437,18 @@ TEST_F(GameStart, ACampaignWithNoHumanCountryGivesTheRecordToCountryZero)
 
 TEST_F(GameStart, ACampaignRecordsFundBonusCannotCarryTheFundsPastTheirLimit)
 {
-    // A damaged hand-over block: the largest bonus stops at the funds' limit
-    // instead of overflowing.
+    // A damaged hand-over block: a bonus beyond the funds' limit is refused
+    // with the block's error, and the bonus at the limit stops there.
     auto record = std::make_unique<CAMPAIGNSTRUCT>();
     std::memset(record.get(), 0, sizeof *record);
     record->dwDate = PackDate(41, 7, 10, 6);
     record->nFundBonus = std::numeric_limits<int32_t>::max();
     record->dwGameOption = kOptScenarioStart | kOptionCampaign;
     record->Player.dwFlag = kCountryPresent;
+    dialogs.Clear();
+    EXPECT_EQ(doc->StartCampaignScenario("", record.get(), 2), 0);
+    EXPECT_EQ(dialogs.Boxes().size(), 1u);
+    record->nFundBonus = kFundMax;
     ASSERT_EQ(doc->StartCampaignScenario("", record.get(), 2), 1);
     EXPECT_EQ(doc->m_GameData.Country[0].nFund, kFundMax);
 }

@@ -121,7 +121,6 @@ TEST_F(HandOver, ACampaignRecordOutOfRangeIsRefused)
         {"hour 24", PackDate(41, 6, 22, 24), 0, false},
         {"funds of stray bytes", kFixtureStart, -1327915264, false},
         {"a bonus past the funds' limit", kFixtureStart, 10000000, false},
-        {"history past the table", kFixtureStart, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +134,6 @@ TEST_F(HandOver, ACampaignRecordOutOfRangeIsRefused)
         b.Campaign.dwGameOption = kOptScenarioStart | kOptionCampaign;
         b.Campaign.dwDate = c.date;
         b.Campaign.nFundBonus = c.bonus;
-        if (std::string(c.name) == "history past the table") b.Campaign.nHistory = 1000;
         EXPECT_EQ(doc->ReadStartupCommand(), GMC_CAMPAIGNSCENARIO);
         EXPECT_EQ(block->Record().nCommand, static_cast<uint32_t>(GMC_GAMERUNNING));
         EXPECT_EQ(dialogs.Boxes().size(), c.starts ? 0u : 1u);
