@@ -109,6 +109,10 @@ void FileSettingsStore::Load()
         }
     }
     m_config->SetExpandEnvVars(false);
+    // The store says when to write: the config's own destructor would try
+    // again a write that failed, when the toolkit it reports through may
+    // already be gone.
+    m_config->DisableAutoSave();
 }
 
 FileSettingsStore::~FileSettingsStore()

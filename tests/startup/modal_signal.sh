@@ -85,13 +85,13 @@ folder chooser lib none
 case_run chooser 'file dialog open .DG2' "$dir/chooser/play.txt" 0 \
   VELMORATH_PLAY_LOG="$dir/chooser/play.txt" VELMORATH_RUN_COMMAND=57601
 
-# A box of the game: the status strip's picture is not there.
-folder picture lib status12.pxs
+# A box of the game: a unit picture is not there.
+folder picture lib unit2.pxs
 case_run picture '^box ' "$dir/picture/play.txt" 0 VELMORATH_PLAY_LOG="$dir/picture/play.txt"
 
 # The start-up's box: the data library cannot be loaded. The program then
 # ends as it does when the box is answered.
 folder library nolib none
-case_run library 'ZRVData' "$dir/library/log.txt" 1
+case_run library 'ZRVData' "$dir/library/log.txt" 2
 
 exit $fail
