@@ -41,7 +41,7 @@ bool CSMapDlg::Create()
     OnInitDialog();
     const SizeI outer = m_pWindow->FrameSize({m_nSize, m_nSize});
     m_pWindow->Place(PlaceWindow(m_pMaker->ScreenSize(), outer, m_view.m_nSMapX, m_view.m_nSMapY,
-                                 m_pMaker->MainBars(), m_pMaker->MapAreaOrigin()),
+                                 m_pMaker->MainBars(), m_pMaker->MapArea()),
                      outer);
     m_view.m_dwDispOption |= kDispOverviewOpen;
     m_pWindow->ShowWithoutActivating();
@@ -49,14 +49,16 @@ bool CSMapDlg::Create()
 }
 
 PointI CSMapDlg::PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY, const platform::Rect& bars,
-                            PointI mapOrigin)
+                            const platform::Rect& mapArea)
 {
     const PointI at{savedX < screen.cx ? savedX : screen.cx - window.cx,
                     savedY < screen.cy ? savedY : screen.cy - window.cy};
     // The first opening (0, 0) lies over the File menu: the player could not
-    // reach the menu or the tool bar until the window was dragged away.
+    // reach the menu or the tool bar until the window was dragged away. The
+    // map's top-right corner keeps the map's first hexes in sight.
     const platform::Rect over = platform::Intersect(bars, {at.x, at.y, at.x + window.cx, at.y + window.cy});
-    return over.IsEmpty() ? at : mapOrigin;
+    if (over.IsEmpty()) return at;
+    return {std::max(mapArea.left, mapArea.right - window.cx), mapArea.top};
 }
 
 void CSMapDlg::DestroyWindow()

@@ -64,9 +64,9 @@ public:
     virtual std::unique_ptr<OverviewWindow> Make(CSMapDlg& dlg, int client) = 0;
     virtual SizeI ScreenSize() const = 0;
     // The main window's menu bar and tool bar together on the screen (empty:
-    // none), and the top-left corner of its map area.
+    // none), and its map area on the screen.
     virtual platform::Rect MainBars() const { return {}; }
-    virtual PointI MapAreaOrigin() const { return {0, 0}; }
+    virtual platform::Rect MapArea() const { return {}; }
 };
 
 class CSMapDlg {
@@ -116,10 +116,10 @@ public:
     // Where a window of the given outer size goes: against the right (lower)
     // screen edge unless the remembered coordinate lies on the screen.
     // The kept place, moved in from beyond the screen's right and bottom; a
-    // place that would cover the main window's bars starts at the map area's
-    // top-left corner instead.
+    // place that would cover the main window's bars starts in the map area's
+    // top-right corner instead.
     static PointI PlaceWindow(SizeI screen, SizeI window, int savedX, int savedY, const platform::Rect& bars = {},
-                              PointI mapOrigin = {0, 0});
+                              const platform::Rect& mapArea = {});
 
     int Size() const { return m_nSize; }
     int MapWidth() const { return m_nMapWidth; }

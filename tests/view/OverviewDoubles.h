@@ -56,9 +56,9 @@ public:
     SizeI ScreenSize() const override { return screen; }
     // The main window's bars and its map area (none unless a test sets them).
     platform::Rect bars;
-    PointI mapOrigin{0, 0};
+    platform::Rect mapArea;
     platform::Rect MainBars() const override { return bars; }
-    PointI MapAreaOrigin() const override { return mapOrigin; }
+    platform::Rect MapArea() const override { return mapArea; }
 };
 
 }  // namespace viewtest

@@ -348,20 +348,21 @@ TEST_F(OverviewMapTest, TheWindowOpensAtItsPlaceAndKeepsWhereItWasLeft)
 }
 
 // A kept place over the main window's menu bar or tool bar (the first
-// opening's (0, 0) among them) starts inside the map area instead.
+// opening's (0, 0) among them) starts in the map area's top-right corner
+// instead.
 TEST_F(OverviewMapTest, APlaceOverTheMainWindowsBarsStartsInTheMapArea)
 {
     ShowMap(560, 420, {0, 0}, {35, 35, 96, 96});
     maker.bars = {0, 0, 900, 60};  // caption, menu bar and tool bar
-    maker.mapOrigin = {0, 60};
+    maker.mapArea = {0, 60, 880, 700};  // the window is 134 wide
     const struct {
         const char* name;
         int savedX, savedY;
         PointI at;
     } cases[] = {
-        {"first time: over the File menu", 0, 0, {0, 60}},
-        {"over the tool bar", 400, 30, {0, 60}},
-        {"touching the bars' bottom row", 400, 59 - 153, {0, 60}},
+        {"first time: over the File menu", 0, 0, {746, 60}},
+        {"over the tool bar", 400, 30, {746, 60}},
+        {"touching the bars' bottom row", 400, 59 - 153, {746, 60}},
         {"just below the bars", 400, 60, {400, 60}},
         {"right of the main window", 900, 0, {900, 0}},
         {"in the map area", 300, 200, {300, 200}},

@@ -266,7 +266,7 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
     });
     m_canvas->SetRepaintHandler([this] { m_window->Invalidate(nullptr); });
     m_canvas->SetDisplayChangedHandler([this] { m_view->OnDisplayChange(); });
-    m_overview = std::make_unique<OverviewFrameMaker>(this);
+    m_overview = std::make_unique<OverviewFrameMaker>(this, m_canvas);
     view.SetOverviewWindowMaker(m_overview.get());
     // The historical events wait in the event loop.
     view.SetMessagePump([] { return PumpEventsOnce(); });

@@ -140,11 +140,13 @@ platform::Rect OverviewFrameMaker::MainBars() const
     return {outer.x, outer.y, outer.x + outer.width, client.y};
 }
 
-PointI OverviewFrameMaker::MapAreaOrigin() const
+platform::Rect OverviewFrameMaker::MapArea() const
 {
-    if (m_parent == nullptr) return {0, 0};
-    const wxPoint client = m_parent->ClientToScreen(wxPoint(0, 0));
-    return {client.x, client.y};
+    wxWindow* map = m_map != nullptr ? m_map : m_parent;
+    if (map == nullptr) return {};
+    const wxPoint at = map->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = map->GetClientSize();
+    return {at.x, at.y, at.x + size.x, at.y + size.y};
 }
 
 SizeI OverviewFrameMaker::ScreenSize() const

@@ -13,15 +13,17 @@ namespace zrv {
 
 class OverviewFrameMaker final : public OverviewWindowMaker {
 public:
-    // Windows float over parent (the main window).
-    explicit OverviewFrameMaker(wxWindow* parent) : m_parent(parent) {}
+    // Windows float over parent (the main window); map is the window that
+    // shows the map in it.
+    OverviewFrameMaker(wxWindow* parent, wxWindow* map) : m_parent(parent), m_map(map) {}
     std::unique_ptr<OverviewWindow> Make(CSMapDlg& dlg, int client) override;
     SizeI ScreenSize() const override;
     platform::Rect MainBars() const override;
-    PointI MapAreaOrigin() const override;
+    platform::Rect MapArea() const override;
 
 private:
     wxWindow* m_parent;
+    wxWindow* m_map;
 };
 
 }  // namespace zrv
