@@ -18,7 +18,7 @@ check() {
   shift 2
   mkdir -m 700 "$dir/run-$name"
   XDG_CONFIG_HOME="$home" VELMORATH_RUNTIME_DIR="$dir/run-$name" VELMORATH_SHM_SUFFIX=".vus$$$name" \
-    "$@" >"$dir/$name.txt" 2>&1
+    "$VELMORATH_RUN_TREE" 60 "$@" >"$dir/$name.txt" 2>&1
   code=$?
   if [ "$code" -ne 0 ]; then
     cat "$dir/$name.txt"

@@ -296,6 +296,9 @@ int RunHold(char** argv)
         block.CloseAndUnlinkIfLast();
         return 2;
     }
+    // A test that signals the program finds it here.
+    std::fprintf(stderr, "startup_peer: holding pid %d\n", static_cast<int>(s.pid));
+    std::fflush(stderr);
     int status = 0;
     waitpid(s.pid, &status, 0);
     block.CloseAndUnlinkIfLast();

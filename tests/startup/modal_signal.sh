@@ -27,12 +27,7 @@ folder() {
   done
 }
 
-pid_of() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$1" ] && { echo "${p#/proc/}"; return 0; }
-  done
-  return 1
-}
+. "$(dirname "$0")/../support/waits.sh"
 
 # name, what to wait for in the file, the file, what a normal end exits
 # with, then the variables of the run (NAME=value ...)
@@ -40,31 +35,28 @@ case_run() {
   name=$1 wanted=$2 watched=$3 code=$4
   shift 4
   f="$dir/$name"
-  env XDG_CONFIG_HOME="$f/cfg" "$@" "$peer" hold -- "$f/ZRVGame" >"$f/log.txt" 2>&1 &
-  holder=$!
-  i=0
-  until grep -q "$wanted" "$watched" 2>/dev/null || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
-  if ! grep -q "$wanted" "$watched" 2>/dev/null; then
+  # The holder says which process it started, and ends with it.
+  env XDG_CONFIG_HOME="$f/cfg" "$@" "$VELMORATH_RUN_TREE" 60 "$peer" hold -- "$f/ZRVGame" >"$f/log.txt" 2>&1 &
+  tree=$!
+  if ! await_line "$watched" "$wanted" 30; then
     cat "$f/log.txt"
     echo "$name: the dialog did not come up"
-    kill "$holder" 2>/dev/null
+    kill "$tree" 2>/dev/null
+    wait "$tree"
     fail=1
     return
   fi
-  pid=$(pid_of "$f/ZRVGame") || { cat "$f/log.txt"; echo "$name: the battle program is not running"; fail=1; return; }
+  pid=$(sed -n 's/^startup_peer: holding pid //p' "$f/log.txt")
+  [ -n "$pid" ] || { cat "$f/log.txt"; echo "$name: the battle program is not running"; fail=1; return; }
   kill -s TERM "$pid"
-  i=0
-  while pid_of "$f/ZRVGame" >/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
-  if pid_of "$f/ZRVGame" >/dev/null; then
+  wait "$tree"
+  got=$?
+  if [ "$got" -eq 124 ]; then
     cat "$f/log.txt"
-    kill -9 "$pid"
-    wait "$holder"
     echo "$name: the battle program did not end on SIGTERM"
     fail=1
     return
   fi
-  wait "$holder"
-  got=$?
   if [ "$got" -ne "$code" ]; then
     cat "$f/log.txt"
     echo "$name: the battle program ended with $got, not $code"
