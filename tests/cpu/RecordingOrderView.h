@@ -105,7 +105,14 @@ public:
     int ExecuteImprove(int type) override { return Log("ExecuteImprove", type); }
     int ExecuteDive(UNITSTRUCT& u) override { return Log("ExecuteDive", u.nHex); }
     int ExecuteSurface(UNITSTRUCT& u, int kind) override { return Log("ExecuteSurface", u.nHex, kind); }
-    int ExecuteEndAction(UNITSTRUCT& u) override { return Log("ExecuteEndAction", u.nHex); }
+    int ExecuteEndAction(UNITSTRUCT& u) override
+    {
+        const int r = Log("ExecuteEndAction", u.nHex);
+        if (onEndAction) onEndAction(u);
+        return r;
+    }
+    // What ending the action does to the unit (nothing unless set).
+    std::function<void(UNITSTRUCT&)> onEndAction;
 
     std::string Joined() const
     {
