@@ -9,6 +9,7 @@
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 
 namespace zrv {
@@ -66,6 +67,21 @@ bool EnemyNextTo(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex, bool en
     return false;
 }
 
+// The end of a phase loses a unit for want of fuel where it stands dry on a
+// hex that does not refuel it: asked of the unit as the step would leave it
+// on hex, the step's cost paid.
+bool StrandedAt(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, HEXINDEX hex, int cost,
+                std::span<const MAPCELL, kHexCount> cells)
+{
+    UNITSTRUCT there = unit;
+    there.dwFlag &= ~kUnitCarried;
+    there.dwCargo = MakeCargo(kNoCarrier, CargoCount(unit.dwCargo));
+    there.nHex = hex;
+    SetUnitHexCell(there, cells[static_cast<size_t>(hex)]);
+    ConsumeMoveFuel(there, cost, IsOnBatteryOnly(unit, GetWeatherEffect(game)));
+    return IsFuelStarvedFixedUnit(game, there);
+}
+
 bool IsOwnAirfield(const UNITSTRUCT& unit, MAPCELL cell)
 {
     const int terrain = CellTerrain(cell);
@@ -109,8 +125,11 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     out.cost = costToTarget(own);
 
     // The reached hex nearest the target, no farther than the unit's own
-    // unless asked or an enemy next to it can engage it.
+    // unless asked or an enemy next to it can engage it. A hex from which no
+    // route comes to the target is no nearer than any other: a target the
+    // unit cannot reach gives no step, rather than the map's first hex.
     int best = (flags.bNoStartLimit || EnemyNextTo(doc, unit, own, true)) ? INT_MAX : out.cost + 1;
+    best = std::min(best, kCostSaturated);
     HEXINDEX chosen = kNoHex;
     static_assert(kHexCount % 32 == 0);
     for (size_t first = 0; first < kHexCount && (chosen == kNoHex || chosen != target); first += 32) {
@@ -186,10 +205,13 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
     }
     if (!IsMapHex(next)) return kCpuMoveNone;
 
-    // A unit short of fuel stays where the step would leave it dry.
+    // A unit short of fuel stays where the step would strand it and it
+    // could not be disbanded instead.
     if (flags.bFuel && (unit.dwSupplyFlag & kCpuUnitNeedsStock)) {
         const ARMSSTRUCT* a = UnitArms(unit);
-        if (a != nullptr && a->nFuelMax > 0 && ReachCostOf(doc.m_dwHexMove[next]) >= unit.nFuel)
+        const int cost = ReachCostOf(doc.m_dwHexMove[next]);
+        if (a != nullptr && a->nFuelMax > 0 && cost >= unit.nFuel && StrandedAt(game, unit, next, cost, doc.m_dwHexCell) &&
+            CheckUnitDisband(unit) != 0)
             return kCpuMoveHeldForFuel;
     }
 

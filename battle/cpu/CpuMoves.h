@@ -52,7 +52,9 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
 // Moves the unit toward target through the executor: -1 failure, 0 no move
 // (the unit did not leave its hex), 1 moved, 2 done (it acted, ended its
 // action next to an occupied target, or boarded a carrier), 3 held back for
-// fuel.
+// fuel (with the fuel option, a unit short of fuel that may not be
+// disbanded, whose step would leave it dry on a hex that does not refuel
+// it).
 int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, HEXINDEX target,
                       const CpuMoveFlags& flags);
 

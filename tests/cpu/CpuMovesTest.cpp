@@ -109,6 +109,17 @@ TEST_F(CpuMovesTest, TheRouteStepGoesAsFarAsTheTurnAllowsAndNeverStays)
     // Without movement points there is nothing to step to.
     mover->nMove = 0;
     EXPECT_EQ(Step(far), kNoHex);
+    mover->nMove = 6;
+
+    // A target no route reaches (an island across the sea) gives no step,
+    // wherever the open hexes lie.
+    const HEXINDEX island = MakeHex(40, 60);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, island) == 2) doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixtureSea);
+    EXPECT_EQ(Step(island), kNoHex);
+    CpuMoveFlags anywhere;
+    anywhere.bNoStartLimit = true;
+    EXPECT_EQ(Step(island, anywhere), kNoHex);
 }
 
 TEST_F(CpuMovesTest, MoveResults)
@@ -145,12 +156,12 @@ TEST_F(CpuMovesTest, MoveResults)
          kCpuMoveDone, "ExecuteCpuMove()"},
         {"ended by a carrier: it boards", plain, [this] { view.results["ExecuteCpuMove"] = 5; }, kCpuMoveDone,
          "ExecuteCpuMove() ExecuteLoad"},
-        {"held back for fuel", fuel,
+        {"short of fuel, the step leaves it dry: a unit that may be disbanded goes on", fuel,
          [this] {
              mover->dwSupplyFlag |= kCpuUnitNeedsStock;
              mover->nFuel = 6;
          },
-         kCpuMoveHeldForFuel, ""},
+         kCpuMoveMoved, "ExecuteCpuMove()"},
         {"short of fuel but the step leaves some", fuel,
          [this] {
              mover->dwSupplyFlag |= kCpuUnitNeedsStock;
