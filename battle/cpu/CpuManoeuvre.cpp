@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 
+#include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuAttack.h"
 #include "battle/cpu/CpuAttackOrders.h"
@@ -31,6 +32,7 @@ constexpr uint32_t kOrderNoSupplyRun = 1u << 25;  // order word bit 25
 constexpr uint32_t kArmsCountedSingly = 1u << 1;  // ArmsData flag bit 1
 constexpr uint32_t kTerrainCity = 1u << 28;       // TerrainBase byte 3 bit 4
 constexpr uint32_t kTerrainFort = 1u << 30;       // TerrainBase byte 3 bit 6
+constexpr int kThreatAntiAirKind = 1;             // the threat map of anti-air fire
 
 int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
 {
@@ -71,6 +73,22 @@ int AfterMove(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, bool atta
     return doc.ExecuteCpuAction(kCpuActMoveDone, unit, 0) < 0 ? -1 : 1;
 }
 
+// Where the air unit would fire from in fine weather: the firing hex of
+// an attack weighed with the advance policy while the weather counts for
+// nothing; -1 when it would find no target. The threat map is the fine
+// weather's only for the weighing.
+HEXINDEX FineWeatherFiringHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
+{
+    GAMEDATASTRUCT& game = doc.m_GameData;
+    const uint32_t stateFlag = game.dwStateFlag;
+    game.dwStateFlag &= ~kStateWeather;
+    CpuBuildThreatMap(UnitCountryIndex(unit), kThreatAntiAirKind, game, doc.m_dwHexCpu, state);
+    const bool found = CpuEvaluateUnitAttack(unit, MakeAttackWorld(doc, state), CpuAdvancePolicy(doc, unit), false, 0);
+    game.dwStateFlag = stateFlag;
+    state.ForgetThreat();
+    return found ? static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF) : kNoHex;
+}
+
 }  // namespace
 
 int CpuIsUnitSettled(CZRKGameDoc& doc, const UNITSTRUCT& unit)
@@ -108,9 +126,13 @@ HEXINDEX CpuFindFallbackHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTR
 
 HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
 {
+    // The kind of the set the unit carries (its identifier), not the set's
+    // place among the type's six.
+    const ARMSET* set = UnitArmSet(unit);
+    const int kind = set != nullptr ? set->nSetId : 0;
     int domain = -1;
-    if (unit.nMode == 3 || unit.nMode == 12) domain = 3;
-    if (unit.nMode == 4 || unit.nMode == 13) domain = 4;
+    if (kind == 3 || kind == 12) domain = 3;
+    if (kind == 4 || kind == 13) domain = 4;
     if (domain < 0) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* own = UnitCountry(game, unit);
@@ -198,6 +220,17 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
             how.blocked = [&](int country) { return IsCapitalBlocked(game, doc.m_dwHexUnit, country) != 0; };
             const int32_t capital = FindNearestEnemyCapital(game, unit, how);
             if (capital >= 0) target = static_cast<HEXINDEX>(capital & 0xFFFF);
+            // A ship makes for the sea off a capital it cannot sail into.
+            if (how.any && IsMapHex(target)) {
+                const HEXINDEX approach = CpuFindNavalApproachHex(doc, state, unit, target);
+                if (IsMapHex(approach)) target = approach;
+            }
+        }
+        if (!IsMapHex(target) && IsAirDomainUnit(unit) && (game.dwStateFlag & kStateWeather) &&
+            WeatherClass(GetWeatherEffect(game)) != 0) {
+            const HEXINDEX firing = FineWeatherFiringHex(doc, state, unit);
+            if (firing == at) return 0;
+            target = firing;
         }
         if (!IsMapHex(target)) {
             const CpuEnemyList enemies = CpuEnemies(doc, c->nIndex);

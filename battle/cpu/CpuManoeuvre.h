@@ -20,7 +20,7 @@ int CpuIsUnitSettled(CZRKGameDoc& doc, const UNITSTRUCT& unit);
 // objective; -1 for a ground unit on hex list 0 without an objective.
 HEXINDEX CpuFindFallbackHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& unit);
 // The cheapest-to-reach enemy unit of the domain the unit's weapon set
-// hunts (sets 3 and 12: domain 3, 4 and 13: domain 4); -1 for none.
+// hunts (set kinds 3 and 12: domain 3, 4 and 13: domain 4); -1 for none.
 HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit);
 // A supply unit's free hex next to the own unit short of fuel or
 // ammunition it reaches most cheaply; -1 for none.

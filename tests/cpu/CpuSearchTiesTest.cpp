@@ -81,8 +81,18 @@ TEST_F(CpuSearchTiesTest, TheSaferHexIsTheNearestMarkedHexOutOfUnseenFire)
 
 TEST_F(CpuSearchTiesTest, TheHuntingHexIsTheCheapestEnemyOfTheSetsDomain)
 {
-    // Country 1's unit hunts ships with sets 3 and 12, submarines with 4 and
-    // 13; country 0 is of the other side.
+    // Country 1's unit hunts ships with sets of the kinds 3 and 12,
+    // submarines with 4 and 13; country 0 is of the other side. The
+    // destroyer's six sets here are of the kinds 1, 3, 12, 4, 13 and 2.
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<ARMSSTRUCT> types(lib.ArmsData.begin(), lib.ArmsData.end());
+    const int kinds[] = {1, 3, 12, 4, 13, 2};
+    for (int m = 0; m < 6; ++m) types[zrvtest::kFixtureDestroyer].Arm[m].nSetId = kinds[m];
+    lib.ArmsData = types;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
     UNITSTRUCT& hunter = Own(0, MakeHex(30, 30), 10, zrvtest::kFixtureDestroyer);
     const HEXINDEX near = MakeHex(30, 34), far = MakeHex(30, 38), sub = MakeHex(34, 30), twin = MakeHex(26, 34);
     UNITSTRUCT& ship = Unit(0, 0, near, zrvtest::kFixtureDestroyer);
@@ -92,14 +102,14 @@ TEST_F(CpuSearchTiesTest, TheHuntingHexIsTheCheapestEnemyOfTheSetsDomain)
     doc->m_dwHexMove[far] = 8;
     doc->m_dwHexMove[sub] = 6;
     struct Row {
-        int set;
+        int mode;
         HEXINDEX want;
-    } rows[] = {{0, kNoHex}, {1, kNoHex}, {3, near}, {12, near}, {4, sub}, {13, sub}};
+    } rows[] = {{0, kNoHex}, {5, kNoHex}, {1, near}, {2, near}, {3, sub}, {4, sub}};
     for (const Row& r : rows) {
-        hunter.nMode = r.set;
-        EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), r.want) << "set " << r.set;
+        hunter.nMode = r.mode;
+        EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), r.want) << "set " << r.mode << ", kind " << kinds[r.mode];
     }
-    hunter.nMode = 3;
+    hunter.nMode = 1;
     // A ship out of reach, carried, or hidden under the fog is not hunted.
     doc->m_dwHexMove[near] = kReachNotReached;
     EXPECT_EQ(CpuFindHuntingHex(*doc, hunter), far);

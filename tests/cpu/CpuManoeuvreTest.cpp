@@ -1,0 +1,297 @@
+// The computer's free units on the move: where a unit that is not settled
+// heads (the enemy's capital, a ship off it, an air unit's firing hex in bad
+// weather, enemy land, the fallback, supply), the rally round the capital,
+// and which units the walks pass over.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "battle/cpu/CpuCapitals.h"
+#include "battle/cpu/CpuManoeuvre.h"
+#include "battle/engine/GameDoc.h"
+#include "battle/engine/HexGeometry.h"
+#include "cpu/RoutineFixture.h"
+
+namespace zrv {
+namespace {
+
+constexpr HEXINDEX kStart = MakeHex(40, 40);
+
+class CpuManoeuvreTest : public CpuRoutineFixture {
+protected:
+    // Takes every unit off the map.
+    void ClearUnits()
+    {
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+            c.nUnit = 0;
+        }
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        view.calls.clear();
+    }
+};
+
+TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
+{
+    // Infantry goes 3 hexes a turn over the plain.
+    struct Row {
+        const char* name;
+        std::function<void(UNITSTRUCT&)> setup;
+        HEXINDEX goal;  // kNoHex: the unit stays
+        int type = zrvtest::kFixtureInfantry;
+        bool countedAtGoal = true;  // the goal is the hex it counts as heading for
+    };
+    const HEXINDEX nearCapital = MakeHex(40, 55);
+    const HEXINDEX enemyLand = MakeHex(46, 40);
+    const HEXINDEX ownCity = MakeHex(40, 43);
+    const HEXINDEX needy = MakeHex(40, 50);
+    const Row rows[] = {
+        {"the enemy's capital", [&](UNITSTRUCT&) { doc->m_GameData.Country[0].nCapital = nearCapital; },
+         nearCapital},
+        {"no enemy capital: the nearest hex an enemy owns",
+         [&](UNITSTRUCT&) {
+             doc->m_GameData.Country[0].nCapital = kNoHex;
+             doc->m_dwHexCell[enemyLand] = WithOwner(doc->m_dwHexCell[enemyLand], 0);
+         },
+         enemyLand},
+        {"nothing of the enemy's: its own capital",
+         [&](UNITSTRUCT&) { doc->m_GameData.Country[0].nCapital = kNoHex; }, kCapital},
+        {"short of strength: its supply hex",
+         [&](UNITSTRUCT& u) {
+             OwnCity(ownCity);
+             u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+         },
+         ownCity},
+        {"a supply truck: beside the unit short of fuel",
+         [&](UNITSTRUCT&) { Own(1, needy).dwSupplyFlag |= kCpuUnitNeedsStock; }, needy,
+         zrvtest::kRoutineSupplyTruck, false},
+        {"a defensive turn: its own capital, the enemy's in reach or not",
+         [&](UNITSTRUCT&) {
+             doc->m_GameData.Country[0].nCapital = nearCapital;
+             doc->m_dwCpuFlags |= kCpuFlagDefensive;
+         },
+         kCapital},
+        {"a ground unit on the target list stays", [&](UNITSTRUCT& u) { cpu.State().objectiveArea = {u.nHex}; },
+         kNoHex},
+        {"a unit holding the capital while the enemy is near stays",
+         [&](UNITSTRUCT& u) {
+             MoveTo(u, kCapital);
+             Enemy(0, MakeHex(20, 26));
+         },
+         kNoHex},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        doc->m_dwCpuFlags = 0;
+        cpu.State().Clear();
+        std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell),
+                  static_cast<MAPCELL>(zrvtest::kFixturePlain));
+        doc->m_GameData.Country[0].nCapital = kEnemyCapital;
+        UNITSTRUCT& u = Own(0, kStart, 10, row.type);
+        row.setup(u);
+        const HEXINDEX from = u.nHex;
+        const int r = CpuManoeuvreUnit(*doc, cpu.State(), u);
+        if (row.goal == kNoHex) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(u.nHex, from);
+            EXPECT_EQ(Orders(), "");
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetHexDistance(u.nHex, row.goal), GetHexDistance(from, row.goal) - 3)
+            << "from " << from << " to " << u.nHex << ", " << view.Joined();
+        if (row.countedAtGoal) EXPECT_EQ(CpuHeadingUnits(*doc, row.goal), 1) << "it counts as heading there";
+    }
+}
+
+TEST_F(CpuManoeuvreTest, AShipMakesForTheSeaOffACapitalItCannotReach)
+{
+    // Open sea but for the land round the enemy's capital, 30 hexes east of
+    // the destroyer (6 hexes a turn, its fuel for 25).
+    const HEXINDEX capital = MakeHex(60, 50);
+    const HEXINDEX start = MakeHex(60, 20);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        doc->m_dwHexCell[h] = GetHexDistance(h, capital) <= 3 ? static_cast<MAPCELL>(zrvtest::kFixturePlain)
+                                                              : static_cast<MAPCELL>(zrvtest::kFixtureSea);
+    doc->m_GameData.Country[0].nCapital = capital;
+    UNITSTRUCT& ship = Own(0, start, 10, zrvtest::kFixtureDestroyer);
+    ship.nMove = 12;
+    // The approach: of the hexes it may end on this turn, the one the sea
+    // route from the water nearest the capital reaches soonest.
+    ASSERT_EQ(CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                            HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+              0);
+    const HEXINDEX approach = CpuFindNavalApproachHex(*doc, cpu.State(), ship, capital);
+    ASSERT_TRUE(IsMapHex(approach));
+    EXPECT_EQ(GetHexDistance(approach, start), 6) << "as far as the ship goes this turn";
+    EXPECT_LT(GetHexDistance(approach, capital), 30);
+    // A hex the ship reaches itself needs no approach.
+    EXPECT_EQ(CpuFindNavalApproachHex(*doc, cpu.State(), ship, MakeHex(60, 30)), kNoHex);
+
+    // Turn by turn it closes in, and never sails away, until it cruises
+    // off the shore, next to the water nearest the capital.
+    int distance = GetHexDistance(start, capital);
+    for (int turn = 0; turn < 8; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ship.dwFlag = kUnitInUse;
+        ship.nFuel = 50;
+        ship.nMoved = 0;
+        view.calls.clear();
+        CpuManoeuvreUnit(*doc, cpu.State(), ship);
+        EXPECT_LE(GetHexDistance(ship.nHex, capital), distance) << "at " << ship.nHex;
+        distance = GetHexDistance(ship.nHex, capital);
+    }
+    EXPECT_LE(distance, 6) << "the ship lies off the capital's shore";
+}
+
+TEST_F(CpuManoeuvreTest, InBadWeatherAnAirUnitGoesWhereItWouldFire)
+{
+    // No enemy capital anywhere; an enemy infantry unit 12 hexes off that
+    // the fighter's bombs could reach from a hex next to it.
+    doc->m_GameData.Country[0].nCapital = kNoHex;
+    const HEXINDEX enemyAt = MakeHex(40, 52);
+    Enemy(0, enemyAt);
+    auto place = [&](HEXINDEX at) -> UNITSTRUCT& {
+        ClearUnits();
+        Enemy(0, enemyAt);
+        UNITSTRUCT& f = Own(0, at, 10, zrvtest::kRoutineStrikeFighter);
+        f.nMove = 20;
+        f.nMode = 1;
+        Arm(f);
+        return f;
+    };
+    doc->m_GameData.dwStateFlag |= kStateWeather;
+    doc->m_GameData.nWeather = 1;  // cloudy
+    UNITSTRUCT& fighter = place(kStart);
+    EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), fighter), 1) << view.Joined();
+    EXPECT_LE(GetHexDistance(fighter.nHex, enemyAt), 2) << "it went next to where it would fire from";
+    EXPECT_TRUE(doc->m_GameData.dwStateFlag & kStateWeather) << "the weather counts again";
+
+    // Where it would fire from already, it stays: its side sees only round
+    // its hex, and of equal firing hexes an air unit takes the one with the
+    // fewest blind neighbours.
+    const HEXINDEX beside = MakeHex(40, 51);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, beside) > 1) doc->m_dwHexSearch[h] = 1u << 1;
+    UNITSTRUCT& there = place(beside);
+    EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), there), 0);
+    EXPECT_EQ(there.nHex, beside);
+    EXPECT_EQ(Orders(), "");
+
+    // In fine weather it falls back to its capital instead.
+    std::fill(std::begin(doc->m_dwHexSearch), std::end(doc->m_dwHexSearch), 0u);
+    doc->m_GameData.nWeather = 0;
+    UNITSTRUCT& fine = place(kStart);
+    EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), fine), 1);
+    EXPECT_LT(GetHexDistance(fine.nHex, kCapital), GetHexDistance(kStart, kCapital));
+}
+
+TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
+{
+    // The marching type may not be disbanded: five hexes from its start it
+    // would stand dry on a hex that does not refuel it.
+    const HEXINDEX plain = MakeHex(40, 45);
+    const HEXINDEX airfield = MakeHex(45, 40);
+    doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+    struct Row {
+        const char* name;
+        int type;
+        HEXINDEX target;
+        int result;
+    } rows[] = {
+        {"a marching type onto the plain", zrvtest::kRoutineMissile, plain, kCpuMoveHeldForFuel},
+        {"a marching type onto its own airfield", zrvtest::kRoutineMissile, airfield, kCpuMoveMoved},
+        {"a fighter, which may be disbanded", zrvtest::kFixtureFighter, plain, kCpuMoveMoved},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, kStart, 10, row.type);
+        u.nMove = 20;
+        u.nFuel = 5;
+        u.dwSupplyFlag |= kCpuUnitNeedsStock;
+        CpuMoveFlags flags;
+        flags.bFuel = true;
+        flags.bIncludeTarget = true;
+        flags.nEnd = 1;
+        EXPECT_EQ(CpuMoveUnitToward(*doc, cpu.State(), u, row.target, flags), row.result);
+        EXPECT_EQ(u.nHex, row.result == kCpuMoveMoved ? row.target : kStart);
+    }
+}
+
+TEST_F(CpuManoeuvreTest, SettledUnitsStayAndTheOthersManoeuvre)
+{
+    const HEXINDEX ownCity = MakeHex(40, 36);
+    OwnCity(ownCity);
+    struct Row {
+        const char* name;
+        std::function<void(UNITSTRUCT&)> setup;
+        int settled;
+    } rows[] = {
+        {"told to stay", [](UNITSTRUCT& u) { u.dwSupplyFlag |= kCpuUnitStay; }, 1},
+        {"stranded at the start", [](UNITSTRUCT& u) { u.dwOrder |= 1u << 25; }, 1},
+        {"a unit that takes cities and needs nothing", [](UNITSTRUCT&) {}, 1},
+        {"in need where its hex supplies it",
+         [&](UNITSTRUCT& u) {
+             MoveTo(u, ownCity);
+             u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+         },
+         0},
+        {"in need away from supply, no enemy next to it",
+         [](UNITSTRUCT& u) { u.dwSupplyFlag |= kCpuUnitNeedsStrength; }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, kStart);
+        row.setup(u);
+        EXPECT_EQ(CpuIsUnitSettled(*doc, u), row.settled);
+    }
+    // The walk moves the units that are not settled: the tank, not the
+    // infantry that stays.
+    ClearUnits();
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 55);
+    UNITSTRUCT& stays = Own(0, kStart);
+    UNITSTRUCT& tank = Own(1, MakeHex(42, 40), 10, zrvtest::kFixtureTank);
+    tank.nMove = 8;
+    EXPECT_EQ(CpuManoeuvreUnits(*doc, cpu.State()), 1);
+    EXPECT_EQ(stays.nHex, kStart);
+    EXPECT_LT(GetHexDistance(tank.nHex, MakeHex(40, 55)), GetHexDistance(MakeHex(42, 40), MakeHex(40, 55)));
+}
+
+TEST_F(CpuManoeuvreTest, NearTheCapitalUnitsRallyToTheEnemyFartherOffTheyManoeuvre)
+{
+    // In a defensive turn: an enemy unit 6 hexes from the capital, the
+    // enemy's capital in reach of the unit far off.
+    doc->m_dwCpuFlags |= kCpuFlagDefensive;
+    // The unit near the capital stands between it and the enemy.
+    const HEXINDEX enemyAt = MakeHex(20, 27);
+    Enemy(0, enemyAt);
+    const HEXINDEX nearStart = MakeHex(20, 24);
+    UNITSTRUCT& near = Own(0, nearStart, 10, zrvtest::kFixtureTank);
+    near.nMove = 8;
+    UNITSTRUCT& far = Own(1, kStart, 10, zrvtest::kFixtureTank);
+    far.nMove = 8;
+    // One unit a call, the nearest the capital first.
+    EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), 1);
+    EXPECT_LT(GetHexDistance(near.nHex, enemyAt), GetHexDistance(nearStart, enemyAt)) << "the unit near rallied";
+    EXPECT_EQ(far.nHex, kStart);
+    EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), 1);
+    EXPECT_LT(GetHexDistance(far.nHex, kCapital), GetHexDistance(kStart, kCapital))
+        << "the unit far off came back to the capital, the turn being defensive";
+    // A unit stranded at the start manoeuvres even near the capital: in a
+    // defensive turn it goes back to the capital.
+    ClearUnits();
+    Enemy(0, enemyAt);
+    UNITSTRUCT& stranded = Own(0, nearStart, 10, zrvtest::kFixtureTank);
+    stranded.nMove = 8;
+    stranded.dwOrder |= 1u << 25;
+    CpuRallyToCapital(*doc, cpu.State());
+    EXPECT_LT(GetHexDistance(stranded.nHex, kCapital), GetHexDistance(nearStart, kCapital));
+}
+
+}  // namespace
+}  // namespace zrv
