@@ -11,7 +11,9 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
+#include "battle/engine/UnitSearch.h"
 
 namespace zrv {
 
@@ -40,18 +42,26 @@ bool ComputeReach(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
                          HexWords(doc.m_dwHexMove), doc.m_MoveRules) == 0;
 }
 
-// Evaluates unit with policy and keeps it as best when it beats the kept
-// one; the search runs over the hexes it reaches unless noSearch. enemies:
-// those the country's units may fire at, listed once for all of them.
-void Consider(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy, bool noSearch,
-              const VisibleEnemies& enemies, UNITSTRUCT*& best)
+// Evaluates unit with policy: whether it found a target; the search runs
+// over the hexes it reaches unless noSearch. enemies: those the country's
+// units may fire at, listed once for all of them.
+bool Evaluate(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy, bool noSearch,
+              const VisibleEnemies& enemies)
 {
     const bool canMove = !noSearch && ComputeReach(doc, state, unit);
     CpuAttackWorld world = MakeAttackWorld(doc, state);
     world.enemies = &enemies;
-    if (!CpuEvaluateUnitAttack(unit, world, policy, !canMove, 0)) return;
+    return CpuEvaluateUnitAttack(unit, world, policy, !canMove, 0) && doc.GetUnit(unit.refTarget) != nullptr;
+}
+
+// Evaluates unit as above and keeps it as best when it beats the kept one.
+void Consider(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy, bool noSearch,
+              const VisibleEnemies& enemies, UNITSTRUCT*& best)
+{
+    if (!Evaluate(doc, state, unit, policy, noSearch, enemies)) return;
     UNITSTRUCT* target = doc.GetUnit(unit.refTarget);
-    if (target == nullptr) return;
+    CpuAttackWorld world = MakeAttackWorld(doc, state);
+    world.enemies = &enemies;
     const uint32_t score = static_cast<uint32_t>(unit.nCpuScore);
     const HEXINDEX hex = static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF);
     if (best == nullptr) {
@@ -62,6 +72,26 @@ void Consider(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t 
     const HEXINDEX bestHex = static_cast<HEXINDEX>(best->nCpuTarget & 0xFFFF);
     if (IsBetterAttack(unit, *target, bestScore, bestHex, best, score, hex, world, kAttackModeAttackers, 0, 0))
         best = &unit;
+}
+
+// An air attacker whose arms may change takes the set the rules find best
+// against its target when that set finds a target too; otherwise the unit
+// and its country's funds are as they were.
+void TryArmsAgainstTarget(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy,
+                          const VisibleEnemies& enemies)
+{
+    GAMEDATASTRUCT& game = doc.m_GameData;
+    if (!IsAirDomainUnit(unit) || CheckUnitArmsChange(game, unit) != 0) return;
+    const int set = ChooseModeAgainstTarget(game, unit);
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (set < 0 || c == nullptr) return;
+    const UNITSTRUCT saved = unit;
+    const int32_t funds = c->nFund;
+    GameDraws draws(doc.Random());
+    ChangeUnitArms(game, unit, set, draws);
+    if (Evaluate(doc, state, unit, policy, (unit.dwSupplyFlag & kCpuUnitStay) != 0, enemies)) return;
+    unit = saved;
+    c->nFund = funds;
 }
 
 void ClearNotATargetMarks(GAMEDATASTRUCT& game)
@@ -123,6 +153,7 @@ int CpuAttackUnits(CZRKGameDoc& doc, CpuTurnState& state, bool skipBusy)
     if (doc.m_nCpuStep == kDetectionStep &&
         !(static_cast<uint32_t>(best->nCpuScore) & (kScoreDomainFit | kScoreOnCapital)))
         return 0;
+    TryArmsAgainstTarget(doc, state, *best, CpuAdvancePolicy(doc, *best), enemies);
     const int r = CarryOut(doc, state, *best, CpuAdvancePolicy(doc, *best));
     if (r <= 0) return r;
     // Weak units gather, those in need go for supply, and the units that

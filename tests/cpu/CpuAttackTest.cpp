@@ -312,5 +312,87 @@ TEST_F(CpuAttackTest, PositionSearchLeavesTheBattleAsItWas)
     EXPECT_FALSE(a.dwSupplyFlag & kCpuOnTrialHex);
 }
 
+TEST_F(CpuAttackTest, ATargetNotIdentifiedIsRatedAtTheMinimumAndHalfTheLossLimit)
+{
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureTank);
+    for (int& rounds : a.nAmmo) rounds = 10;
+    UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), zrvtest::kFixtureInfantry);
+    const uint32_t policy = MakeAttackPolicy(5, 25);
+    // Identified, the tank's gun does 8 and the infantry answers with nothing.
+    CpuResetAttackChoice(a, doc->m_GameData);
+    CpuEvaluateAttackFromHex(a, *world, false, policy, false, -1, 0, 0);
+    EXPECT_EQ(ScoreDamage(static_cast<uint32_t>(t.nCpuScore)), 8);
+    EXPECT_EQ(ScoreLoss(static_cast<uint32_t>(t.nCpuScore)), 0);
+    // Only sensed by side 1: the minimum damage and half the largest loss,
+    // never a sure kill, whatever it really is.
+    t.dwFlag |= 1u << (16 + 1);
+    t.nStrength = 1;
+    t.dwSupplyFlag = 0;
+    CpuResetAttackChoice(a, doc->m_GameData);
+    CpuEvaluateAttackFromHex(a, *world, false, policy, false, -1, 0, 0);
+    const uint32_t rated = static_cast<uint32_t>(t.nCpuScore);
+    EXPECT_TRUE(t.dwSupplyFlag & kCpuScoredThisTurn);
+    EXPECT_EQ(ScoreDamage(rated), 5);
+    EXPECT_EQ(ScoreLoss(rated), 12);
+    EXPECT_FALSE(rated & kScoreDestroys);
+}
+
+TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClassShuns)
+{
+    // Damage here is the attack value of the firing weapon; the policy
+    // takes anything of 1 or more.
+    WEAPONSTRUCT& tankGun = weapons[static_cast<size_t>(zrvtest::kFixtureTank * kWeaponSlots)];
+    WEAPONSTRUCT& fighterGun = weapons[static_cast<size_t>(zrvtest::kFixtureFighter * kWeaponSlots)];
+    WEAPONSTRUCT& shipGun = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
+    shipGun.nAttack[1] = shipGun.nAttack[2] = 400;  // an answer that costs the tank all 10 it has
+    constexpr int kLessTheLoss = -2;  // the attack less the loss kept in the score
+    struct Row {
+        const char* name;
+        int attacker, attackerClass, target, attack, threat;
+        int value;  // the value kept in the score; -1: no target
+    } rows[] = {
+        {"a ship: the loss taken off, back up to 30 when it was worth 30", zrvtest::kFixtureTank, -1,
+         zrvtest::kFixtureDestroyer, 35, 0, 30},
+        {"a ship worth less: the loss taken off", zrvtest::kFixtureTank, -1, zrvtest::kFixtureDestroyer, 29, 0,
+         kLessTheLoss},
+        {"a ship costing more than it is worth", zrvtest::kFixtureTank, -1, zrvtest::kFixtureDestroyer, 8, 0, -1},
+        {"an aircraft over flak: the threat taken off", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 30,
+         4, 26},
+        {"a class shunning flak under a threat of 20", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 30,
+         20, -1},
+        {"a class shunning flak left below 10", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 12, 3, -1},
+        {"a submarine's class against no ship, below 20", zrvtest::kFixtureTank, 59, zrvtest::kFixtureInfantry, 15,
+         0, -1},
+        {"a submarine's class against no ship, 20 or more", zrvtest::kFixtureTank, 59, zrvtest::kFixtureInfantry,
+         25, 0, 25},
+    };
+    const int tankClass = arms[zrvtest::kFixtureTank].nClass;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        arms[zrvtest::kFixtureTank].nClass = row.attackerClass >= 0 ? row.attackerClass : tankClass;
+        tankGun.nAttack[1] = tankGun.nAttack[3] = row.attack;
+        fighterGun.nAttack[1] = row.attack;
+        UNITSTRUCT& a = Unit(1, 0, kNear, row.attacker);
+        for (int& rounds : a.nAmmo) rounds = 10;
+        UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), row.target);
+        for (int& rounds : t.nAmmo) rounds = 10;
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        doc->m_dwHexCpu[kNear] = static_cast<uint32_t>(row.threat);
+        CpuResetAttackChoice(a, doc->m_GameData);
+        const int found = CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 200), false, -1, 0, 0);
+        EXPECT_EQ(found, row.value != -1 ? 1 : 0);
+        if (row.value == -1 || !found) continue;
+        const uint32_t score = static_cast<uint32_t>(a.nCpuScore);
+        if (row.value == kLessTheLoss) {
+            EXPECT_GT(ScoreLoss(score), 0);
+            EXPECT_EQ(ScoreDamage(score), row.attack - ScoreLoss(score));
+        } else {
+            EXPECT_EQ(ScoreDamage(score), row.value);
+            if (row.value == 30) EXPECT_LT(row.attack - ScoreLoss(score), 30) << "the loss took it below 30";
+        }
+    }
+    arms[zrvtest::kFixtureTank].nClass = tankClass;
+}
+
 }  // namespace
 }  // namespace zrv
