@@ -144,7 +144,8 @@ int CpuCanScout(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
         if (!(other.dwFlag & kCountryPresent) || other.nSide != (side ^ 1)) continue;
         for (const UNITSTRUCT& e : other.Unit) {
             if (!(e.dwFlag & kUnitInUse) || !IsMapHex(e.nHex)) continue;
-            if (side >= 0 && side < 3 && (e.dwFlag & SensedBySideBit(side))) continue;
+            // A unit the side sees, or senses by radar or sonar.
+            if (e.dwFlag & HiddenFromSideBit(side)) continue;
             const uint32_t w = area[static_cast<size_t>(e.nHex)];
             if (Reached(w) && static_cast<int>(w & kReachCostMask) < sight) return 0;
         }

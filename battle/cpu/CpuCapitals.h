@@ -35,8 +35,8 @@ int CpuCapitalLandCheck(CZRKGameDoc& doc, CpuTurnState& state, const COUNTRYSTRU
 // than from the nearest enemy capital; then the class-26 marks, the
 // withdrawal marks and bit 11 of key-kind units that reach a base. 0.
 int CpuMarkHomeArea(CZRKGameDoc& doc, CpuTurnState& state);
-// 0 for a ground unit without an objective, or when the objective's area
-// holds an unseen enemy within the unit's sight; else 1.
+// 0 without an objective, or when the unit's area from the objective
+// holds an enemy its side sees or senses within the unit's sight; else 1.
 int CpuCanScout(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit);
 // A candidate that sees the objective better than any unit of the side
 // does moves to the last seen hex but one of its route there. 1, 0, -1.
