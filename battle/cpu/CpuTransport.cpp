@@ -537,7 +537,9 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
         const int a = doc.ExecuteCpuAction(kCpuActUnload, *u, unload | (search ? 0x8000 : 0));
         return a < 0 ? -1 : 1;
     }
-    if (!moved) return 0;
+    // A carrier that stayed is done for the turn; the routine's next pass
+    // takes the next carrier.
+    if (!moved) return doc.ExecuteCpuAction(kCpuActEndAction, *u, 0) < 0 ? -1 : 1;
     return doc.ExecuteCpuAction(kCpuActMoveDone, *u, 0) < 0 ? -1 : 1;
 }
 

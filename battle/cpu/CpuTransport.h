@@ -65,8 +65,8 @@ int32_t CpuFindShoreHex(CZRKGameDoc& doc, CpuTurnState& state, int landType, HEX
 // capital (a ground carrier in a defensive turn the capital). | 0x8000 when
 // the hex lies beyond the target; -1 with order-word bit 24.
 int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, bool defensive);
-// One carrier's turn: wait, move toward its destination, unload. 1 acted,
-// 0 nothing, -1 refused.
+// One carrier's turn: wait, move toward its destination and unload, or end
+// its action where it stands. 1 acted, 0 nothing, -1 refused.
 int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, bool firstKind);
 int CpuRunTransports(CZRKGameDoc& doc, CpuTurnState& state);
 

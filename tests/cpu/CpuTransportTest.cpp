@@ -16,6 +16,7 @@
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitSearch.h"
 #include "cpu/CpuOrderFixture.h"
+#include "cpu/RoutineFixture.h"
 
 namespace zrv {
 namespace {
@@ -61,10 +62,91 @@ TEST_F(CpuTransportTest, ACarrierThatCannotUnloadAnswersTheCheckWithBit31)
     UNITSTRUCT& carrier = Own(0, kShore, 10, zrvtest::kFixtureDestroyer);
     // Nothing aboard: the unload check refuses with 121.
     EXPECT_EQ(CpuFindUnloadTarget(*doc, carrier, false, false), kUnloadRefused | 121);
-    // The first kind of the transport routine waits at a target; a carrier
-    // with nothing to unload and nowhere to go does nothing.
-    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), carrier, false), 0);
+    // A carrier with nothing to unload and nowhere to go ends its action
+    // where it stands.
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), carrier, false), 1);
     EXPECT_EQ(view.Joined().find("ExecuteUnload"), std::string::npos);
+    EXPECT_NE(view.Joined().find("ExecuteEndAction(" + std::to_string(kShore) + ")"), std::string::npos)
+        << view.Joined();
+}
+
+// Loaded ships on open sea with no enemy capital and no base anywhere.
+class CpuIdleCarrierTest : public CpuTransportTest {
+protected:
+    void SetUp() override
+    {
+        CpuTransportTest::SetUp();
+        std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell),
+                  static_cast<MAPCELL>(zrvtest::kFixtureSea));
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) c.nCapital = kNoHex;
+        view.onEndAction = [](UNITSTRUCT& u) { u.dwFlag |= kUnitActed; };
+    }
+    UNITSTRUCT& LoadedShip(int slot, HEXINDEX h, int cargoSlot)
+    {
+        UNITSTRUCT& ship = Own(slot, h, 10, zrvtest::kFixtureDestroyer);
+        ship.nMove = 12;
+        UNITSTRUCT& cargo = Own(cargoSlot, MakeHex(10, 10 + cargoSlot));
+        doc->m_dwHexUnit[cargo.nHex] = kNoUnit;
+        cargo.dwFlag |= kUnitCarried;
+        cargo.nHex = kNoHex;
+        cargo.dwCargo = MakeCargo(slot, 0);
+        ship.dwFlag |= kUnitCarries;
+        ship.dwCargo = MakeCargo(kNoCarrier, 1);
+        return ship;
+    }
+};
+
+TEST_F(CpuIdleCarrierTest, ACarrierWithNowhereToGoEndsItsActionOneAPass)
+{
+    UNITSTRUCT& first = LoadedShip(0, MakeHex(40, 40), 10);
+    UNITSTRUCT& second = LoadedShip(1, MakeHex(40, 50), 11);
+    // The routine's step runs again until no carrier is left to act: each
+    // pass one carrier ends its action.
+    EXPECT_EQ(CpuRunTransports(*doc, cpu.State()), 1);
+    EXPECT_TRUE(first.dwFlag & kUnitActed);
+    EXPECT_FALSE(second.dwFlag & kUnitActed);
+    EXPECT_EQ(CpuRunTransports(*doc, cpu.State()), 1);
+    EXPECT_TRUE(second.dwFlag & kUnitActed);
+    EXPECT_EQ(CpuRunTransports(*doc, cpu.State()), 0);
+    int ended = 0;
+    for (const std::string& c : view.calls) ended += c.rfind("ExecuteEndAction", 0) == 0;
+    EXPECT_EQ(ended, 2) << view.Joined();
+    EXPECT_EQ(view.Joined().find("ExecuteCpuMove"), std::string::npos);
+}
+
+TEST_F(CpuIdleCarrierTest, UnloadHexesAreTheReachedHexesOffTheShore)
+{
+    // The sea is a base for ships here, so that cargo may get off them.
+    zrvtest::RoutineLibrary routines;
+    SetLib(&routines.Library());
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    // Land from column 45 on: the ship's cargo gets off from the hexes next
+    // to it. Without an enemy capital to reach, only those of the home area.
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (HexColumn(h) >= 45) doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixturePlain);
+    UNITSTRUCT& ship = LoadedShip(0, MakeHex(40, 40), 10);
+    const HEXINDEX shore = MakeHex(40, 44), home = MakeHex(42, 44), open = MakeHex(40, 42);
+    doc->m_dwHexCpu[home] = kClaimHomeArea;
+    auto mark = [&] {
+        EXPECT_EQ(CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                                HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+                  0);
+        return CpuMarkUnloadHexes(*doc, ship);
+    };
+    EXPECT_EQ(mark(), 0) << "nothing gets off at the ship's own hex";
+    EXPECT_TRUE(doc->m_dwHexMove[home] & kReachUnloadHex);
+    EXPECT_FALSE(doc->m_dwHexMove[shore] & kReachUnloadHex);
+    EXPECT_FALSE(doc->m_dwHexMove[open] & kReachUnloadHex);
+    // With a capital of the other side in reach, every hex off the shore.
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 36);
+    mark();
+    EXPECT_TRUE(doc->m_dwHexMove[shore] & kReachUnloadHex);
+    EXPECT_FALSE(doc->m_dwHexMove[open] & kReachUnloadHex);
+    // Off the shore itself, the ship's own hex is the answer.
+    MoveTo(ship, shore);
+    EXPECT_EQ(mark(), shore);
 }
 
 // Carriers over a reach map written by hand: every hex unreached but those
