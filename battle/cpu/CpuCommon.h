@@ -55,6 +55,15 @@ inline CpuEnemyList CpuEnemies(const CZRKGameDoc& doc, int country)
     return e;
 }
 
+// The country's objective stands on a city (TerrainBase byte 1 bit 3): its
+// units are rated for withdrawal with the reach test.
+inline bool CpuObjectiveOnCity(const CZRKGameDoc& doc, const COUNTRYSTRUCT& c)
+{
+    const HEXINDEX h = CpuObjective(c);
+    const TRRNSTRUCT* t = IsMapHex(h) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[h])) : nullptr;
+    return t != nullptr && IsCityHex(*t);
+}
+
 // hex on a list that ends with -1 or with the span.
 inline bool CpuOnList(std::span<const HEXINDEX> list, HEXINDEX hex)
 {

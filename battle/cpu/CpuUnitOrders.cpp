@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuMerge.h"
 #include "battle/cpu/CpuMoves.h"
+#include "battle/cpu/CpuWithdrawal.h"
 #include "battle/cpu/CpuWorks.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
@@ -28,6 +30,8 @@ constexpr int kCandidateSlots = 64;
 constexpr int kClassAircraftCarrier = 58;
 constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // computer-player word bit 22
 constexpr uint32_t kCpuUnitSearchMark = 0x01000000u;    // computer-player word bit 24
+// The withdrawal rating's bit for a builder (class 27).
+constexpr int32_t kWithdrawBuilder = 0x20000000;
 
 bool Fit(const UNITSTRUCT& u)
 {
@@ -234,6 +238,10 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
     std::array<std::pair<int32_t, UnitRef>, kListSlots> keyed;
     size_t n = 0;
     bool searched = false;
+    // Units marked to make way for the transports by the capital were rated
+    // without the reach test, and builders are not sent back then.
+    const bool noReach = (c->nLevel & kLevelWithdrawNoReach) != 0;
+    const bool onCity = kind == 6 && CpuObjectiveOnCity(doc, *c);
     for (UNITSTRUCT& u : c->Unit) {
         if (!Fit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
@@ -241,13 +249,13 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
         int32_t key = 0;
         if (kind == 6) {
             if (!(u.dwSupplyFlag & kCpuUnitMakeWayMark)) continue;
-            const bool reach = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & 0x08000000u) != 0;
+            const bool home = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea) != 0;
             if (!searched) {
                 state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
                 searched = true;
             }
-            key = RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers);
-            if (key < 0) continue;
+            key = RateUnitForWithdrawal(game, u, maps, !noReach && (onCity || home), &state.baseAnswers);
+            if (key < 0 || (noReach && (key & kWithdrawBuilder))) continue;
         } else if (kind == 9 || kind == 10) {
             if (kind == 10 && !CanOccupy(*a)) continue;
             if (passedOver != nullptr && (*passedOver)(doc, u)) continue;

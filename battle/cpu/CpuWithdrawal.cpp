@@ -29,19 +29,11 @@ constexpr uint32_t kCpuUnitHasBase = 1u << 11;
 constexpr uint32_t kOrderNoSupplyRun = 1u << 25;
 constexpr uint32_t kClassStaysPut = 1u << 26;
 constexpr uint32_t kClaimHomeArea = 1u << 27;
-constexpr uint32_t kTerrainHeld = 1u << 11;  // TerrainBase byte 1 bit 3
 
 int ClassOf(const UNITSTRUCT& u)
 {
     const ARMSSTRUCT* a = UnitArms(u);
     return a ? a->nClass : -1;
-}
-
-bool ObjectiveHeld(const CZRKGameDoc& doc, const COUNTRYSTRUCT& c)
-{
-    const HEXINDEX h = CpuObjective(c);
-    const TRRNSTRUCT* t = IsMapHex(h) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[h])) : nullptr;
-    return t != nullptr && (t->dwTrrnFlag & kTerrainHeld);
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
     for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuUnitWithdraws;
     const BaseSearchMaps maps{doc.m_dwHexCell, HexWords(state.approachGrid.data(), kHexCount),
                               HexWords(state.approach.data(), kHexCount), doc.m_MoveRules};
-    const bool held = ObjectiveHeld(doc, *c);
+    const bool held = CpuObjectiveOnCity(doc, *c);
     state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
     int marked = 0;
     for (UNITSTRUCT& u : c->Unit) {

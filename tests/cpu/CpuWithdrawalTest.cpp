@@ -1,0 +1,186 @@
+// Units that fall back: which marked units the list of units to send back
+// holds, the return aboard an own transport, the disbanding of transports
+// sent home, and the withdrawal of units that cannot fire.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/cpu/CpuCapitals.h"
+#include "battle/cpu/CpuUnitOrders.h"
+#include "battle/cpu/CpuWithdrawal.h"
+#include "battle/engine/GameDoc.h"
+#include "battle/engine/HexGeometry.h"
+#include "cpu/RoutineFixture.h"
+
+namespace zrv {
+namespace {
+
+constexpr HEXINDEX kStart = MakeHex(40, 40);
+constexpr uint32_t kOrderSentBack = 1u << 20;
+
+class CpuWithdrawalTest : public CpuRoutineFixture {
+protected:
+    std::vector<UnitRef> List(int kind, bool ascending = false)
+    {
+        std::vector<UnitRef> out(kUnitSlots + 1);
+        out.resize(static_cast<size_t>(BuildActionList(*doc, cpu.State(), kind, ascending, out)));
+        return out;
+    }
+    // A unit marked to make way, far from any enemy and from any base.
+    UNITSTRUCT& Marked(int slot, HEXINDEX h, int type = zrvtest::kFixtureInfantry)
+    {
+        UNITSTRUCT& u = Own(slot, h, 10, type);
+        u.dwSupplyFlag |= kCpuUnitWithdraws;
+        return u;
+    }
+};
+
+TEST_F(CpuWithdrawalTest, TheListOfUnitsToSendBackFollowsTheReachTest)
+{
+    // Nothing is a base on the plain: a unit rated with the reach test (it
+    // moves more than 2) has no base to go to and is not on the list.
+    const HEXINDEX objective = MakeHex(60, 60);
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    c.dwCpuTarget = static_cast<uint32_t>(objective);
+    struct Row {
+        const char* name;
+        bool objectiveOnCity, homeArea, noReachMark;
+        int type;
+        bool listed;
+    } rows[] = {
+        {"the objective on open ground, away from home", false, false, false, zrvtest::kFixtureInfantry, true},
+        {"the objective on a city: the reach test", true, false, false, zrvtest::kFixtureInfantry, false},
+        {"in the home area: the reach test", false, true, false, zrvtest::kFixtureInfantry, false},
+        {"marked for the transports: no reach test", true, true, true, zrvtest::kFixtureInfantry, true},
+        {"a builder, no reach test", false, false, false, zrvtest::kRoutineBuilder, true},
+        {"a builder marked for the transports stays off", false, false, true, zrvtest::kRoutineBuilder, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc->m_dwHexCell[objective] = row.objectiveOnCity ? WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0)
+                                                          : static_cast<MAPCELL>(zrvtest::kFixturePlain);
+        doc->m_dwHexCpu[kStart] = row.homeArea ? kClaimHomeArea : 0u;
+        c.nLevel = row.noReachMark ? kLevelWithdrawNoReach : 0;
+        UNITSTRUCT& u = Marked(0, kStart, row.type);
+        const std::vector<UnitRef> list = List(6);
+        EXPECT_EQ(list.size(), row.listed ? 1u : 0u);
+        // Without the mark no unit is on it.
+        u.dwSupplyFlag &= ~kCpuUnitWithdraws;
+        EXPECT_TRUE(List(6).empty());
+    }
+}
+
+TEST_F(CpuWithdrawalTest, KeyKindUnitsBesideABaseAreListedForTheBase)
+{
+    // Kind 10: units that take cities, next to a base of their own.
+    const HEXINDEX base = MakeHex(40, 41);
+    OwnCity(base);
+    UNITSTRUCT& beside = Own(0, kStart);
+    Own(1, MakeHex(50, 50));
+    Own(2, MakeHex(40, 39), 10, zrvtest::kFixtureTank);
+    const std::vector<UnitRef> list = List(10, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], beside.refSelf);
+}
+
+TEST_F(CpuWithdrawalTest, AMarkedUnitReturnsAboardATransportItReaches)
+{
+    // The air transport stands on an airfield two hexes off (nobody's, or
+    // the infantry would count it a base of its own); the infantry goes
+    // aboard.
+    UNITSTRUCT& infantry = Marked(0, kStart);
+    const HEXINDEX transportAt = MakeHex(40, 42);
+    doc->m_dwHexCell[transportAt] = WithTerrain(0, zrvtest::kFixtureAirfield);
+    Own(1, transportAt, 10, zrvtest::kRoutineAirTransport);
+    view.results["ExecuteCpuMove"] = 5;  // the move ends on the carrier
+    EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 1);
+    EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteLoad");
+    EXPECT_TRUE(Ordered("ExecuteLoad(" + std::to_string(transportAt) + "," + std::to_string(transportAt) + ")"))
+        << view.Joined();
+
+    // Too far for its movement points, it stays; so does an unmarked unit.
+    view.calls.clear();
+    infantry.dwFlag = kUnitInUse;
+    MoveTo(infantry, MakeHex(40, 30));
+    EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 0);
+    MoveTo(infantry, kStart);
+    infantry.dwSupplyFlag &= ~kCpuUnitWithdraws;
+    EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 0);
+    EXPECT_EQ(Orders(), "");
+}
+
+TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
+{
+    struct Row {
+        const char* name;
+        HEXINDEX at;
+        bool sentBack;
+        int funds;
+        bool disbanded;
+        uint32_t marks;  // the computer-player bits it is left with
+    } rows[] = {
+        {"sent home, funds to spare", MakeHex(20, 24), true, 3000, true, 0},
+        {"sent home, funds short", MakeHex(20, 24), true, 2000, false, 0},
+        {"not sent home yet: told to stay and marked", MakeHex(20, 24), false, 3000, false, kCpuUnitStay | (1u << 20)},
+        {"too far from the capital: told to stay", MakeHex(20, 30), true, 3000, false, kCpuUnitStay},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.calls.clear();
+        COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+        c.nFund = row.funds;
+        UNITSTRUCT& t = Own(0, row.at, 10, zrvtest::kRoutineAirTransport);
+        if (row.sentBack) t.dwOrder |= kOrderSentBack;
+        const int r = CpuDisbandReturnedUnits(*doc, cpu.State());
+        EXPECT_EQ(r, row.disbanded ? 1 : 0);
+        EXPECT_EQ(Ordered("ExecuteDispose"), row.disbanded) << view.Joined();
+        if (!row.disbanded) EXPECT_EQ(t.dwSupplyFlag & (kCpuUnitStay | (1u << 20)), row.marks);
+        doc->m_dwHexUnit[t.nHex] = kNoUnit;
+    }
+    // An infantry unit is no class that stays put: nothing happens to it.
+    view.calls.clear();
+    UNITSTRUCT& infantry = Own(0, MakeHex(20, 24));
+    infantry.dwOrder |= kOrderSentBack;
+    EXPECT_EQ(CpuDisbandReturnedUnits(*doc, cpu.State()), 0);
+    EXPECT_EQ(infantry.dwSupplyFlag & kCpuUnitStay, 0u);
+}
+
+TEST_F(CpuWithdrawalTest, AUnitThatCannotFireLeavesTheEnemyOthersMerge)
+{
+    // A weapon test first: rounds in a weapon that can hit something count.
+    UNITSTRUCT probe{};
+    probe.dwFlag = kUnitInUse;
+    probe.nArms = zrvtest::kFixtureInfantry;
+    EXPECT_EQ(HasNoLoadedWeapon(probe), 1) << "no rounds";
+    probe.nAmmo[0] = 3;
+    EXPECT_EQ(HasNoLoadedWeapon(probe), 0);
+    probe.nArms = zrvtest::kRoutineSupplyTruck;
+    EXPECT_EQ(HasNoLoadedWeapon(probe), 1) << "a supply stock hits nothing";
+
+    // The unarmed infantry next to an enemy goes to its own city.
+    const HEXINDEX city = MakeHex(40, 37);
+    OwnCity(city);
+    UNITSTRUCT& unarmed = Own(0, kStart);
+    Enemy(0, MakeHex(40, 41));
+    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1) << view.Joined();
+    EXPECT_EQ(unarmed.nHex, city);
+    EXPECT_TRUE(unarmed.dwFlag & kUnitActed) << view.Joined();
+
+    // An armed one stays where it is and merges with the weak unit beside it.
+    doc->m_dwHexUnit[unarmed.nHex] = kNoUnit;
+    unarmed = UNITSTRUCT{};
+    view.calls.clear();
+    view.results["ExecuteMerge"] = 1;
+    UNITSTRUCT& armed = Own(1, kStart, 6);
+    Arm(armed);
+    Own(2, MakeHex(40, 39), 3);
+    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1);
+    EXPECT_EQ(armed.nHex, kStart);
+    EXPECT_EQ(Orders(), "ExecuteMerge");
+}
+
+}  // namespace
+}  // namespace zrv
