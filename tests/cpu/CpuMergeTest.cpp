@@ -140,5 +140,57 @@ TEST_F(CpuMergeTest, AUnitShortOfStrengthJoinsAPartnerAfterAMove)
     EXPECT_EQ(CpuJoinUnits(*doc, cpu.State(), 1), 0);
 }
 
+TEST_F(CpuMergeTest, TheMergeHexIsOnTheProductionHexesTheJoinHexAnywhereInReach)
+{
+    // A weak partner (5) on hex list 2, the unit (4) three hexes off it.
+    const HEXINDEX listed = MakeHex(40, 44);
+    cpu.State().hexList[2] = {listed};
+    UNITSTRUCT& u = Own(0, kHome, 4);
+    Own(1, listed, 5);
+    const std::span<const HEXINDEX> list = cpu.State().hexList[2];
+    const int32_t merge = CpuFindMergeHex(*doc, cpu.State(), u, list);
+    ASSERT_GE(merge, 0);
+    EXPECT_EQ(merge >> 16, 1);
+    EXPECT_EQ(GetHexDistance(merge & 0xFFFF, listed), 1) << "a hex next to the partner that the unit reaches";
+    // A partner off the list is no merge partner, but a join partner.
+    cpu.State().hexList[2] = {MakeHex(60, 60)};
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1);
+    const int32_t join = CpuFindJoinHex(*doc, cpu.State(), kPartnerOrdinary, u, {}, false);
+    ASSERT_GE(join, 0);
+    EXPECT_EQ(join >> 16, 1);
+    // Standing on the list itself (here on the capital) the unit looks
+    // round its own hex only, and not at all at full strength.
+    doc->m_GameData.Country[1].nCapital = kHome;
+    cpu.State().hexList[2] = {kHome};
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1) << "the partner is not next to it";
+    u.nStrength = 10;
+    Own(2, GetNeighbour(kHome, 0), 3);
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1);
+    u.nStrength = 4;
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), Packed(2, kHome));
+    // A unit that carries others is refused by the merge rule.
+    u.dwFlag |= kUnitCarries;
+    EXPECT_EQ(CpuFindJoinHex(*doc, cpu.State(), kPartnerOrdinary, u, {}, false), -1);
+}
+
+TEST_F(CpuMergeTest, TheUnitNearestTheCapitalMovesToItsMergePartnerAndMerges)
+{
+    const HEXINDEX listed = MakeHex(40, 44);
+    cpu.State().hexList[2] = {listed};
+    UNITSTRUCT& u = Own(0, kHome, 4);
+    Own(1, listed, 5);
+    EXPECT_EQ(CpuMergeUnits(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(u.nHex, listed), 1);
+    const std::string calls = view.Joined();
+    EXPECT_NE(calls.find("ExecuteCpuMove"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("ExecuteMerge(" + std::to_string(listed) + ","), std::string::npos) << calls;
+    // No partner on the list: nothing.
+    view.calls.clear();
+    u.dwFlag = kUnitInUse;
+    cpu.State().hexList[2].clear();
+    EXPECT_EQ(CpuMergeUnits(*doc, cpu.State()), 0);
+    EXPECT_EQ(view.Joined(), "");
+}
+
 }  // namespace
 }  // namespace zrv

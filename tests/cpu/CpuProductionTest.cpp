@@ -900,6 +900,34 @@ TEST_F(CpuPlannerTest, DisbandForFundsOnlyWhenShortAndNotOutnumbered)
     EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
 }
 
+TEST_F(CpuPlannerTest, DisbandForProductionTakesTheUnitRatedLowestWhileAHexIsFree)
+{
+    Cur().dwClassList[0][1] = kFixtureInfantry;  // on its development list: disposable
+    Cur().nFund = 200;
+    // A unit sent back home, and one that needs nothing.
+    UNITSTRUCT& sentBack = Unit(1, 5, MakeHex(60, 75));
+    sentBack.dwOrder |= 1u << 20;
+    sentBack.nFuel = 50;
+    UNITSTRUCT& busy = Unit(1, 6, MakeHex(60, 70));
+    busy.nFuel = 50;
+    Cur().nUnit = 2;
+    // No free production hex: nobody goes.
+    state.hexList[2] = {kNoHex};
+    EXPECT_EQ(CpuDisbandForProduction(*doc, state, 1), 0);
+    state.hexList[2] = {ring[1], kNoHex};
+    // The second kind takes only units rated on the naval list.
+    EXPECT_EQ(CpuDisbandForProduction(*doc, state, 2), 0);
+    EXPECT_TRUE(sentBack.dwFlag & kUnitInUse);
+    EXPECT_EQ(CpuDisbandForProduction(*doc, state, 1), 1);
+    EXPECT_FALSE(sentBack.dwFlag & kUnitInUse);
+    EXPECT_TRUE(busy.dwFlag & kUnitInUse);
+    // Funds short of the dearest type: nobody.
+    Unit(1, 5, MakeHex(60, 75)).dwOrder |= 1u << 20;
+    Cur().nUnit = 2;
+    Cur().nFund = 10;
+    EXPECT_EQ(CpuDisbandForProduction(*doc, state, 1), 0);
+}
+
 TEST_F(CpuPlannerTest, ClearingAHexNeedsAnObjectiveInANormalTurn)
 {
     Own(1);

@@ -1,0 +1,198 @@
+// The capital's guard: where the units that stay put go (a carrier to wait
+// for a unit to take back, the hex lists of their class), the redeployment
+// beside a unit marked to withdraw, a unit making room, and the capitals
+// the enemy has blocked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "battle/cpu/CpuGuard.h"
+#include "battle/cpu/CpuProduction.h"
+#include "battle/cpu/CpuWithdrawal.h"
+#include "battle/cpu/CpuWorks.h"
+#include "battle/engine/HexGeometry.h"
+#include "battle/engine/UnitSearch.h"
+#include "cpu/RoutineFixture.h"
+
+namespace zrv {
+namespace {
+
+class CpuGuardTest : public CpuRoutineFixture {
+protected:
+    UNITSTRUCT& Transport(int slot, HEXINDEX h)
+    {
+        UNITSTRUCT& t = Own(slot, h, 10, zrvtest::kRoutineAirTransport);
+        t.nMove = 20;
+        return t;
+    }
+    void ClearUnits()
+    {
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+            c.nUnit = 0;
+        }
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+    }
+};
+
+TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
+{
+    const HEXINDEX far = MakeHex(30, 40);
+    const HEXINDEX listed = MakeHex(30, 50);
+    const HEXINDEX airfield = MakeHex(30, 44);
+    struct Row {
+        const char* name;
+        std::function<UNITSTRUCT&()> setup;
+        HEXINDEX goal;      // kNoHex: no move
+        bool guards = false;  // it stays with order-word bit 23
+    } rows[] = {
+        {"a carrier waits at the airfield for a unit to take back",
+         [&]() -> UNITSTRUCT& {
+             doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+             Own(1, MakeHex(30, 46)).dwSupplyFlag |= kCpuUnitWithdraws;
+             return Transport(0, far);
+         },
+         airfield},
+        {"a class-39 unit heads for hex list 1",
+         [&]() -> UNITSTRUCT& {
+             cpu.State().hexList[1] = {listed};
+             return Transport(0, far);
+         },
+         listed},
+        {"standing on hex list 1 it guards its hex",
+         [&]() -> UNITSTRUCT& {
+             cpu.State().hexList[1] = {listed};
+             return Transport(0, listed);
+         },
+         kNoHex, true},
+        {"within 3 hexes of the capital it is left alone",
+         [&]() -> UNITSTRUCT& {
+             cpu.State().hexList[1] = {listed};
+             return Transport(0, MakeHex(20, 23));
+         },
+         kNoHex},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        cpu.State().Clear();
+        std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell),
+                  static_cast<MAPCELL>(zrvtest::kFixturePlain));
+        UNITSTRUCT& u = row.setup();
+        const HEXINDEX from = u.nHex;
+        const int r = CpuGuardCapital(*doc, cpu.State());
+        EXPECT_EQ((u.dwOrder & kOrderRedeployed) != 0, row.guards);
+        if (row.goal == kNoHex) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(u.nHex, from);
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        EXPECT_LE(GetHexDistance(u.nHex, row.goal), 1) << "from " << from << " to " << u.nHex;
+    }
+    // A unit of a class without a place stays too.
+    ClearUnits();
+    cpu.State().hexList[1] = {listed};
+    Own(0, far);
+    EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 0);
+    EXPECT_EQ(Orders(), "");
+}
+
+TEST_F(CpuGuardTest, ACarrierByTheCapitalRedeploysBesideAUnitToTakeBack)
+{
+    const HEXINDEX start = MakeHex(20, 22);
+    const HEXINDEX withdrawing = MakeHex(20, 34);
+    UNITSTRUCT& t = Transport(0, start);
+    Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(t.nHex, withdrawing), 1);
+    EXPECT_TRUE(t.dwOrder & kOrderRedeployed);
+
+    // Far from the capital, not redeployed before and off the objective
+    // area, a carrier is not sent.
+    ClearUnits();
+    const HEXINDEX awayStart = MakeHex(26, 26);
+    UNITSTRUCT& away = Transport(0, awayStart);
+    Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 0);
+    EXPECT_EQ(away.nHex, awayStart);
+    // Redeployed before, it is; and with nothing left to take back it
+    // loses the mark.
+    away.dwOrder |= kOrderRedeployed;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(away.nHex, withdrawing), 1);
+    ClearUnits();
+    UNITSTRUCT& idle = Transport(0, start);
+    idle.dwOrder |= kOrderRedeployed;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 0);
+    EXPECT_FALSE(idle.dwOrder & kOrderRedeployed);
+}
+
+TEST_F(CpuGuardTest, AUnitMakingRoomMovesOnOrIsDisbandedOnACity)
+{
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 55);
+    const HEXINDEX start = MakeHex(40, 40);
+    UNITSTRUCT& u = Own(0, start);
+    EXPECT_EQ(CpuSwapOut(*doc, cpu.State(), u), 1);
+    EXPECT_EQ(GetHexDistance(u.nHex, MakeHex(40, 55)), 12) << "three hexes toward the enemy's capital";
+
+    // Unable to move on a city, it goes.
+    ClearUnits();
+    OwnCity(start);
+    UNITSTRUCT& held = Own(0, start);
+    held.nMove = 0;
+    EXPECT_EQ(CpuSwapOut(*doc, cpu.State(), held), 1);
+    EXPECT_EQ(Orders(), "ExecuteDispose");
+    // On the plain it stays.
+    ClearUnits();
+    doc->m_dwHexCell[start] = static_cast<MAPCELL>(zrvtest::kFixturePlain);
+    UNITSTRUCT& plain = Own(0, start);
+    plain.nMove = 0;
+    EXPECT_EQ(CpuSwapOut(*doc, cpu.State(), plain), 0);
+    EXPECT_EQ(Orders(), "");
+}
+
+TEST_F(CpuGuardTest, AUnitOnAProductionHexMakesRoomOncePerPlan)
+{
+    // The country produces infantry and can pay for it; its unit stands on
+    // the hex production wants, an enemy unit 12 hexes off.
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    c.dwClassList[0][0] = zrvtest::kFixtureInfantry;
+    c.nFund = 1000;
+    c.dwCpuTarget = static_cast<uint32_t>(MakeHex(60, 60));
+    const HEXINDEX production = MakeHex(20, 21);
+    cpu.State().hexList[2] = {production};
+    UNITSTRUCT& u = Own(0, production);
+    const HEXINDEX enemyAt = MakeHex(20, 33);
+    Enemy(0, enemyAt);
+    EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(u.nHex, enemyAt), 9) << "three hexes toward the enemy";
+    // Once a plan: the next unit on the hex stays until production plans again.
+    Own(1, production);
+    EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 0);
+    EXPECT_EQ(doc->m_GameData.Country[1].Unit[1].nHex, production);
+}
+
+TEST_F(CpuGuardTest, ACapitalIsBlockedWhenTheOtherSideHoldsEveryHexRoundIt)
+{
+    const HEXINDEX capital = MakeHex(60, 60);
+    doc->m_GameData.Country[0].nCapital = capital;
+    HEXINDEX ring[GetHexCountInRadius(5) + 1];
+    const int n = GetHexesInRange(capital, 5, ring);
+    // Country 1's side holds them all (the records need not exist for the
+    // unit map's test).
+    for (int i = 0; i < n; ++i) doc->m_dwHexUnit[ring[i]] = MakeUnitRef(1 + 2 * (i % 2), i % kUnitSlots);
+    EXPECT_EQ(IsCapitalBlocked(doc->m_GameData, doc->m_dwHexUnit, 0), 1);
+    // One hex free, or held by the capital's own side: not blocked.
+    doc->m_dwHexUnit[ring[n - 1]] = kNoUnit;
+    EXPECT_EQ(IsCapitalBlocked(doc->m_GameData, doc->m_dwHexUnit, 0), 0);
+    doc->m_dwHexUnit[ring[n - 1]] = MakeUnitRef(2, 0);
+    EXPECT_EQ(IsCapitalBlocked(doc->m_GameData, doc->m_dwHexUnit, 0), 0);
+    // A country without a capital is never blocked.
+    EXPECT_EQ(IsCapitalBlocked(doc->m_GameData, doc->m_dwHexUnit, 2), 0);
+}
+
+}  // namespace
+}  // namespace zrv
