@@ -53,7 +53,9 @@ struct Outcome {
     int longestPhase = 0;
     int phases = 0;
     int produced = 0;
-    bool defensive = false;
+    // Orders given by the unit routines of the defensive sequence (steps
+    // 51 to 87, production aside).
+    int defensiveOrders = 0;
     uint64_t draws = 0;
     std::vector<std::string> records;
     std::vector<uint8_t> finalState;
@@ -224,9 +226,15 @@ protected:
 
         int phasePasses = 0;
         int before = doc->m_GameData.nFlowState;
+        // The step a computer pass ran, and the orders done before it.
+        int stepBefore = doc->m_nCpuStep;
+        uint32_t ordersBefore = doc->OrdersDone();
         while (machine.RunIdlePass()) {
             ++out.passes;
             const int now = doc->m_GameData.nFlowState;
+            if (before == PHASE_CPU && stepBefore > kCpuFirstDefensiveStep && stepBefore < kCpuLastStep &&
+                CpuStep(stepBefore).work == CpuWork::Routine)
+                out.defensiveOrders += static_cast<int>(doc->OrdersDone() - ordersBefore);
             // Between two phases the engine's own position check finds nothing.
             if (before == PHASE_CPU && now != PHASE_CPU) {
                 ++out.positionChecks;
@@ -264,10 +272,11 @@ protected:
             if (doc->m_GameData.nFlowState == PHASE_CPU) {
                 if (phasePasses == 0) ++out.phases;
                 out.longestPhase = std::max(out.longestPhase, ++phasePasses);
-                if (doc->m_dwCpuFlags & kCpuFlagDefensive) out.defensive = true;
             } else {
                 phasePasses = 0;
             }
+            stepBefore = doc->m_nCpuStep;
+            ordersBefore = doc->OrdersDone();
         }
         EXPECT_EQ(cpu.BudgetStops(), 0) << (log.empty() ? "" : log.front());
         // New units take the next serials of their country.
@@ -357,7 +366,7 @@ TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
 {
     const int seeds = std::getenv("VELMORATH_CPU_BATTLE_SEEDS") ? Seeds() : 2;
     std::map<std::string, int> done;
-    bool defensive = false;
+    int defensiveOrders = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("SAMPLE03.SC2 seed " + std::to_string(seed));
         const Outcome o = Play("SAMPLE03.SC2", static_cast<uint32_t>(seed));
@@ -369,20 +378,20 @@ TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
         EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
         // Every country starts at its unit limit: what it makes replaces losses.
         EXPECT_GT(o.produced, 0);
-        defensive |= o.defensive;
+        defensiveOrders += o.defensiveOrders;
         std::printf("SAMPLE03.SC2 seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
-                    "hand-back %d, %d loads, defensive turn %s, last record %s\n",
+                    "hand-back %d, %d loads, %d orders of defensive turns, last record %s\n",
                     seed, o.passes, o.phases, o.longestPhase, o.produced, static_cast<unsigned long long>(o.draws),
-                    o.handedBack, o.loads, o.defensive ? "yes" : "no",
-                    o.records.empty() ? "-" : o.records.back().c_str());
+                    o.handedBack, o.loads, o.defensiveOrders, o.records.empty() ? "-" : o.records.back().c_str());
         for (const auto& [what, n] : o.done) {
             done[what] += n;
             std::printf("  %s %d\n", what.c_str(), n);
         }
     }
     for (const char* what : {"attack", "merge", "supply", "build", "unload"}) EXPECT_GT(done[what], 0) << what;
-    // The infantry landed beside a capital put its country on the defensive.
-    EXPECT_TRUE(defensive);
+    // The infantry landed beside a capital put its country on the
+    // defensive, and the routines of its defensive turns gave orders.
+    EXPECT_GT(defensiveOrders, 0);
 }
 
 TEST_F(CpuWholeBattle, TheSameSeedPlaysTheSameBattle)
