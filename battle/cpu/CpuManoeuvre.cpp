@@ -83,7 +83,8 @@ HEXINDEX FineWeatherFiringHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
     const uint32_t stateFlag = game.dwStateFlag;
     game.dwStateFlag &= ~kStateWeather;
     CpuBuildThreatMap(UnitCountryIndex(unit), kThreatAntiAirKind, game, doc.m_dwHexCpu, state);
-    const bool found = CpuEvaluateUnitAttack(unit, MakeAttackWorld(doc, state), CpuAdvancePolicy(doc, unit), false, 0);
+    const bool found =
+        CpuEvaluateUnitAttack(unit, MakeAttackWorld(doc, state), CpuAdvancePolicy(doc, unit), false, 0);
     game.dwStateFlag = stateFlag;
     state.ForgetThreat();
     return found ? static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF) : kNoHex;

@@ -210,8 +210,8 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
     if (flags.bFuel && (unit.dwSupplyFlag & kCpuUnitNeedsStock)) {
         const ARMSSTRUCT* a = UnitArms(unit);
         const int cost = ReachCostOf(doc.m_dwHexMove[next]);
-        if (a != nullptr && a->nFuelMax > 0 && cost >= unit.nFuel && StrandedAt(game, unit, next, cost, doc.m_dwHexCell) &&
-            CheckUnitDisband(unit) != 0)
+        if (a != nullptr && a->nFuelMax > 0 && cost >= unit.nFuel &&
+            StrandedAt(game, unit, next, cost, doc.m_dwHexCell) && CheckUnitDisband(unit) != 0)
             return kCpuMoveHeldForFuel;
     }
 

@@ -346,25 +346,21 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
     WEAPONSTRUCT& shipGun = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
     shipGun.nAttack[1] = shipGun.nAttack[2] = 400;  // an answer that costs the tank all 10 it has
     constexpr int kLessTheLoss = -2;  // the attack less the loss kept in the score
+    constexpr int tank = zrvtest::kFixtureTank, fighter = zrvtest::kFixtureFighter;
+    constexpr int ship = zrvtest::kFixtureDestroyer, infantry = zrvtest::kFixtureInfantry;
     struct Row {
         const char* name;
         int attacker, attackerClass, target, attack, threat;
         int value;  // the value kept in the score; -1: no target
     } rows[] = {
-        {"a ship: the loss taken off, back up to 30 when it was worth 30", zrvtest::kFixtureTank, -1,
-         zrvtest::kFixtureDestroyer, 35, 0, 30},
-        {"a ship worth less: the loss taken off", zrvtest::kFixtureTank, -1, zrvtest::kFixtureDestroyer, 29, 0,
-         kLessTheLoss},
-        {"a ship costing more than it is worth", zrvtest::kFixtureTank, -1, zrvtest::kFixtureDestroyer, 8, 0, -1},
-        {"an aircraft over flak: the threat taken off", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 30,
-         4, 26},
-        {"a class shunning flak under a threat of 20", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 30,
-         20, -1},
-        {"a class shunning flak left below 10", zrvtest::kFixtureFighter, -1, zrvtest::kFixtureInfantry, 12, 3, -1},
-        {"a submarine's class against no ship, below 20", zrvtest::kFixtureTank, 59, zrvtest::kFixtureInfantry, 15,
-         0, -1},
-        {"a submarine's class against no ship, 20 or more", zrvtest::kFixtureTank, 59, zrvtest::kFixtureInfantry,
-         25, 0, 25},
+        {"a ship: the loss taken off, back up to 30 when it was worth 30", tank, -1, ship, 35, 0, 30},
+        {"a ship worth less: the loss taken off", tank, -1, ship, 29, 0, kLessTheLoss},
+        {"a ship costing more than it is worth", tank, -1, ship, 8, 0, -1},
+        {"an aircraft over flak: the threat taken off", fighter, -1, infantry, 30, 4, 26},
+        {"a class shunning flak under a threat of 20", fighter, -1, infantry, 30, 20, -1},
+        {"a class shunning flak left below 10", fighter, -1, infantry, 12, 3, -1},
+        {"a submarine's class against no ship, below 20", tank, 59, infantry, 15, 0, -1},
+        {"a submarine's class against no ship, 20 or more", tank, 59, infantry, 25, 0, 25},
     };
     const int tankClass = arms[zrvtest::kFixtureTank].nClass;
     for (const Row& row : rows) {
@@ -379,7 +375,8 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
         doc->m_dwHexCpu[kNear] = static_cast<uint32_t>(row.threat);
         CpuResetAttackChoice(a, doc->m_GameData);
-        const int found = CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 200), false, -1, 0, 0);
+        const uint32_t policy = MakeAttackPolicy(1, 200);
+        const int found = CpuEvaluateAttackFromHex(a, *world, false, policy, false, -1, 0, 0);
         EXPECT_EQ(found, row.value != -1 ? 1 : 0);
         if (row.value == -1 || !found) continue;
         const uint32_t score = static_cast<uint32_t>(a.nCpuScore);
@@ -388,7 +385,9 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
             EXPECT_EQ(ScoreDamage(score), row.attack - ScoreLoss(score));
         } else {
             EXPECT_EQ(ScoreDamage(score), row.value);
-            if (row.value == 30) EXPECT_LT(row.attack - ScoreLoss(score), 30) << "the loss took it below 30";
+            if (row.value == 30) {
+                EXPECT_LT(row.attack - ScoreLoss(score), 30) << "the loss took it below 30";
+            }
         }
     }
     arms[zrvtest::kFixtureTank].nClass = tankClass;

@@ -26,15 +26,6 @@ protected:
         t.nMove = 20;
         return t;
     }
-    void ClearUnits()
-    {
-        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
-            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
-            c.nUnit = 0;
-        }
-        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
-        view.calls.clear();
-    }
 };
 
 TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
@@ -45,7 +36,7 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
     struct Row {
         const char* name;
         std::function<UNITSTRUCT&()> setup;
-        HEXINDEX goal;      // kNoHex: no move
+        HEXINDEX goal;        // kNoHex: no move
         bool guards = false;  // it stays with order-word bit 23
     } rows[] = {
         {"a carrier waits at the airfield for a unit to take back",

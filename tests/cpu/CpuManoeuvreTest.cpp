@@ -18,20 +18,7 @@ namespace {
 
 constexpr HEXINDEX kStart = MakeHex(40, 40);
 
-class CpuManoeuvreTest : public CpuRoutineFixture {
-protected:
-    // Takes every unit off the map.
-    void ClearUnits()
-    {
-        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
-            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
-            c.nUnit = 0;
-        }
-        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
-        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
-        view.calls.clear();
-    }
-};
+class CpuManoeuvreTest : public CpuRoutineFixture {};
 
 TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
 {
@@ -73,8 +60,8 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
              doc->m_dwCpuFlags |= kCpuFlagDefensive;
          },
          kCapital},
-        {"a ground unit on the target list stays", [&](UNITSTRUCT& u) { cpu.State().objectiveArea = {u.nHex}; },
-         kNoHex},
+        {"a ground unit on the target list stays",
+         [&](UNITSTRUCT& u) { cpu.State().objectiveArea = {u.nHex}; }, kNoHex},
         {"a unit holding the capital while the enemy is near stays",
          [&](UNITSTRUCT& u) {
              MoveTo(u, kCapital);
@@ -103,7 +90,9 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
         EXPECT_EQ(r, 1);
         EXPECT_EQ(GetHexDistance(u.nHex, row.goal), GetHexDistance(from, row.goal) - 3)
             << "from " << from << " to " << u.nHex << ", " << view.Joined();
-        if (row.countedAtGoal) EXPECT_EQ(CpuHeadingUnits(*doc, row.goal), 1) << "it counts as heading there";
+        if (row.countedAtGoal) {
+            EXPECT_EQ(CpuHeadingUnits(*doc, row.goal), 1) << "it counts as heading there";
+        }
     }
 }
 
@@ -121,9 +110,10 @@ TEST_F(CpuManoeuvreTest, AShipMakesForTheSeaOffACapitalItCannotReach)
     ship.nMove = 12;
     // The approach: of the hexes it may end on this turn, the one the sea
     // route from the water nearest the capital reaches soonest.
-    ASSERT_EQ(CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
-                            HexWords(doc->m_dwHexMove), doc->m_MoveRules),
-              0);
+    ASSERT_EQ(
+        CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                      HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+        0);
     const HEXINDEX approach = CpuFindNavalApproachHex(*doc, cpu.State(), ship, capital);
     ASSERT_TRUE(IsMapHex(approach));
     EXPECT_EQ(GetHexDistance(approach, start), 6) << "as far as the ship goes this turn";
@@ -277,7 +267,8 @@ TEST_F(CpuManoeuvreTest, NearTheCapitalUnitsRallyToTheEnemyFartherOffTheyManoeuv
     far.nMove = 8;
     // One unit a call, the nearest the capital first.
     EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), 1);
-    EXPECT_LT(GetHexDistance(near.nHex, enemyAt), GetHexDistance(nearStart, enemyAt)) << "the unit near rallied";
+    EXPECT_LT(GetHexDistance(near.nHex, enemyAt), GetHexDistance(nearStart, enemyAt))
+        << "the unit near rallied";
     EXPECT_EQ(far.nHex, kStart);
     EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), 1);
     EXPECT_LT(GetHexDistance(far.nHex, kCapital), GetHexDistance(kStart, kCapital))

@@ -162,7 +162,8 @@ TEST_F(CpuMergeTest, TheMergeHexIsOnTheProductionHexesTheJoinHexAnywhereInReach)
     // round its own hex only, and not at all at full strength.
     doc->m_GameData.Country[1].nCapital = kHome;
     cpu.State().hexList[2] = {kHome};
-    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1) << "the partner is not next to it";
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1)
+        << "the partner is not next to it";
     u.nStrength = 10;
     Own(2, GetNeighbour(kHome, 0), 3);
     EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1);

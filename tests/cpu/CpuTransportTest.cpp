@@ -130,8 +130,9 @@ TEST_F(CpuIdleCarrierTest, UnloadHexesAreTheReachedHexesOffTheShore)
     const HEXINDEX shore = MakeHex(40, 44), home = MakeHex(42, 44), open = MakeHex(40, 42);
     doc->m_dwHexCpu[home] = kClaimHomeArea;
     auto mark = [&] {
-        EXPECT_EQ(CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
-                                HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+        const HexWords grid(cpu.State().grid.data(), kHexCount);
+        EXPECT_EQ(CheckUnitMove(ship, doc->m_GameData, doc->m_dwHexCell, grid, HexWords(doc->m_dwHexMove),
+                                doc->m_MoveRules),
                   0);
         return CpuMarkUnloadHexes(*doc, ship);
     };

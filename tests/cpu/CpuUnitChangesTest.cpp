@@ -162,7 +162,9 @@ TEST_F(CpuUnitChangesTest, AnAirUnitOnItsAirfieldTakesTheSetItsClassCallsFor)
         if (row.stays) fighter.dwSupplyFlag |= kCpuUnitStay;
         EXPECT_EQ(CpuChooseAirArms(*doc), 0);
         EXPECT_EQ(fighter.nMode, row.mode);
-        if (row.mode == 1) EXPECT_EQ(fighter.nAmmo[1], 4) << "the new set's rounds are bought";
+        if (row.mode == 1) {
+            EXPECT_EQ(fighter.nAmmo[1], 4) << "the new set's rounds are bought";
+        }
     }
 }
 
@@ -179,7 +181,8 @@ TEST_F(CpuUnitChangesTest, AtTheEndOfTheTurnUnitsShowTheirSupplyNeeds)
     aboard.dwSupplyFlag |= kCpuUnitNeedsStock;
     EXPECT_EQ(CpuKeepSupplyMarks(*doc), 0);
     EXPECT_EQ(fuel.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength), kOrderShowsNeedsStock);
-    EXPECT_EQ(strength.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength), kOrderShowsNeedsStrength);
+    EXPECT_EQ(strength.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength),
+              kOrderShowsNeedsStrength);
     EXPECT_EQ(none.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength), 0u);
     EXPECT_EQ(aboard.dwOrder & kOrderShowsNeedsStock, 0u) << "a unit aboard shows nothing";
 }

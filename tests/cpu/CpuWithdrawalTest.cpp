@@ -1,6 +1,7 @@
-// Units that fall back: which marked units the list of units to send back
-// holds, the return aboard an own transport, the disbanding of transports
-// sent home, and the withdrawal of units that cannot fire.
+// Units that fall back: which units are marked to withdraw and which of them
+// the list of units to send back holds, the return aboard an own transport,
+// the disbanding of transports sent home, and the withdrawal of units that
+// cannot fire.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,6 +39,37 @@ protected:
     }
 };
 
+TEST_F(CpuWithdrawalTest, UnitsFarFromTheEnemyAreMarkedToWithdrawAndTheTransportsByTheCapitalTakeMore)
+{
+    // The objective on open ground: no reach test, so the infantry without
+    // a base is marked; an aircraft, or a unit short of supply, is not. Last
+    // turn's mark for the transports goes.
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    const HEXINDEX objective = MakeHex(60, 60);
+    c.dwCpuTarget = static_cast<uint32_t>(objective);
+    c.nLevel = kLevelWithdrawNoReach;
+    UNITSTRUCT& infantry = Own(0, kStart);
+    UNITSTRUCT& fighter = Own(1, MakeHex(44, 40), 10, zrvtest::kFixtureFighter);
+    UNITSTRUCT& needy = Own(2, MakeHex(48, 40));
+    needy.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 1);
+    EXPECT_TRUE(infantry.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_FALSE(fighter.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_FALSE(needy.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_EQ(c.nLevel & kLevelWithdrawNoReach, 0);
+
+    // The objective on a city: with the reach test the infantry has no base
+    // and stays; but one that reaches a truck waiting by the capital is
+    // marked without it, and the country notes the transports' marks.
+    doc->m_dwHexCell[objective] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    Own(3, MakeHex(20, 22), 10, zrvtest::kRoutineTruck);
+    UNITSTRUCT& byTheTruck = Own(4, MakeHex(20, 24));
+    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 1);
+    EXPECT_FALSE(infantry.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_TRUE(byTheTruck.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_NE(c.nLevel & kLevelWithdrawNoReach, 0);
+}
+
 TEST_F(CpuWithdrawalTest, TheListOfUnitsToSendBackFollowsTheReachTest)
 {
     // Nothing is a base on the plain: a unit rated with the reach test (it
@@ -51,17 +83,20 @@ TEST_F(CpuWithdrawalTest, TheListOfUnitsToSendBackFollowsTheReachTest)
         int type;
         bool listed;
     } rows[] = {
-        {"the objective on open ground, away from home", false, false, false, zrvtest::kFixtureInfantry, true},
+        {"the objective on open ground, away from home", false, false, false, zrvtest::kFixtureInfantry,
+         true},
         {"the objective on a city: the reach test", true, false, false, zrvtest::kFixtureInfantry, false},
         {"in the home area: the reach test", false, true, false, zrvtest::kFixtureInfantry, false},
         {"marked for the transports: no reach test", true, true, true, zrvtest::kFixtureInfantry, true},
         {"a builder, no reach test", false, false, false, zrvtest::kRoutineBuilder, true},
-        {"a builder marked for the transports stays off", false, false, true, zrvtest::kRoutineBuilder, false},
+        {"a builder marked for the transports stays off", false, false, true, zrvtest::kRoutineBuilder,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        doc->m_dwHexCell[objective] = row.objectiveOnCity ? WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0)
-                                                          : static_cast<MAPCELL>(zrvtest::kFixturePlain);
+        doc->m_dwHexCell[objective] = row.objectiveOnCity
+                                          ? WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0)
+                                          : static_cast<MAPCELL>(zrvtest::kFixturePlain);
         doc->m_dwHexCpu[kStart] = row.homeArea ? kClaimHomeArea : 0u;
         c.nLevel = row.noReachMark ? kLevelWithdrawNoReach : 0;
         UNITSTRUCT& u = Marked(0, kStart, row.type);
@@ -98,7 +133,8 @@ TEST_F(CpuWithdrawalTest, AMarkedUnitReturnsAboardATransportItReaches)
     view.results["ExecuteCpuMove"] = 5;  // the move ends on the carrier
     EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 1);
     EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteLoad");
-    EXPECT_TRUE(Ordered("ExecuteLoad(" + std::to_string(transportAt) + "," + std::to_string(transportAt) + ")"))
+    EXPECT_TRUE(
+        Ordered("ExecuteLoad(" + std::to_string(transportAt) + "," + std::to_string(transportAt) + ")"))
         << view.Joined();
 
     // Too far for its movement points, it stays; so does an unmarked unit.
@@ -124,7 +160,8 @@ TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
     } rows[] = {
         {"sent home, funds to spare", MakeHex(20, 24), true, 3000, true, 0},
         {"sent home, funds short", MakeHex(20, 24), true, 2000, false, 0},
-        {"not sent home yet: told to stay and marked", MakeHex(20, 24), false, 3000, false, kCpuUnitStay | (1u << 20)},
+        {"not sent home yet: told to stay and marked", MakeHex(20, 24), false, 3000, false,
+         kCpuUnitStay | (1u << 20)},
         {"too far from the capital: told to stay", MakeHex(20, 30), true, 3000, false, kCpuUnitStay},
     };
     for (const Row& row : rows) {
@@ -137,7 +174,9 @@ TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
         const int r = CpuDisbandReturnedUnits(*doc, cpu.State());
         EXPECT_EQ(r, row.disbanded ? 1 : 0);
         EXPECT_EQ(Ordered("ExecuteDispose"), row.disbanded) << view.Joined();
-        if (!row.disbanded) EXPECT_EQ(t.dwSupplyFlag & (kCpuUnitStay | (1u << 20)), row.marks);
+        if (!row.disbanded) {
+            EXPECT_EQ(t.dwSupplyFlag & (kCpuUnitStay | (1u << 20)), row.marks);
+        }
         doc->m_dwHexUnit[t.nHex] = kNoUnit;
     }
     // An infantry unit is no class that stays put: nothing happens to it.

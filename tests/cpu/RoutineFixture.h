@@ -1,8 +1,9 @@
 #pragma once
 // The computer's unit routines on the plain fixture map, with the arms
-// fixture's types and six more: an air transport of class 39 (a class that
+// fixture's types and seven more: an air transport of class 39 (a class that
 // stays put) with room for two infantry units, a supply truck of class 26
-// with a supply stock, a class-14 gun that may be improved to the tank, a
+// with a supply stock, a transport truck of class 28 with room for two
+// infantry units, a class-14 gun that may be improved to the tank, a
 // marching type that refuels at bases, a class-33 fighter whose cannon hits
 // the ground a little and whose second weapon set (bombs at 100 a round)
 // strikes at it hard, and an unarmed builder of class 27. Sea
@@ -20,6 +21,7 @@ namespace zrvtest {
 enum RoutineFixtureType : int {
     kRoutineAirTransport = kArmsTypeCount,
     kRoutineSupplyTruck,
+    kRoutineTruck,
     kRoutineImprovable,
     kRoutineMissile,
     kRoutineStrikeFighter,
@@ -62,6 +64,8 @@ public:
         stock.nLoad = 10;
         stock.nRoundPrice = 1;
         slot(kRoutineSupplyTruck, 0, stock, 0, 10);
+
+        add(kRoutineTruck, kFixtureTank, 28, 0).nCarry[1] = 2;
 
         add(kRoutineImprovable, kFixtureTank, 14, 0).wImprove[0] = kFixtureTank;
         slot(kRoutineImprovable, 0, m_weapons[kFixtureTank * kWeaponSlots], 0, 12);
@@ -127,6 +131,17 @@ protected:
         COUNTRYSTRUCT& c = doc->m_GameData.Country[0];
         c.nUnit = std::max(c.nUnit, slot + 1);
         return u;
+    }
+    // Takes every unit off the map and forgets the claims and the orders.
+    void ClearUnits()
+    {
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+            c.nUnit = 0;
+        }
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        view.calls.clear();
     }
     // Fills every slot of the unit's current set with its rounds.
     static void Arm(UNITSTRUCT& u)

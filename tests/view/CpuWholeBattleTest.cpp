@@ -382,7 +382,8 @@ TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
         std::printf("SAMPLE03.SC2 seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
                     "hand-back %d, %d loads, %d orders of defensive turns, last record %s\n",
                     seed, o.passes, o.phases, o.longestPhase, o.produced, static_cast<unsigned long long>(o.draws),
-                    o.handedBack, o.loads, o.defensiveOrders, o.records.empty() ? "-" : o.records.back().c_str());
+                    o.handedBack, o.loads, o.defensiveOrders,
+                    o.records.empty() ? "-" : o.records.back().c_str());
         for (const auto& [what, n] : o.done) {
             done[what] += n;
             std::printf("  %s %d\n", what.c_str(), n);
