@@ -59,12 +59,12 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         LogOrder(*u);
         return Step::Done;
     });
-    // filedialog [ms]: until a file chooser stands (shown 300 ms), then
-    // logs its title, filter, folder, proposed name and the texts of its
-    // panel (cost or preview), and makes it the target; filedialog cancel
-    // ends a standing chooser as its Cancel button would.
-    player.Register("filedialog", [&player, began = 0L, seen = 0L](const ScriptPlayer::Words& w,
-                                                                   std::string& error) mutable {
+    // filedialog [ms]: until a file chooser stands, then logs its title,
+    // filter, folder, proposed name and the texts of its panel (cost or
+    // preview), and makes it the target; filedialog cancel ends a standing
+    // chooser as its Cancel button would; filedialog path <path> puts that
+    // file under its selection; filedialog gone [ms] waits until none stands.
+    player.Register("filedialog", [&player, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
         // The toolkit's chooser is no window of the top-level list.
         auto* chooser = wxDynamicCast(platform::ModalDialogs::Newest(), wxFileDialog);
         if (!w.empty() && w[0] == "cancel") {
@@ -72,17 +72,28 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             chooser->EndModal(wxID_CANCEL);
             return Step::Done;
         }
-        const long limit = !w.empty() ? std::atol(w[0].c_str()) : 10000;
+        // The file under the chooser's selection (its own keyboard entry is
+        // not dependable under a virtual display); a key then answers it.
+        if (w.size() >= 2 && w[0] == "path") {
+            if (chooser == nullptr) return error = "no file dialog", Step::Failed;
+            chooser->SetPath(wxString::FromUTF8(w[1]));
+            return Step::Done;
+        }
         const long now = wxGetLocalTimeMillis().ToLong();
-        if (began == 0) began = now;
-        if (chooser == nullptr) {
-            seen = 0;
+        if (!w.empty() && w[0] == "gone") {
+            const long limit = w.size() >= 2 ? std::atol(w[1].c_str()) : 10000;
+            if (began == 0) began = now;
+            if (chooser == nullptr) return began = 0, Step::Done;
             if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
             return Step::Again;
         }
-        if (seen == 0) seen = now;
-        if (now - seen < 300) return Step::Again;
-        began = seen = 0;
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : 10000;
+        if (began == 0) began = now;
+        if (chooser == nullptr) {
+            if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
+            return Step::Again;
+        }
+        began = 0;
         std::string panel;
         std::function<void(wxWindow*)> walk = [&panel, &walk](wxWindow* c) {
             if (c == nullptr) return;

@@ -7,6 +7,7 @@
 #     dialog (its information panel filled): the battle program starts with
 #     command 3 and the file, takes over, the menu program ends and the map
 #     shows.
+#     A single battle saved by the battle program resumes the same way.
 #  2. Ctrl+O with the difficulty adjustment allowed (its menu item), a
 #     campaign file: the question, Yes, the campaign settings dialog with two
 #     boxes checked, 設定, the warning, OK, the briefing, then command 5 with
@@ -26,6 +27,7 @@ prepare_menu_folder vrw
 "$resumefiles" "$dir/s" >"$dir/files.txt" 2>&1 || fail "the files to resume from were not written"
 game="$dir/s/Data/CAMPGAME.DG2"
 campaign="$dir/s/Data/CAMPAIGN.DC2"
+single="$dir/s/Data/SINGLE.DG2"
 
 # Round 1: the saved campaign game through the title's button, the real battle.
 VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; select $game; until preview *(TURN3); dshot $out/resume-dialog.png; key enter" \
@@ -39,6 +41,17 @@ grep -q "start command 3 taken" "$dir/out1.txt" || fail "the battle program did 
 is_png "$out/resume-dialog.png" || fail "no picture of the dialog"
 is_png "$out/battle-resumed.png" || fail "no picture of the resumed battle"
 mv "$out/log.txt" "$out/log-game.txt"
+
+# Round 1b: a single battle saved by the battle program resumes the same way.
+VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; select $single; until preview *(TURN3); dshot $out/resume-single.png; key enter" \
+VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle-single.png" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1b.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code resuming the single battle"
+grep -q '^launch 3 .*SINGLE.DG2 ok$' "$out/log.txt" || fail "the saved single battle was not resumed"
+grep -q "start command 3 taken" "$dir/out1b.txt" || fail "the battle program did not take the single battle"
+is_png "$out/battle-single.png" || fail "no picture of the resumed single battle"
+mv "$out/log.txt" "$out/log-single.txt"
 
 # The other rounds start a stand-in battle program that reports what it got.
 cp "$peer" "$dir/s/ZRVGame" || exit 2

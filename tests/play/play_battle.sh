@@ -42,8 +42,9 @@ if [ -f "$without" ]; then
   while IFS= read -r gone; do [ -n "$gone" ] && rm -f "$dir/$gone"; done < "$without"
 fi
 mkdir -p "$out"
-# The script names its pictures relative to the output folder.
-sed "s#@OUT@#$out#g" "$script" > "$dir/script.play"
+# The script names its pictures relative to the output folder (@OUT@) and
+# files of the program's own folder, made for this run, with @DIR@.
+sed -e "s#@OUT@#$out#g" -e "s#@DIR@#$dir#g" "$script" > "$dir/script.play"
 log="$out/$name.log"
 rm -f "$log"
 # PLAY_CONFIG_DIR keeps the settings from one run to the next.

@@ -3,7 +3,8 @@
 // folder's "Data\": "CAMPGAME.DG2", a game saved in a campaign (the first
 // sample scenario as the battle program starts it, in its third turn), and
 // "CAMPAIGN.DC2", a
-// campaign file that goes on with that scenario. Both are written with the
+// campaign file that goes on with that scenario, and "SINGLE.DG2", the same
+// scenario saved as a single battle. Both are written with the
 // programs' own writers and read back with the readers the menu uses; the
 // texts of the resume dialog's information panel are printed, one a line.
 // "SCORE.DC2" is the same campaign with three carried units for the score
@@ -157,6 +158,17 @@ int main(int argc, char** argv)
     game.nCurCountry = 0;
     const std::string gamePath = platform::DataPath("CAMPGAME.DG2");
     if (!WriteGameFile(gamePath, game)) return 1;
+
+    // A single battle of the same scenario, started as the battle program's
+    // シナリオ選択 starts one and saved by its own save in the third turn.
+    CZRKGameDoc single;
+    if (single.StartNewScenario(platform::ScenarioPath(FieldText(record.szNextFile)), false) != 1) {
+        std::fprintf(stderr, "the battle program's start of a single battle failed\n");
+        return 1;
+    }
+    single.SetCurrentCountry(0);
+    single.m_GameData.nTurn = 3;
+    if (!single.SaveGame(platform::DataPath("SINGLE.DG2"))) return 1;
 
     // Three carried units of the first unit types the library has.
     auto score = std::make_unique<CAMPAIGNSTRUCT>(record);
