@@ -24,16 +24,19 @@ function(velmorath_test name)
     "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
     "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
   # A program linked with the window toolkit takes a quarter of a second to
-  # start before its test runs: its cases run as a few shards, each one
-  # process, rather than one process a case.
-  set(_gui FALSE)
+  # start before its test runs, and a sanitized one more than a second: their
+  # cases run as a few shards, each one process, rather than one process a
+  # case.
+  set(_shards 0)
   foreach(_lib IN LISTS T_LIBS)
     if(_lib MATCHES "^(platform_wx|battle_dialogs|menu)$")
-      set(_gui TRUE)
+      set(_shards 4)
     endif()
   endforeach()
-  if(_gui)
-    set(_shards 4)
+  if(VELMORATH_SANITIZE)
+    set(_shards 8)
+  endif()
+  if(_shards GREATER 0)
     math(EXPR _last "${_shards} - 1")
     foreach(_i RANGE ${_last})
       add_test(NAME ${name}.shard${_i} COMMAND ${name})
