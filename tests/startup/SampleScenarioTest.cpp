@@ -15,6 +15,9 @@
 
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
+#include "battle/engine/UnitCommands.h"
+#include "battle/engine/UnitRules.h"
+#include "battle/engine/Weather.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
@@ -143,6 +146,99 @@ TEST_F(SampleScenarios, EachSampleStartsAWholeBattle)
         for (UnitRef r : doc.m_dwHexUnit) placed += r != kNoUnit;
         EXPECT_EQ(placed, doc.m_GameData.Country[0].nUnit + doc.m_GameData.Country[1].nUnit);
     }
+}
+
+// Every unit of every sample starts with the rounds of its first armament
+// set, the count resupply fills it to.
+TEST_F(SampleScenarios, StartUnitsCarryTheirFirstSetsRounds)
+{
+    for (const char* name : {"SAMPLE01.SC2", "SAMPLE02.SC2", "SAMPLE03.SC2"}) {
+        SCOPED_TRACE(name);
+        auto game = std::make_unique<GAMEDATASTRUCT>();
+        std::memset(game.get(), 0, sizeof *game);
+        ASSERT_EQ(ReadScenarioFileBytes(Bytes(name), *game, UnitVersionPolicy::Refuse, true), kFileOk);
+        int units = 0;
+        for (const COUNTRYSTRUCT& c : game->Country) {
+            for (const UNITSTRUCT& u : c.Unit) {
+                if (!(u.dwFlag & kUnitInUse)) continue;
+                ++units;
+                const ARMSSTRUCT* a = ArmsRecord(u.nArms);
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(u.nMode, 0);
+                for (int s = 0; s < kAmmoSlots; ++s)
+                    EXPECT_EQ(u.nAmmo[s], a->Arm[0].nCount[s]) << "type " << u.nArms << " slot " << s;
+            }
+        }
+        EXPECT_GT(units, 0);
+    }
+}
+
+// The smallest roll of a raid: one percent on top of the raw damage.
+class SmallestRoll final : public RuleDraws {
+public:
+    int Rand() override { return 0; }
+};
+
+// Every type that may occupy, at full strength with its first set's rounds
+// and the smallest roll every turn, takes every occupiable terrain held at
+// its full durability while the works regrow each turn: by day within six
+// turns; by night, when its damage is halved, within a day's twelve.
+TEST_F(SampleScenarios, EveryOccupierTakesEveryOccupiableTerrainWithinAFewTurns)
+{
+    const DataLibrary& lib = Lib();
+    std::vector<int> terrains;
+    for (size_t t = 0; t < lib.TerrainBase.size(); ++t) {
+        if (IsOccupiable(lib.TerrainBase[t]) && lib.TerrainBase[t].nDurableMax > 0)
+            terrains.push_back(static_cast<int>(t));
+    }
+    ASSERT_GE(terrains.size(), 10u);
+    auto game = std::make_unique<GAMEDATASTRUCT>();
+    std::memset(game.get(), 0, sizeof *game);
+    std::vector<MAPCELL> live(kHexCount), saved(kHexCount);
+    int occupiers = 0;
+    for (size_t type = 1; type < lib.ArmsData.size(); ++type) {
+        const ARMSSTRUCT& a = lib.ArmsData[type];
+        if (!CanOccupy(a)) continue;
+        ++occupiers;
+        for (const bool night : {false, true}) {
+            if (night && IsNightCapable(a)) continue;
+            SCOPED_TRACE("type " + std::to_string(type) + (night ? " by night" : " by day"));
+            game->dwStateFlag = night ? kStateDayNight : 0;
+            game->nLight = night ? 2 : 0;
+            const int bound = night ? 12 : 6;
+            // One hex of each terrain, owned by country 2, each with its own occupier.
+            std::fill(live.begin(), live.end(), MAPCELL{0});
+            std::vector<UNITSTRUCT> units(terrains.size());
+            for (size_t k = 0; k < terrains.size(); ++k) {
+                const TRRNSTRUCT& t = lib.TerrainBase[static_cast<size_t>(terrains[k])];
+                live[k] = WithOwner(WithDurability(WithTerrain(0, terrains[k]), std::min(t.nDurableMax, 250)), 2);
+                UNITSTRUCT& u = units[k];
+                std::memset(&u, 0, sizeof u);
+                u.dwFlag = kUnitInUse;
+                u.nArms = static_cast<int>(type);
+                u.nHex = static_cast<HEXINDEX>(k);
+                u.nStrength = a.nStrengthMax;
+                u.refSelf = MakeUnitRef(0, 0);
+                for (int s = 0; s < kAmmoSlots; ++s) u.nAmmo[s] = a.Arm[0].nCount[s];
+            }
+            saved = live;
+            std::vector<int> takenOn(terrains.size(), 0);
+            SmallestRoll roll;
+            for (int turn = 1; turn <= bound; ++turn) {
+                for (size_t k = 0; k < terrains.size(); ++k) {
+                    if (takenOn[k] != 0) continue;
+                    if (OccupyHex(*game, units[k], live[k], roll) & kRaidDecisive) takenOn[k] = turn;
+                }
+                RegrowDurability(std::span<MAPCELL, kHexCount>(live.data(), kHexCount),
+                                 std::span<MAPCELL, kHexCount>(saved.data(), kHexCount));
+            }
+            for (size_t k = 0; k < terrains.size(); ++k) {
+                EXPECT_NE(takenOn[k], 0) << "terrain " << terrains[k] << " still holds "
+                                         << CellDurability(live[k]) << " after " << bound << " turns";
+            }
+        }
+    }
+    EXPECT_GE(occupiers, 2);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ inline zrv::MAPCELL MakeCell(int terrain, int owner, int routes = 0)
     return WithRoutes(cell, routes);
 }
 
-// A unit of the type at full strength, fuel and rounds on the hex, carrying
-// nothing and under no order.
+// A unit of the type at full strength and fuel on the hex, carrying nothing
+// and under no order, with its first armament set's rounds: what resupply
+// fills it to (a weapon's load value is no count of rounds).
 inline void FillStartUnit(zrv::UNITSTRUCT& unit, int type, zrv::HEXINDEX hex, zrv::UnitRef self = zrv::kNoUnit)
 {
     using namespace zrv;
@@ -34,8 +35,10 @@ inline void FillStartUnit(zrv::UNITSTRUCT& unit, int type, zrv::HEXINDEX hex, zr
     unit.nHex = hex;
     unit.nStrength = arms ? arms->nStrengthMax : 1;
     unit.nFuel = arms ? arms->nFuelMax : 0;
+    unit.nMode = 0;
     for (int slot = 0; slot < kAmmoSlots; ++slot) {
-        if (const WEAPONSTRUCT* w = WeaponRecord(type, slot); w && w->nWeaponNo > 0) unit.nAmmo[slot] = w->nLoad;
+        const WEAPONSTRUCT* w = WeaponRecord(type, slot);
+        if (arms && w && w->nWeaponNo > 0) unit.nAmmo[slot] = arms->Arm[0].nCount[slot];
     }
     unit.dwCargo = MakeCargo(kNoCarrier, 0);
     unit.refSelf = self;
