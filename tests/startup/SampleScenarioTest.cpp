@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
 #include "battle/engine/UnitCommands.h"
@@ -145,6 +146,52 @@ TEST_F(SampleScenarios, EachSampleStartsAWholeBattle)
         int placed = 0;
         for (UnitRef r : doc.m_dwHexUnit) placed += r != kNoUnit;
         EXPECT_EQ(placed, doc.m_GameData.Country[0].nUnit + doc.m_GameData.Country[1].nUnit);
+    }
+}
+
+// Draws that always come up: the development offer's draw within a type's
+// first month passes.
+class LuckyDraws final : public RuleDraws {
+public:
+    int Rand() override { return 0; }
+};
+
+// The campaign's battles are fought with what the countries build: each
+// country of each campaign scenario starts with types ready to produce and
+// the funds for one of them after its first turn's income, and its
+// development offers a new type before the battle's last day.
+TEST_F(SampleScenarios, CampaignCountriesProduceAndDevelop)
+{
+    platform::SetProgramFolder(STAGE_DIR);
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.name);
+        CZRKGameDoc doc;
+        ASSERT_EQ(doc.StartNewCampaign(platform::ScenarioPath(s.name)), 1);
+        GAMEDATASTRUCT& g = doc.m_GameData;
+        for (int ci = 0; ci < 2; ++ci) {
+            SCOPED_TRACE(ci);
+            COUNTRYSTRUCT& c = g.Country[ci];
+            int cheapest = 0;
+            for (const auto& list : c.dwClassList) {
+                const int type = static_cast<int>(list[0]);
+                const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
+                if (a == nullptr) continue;
+                const int price = a->nStrengthMax * a->nPrice;
+                if (cheapest == 0 || price < cheapest) cheapest = price;
+            }
+            ASSERT_GT(cheapest, 0) << "no type ready to produce";
+            EXPECT_LE(cheapest, c.nFund + doc.GetCountryIncome(c));
+            // With funds to spare, some day of the battle brings an offer.
+            const int32_t funds = c.nFund;
+            c.nFund = 100000;
+            LuckyDraws draws;
+            int offered = -1;
+            for (uint32_t day = g.dwDateTime; day <= g.dwEndDate && offered < 0; day = AdvanceGameDate(day, 12))
+                g.dwDateTime = day, offered = FindDevelopmentOffer(c, g, draws);
+            g.dwDateTime = g.dwStartDate;
+            c.nFund = funds;
+            EXPECT_GT(offered, 0) << "development offers nothing";
+        }
     }
 }
 
