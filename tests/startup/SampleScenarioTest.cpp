@@ -80,7 +80,7 @@ TEST_F(SampleScenarios, HeadersCountriesUnitsAndMapsAreWhatTheCampaignExpects)
 {
     const std::set<int> classes = {0, 4, 8, 12, 33, 39, 40, 57, 59, 60};
     // Never 0 or 1 (their overview blocks hold other pictures), never a copy above 90.
-    const std::set<int> terrains = {2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 35, 79, 80, 83, 84};
+    const std::set<int> terrains = {2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 35, 68, 79, 80, 83, 84};
     for (const Sample& s : kSamples) {
         SCOPED_TRACE(s.name);
         std::vector<uint8_t> file = Bytes(s.name);
@@ -193,6 +193,34 @@ TEST_F(SampleScenarios, CampaignCountriesProduceAndDevelop)
             EXPECT_GT(offered, 0) << "development offers nothing";
         }
     }
+}
+
+// The first scenario's federation spends its opening funds on its army: its
+// new fighter is offered at the start of its second turn, not its first, and
+// that offer comes without a draw.
+TEST_F(SampleScenarios, TheFederationsNewFighterWaitsForItsSecondTurnsFunds)
+{
+    platform::SetProgramFolder(STAGE_DIR);
+    CZRKGameDoc doc;
+    ASSERT_EQ(doc.StartNewCampaign(platform::ScenarioPath("SAMPLE01.SC2")), 1);
+    GAMEDATASTRUCT& g = doc.m_GameData;
+    COUNTRYSTRUCT& federation = g.Country[0];
+    const int32_t start = federation.nFund;
+    const int income = doc.GetCountryIncome(federation);
+    // A draw that would refuse every offer within the first month.
+    class NoLuck final : public RuleDraws {
+    public:
+        int Rand() override { return 32767; }
+    } draws;
+    federation.nFund = start + income;
+    EXPECT_EQ(FindDevelopmentOffer(federation, g, draws), -1) << "offered on the first turn";
+    federation.nFund = start + 2 * income;
+    const int second = FindDevelopmentOffer(federation, g, draws);
+    ASSERT_GT(second, 0) << "nothing offered on the second turn";
+    const ARMSSTRUCT* a = ArmsRecord(second & 0xFFFF);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->nClass, second >> 16);
+    EXPECT_GT(a->dwDateFrom, g.dwStartDate & 0xFFFFFF);
 }
 
 // Every unit of every sample starts with the rounds of its first armament

@@ -4,7 +4,10 @@
 // driven pass by pass until the game is over. After every pass the records
 // must agree with the maps and lie within their types' limits. Seeds 1 to 3
 // of the two small samples and 1 to 2 of the large one run always;
-// VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n of each by hand.
+// VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n of each by hand. The
+// battles can be won: the first sample's federation takes the empire's
+// border town early, and some battle of the samples ends in a victory or a
+// surrender rather than by the calendar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +68,34 @@ struct Outcome {
     int positionChecks = 0;
     // The computer's orders that changed the game, by kind.
     std::map<std::string, int> done;
+    // Every hex that changed owner by an occupation order: turn, new owner, hex.
+    std::vector<WatchedCpuOrders::Capture> captures;
+    // The hex of each named place of the map, by its (CP932) name.
+    std::map<std::string, HEXINDEX> places;
+    // What the battle ended with: the judgement's code (1 and 2 victories,
+    // 3 a draw by the calendar, 4 and 5 a side's win, -1 the player's
+    // surrender) and the mask of the countries that surrendered.
+    int judgement = 0;
+    uint32_t surrendered = 0;
 };
+
+// A battle decided by the judgement: a side won, or a country surrendered.
+bool Decided(const Outcome& o)
+{
+    return o.judgement == -1 || o.judgement == 1 || o.judgement == 2 || o.judgement == 4 || o.judgement == 5 ||
+           o.surrendered != 0;
+}
+
+// The first turn on which country took the named place, 0 when it never did.
+int TakenOn(const Outcome& o, const char* place, int country)
+{
+    const auto at = o.places.find(place);
+    if (at == o.places.end()) return 0;
+    for (const WatchedCpuOrders::Capture& c : o.captures) {
+        if (c.hex == at->second && c.country == country) return c.turn;
+    }
+    return 0;
+}
 
 class CpuWholeBattle : public testing::Test {
 protected:
@@ -279,6 +309,7 @@ protected:
             ordersBefore = doc->OrdersDone();
         }
         EXPECT_EQ(cpu.BudgetStops(), 0) << (log.empty() ? "" : log.front());
+        // A load falls due once a few computer phases have passed its pass.
         // New units take the next serials of their country.
         for (const COUNTRYSTRUCT& c : doc->m_GameData.Country) out.produced += c.nNextSerial;
         out.produced -= serials;
@@ -286,6 +317,13 @@ protected:
         out.draws = doc->Random().Draws();
         out.records = doc->m_StubRecords;
         out.done = orders.done;
+        out.captures = orders.captures;
+        for (int i = 0; i < doc->m_nCityName && i < kCityNameCount; ++i) {
+            const CITYNAMESTRUCT& c = doc->m_CityName[i];
+            out.places[std::string(c.szName, strnlen(c.szName, sizeof c.szName))] = c.nHex;
+        }
+        out.judgement = doc->JudgeGame();
+        out.surrendered = doc->m_GameData.Head.nEndState;
         out.flowState = doc->m_GameData.nFlowState;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&doc->m_GameData);
         out.finalState.assign(bytes, bytes + sizeof doc->m_GameData);
@@ -313,8 +351,11 @@ fs::path CpuWholeBattle::folder;
 
 TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
 {
+    // The battles that a judgement decided.
+    int decided = 0;
     for (const char* name : {"SAMPLE01.SC2", "SAMPLE02.SC2"}) {
         SCOPED_TRACE(name);
+        const bool first = std::string(name) == "SAMPLE01.SC2";
         // What the computer's orders did over the sample's battles.
         std::map<std::string, int> done;
         for (int seed = 1; seed <= Seeds(); ++seed) {
@@ -323,12 +364,23 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             if (HasFatalFailure()) return;
             EXPECT_EQ(o.flowState, PHASE_GAMEOVER);
             EXPECT_GT(o.phases, 0);
-            // The first sample's countries have no room or funds to spare.
-            if (std::string(name) == "SAMPLE02.SC2") {
-                EXPECT_GT(o.produced, 0);
+            // Both countries have types ready and the funds to produce them.
+            EXPECT_GT(o.produced, 0);
+            // A battle the campaign's player lost ends in the game-over
+            // display; every other goes back to the menu.
+            EXPECT_EQ(o.handedBack, o.judgement == -1 ? 0 : 1);
+            // A battle won early may end before its loads are due.
+            if (!Decided(o)) EXPECT_EQ(o.loads, 2);
+            EXPECT_TRUE(Decided(o) || o.judgement == 3) << "judgement " << o.judgement;
+            decided += Decided(o);
+            // The first sample is the federation's: its infantry across the
+            // ford take the empire's weakly held town within their first
+            // day's march.
+            if (first) {
+                const int taken = TakenOn(o, "ケスラー", 0);
+                EXPECT_GT(taken, 0) << "the federation never took the town";
+                EXPECT_LE(taken, 8);
             }
-            EXPECT_EQ(o.handedBack, 1);
-            EXPECT_EQ(o.loads, 2);
             EXPECT_GE(o.positionChecks, o.phases - 2);
             EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
             std::printf("%s seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "
@@ -347,7 +399,13 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
                 const auto it = o.done.find(what);
                 return it == o.done.end() ? 0 : it->second;
             };
-            EXPECT_EQ(occupyLines, count("occupy"));
+            // Occupation orders are many more than the hexes they take.
+            EXPECT_EQ(occupyLines, count("capture"));
+            EXPECT_GE(count("occupy"), count("capture"));
+            std::printf("  judgement %d, surrendered %#x, hexes taken:", o.judgement, o.surrendered);
+            for (const auto& c : o.captures)
+                std::printf(" %d:%d@%d,%d", c.turn, c.country, HexRow(c.hex), HexColumn(c.hex));
+            std::printf("\n");
             EXPECT_LE(bombingLines, count("bombing"));
             for (const auto& [what, n] : o.done) {
                 done[what] += n;
@@ -356,8 +414,11 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
         }
         // The computer's units fought, merged, were supplied, raised their
         // hexes' durability and bombed.
-        for (const char* what : {"attack", "merge", "supply", "build", "bombing"}) EXPECT_GT(done[what], 0) << what;
+        for (const char* what : {"attack", "merge", "supply", "build", "bombing", "capture"})
+            EXPECT_GT(done[what], 0) << what;
     }
+    // Some battle of the samples was won or given up, not drawn by the calendar.
+    EXPECT_GT(decided, 0);
 }
 
 // The large sample: eight countries of 64 units on the whole map, two seeds

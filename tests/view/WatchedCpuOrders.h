@@ -1,11 +1,13 @@
 #pragma once
 // The map view as the computer's order view, with every order that changed
 // the game counted by what it did: an attack that cost the target strength,
-// a hex taken, strength merged, units supplied, a unit loaded or unloaded,
-// a hex's durability raised, a hex bombed. Each call goes on to the real
-// view's own operation.
+// an occupation order and apart from it a hex taken, strength merged, units
+// supplied, a unit loaded or unloaded, a hex's durability raised, a hex
+// bombed. Each hex taken is kept with its turn. Each call goes on to the
+// real view's own operation.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/engine/GameDoc.h"
 #include "battle/view/ViewCpuOrders.h"
@@ -18,6 +20,13 @@ public:
 
     // What happened, by kind, over the battle.
     std::map<std::string, int> done;
+    // A hex that changed owner by an occupation order.
+    struct Capture {
+        int turn;
+        int country;
+        zrv::HEXINDEX hex;
+    };
+    std::vector<Capture> captures;
 
     void SetSelectedUnit(zrv::UNITSTRUCT* unit) override
     {
@@ -49,8 +58,13 @@ public:
     int ExecuteOccupation(zrv::UNITSTRUCT& unit, zrv::HEXINDEX hex) override
     {
         const int country = zrv::UnitCountryIndex(unit);
+        const bool held = zrv::IsMapHex(hex) && zrv::CellOwner(m_doc.m_dwHexCell[hex]) == country;
         const int r = m_view.ExecuteOccupation(unit, hex);
-        if (zrv::IsMapHex(hex) && zrv::CellOwner(m_doc.m_dwHexCell[hex]) == country) ++done["occupy"];
+        ++done["occupy"];
+        if (!held && zrv::IsMapHex(hex) && zrv::CellOwner(m_doc.m_dwHexCell[hex]) == country) {
+            ++done["capture"];
+            captures.push_back({m_doc.m_GameData.nTurn, country, hex});
+        }
         return r;
     }
     int ExecuteBombing(zrv::UNITSTRUCT& unit, zrv::HEXINDEX hex) override

@@ -6,8 +6,11 @@
 // Both samples are the same two-country border war on one 32 x 32 area:
 // country slot 0 is the federation (country id 1, side 0, the campaign's
 // player, human), slot 1 the empire (id 2, side 1, computer). Each side holds
-// its half of the map with a capital city, a second city, a port and an
-// airfield, and starts with a small mixed force of its own unit types.
+// its half of the map, the federation with a capital city, a second city, a
+// port and airfields, and starts with a small mixed force of its own unit
+// types. In the second sample the empire's half mirrors the federation's;
+// in the first, the opening of the war, the empire holds its border
+// province with a garrison: a shelled capital and a town by the ford.
 //
 // The third sample, "SAMPLE03.SC2", is the large one of LargeSample.cpp:
 // eight countries on the whole map over two days.
@@ -22,9 +25,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "battle/engine/GameStart.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/GameFiles.h"
@@ -55,28 +60,13 @@ enum Terrain : int {
     kDesert = 79,
     kDesertAirfield = 83,
     kDesertFort = 84,
+    kTown = 68,
 };
 
 // The playable area: columns and rows 40..71.
 constexpr MapRect kArea = {40, 40, 71, 71};
 // Columns below this belong to the federation, the rest to the empire.
 constexpr int kBorderColumn = 56;
-
-// What differs between the samples.
-struct SampleSpec {
-    const char* fileName;  // as in the library's scenario record
-    uint32_t startDate;
-    uint32_t endDate;  // the date of the last turn
-    uint8_t rain;      // the header's rain and ice levels
-    uint8_t ice;
-    bool large;  // the eight-country sample on the whole map
-};
-
-constexpr SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false},
-    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false},
-    {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
-};
 
 // Unit classes the two countries may develop and produce: infantry, armour,
 // artillery, engineers, fighters, air lifters, bombers, destroyers,
@@ -99,6 +89,82 @@ constexpr StartUnit kStartUnits[] = {
     {3, 57, 8},  {4, 50, 7},  {5, 70, 12}, {6, 62, 5},  {7, 48, 3},  {8, 66, 3},
 };
 
+// The empire's border garrison at the opening of the war: two rifle
+// companies and a gun south of the capital road and a fighter. Nothing
+// stands in the town by the ford.
+constexpr StartUnit kGarrison[] = {
+    {0, 56, 12}, {0, 60, 12}, {2, 55, 9}, {4, 50, 7},
+};
+
+// A named or special hex of a side: its row, its column counted from the
+// side's home edge, its terrain, for a city, town or port its name, and the
+// durability its works start with when they are not whole (0: whole).
+struct Place {
+    int row;
+    int fromEdge;
+    int terrain;
+    const char* name = "";
+    int durability = 0;
+};
+
+// The country's places, mirrored across the border.
+constexpr Place kFederationPlaces[] = {
+    {55, 6, kCapital, "アルデン"}, {46, 10, kCity, "ラインベルク"}, {62, 5, kPort, "ザント港"},
+    {50, 7, kAirfield},           {58, 14, kFort},
+};
+constexpr Place kEmpirePlaces[] = {
+    {55, 6, kCapital, "ガルツ"}, {46, 10, kCity, "ケスラー"}, {62, 5, kPort, "ノルト港"},
+    {50, 7, kAirfield},         {58, 14, kFort},
+};
+// The empire's border province at the opening of the war: its capital, its
+// works shelled down to 100 of 250, a town by the river ford just south of
+// the border hills, an airfield and a fort, and no port.
+constexpr Place kBorderProvince[] = {
+    {55, 6, kCapital, "ガルツ", 100}, {53, 14, kTown, "ケスラー"}, {50, 7, kAirfield}, {58, 14, kFort},
+};
+
+// A country's forces at the start: its places, its units, how many units it
+// may field, its war funds and flag bits of its own.
+struct Force {
+    std::span<const Place> places;
+    std::span<const StartUnit> units;
+    int unitMax;
+    int funds;
+    uint32_t flags = 0;
+};
+
+// What differs between the samples.
+struct SampleSpec {
+    const char* fileName;  // as in the library's scenario record
+    uint32_t startDate;
+    uint32_t endDate;  // the date of the last turn
+    uint8_t rain;      // the header's rain and ice levels
+    uint8_t ice;
+    bool large;             // the eight-country sample on the whole map
+    Force forces[2] = {};  // of the federation and the empire, in the small samples
+};
+
+constexpr Force kFederation = {kFederationPlaces, kStartUnits, 40, 3000};
+// The federation opens the war with its funds spent on the army: its first
+// turn's income buys a unit or two, and its new fighter, whose development
+// costs more than that, is offered at the start of a later turn once the
+// funds cover it. New weapons are offered the day they are ready (no draw
+// within their first month), so the offer comes on the same turn in every
+// game that has spent the same.
+constexpr Force kFederationAtWar = {kFederationPlaces, kStartUnits, 40, 500, kCountryNewWeaponsDayOne};
+constexpr Force kEmpire = {kEmpirePlaces, kStartUnits, 40, 3000};
+// The empire's garrison may field no more than five units.
+constexpr Force kEmpireGarrison = {kBorderProvince, kGarrison, 5, 300};
+
+// The first sample opens the war: the federation's whole force meets the
+// empire's border garrison, and it wins the battle when it takes the town
+// and the capital. The second is the even fight that follows.
+const SampleSpec kSamples[] = {
+    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false, {kFederationAtWar, kEmpireGarrison}},
+    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false, {kFederation, kEmpire}},
+    {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
+};
+
 // Columns counted from a country's home edge: the federation's edge is the
 // area's left, the empire's its right.
 int HomeColumn(int country, int fromEdge)
@@ -108,25 +174,10 @@ int HomeColumn(int country, int fromEdge)
 
 using scenariogen::MakeCell;
 
-struct Place {
-    int row;
-    int fromEdge;
-    int terrain;
-};
 
-// The named and special hexes of each side, mirrored across the border.
-constexpr Place kPlaces[] = {
-    {55, 6, kCapital},
-    {46, 10, kCity}, {62, 5, kPort}, {50, 7, kAirfield}, {58, 14, kFort},
-};
-
-const char* const kCityNames[2][3] = {
-    {"アルデン", "ラインベルク", "ザント港"},
-    {"ガルツ", "ケスラー", "ノルト港"},
-};
-
-void BuildMap(std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
+void BuildMap(const SampleSpec& spec, std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
 {
+    cities.clear();
     cells.assign(kHexCount, MakeCell(kSea, -1));
     for (int row = kArea.top; row <= kArea.bottom; ++row) {
         for (int column = kArea.left; column <= kArea.right; ++column) {
@@ -155,13 +206,11 @@ void BuildMap(std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
         }
     }
     for (int country = 0; country < 2; ++country) {
-        int city = 0;
-        for (const Place& p : kPlaces) {
+        for (const Place& p : spec.forces[country].places) {
             HEXINDEX hex = MakeHex(p.row, HomeColumn(country, p.fromEdge));
             cells[static_cast<size_t>(hex)] = MakeCell(p.terrain, country);
-            if (p.terrain == kCapital || p.terrain == kCity || p.terrain == kPort) {
-                cities.push_back({static_cast<int16_t>(hex), kCityNames[country][city++], ""});
-            }
+            if (p.durability > 0) cells[static_cast<size_t>(hex)] = WithDurability(cells[static_cast<size_t>(hex)], p.durability);
+            if (*p.name != '\0') cities.push_back({static_cast<int16_t>(hex), p.name, ""});
         }
         // The desert holds an airfield and a fort of each side.
         cells[static_cast<size_t>(MakeHex(70, HomeColumn(country, 12)))] = MakeCell(kDesertAirfield, country);
@@ -171,21 +220,21 @@ void BuildMap(std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
     cells[static_cast<size_t>(MakeHex(60, kBorderColumn))] = MakeCell(kRuins, -1);
 }
 
-void FillCountry(COUNTRYSTRUCT& c, int index)
+void FillCountry(COUNTRYSTRUCT& c, int index, const Force& force)
 {
     static const char* const kNames[2] = {"アルデン連邦", "ガルツ帝国"};
     std::memset(&c, 0, sizeof c);
-    c.dwFlag = kCountryPresent | (index == 1 ? 0x40000000u : 0);
+    c.dwFlag = kCountryPresent | (index == 1 ? 0x40000000u : 0) | force.flags;
     c.nIndex = index;
     std::strncpy(c.szName, kNames[index], sizeof c.szName - 1);
     c.nDisplay = index;
     c.nCountryId = index + 1;
-    c.nUnitMax = 40;
-    c.nFund = 3000;
+    c.nUnitMax = force.unitMax;
+    c.nFund = force.funds;
     c.nSurrenderFund = 0;
     c.nSide = index;
     c.nControl = index;  // the federation human, the empire the computer
-    c.nCapital = MakeHex(kPlaces[0].row, HomeColumn(index, kPlaces[0].fromEdge));
+    c.nCapital = MakeHex(force.places[0].row, HomeColumn(index, force.places[0].fromEdge));
     for (int cls : kClasses) c.dwClassMask[cls / 32] |= 1u << (cls % 32);
     int firstType = index == 0 ? 1 : 12;
     int slot = 0;
@@ -194,7 +243,7 @@ void FillCountry(COUNTRYSTRUCT& c, int index)
     };
     // The heavy tanks (offset 10) come only later in the war, through
     // development, so no sample starts with them.
-    for (const StartUnit& u : kStartUnits) add(u.typeOffset, u.row, u.column);
+    for (const StartUnit& u : force.units) add(u.typeOffset, u.row, u.column);
     c.nUnit = slot;
 }
 
@@ -244,9 +293,9 @@ int main(int argc, char** argv)
     }
     SetLib(&module.Tables());
 
-    std::vector<MAPCELL> cells;
-    std::vector<MapCityRecord> cities;
-    BuildMap(cells, cities);
+    // The first small sample's map, which the test battle shares.
+    std::vector<MAPCELL> firstCells;
+    std::vector<MapCityRecord> firstCities;
 
     int written = 0;
     std::unique_ptr<GAMEDATASTRUCT> first;
@@ -276,10 +325,10 @@ int main(int argc, char** argv)
         head.byIce = spec->ice;
         head.nEndState = 0;  // nobody has surrendered
         MapRect area = kArea;
-        std::vector<MAPCELL> largeCells;
-        std::vector<MapCityRecord> largeCities;
+        std::vector<MAPCELL> cells;
+        std::vector<MapCityRecord> cities;
         if (spec->large) {
-            scenariogen::BuildLargeSample(*game, largeCells, largeCities);
+            scenariogen::BuildLargeSample(*game, cells, cities);
             area = scenariogen::LargeSampleArea();
             for (const COUNTRYSTRUCT& c : game->Country) {
                 if (c.nUnit != kUnitSlots) {
@@ -289,26 +338,29 @@ int main(int argc, char** argv)
                 }
             }
         } else {
-            for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i);
+            BuildMap(*spec, cells, cities);
+            for (int i = 0; i < 2; ++i) FillCountry(game->Country[i], i, spec->forces[i]);
             for (int i = 2; i < kCountryCount; ++i) {
                 game->Country[i].nIndex = i;
                 game->Country[i].nCapital = -1;
             }
         }
-        const std::vector<MAPCELL>& mapCells = spec->large ? largeCells : cells;
-        const std::vector<MapCityRecord>& mapCities = spec->large ? largeCities : cities;
         if (!WriteBytes(stage + "Scenario/" + name, BuildScenarioFile(*game))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", name.c_str());
             return 1;
         }
         std::string map = MapName(name);
         if (!WriteBytes(stage + "Scenario/" + map,
-                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(mapCells.data(), kHexCount),
-                                     mapCities, true))) {
+                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount), cities,
+                                     true))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", map.c_str());
             return 1;
         }
-        if (!first && !spec->large) first = std::move(game);
+        if (!first && !spec->large) {
+            first = std::move(game);
+            firstCells = std::move(cells);
+            firstCities = std::move(cities);
+        }
         ++written;
     }
     if (argc == 3 && first) {
@@ -319,8 +371,8 @@ int main(int argc, char** argv)
         first->Country[1].Unit[0].nHex = MakeHex(52, 54);
         if (!WriteBytes(folder + "CLASH.SC2", BuildScenarioFile(*first)) ||
             !WriteBytes(folder + "CLASH.MB2",
-                        BuildMapFile(kArea, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount), cities,
-                                     true))) {
+                        BuildMapFile(kArea, std::span<const MAPCELL, kHexCount>(firstCells.data(), kHexCount),
+                                     firstCities, true))) {
             std::fprintf(stderr, "scenariogen: cannot write the test scenario into %s\n", folder.c_str());
             return 1;
         }
