@@ -256,8 +256,8 @@ public:
 
 // Every type that may occupy, at full strength with its first set's rounds
 // and the smallest roll every turn, takes every occupiable terrain held at
-// its full durability while the works regrow each turn: by day within six
-// turns; by night, when its damage is halved, within a day's twelve.
+// its full durability while the works regrow each turn: by day within three
+// turns; by night, when its damage is halved, within six.
 TEST_F(SampleScenarios, EveryOccupierTakesEveryOccupiableTerrainWithinAFewTurns)
 {
     const DataLibrary& lib = Lib();
@@ -280,7 +280,7 @@ TEST_F(SampleScenarios, EveryOccupierTakesEveryOccupiableTerrainWithinAFewTurns)
             SCOPED_TRACE("type " + std::to_string(type) + (night ? " by night" : " by day"));
             game->dwStateFlag = night ? kStateDayNight : 0;
             game->nLight = night ? 2 : 0;
-            const int bound = night ? 12 : 6;
+            const int bound = night ? 6 : 3;
             // One hex of each terrain, owned by country 2, each with its own occupier.
             std::fill(live.begin(), live.end(), MAPCELL{0});
             std::vector<UNITSTRUCT> units(terrains.size());
