@@ -1,7 +1,8 @@
-// A whole round of computer phases: the large sample (eight countries of 64
-// units on the whole map) and the second sample, every country computer-run,
-// from the first country's phase start to the next new turn, on the shipped
-// data library and the real map view at a zero client area (nothing to draw).
+// A whole round of computer phases: the large sample (eight countries of 48
+// units, of the 64 each may field, on the whole map) and the second sample,
+// every country computer-run, from the first country's phase start to the
+// next new turn, on the shipped data library and the real map view at a zero
+// client area (nothing to draw).
 // Each iteration loads a copy of the automatic save of the first phase back
 // outside the timing. The round is timed as the computer plays it, and again
 // with the automatic save of each computer phase that a player may ask for

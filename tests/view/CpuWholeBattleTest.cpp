@@ -421,7 +421,7 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
     EXPECT_GT(decided, 0);
 }
 
-// The large sample: eight countries of 64 units on the whole map, two seeds
+// The large sample: eight countries of 48 units on the whole map, two seeds
 // unless a sweep is asked for (a battle takes about a minute and a half).
 TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
 {
@@ -437,7 +437,7 @@ TEST_F(CpuWholeBattle, TheLargeSamplePlaysToItsEnd)
         EXPECT_EQ(o.loads, 2);
         EXPECT_GE(o.positionChecks, o.phases - 2);
         EXPECT_LT(o.longestPhase, CpuPlayer::kPassBudget);
-        // Every country starts at its unit limit: what it makes replaces losses.
+        // Every country starts with room below its unit limit and produces.
         EXPECT_GT(o.produced, 0);
         defensiveOrders += o.defensiveOrders;
         std::printf("SAMPLE03.SC2 seed %d: %d passes, %d phases, longest phase %d passes, %d produced, %llu draws, "

@@ -9,9 +9,10 @@
 // from a value noise drawn from a fixed seed, with snowfields in the north and
 // desert in the south; roads, a railway and rivers with fords run through it.
 // Each country has a named capital, cities, a port, airfields, an industrial
-// site, a fortress, and 64 units: infantry, tanks, engineers, supply trucks,
-// fighters, bombers, transports with infantry aboard, destroyers and an air
-// lifter with infantry aboard. Three of the first eastern country's infantry
+// site, a fortress, and 48 of the 64 units it may field: infantry, tanks,
+// engineers, supply trucks, fighters, bombers, transports with infantry
+// aboard, destroyers and an air lifter with infantry aboard. The sixteen
+// free slots are for what it produces. Three of the first eastern country's infantry
 // have landed beside the first western capital: that capital starts
 // threatened, and its country plays its first turn on the defensive.
 
@@ -431,15 +432,15 @@ private:
         // from the first western capital: two or more such units within five
         // hexes threaten it.
         const int raiders = slot == 4 ? 3 : 0;
-        for (int i = 0; i < 14 - raiders; ++i) AddUnit(slot, kRifle, at(-6 + i, 48));
+        for (int i = 0; i < 10 - raiders; ++i) AddUnit(slot, kRifle, at(-4 + i, 48));
         const HEXINDEX westCapital = CapitalOf(0);
         for (int i = 0; i < raiders; ++i)
             AddUnit(slot, kRifle, MakeHex(HexRow(westCapital) + 2, HexColumn(westCapital) + 2), false, true);
-        for (int i = 0; i < 12; ++i) AddUnit(slot, kTank, at(-5 + i, 44));
-        for (int i = 0; i < 6; ++i) AddUnit(slot, kEngineer, at(-3 + i, 30));
-        for (int i = 0; i < 6; ++i) AddUnit(slot, kSupplyTruck, at(-3 + i, 38));
-        for (int i = 0; i < 8; ++i) AddUnit(slot, kFighter, at(6, 20), true);
-        for (int i = 0; i < 6; ++i) AddUnit(slot, kBomber, at(10, 26), true);
+        for (int i = 0; i < 8; ++i) AddUnit(slot, kTank, at(-3 + i, 44));
+        for (int i = 0; i < 4; ++i) AddUnit(slot, kEngineer, at(-2 + i, 30));
+        for (int i = 0; i < 4; ++i) AddUnit(slot, kSupplyTruck, at(-2 + i, 38));
+        for (int i = 0; i < 6; ++i) AddUnit(slot, kFighter, at(6, 20), true);
+        for (int i = 0; i < 4; ++i) AddUnit(slot, kBomber, at(10, 26), true);
         if (UNITSTRUCT* lifter = AddUnit(slot, kAirLifter, at(-6, 36), true)) Board(slot, *lifter, 2);
         // Ships off the coast port; the middle countries keep a transport
         // and a destroyer on the inland sea.

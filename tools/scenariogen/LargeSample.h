@@ -8,6 +8,9 @@
 
 namespace scenariogen {
 
+// Units each country starts with, below the 64 it may field.
+inline constexpr int kLargeSampleUnits = 48;
+
 // The playable area: the whole map less the 4-hex margin.
 zrv::MapRect LargeSampleArea();
 

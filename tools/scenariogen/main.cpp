@@ -331,9 +331,9 @@ int main(int argc, char** argv)
             scenariogen::BuildLargeSample(*game, cells, cities);
             area = scenariogen::LargeSampleArea();
             for (const COUNTRYSTRUCT& c : game->Country) {
-                if (c.nUnit != kUnitSlots) {
+                if (c.nUnit != scenariogen::kLargeSampleUnits) {
                     std::fprintf(stderr, "scenariogen: %s: country %d has %d units, not %d\n", name.c_str(),
-                                 c.nIndex, c.nUnit, kUnitSlots);
+                                 c.nIndex, c.nUnit, scenariogen::kLargeSampleUnits);
                     return 1;
                 }
             }
