@@ -133,6 +133,7 @@ void CSWndView::OnInitialUpdate(int screenWidth)
     m_blue = Colour(0, 0, 255);
     m_yellow = Colour(255, 255, 0);
     m_white = Colour(255, 255, 255);
+    m_grey = Colour(191, 191, 191);
     m_pText = platform::Font::Create(-12, 400, "ＭＳ ゴシック");
 }
 
@@ -165,6 +166,16 @@ void CSWndView::DrawFontText(std::string_view text, int x, int y, bool bAlt)
         if (w == 0) continue;  // no glyph: a name from a file may hold anything
         m_font.CopyRect(&m_strip, x, y, w, kGlyphHeight, GlyphX(c), sy, 0);
         x += w;
+    }
+}
+
+void CSWndView::DrawNameText(std::string_view name, int x, int y, bool bAlt)
+{
+    const bool glyphs = std::all_of(name.begin(), name.end(), [](char c) { return GlyphWidth(static_cast<unsigned char>(c)) > 0; });
+    if (glyphs) {
+        DrawFontText(name, x, y, bAlt);
+    } else {
+        DrawText(x, y, name, bAlt ? m_grey : m_white);
     }
 }
 
@@ -368,7 +379,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
             const int column = i / 4;
             const bool empty = copy.nAmmo[i] == 0 ||
                                ((copy.dwOrder & kOrderJettisonPending) && (w->dwWeaponFlag & kWeaponDroppable));
-            DrawFontText(TableText(Lib().WeaponName, w->nWeaponNo), column ? 451 : 270, y, empty);
+            DrawNameText(TableText(Lib().WeaponName, w->nWeaponNo), column ? 451 : 270, y, empty);
             DrawFontText(Num("x%2d", w->nPieces), column ? 595 : 414, y, empty);
             DrawFontText(Num("%2d", empty ? 0 : copy.nAmmo[i]), column ? 616 : 435, y, empty);
         }

@@ -52,6 +52,10 @@ public:
     // ASCII text in the bitmap font (the grey glyphs with bAlt); bytes
     // outside 32..126 are left out.
     void DrawFontText(std::string_view text, int x, int y, bool bAlt);
+    // A name from the library in the bitmap font, or, when the font has no
+    // glyph for one of its bytes (a Japanese name), in the gothic font in
+    // the bitmap font's colours, white or (bAlt) grey.
+    void DrawNameText(std::string_view name, int x, int y, bool bAlt);
     // Funds as the strip writes them: nine characters up to 999,999 with
     // one comma group, two groups from a million on.
     static std::string FormatFunds(int value);
@@ -91,7 +95,7 @@ private:
     std::unique_ptr<platform::Font> m_pText;
     HEXINDEX m_nLastHex = -1;
     const UNITSTRUCT* m_pLastUnit = nullptr;
-    uint8_t m_black = 0, m_red = 0, m_blue = 0, m_yellow = 0, m_white = 0;
+    uint8_t m_black = 0, m_red = 0, m_blue = 0, m_yellow = 0, m_white = 0, m_grey = 0;
 };
 
 }  // namespace zrv

@@ -250,6 +250,46 @@ TEST_F(StatusStripTest, AnUnseenTypeHidesItsValuesAndWeaponsButKeepsItsClassWord
     EXPECT_EQ(Block(80, 64, 40, 14), seenClass) << "the class word stays";
 }
 
+// A weapon name the bitmap font has no glyphs for (a Japanese name) is
+// written in the gothic font: white while the slot has rounds, grey once it
+// is empty; an ASCII name keeps the bitmap glyphs.
+TEST_F(StatusStripTest, AJapaneseWeaponNameIsWrittenInTheGothicFontInTheSlotsColour)
+{
+    const WEAPONSTRUCT* w = WeaponRecord(own->nArms, 0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->nWeaponNo, 0);
+    const std::string ascii = TableText(Lib().WeaponName, w->nWeaponNo);
+    strip->RefreshStatus(kOwnHex, false, own, false);
+    ExpectGlyphs(ascii, 270, 27, false);
+
+    DataLibrary lib = Lib();
+    std::vector<const char*> names(lib.WeaponName.begin(), lib.WeaponName.end());
+    names[static_cast<size_t>(w->nWeaponNo)] = "戦車砲";
+    lib.WeaponName = names;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    // What the name's place holds: the colours drawn over the panel.
+    auto inks = [this] {
+        std::set<int> c;
+        for (int dy = 0; dy < 13; ++dy)
+            for (int dx = 0; dx < 40; ++dx)
+                if (At(270 + dx, 27 + dy) != panel.Surface().GetPixel(183 + dx, 2 + dy)) c.insert(At(270 + dx, 27 + dy));
+        return c;
+    };
+    own->nAmmo[0] = 5;
+    strip->RefreshStatus(kOwnHex, false, own, false);
+    const std::set<int> loaded = inks();
+    own->nAmmo[0] = 0;
+    strip->RefreshStatus(kOwnHex, false, own, false);
+    const std::set<int> empty = inks();
+    EXPECT_FALSE(loaded.empty()) << "the name is written";
+    EXPECT_EQ(loaded.size(), 1u) << "in one colour, without the smoothing of a font";
+    EXPECT_FALSE(empty.empty());
+    EXPECT_NE(loaded, empty) << "an empty slot's name is grey";
+}
+
 TEST_F(StatusStripTest, ACarrierListsFourOfItsFiveCarriedUnits)
 {
     for (int i = 0; i < 5; ++i) Board(10 + i, *own);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -125,6 +126,71 @@ TEST(ShippedContent, EachNationHasEveryRole)
             }
             EXPECT_TRUE(found);
         }
+    }
+}
+
+// Words the windows give little room: each fits its narrowest place at 6
+// pixels a byte (the gothic font's half width) with the list's 12 pixels of
+// margin: the unit list's ﾀｲﾌﾟ, 状態 and Lv columns (36, 36 and 24 pixels),
+// the development table's 略名 (36) and the status strip's 4-byte class
+// field; the controller's word fits the scenario sheet's 34 pixels; weapon
+// names fit the 150 pixels of the cards' name columns.
+TEST(ShippedContent, ShortWordsFitTheirColumns)
+{
+    const auto& l = Shipped();
+    const struct {
+        const char* name;
+        const zrv::TextTable& table;
+        size_t bytes;
+    } fits[] = {
+        {"MsgUnitType", l.MsgUnitType, 4}, {"MsgStatus", l.MsgStatus, 4}, {"MsgLevel", l.MsgLevel, 2},
+        {"MsgCtrlUser", l.MsgCtrlUser, 5}, {"WeaponName", l.WeaponName, 24},
+    };
+    for (const auto& f : fits) {
+        ASSERT_FALSE(f.table.empty()) << f.name;
+        for (size_t i = 0; i < f.table.size(); ++i) {
+            SCOPED_TRACE(std::string(f.name) + "[" + std::to_string(i) + "] \"" +
+                         platform::SjisToUtf8(zrv::TableText(f.table, static_cast<int>(i))) + "\"");
+            EXPECT_LE(std::strlen(zrv::TableText(f.table, static_cast<int>(i))), f.bytes);
+        }
+    }
+}
+
+// The names the game shows are Japanese: the long class names, the type
+// names and the weapon names hold no word of Latin letters (a unit or a
+// measure such as "mm" aside); the type designations the status strip's
+// bitmap font writes are printable ASCII.
+TEST(ShippedContent, NamesAreJapaneseAndDesignationsAscii)
+{
+    const auto& l = Shipped();
+    auto latinWord = [](const char* text) {
+        int run = 0;
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+            if (platform::IsSjisLead(*p) && p[1] != 0) {
+                ++p;
+                run = 0;
+                continue;
+            }
+            run = std::isalpha(*p) ? run + 1 : 0;
+            if (run >= 3) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* name;
+        const zrv::TextTable& table;
+    } japanese[] = {{"MsgUnitTypeJ", l.MsgUnitTypeJ}, {"MsgUnitType", l.MsgUnitType}, {"UnitNameJ", l.UnitNameJ},
+                    {"WeaponName", l.WeaponName},     {"MsgCtrlUser", l.MsgCtrlUser}, {"MsgLevel", l.MsgLevel},
+                    {"MsgStatus", l.MsgStatus}};
+    for (const auto& j : japanese) {
+        for (size_t i = 0; i < j.table.size(); ++i) {
+            const char* text = zrv::TableText(j.table, static_cast<int>(i));
+            EXPECT_FALSE(latinWord(text)) << j.name << "[" << i << "] \"" << platform::SjisToUtf8(text) << "\"";
+        }
+    }
+    for (size_t t = 0; t < l.UnitName.size(); ++t) {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(zrv::TableText(l.UnitName, static_cast<int>(t))); *p; ++p)
+            EXPECT_TRUE(*p >= 0x20 && *p < 0x7F) << "UnitName[" << t << "]";
     }
 }
 
