@@ -171,7 +171,8 @@ void CSWndView::DrawFontText(std::string_view text, int x, int y, bool bAlt)
 
 void CSWndView::DrawNameText(std::string_view name, int x, int y, bool bAlt)
 {
-    const bool glyphs = std::all_of(name.begin(), name.end(), [](char c) { return GlyphWidth(static_cast<unsigned char>(c)) > 0; });
+    const bool glyphs = std::all_of(name.begin(), name.end(),
+                                    [](char c) { return GlyphWidth(static_cast<unsigned char>(c)) > 0; });
     if (glyphs) {
         DrawFontText(name, x, y, bAlt);
     } else {

@@ -186,7 +186,8 @@ TEST_F(SampleScenarios, CampaignCountriesProduceAndDevelop)
             c.nFund = 100000;
             LuckyDraws draws;
             int offered = -1;
-            for (uint32_t day = g.dwDateTime; day <= g.dwEndDate && offered < 0; day = AdvanceGameDate(day, 12))
+            for (uint32_t day = g.dwDateTime; day <= g.dwEndDate && offered < 0;
+                 day = AdvanceGameDate(day, 12))
                 g.dwDateTime = day, offered = FindDevelopmentOffer(c, g, draws);
             g.dwDateTime = g.dwStartDate;
             c.nFund = funds;
@@ -286,7 +287,8 @@ TEST_F(SampleScenarios, EveryOccupierTakesEveryOccupiableTerrainWithinAFewTurns)
             std::vector<UNITSTRUCT> units(terrains.size());
             for (size_t k = 0; k < terrains.size(); ++k) {
                 const TRRNSTRUCT& t = lib.TerrainBase[static_cast<size_t>(terrains[k])];
-                live[k] = WithOwner(WithDurability(WithTerrain(0, terrains[k]), std::min(t.nDurableMax, 250)), 2);
+                live[k] =
+                    WithOwner(WithDurability(WithTerrain(0, terrains[k]), std::min(t.nDurableMax, 250)), 2);
                 UNITSTRUCT& u = units[k];
                 std::memset(&u, 0, sizeof u);
                 u.dwFlag = kUnitInUse;

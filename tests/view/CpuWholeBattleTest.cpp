@@ -82,8 +82,8 @@ struct Outcome {
 // A battle decided by the judgement: a side won, or a country surrendered.
 bool Decided(const Outcome& o)
 {
-    return o.judgement == -1 || o.judgement == 1 || o.judgement == 2 || o.judgement == 4 || o.judgement == 5 ||
-           o.surrendered != 0;
+    return o.judgement == -1 || o.judgement == 1 || o.judgement == 2 || o.judgement == 4 ||
+           o.judgement == 5 || o.surrendered != 0;
 }
 
 // The first turn on which country took the named place, 0 when it never did.

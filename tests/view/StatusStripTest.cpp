@@ -275,7 +275,8 @@ TEST_F(StatusStripTest, AJapaneseWeaponNameIsWrittenInTheGothicFontInTheSlotsCol
         std::set<int> c;
         for (int dy = 0; dy < 13; ++dy)
             for (int dx = 0; dx < 40; ++dx)
-                if (At(270 + dx, 27 + dy) != panel.Surface().GetPixel(183 + dx, 2 + dy)) c.insert(At(270 + dx, 27 + dy));
+                if (At(270 + dx, 27 + dy) != panel.Surface().GetPixel(183 + dx, 2 + dy))
+                    c.insert(At(270 + dx, 27 + dy));
         return c;
     };
     own->nAmmo[0] = 5;

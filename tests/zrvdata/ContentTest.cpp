@@ -143,7 +143,7 @@ TEST(ShippedContent, ShortWordsFitTheirColumns)
         const zrv::TextTable& table;
         size_t bytes;
     } fits[] = {
-        {"MsgUnitType", l.MsgUnitType, 4}, {"MsgStatus", l.MsgStatus, 4}, {"MsgLevel", l.MsgLevel, 2},
+        {"MsgUnitType", l.MsgUnitType, 4}, {"MsgStatus", l.MsgStatus, 4},    {"MsgLevel", l.MsgLevel, 2},
         {"MsgCtrlUser", l.MsgCtrlUser, 5}, {"WeaponName", l.WeaponName, 24},
     };
     for (const auto& f : fits) {
@@ -179,17 +179,21 @@ TEST(ShippedContent, NamesAreJapaneseAndDesignationsAscii)
     const struct {
         const char* name;
         const zrv::TextTable& table;
-    } japanese[] = {{"MsgUnitTypeJ", l.MsgUnitTypeJ}, {"MsgUnitType", l.MsgUnitType}, {"UnitNameJ", l.UnitNameJ},
-                    {"WeaponName", l.WeaponName},     {"MsgCtrlUser", l.MsgCtrlUser}, {"MsgLevel", l.MsgLevel},
+    } japanese[] = {{"MsgUnitTypeJ", l.MsgUnitTypeJ}, {"MsgUnitType", l.MsgUnitType},
+                    {"UnitNameJ", l.UnitNameJ},       {"WeaponName", l.WeaponName},
+                    {"MsgCtrlUser", l.MsgCtrlUser},   {"MsgLevel", l.MsgLevel},
                     {"MsgStatus", l.MsgStatus}};
     for (const auto& j : japanese) {
         for (size_t i = 0; i < j.table.size(); ++i) {
             const char* text = zrv::TableText(j.table, static_cast<int>(i));
-            EXPECT_FALSE(latinWord(text)) << j.name << "[" << i << "] \"" << platform::SjisToUtf8(text) << "\"";
+            EXPECT_FALSE(latinWord(text))
+                << j.name << "[" << i << "] \"" << platform::SjisToUtf8(text) << "\"";
         }
     }
     for (size_t t = 0; t < l.UnitName.size(); ++t) {
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(zrv::TableText(l.UnitName, static_cast<int>(t))); *p; ++p)
+        for (const unsigned char* p =
+                 reinterpret_cast<const unsigned char*>(zrv::TableText(l.UnitName, static_cast<int>(t)));
+             *p; ++p)
             EXPECT_TRUE(*p >= 0x20 && *p < 0x7F) << "UnitName[" << t << "]";
     }
 }

@@ -93,7 +93,10 @@ constexpr StartUnit kStartUnits[] = {
 // companies and a gun south of the capital road and a fighter. Nothing
 // stands in the town by the ford.
 constexpr StartUnit kGarrison[] = {
-    {0, 56, 12}, {0, 60, 12}, {2, 55, 9}, {4, 50, 7},
+    {0, 56, 12},
+    {0, 60, 12},
+    {2, 55, 9},
+    {4, 50, 7},
 };
 
 // A named or special hex of a side: its row, its column counted from the
@@ -109,18 +112,27 @@ struct Place {
 
 // The country's places, mirrored across the border.
 constexpr Place kFederationPlaces[] = {
-    {55, 6, kCapital, "アルデン"}, {46, 10, kCity, "ラインベルク"}, {62, 5, kPort, "ザント港"},
-    {50, 7, kAirfield},           {58, 14, kFort},
+    {55, 6, kCapital, "アルデン"},
+    {46, 10, kCity, "ラインベルク"},
+    {62, 5, kPort, "ザント港"},
+    {50, 7, kAirfield},
+    {58, 14, kFort},
 };
 constexpr Place kEmpirePlaces[] = {
-    {55, 6, kCapital, "ガルツ"}, {46, 10, kCity, "ケスラー"}, {62, 5, kPort, "ノルト港"},
-    {50, 7, kAirfield},         {58, 14, kFort},
+    {55, 6, kCapital, "ガルツ"},
+    {46, 10, kCity, "ケスラー"},
+    {62, 5, kPort, "ノルト港"},
+    {50, 7, kAirfield},
+    {58, 14, kFort},
 };
 // The empire's border province at the opening of the war: its capital, its
 // works shelled down to 100 of 250, a town by the river ford just south of
 // the border hills, an airfield and a fort, and no port.
 constexpr Place kBorderProvince[] = {
-    {55, 6, kCapital, "ガルツ", 100}, {53, 14, kTown, "ケスラー"}, {50, 7, kAirfield}, {58, 14, kFort},
+    {55, 6, kCapital, "ガルツ", 100},
+    {53, 14, kTown, "ケスラー"},
+    {50, 7, kAirfield},
+    {58, 14, kFort},
 };
 
 // A country's forces at the start: its places, its units, how many units it
@@ -140,7 +152,7 @@ struct SampleSpec {
     uint32_t endDate;  // the date of the last turn
     uint8_t rain;      // the header's rain and ice levels
     uint8_t ice;
-    bool large;             // the eight-country sample on the whole map
+    bool large;            // the eight-country sample on the whole map
     Force forces[2] = {};  // of the federation and the empire, in the small samples
 };
 
@@ -160,7 +172,13 @@ constexpr Force kEmpireGarrison = {kBorderProvince, kGarrison, 5, 300};
 // empire's border garrison, and it wins the battle when it takes the town
 // and the capital. The second is the even fight that follows.
 const SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false, {kFederationAtWar, kEmpireGarrison}},
+    {"SAMPLE01.SC2",
+     PackDate(41, 6, 21, 6),
+     PackDate(41, 6, 30, 6),
+     0,
+     0,
+     false,
+     {kFederationAtWar, kEmpireGarrison}},
     {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false, {kFederation, kEmpire}},
     {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
 };
@@ -173,7 +191,6 @@ int HomeColumn(int country, int fromEdge)
 }
 
 using scenariogen::MakeCell;
-
 
 void BuildMap(const SampleSpec& spec, std::vector<MAPCELL>& cells, std::vector<MapCityRecord>& cities)
 {
@@ -209,7 +226,9 @@ void BuildMap(const SampleSpec& spec, std::vector<MAPCELL>& cells, std::vector<M
         for (const Place& p : spec.forces[country].places) {
             HEXINDEX hex = MakeHex(p.row, HomeColumn(country, p.fromEdge));
             cells[static_cast<size_t>(hex)] = MakeCell(p.terrain, country);
-            if (p.durability > 0) cells[static_cast<size_t>(hex)] = WithDurability(cells[static_cast<size_t>(hex)], p.durability);
+            if (p.durability > 0)
+                cells[static_cast<size_t>(hex)] =
+                    WithDurability(cells[static_cast<size_t>(hex)], p.durability);
             if (*p.name != '\0') cities.push_back({static_cast<int16_t>(hex), p.name, ""});
         }
         // The desert holds an airfield and a fort of each side.
@@ -351,8 +370,8 @@ int main(int argc, char** argv)
         }
         std::string map = MapName(name);
         if (!WriteBytes(stage + "Scenario/" + map,
-                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount), cities,
-                                     true))) {
+                        BuildMapFile(area, std::span<const MAPCELL, kHexCount>(cells.data(), kHexCount),
+                                     cities, true))) {
             std::fprintf(stderr, "scenariogen: cannot write %s\n", map.c_str());
             return 1;
         }
