@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/artgen/Art.h"
+#include "tools/artgen/Cards.h"
 
 namespace artgen {
 namespace {
@@ -41,8 +42,9 @@ bool MakeDialogArt(const std::string& dir)
     // glyphs and ability icons.
     Surface8 spec(613, 429);
     Card(spec, {0, 0, 599, 129});
-    Card(spec, {0, 129, 613, 393});
-    Rows(spec, {0, 150, 613, 393}, 20);
+    DrawWeaponsHeading(spec);
+    Card(spec, {0, 129, 613, 393}, false);
+    DrawPerformanceBody(spec);
     // Tally marks on a transparent ground: the thousands (1-9) and then the
     // hundreds (1-9) in 21 x 18 cells from (0, 393); the losses' hundreds in
     // the same cells from (0, 411); the ones and tens of the four tallies
@@ -73,11 +75,7 @@ bool MakeDialogArt(const std::string& dir)
             spec.FillRect({x + 1, 395, x + w - 1, 393 + h}, ink);  // a bar: ten
     }
     Bar(spec, 378, 402, 100, 10, kTextGreen, Set(2, 3));
-    const int icons[3][2] = {{189, 60}, {249, 50}, {299, 60}};
-    for (int i = 0; i < 3; ++i) {
-        Panel(spec, {icons[i][0], 413, icons[i][0] + icons[i][1], 429}, Frame(4 + i * 2), Frame(12), Frame(1));
-        FillCircle(spec, icons[i][0] + 8, 421, 4, i == 0 ? kYellow : i == 1 ? kTextBlue : kTextRed);
-    }
+    DrawAbilityIcons(spec);
     if (!Save(dir, "spec2.pxs", spec)) return false;
 
     // Weapon icons: one 12 x 12 cell per kind, drawn only in the colour-set
@@ -103,8 +101,8 @@ bool MakeDialogArt(const std::string& dir)
     if (!Save(dir, "weapon.pxs", weap)) return false;
 
     Surface8 attack(272, 283);
-    Card(attack, {0, 0, 272, 241});
-    Rows(attack, {0, 40, 272, 241}, 16);
+    Card(attack, {0, 0, 272, 241}, false);
+    DrawAttackCaptions(attack);
     attack.FillRect({0, 241, 244, 257}, Frame(9));
     attack.FillRect({0, 257, 244, 273}, Wood(10));
     attack.FillRect({244, 241, 260, 257}, Wood(13));
@@ -120,8 +118,8 @@ bool MakeDialogArt(const std::string& dir)
     };
     const Plain plain[] = {
         {"join2.pxs", 184, 192, 18},   {"status02.pxs", 316, 62, 0}, {"status3.pxs", 292, 225, 20},
-        {"progres2.pxs", 162, 53, 0}, {"product2.pxs", 332, 107, 18}, {"setup2.pxs", 332, 107, 18},
-        {"improve2.pxs", 208, 142, 18},
+        {"progres2.pxs", 162, 53, 0}, {"product2.pxs", 332, 107, 0}, {"setup2.pxs", 332, 107, 0},
+        {"improve2.pxs", 208, 142, 0},
     };
     for (const Plain& p : plain) {
         Surface8 s(p.w, p.h);
@@ -129,6 +127,9 @@ bool MakeDialogArt(const std::string& dir)
         if (p.pitch) Rows(s, {0, 20, p.w, p.h}, p.pitch);
         if (std::string(p.name) == "status3.pxs") s.FillRect({0, 209, 128, 225}, Gold(7));
         if (std::string(p.name) == "progres2.pxs") s.FillRect({30, 24, 132, 36}, Frame(1));
+        if (std::string(p.name) == "product2.pxs") DrawUnitCardCaptions(s, true);
+        if (std::string(p.name) == "setup2.pxs") DrawUnitCardCaptions(s, false);
+        if (std::string(p.name) == "improve2.pxs") DrawImproveCaptions(s);
         if (!Save(dir, p.name, s)) return false;
     }
 
