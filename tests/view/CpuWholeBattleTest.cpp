@@ -5,7 +5,7 @@
 // must agree with the maps and lie within their types' limits. Seeds 1 to 3
 // of the two small samples and 1 to 2 of the large one run always;
 // VELMORATH_CPU_BATTLE_SEEDS=n sweeps seeds 1 to n of each by hand. The
-// battles can be won: the first sample's federation takes the empire's
+// battles can be won: the second sample's federation takes the empire's
 // border town early, and some battle of the samples ends in a victory or a
 // surrender rather than by the calendar.
 #include <gtest/gtest.h>
@@ -355,7 +355,7 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
     int decided = 0;
     for (const char* name : {"SAMPLE01.SC2", "SAMPLE02.SC2"}) {
         SCOPED_TRACE(name);
-        const bool first = std::string(name) == "SAMPLE01.SC2";
+        const bool lopsided = std::string(name) == "SAMPLE02.SC2";
         // What the computer's orders did over the sample's battles.
         std::map<std::string, int> done;
         for (int seed = 1; seed <= Seeds(); ++seed) {
@@ -373,10 +373,10 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             if (!Decided(o)) EXPECT_EQ(o.loads, 2);
             EXPECT_TRUE(Decided(o) || o.judgement == 3) << "judgement " << o.judgement;
             decided += Decided(o);
-            // The first sample is the federation's: its infantry across the
+            // The second sample is the federation's: its infantry across the
             // ford take the empire's weakly held town within their first
             // day's march.
-            if (first) {
+            if (lopsided) {
                 const int taken = TakenOn(o, "ケスラー", 0);
                 EXPECT_GT(taken, 0) << "the federation never took the town";
                 EXPECT_LE(taken, 8);

@@ -8,9 +8,10 @@
 // player, human), slot 1 the empire (id 2, side 1, computer). Each side holds
 // its half of the map, the federation with a capital city, a second city, a
 // port and airfields, and starts with a small mixed force of its own unit
-// types. In the second sample the empire's half mirrors the federation's;
-// in the first, the opening of the war, the empire holds its border
-// province with a garrison: a shelled capital and a town by the ford.
+// types. In the first sample, the opening of the war, the empire's half
+// mirrors the federation's; in the second, the federation's pursuit, the
+// empire holds its border province with a garrison: a shelled capital and a
+// town by the ford.
 //
 // The third sample, "SAMPLE03.SC2", is the large one of LargeSample.cpp:
 // eight countries on the whole map over two days.
@@ -125,11 +126,11 @@ constexpr Place kEmpirePlaces[] = {
     {50, 7, kAirfield},
     {58, 14, kFort},
 };
-// The empire's border province at the opening of the war: its capital, its
-// works shelled down to 100 of 250, a town by the river ford just south of
+// The empire's border province after the opening battle: its capital, its
+// works shelled down to 20 of 250, a town by the river ford just south of
 // the border hills, an airfield and a fort, and no port.
 constexpr Place kBorderProvince[] = {
-    {55, 6, kCapital, "ガルツ", 100},
+    {55, 6, kCapital, "ガルツ", 20},
     {53, 14, kTown, "ケスラー"},
     {50, 7, kAirfield},
     {58, 14, kFort},
@@ -168,20 +169,17 @@ constexpr Force kEmpire = {kEmpirePlaces, kStartUnits, 40, 3000};
 // The empire's garrison may field no more than five units.
 constexpr Force kEmpireGarrison = {kBorderProvince, kGarrison, 5, 300};
 
-// The first sample opens the war: the federation's whole force meets the
-// empire's border garrison, and it wins the battle when it takes the town
-// and the capital. The second is the even fight that follows.
+// The first sample opens the war with two even armies at the border river.
+// The second is the federation's to win: its whole force meets the empire's
+// border garrison, and it wins the battle when it takes the town and the
+// capital.
+// clang-format off
 const SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2",
-     PackDate(41, 6, 21, 6),
-     PackDate(41, 6, 30, 6),
-     0,
-     0,
-     false,
-     {kFederationAtWar, kEmpireGarrison}},
-    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false, {kFederation, kEmpire}},
+    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false, {kFederationAtWar, kEmpire}},
+    {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false, {kFederationAtWar, kEmpireGarrison}},
     {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
 };
+// clang-format on
 
 // Columns counted from a country's home edge: the federation's edge is the
 // area's left, the empire's its right.
