@@ -1,6 +1,6 @@
 // Pictures of the battle program's main frame: the program's icon, the
 // toolbar's buttons (16 x 16) and the buttons of the five command bars
-// (21 x 21), each strip in the frame's button order, index 0 transparent.
+// (21 x 21), each strip in the frame's button order, every button opaque.
 // Every button is a small picture of what it does: a folder opens a game, a
 // crosshair attacks, a flag on a city occupies it.
 #include <functional>
@@ -14,7 +14,7 @@ namespace {
 using namespace pal;
 
 // Draws one picture into a square surface of the button's size; the
-// surface starts transparent.
+// surface starts transparent (index 0) and is laid on the button's face.
 using Picture = std::function<void(Surface8&)>;
 
 // --- small shapes, in the picture's own coordinates -------------------------------------------
@@ -400,6 +400,8 @@ const Order kBar170[] = {kLoad, kPerformance};
 const Order kBar176[] = {kRouteLay,  kRouteRemove, kRepair,       kDurability,
                          kFortBuild, kFortRemove,  kAirfieldBuild, kAirfieldRemove};
 
+// Each toolbar picture on a light face of its own, so that every pixel of a
+// button shows (a tool is told by its whole picture, not only by its ink).
 bool ToolbarStrip(const std::string& dir)
 {
     const std::vector<Picture> pictures = ToolbarPictures();
@@ -407,8 +409,11 @@ bool ToolbarStrip(const std::string& dir)
     Surface8 strip(kSize * static_cast<int>(pictures.size()), kSize);
     for (size_t i = 0; i < pictures.size(); ++i) {
         Surface8 cell(kSize, kSize);
-        cell.Fill(0);
-        pictures[i](cell);
+        cell.Fill(kPaper);
+        Surface8 picture(kSize, kSize);
+        picture.Fill(0);
+        pictures[i](picture);
+        cell.Blit(picture, 0, 0, kSize, kSize, 0, 0, 0);
         strip.Blit(cell, static_cast<int>(i) * kSize, 0, kSize, kSize, 0, 0);
     }
     return Save(dir, "ToolBar128.pxs", strip);
