@@ -758,6 +758,13 @@ void CZRKGameView::RegisterUnitCommands()
         }
         return m_pSelUnit;
     };
+    // The construction bar closes without cancelling the order. Only a bar
+    // that stands is marked so: a mark left by an order from the menu would
+    // keep the next close of the bar from cancelling its command.
+    auto closeBarQuietly = [=, this] {
+        if (m_dwState & kViewConstructionBar) m_dwState |= kViewBarClosedQuietly;
+        closeBars(false);
+    };
     r.Add(kCmdBuild, {[=, this] {
                           // The command bar's unit is the one that builds.
                           UNITSTRUCT* keep = m_pSelUnit;
@@ -776,9 +783,7 @@ void CZRKGameView::RegisterUnitCommands()
         r.Add(kind == kBuildLayRoute ? kCmdLayRoute : kCmdRemoveRoute,
               {buildEnabled(kind), nullptr, [=, this] {
                    if (buildBegin(kind) == nullptr) return;
-                   // The construction bar closes without cancelling the order.
-                   m_dwState |= kViewBarClosedQuietly;
-                   closeBars(false);
+                   closeBarQuietly();
                    MarkRouteChoice(1);
                    m_nCmdMode = kModeRoute;
                    m_nCmdSubMode = kind;
@@ -793,8 +798,7 @@ void CZRKGameView::RegisterUnitCommands()
         r.Add(id, {buildEnabled(kind), nullptr, [=, this, k = kind] {
                        UNITSTRUCT* u = buildBegin(k);
                        if (u == nullptr) return;
-                       m_dwState |= kViewBarClosedQuietly;
-                       closeBars(false);
+                       closeBarQuietly();
                        ExecuteConstruction(*u, k, 0, -1);
                        EndSelection(true);
                        dropSelection();
@@ -803,8 +807,7 @@ void CZRKGameView::RegisterUnitCommands()
     r.Add(kCmdDurability, {buildEnabled(kBuildDurability), nullptr, [=, this] {
                                UNITSTRUCT* u = buildBegin(kBuildDurability);
                                if (u == nullptr) return;
-                               m_dwState |= kViewBarClosedQuietly;
-                               closeBars(false);
+                               closeBarQuietly();
                                const int amount =
                                    Dialogs().DurabilityDialog(*u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
                                if (amount <= 0) {
