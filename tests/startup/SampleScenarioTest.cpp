@@ -16,6 +16,8 @@
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
+#include "battle/engine/MoveRange.h"
+#include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/engine/Weather.h"
@@ -224,6 +226,43 @@ TEST_F(SampleScenarios, TheFederationsNewFighterWaitsForItsSecondTurnsFunds)
     EXPECT_GT(a->dwDateFrom, g.dwStartDate & 0xFFFFFF);
 }
 
+// The smallest roll of a raid: one percent on top of the raw damage.
+class SmallestRoll final : public RuleDraws {
+public:
+    int Rand() override { return 0; }
+};
+
+// The first scenario's empire holds a town across the southern ford with
+// nobody in it: the federation's rifle company on the road reaches it with
+// its first move and takes it with one occupation order, even with the
+// smallest roll.
+TEST_F(SampleScenarios, TheFirstScenariosBorderTownFallsToTheFirstMove)
+{
+    platform::SetProgramFolder(STAGE_DIR);
+    CZRKGameDoc doc;
+    ASSERT_EQ(doc.StartNewCampaign(platform::ScenarioPath("SAMPLE01.SC2")), 1);
+    const HEXINDEX town = MakeHex(60, 56);
+    ASSERT_EQ(CellTerrain(doc.m_dwHexCell[town]), 68);
+    ASSERT_EQ(CellOwner(doc.m_dwHexCell[town]), 1) << "not the empire's";
+    ASSERT_EQ(doc.m_dwHexUnit[town], kNoUnit) << "held";
+    UNITSTRUCT* company = nullptr;
+    for (UNITSTRUCT& u : doc.m_GameData.Country[0].Unit) {
+        if ((u.dwFlag & kUnitInUse) && u.nHex == MakeHex(60, 52)) company = &u;
+    }
+    ASSERT_NE(company, nullptr);
+    ASSERT_TRUE(CanOccupy(*ArmsRecord(company->nArms)));
+    std::vector<uint32_t> grid(kHexCount);
+    ASSERT_EQ(CheckUnitMove(*company, doc.m_GameData, doc.m_dwHexCell, HexWords(grid.data(), kHexCount),
+                            HexWords(doc.m_dwHexMove), doc.m_MoveRules),
+              0);
+    EXPECT_EQ(doc.m_dwHexMove[town] & kReachNotDestination, 0u) << "out of the first move's reach";
+    SmallestRoll roll;
+    const OrderResult r = OccupyHex(doc, *company, town, roll);
+    ASSERT_TRUE(r.Done()) << r.code;
+    EXPECT_NE(static_cast<uint32_t>(r.value) & kRaidDecisive, 0u) << "durability left";
+    EXPECT_EQ(CellOwner(doc.m_dwHexCell[town]), 0);
+}
+
 // Every unit of every sample starts with the rounds of its first armament
 // set, the count resupply fills it to.
 TEST_F(SampleScenarios, StartUnitsCarryTheirFirstSetsRounds)
@@ -248,12 +287,6 @@ TEST_F(SampleScenarios, StartUnitsCarryTheirFirstSetsRounds)
         EXPECT_GT(units, 0);
     }
 }
-
-// The smallest roll of a raid: one percent on top of the raw damage.
-class SmallestRoll final : public RuleDraws {
-public:
-    int Rand() override { return 0; }
-};
 
 // Every type that may occupy, at full strength with its first set's rounds
 // and the smallest roll every turn, takes every occupiable terrain held at

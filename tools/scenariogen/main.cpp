@@ -9,9 +9,10 @@
 // its half of the map, the federation with a capital city, a second city, a
 // port and airfields, and starts with a small mixed force of its own unit
 // types. In the first sample, the opening of the war, the empire's half
-// mirrors the federation's; in the second, the federation's pursuit, the
-// empire holds its border province with a garrison: a shelled capital and a
-// town by the ford.
+// mirrors the federation's but for an unguarded town across the southern
+// ford, where the federation's road leads; in the second, the federation's
+// pursuit, the empire holds its border province with a garrison: a shelled
+// capital and a town by the ford.
 //
 // The third sample, "SAMPLE03.SC2", is the large one of LargeSample.cpp:
 // eight countries on the whole map over two days.
@@ -63,6 +64,9 @@ enum Terrain : int {
     kDesertFort = 84,
     kTown = 68,
 };
+
+// Route kind 0, the road.
+constexpr int kRoad = 1 << 0;
 
 // The playable area: columns and rows 40..71.
 constexpr MapRect kArea = {40, 40, 71, 71};
@@ -119,12 +123,17 @@ constexpr Place kFederationPlaces[] = {
     {50, 7, kAirfield},
     {58, 14, kFort},
 };
+// At the opening of the war the empire also holds the border town across
+// the southern ford, unguarded: the federation's road runs over the ford
+// into it, so a rifle company on the road reaches it in one move and takes
+// it the same turn.
 constexpr Place kEmpirePlaces[] = {
     {55, 6, kCapital, "ガルツ"},
     {46, 10, kCity, "ケスラー"},
     {62, 5, kPort, "ノルト港"},
     {50, 7, kAirfield},
     {58, 14, kFort},
+    {60, 15, kTown, "フルト"},
 };
 // The empire's border province after the opening battle: its capital, its
 // works shelled down to 20 of 250, a town by the river ford just south of
@@ -146,6 +155,13 @@ struct Force {
     uint32_t flags = 0;
 };
 
+// A stretch of road along one row, its columns counted on the map.
+struct Road {
+    int row;
+    int fromColumn;
+    int toColumn;
+};
+
 // What differs between the samples.
 struct SampleSpec {
     const char* fileName;  // as in the library's scenario record
@@ -155,6 +171,7 @@ struct SampleSpec {
     uint8_t ice;
     bool large;            // the eight-country sample on the whole map
     Force forces[2] = {};  // of the federation and the empire, in the small samples
+    std::span<const Road> roads = {};
 };
 
 constexpr Force kFederation = {kFederationPlaces, kStartUnits, 40, 3000};
@@ -169,13 +186,18 @@ constexpr Force kEmpire = {kEmpirePlaces, kStartUnits, 40, 3000};
 // The empire's garrison may field no more than five units.
 constexpr Force kEmpireGarrison = {kBorderProvince, kGarrison, 5, 300};
 
-// The first sample opens the war with two even armies at the border river.
-// The second is the federation's to win: its whole force meets the empire's
+// The road from the federation's southern rifle company over the ford into
+// the empire's border town.
+constexpr Road kFordRoad[] = {{60, 52, 56}};
+
+// The first sample opens the war with two even armies at the border river,
+// and the empire's border town open to the federation's first move. The
+// second is the federation's to win: its whole force meets the empire's
 // border garrison, and it wins the battle when it takes the town and the
 // capital.
 // clang-format off
 const SampleSpec kSamples[] = {
-    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false, {kFederationAtWar, kEmpire}},
+    {"SAMPLE01.SC2", PackDate(41, 6, 21, 6), PackDate(41, 6, 30, 6), 0, 0, false, {kFederationAtWar, kEmpire}, kFordRoad},
     {"SAMPLE02.SC2", PackDate(41, 7, 1, 6), PackDate(41, 7, 10, 6), 0, 0, false, {kFederationAtWar, kEmpireGarrison}},
     {"SAMPLE03.SC2", PackDate(41, 8, 1, 6), PackDate(41, 8, 3, 6), 0, 0, true},
 };
@@ -220,6 +242,9 @@ void BuildMap(const SampleSpec& spec, std::vector<MAPCELL>& cells, std::vector<M
             cells[static_cast<size_t>(MakeHex(row, column))] = cell;
         }
     }
+    // A ruined town on the border, owned by nobody, where no town of a side
+    // stands.
+    cells[static_cast<size_t>(MakeHex(60, kBorderColumn))] = MakeCell(kRuins, -1);
     for (int country = 0; country < 2; ++country) {
         for (const Place& p : spec.forces[country].places) {
             HEXINDEX hex = MakeHex(p.row, HomeColumn(country, p.fromEdge));
@@ -233,8 +258,12 @@ void BuildMap(const SampleSpec& spec, std::vector<MAPCELL>& cells, std::vector<M
         cells[static_cast<size_t>(MakeHex(70, HomeColumn(country, 12)))] = MakeCell(kDesertAirfield, country);
         cells[static_cast<size_t>(MakeHex(70, HomeColumn(country, 14)))] = MakeCell(kDesertFort, country);
     }
-    // A ruined town on the border, owned by nobody.
-    cells[static_cast<size_t>(MakeHex(60, kBorderColumn))] = MakeCell(kRuins, -1);
+    for (const Road& road : spec.roads) {
+        for (int column = road.fromColumn; column <= road.toColumn; ++column) {
+            MAPCELL& cell = cells[static_cast<size_t>(MakeHex(road.row, column))];
+            cell = WithRoutes(cell, CellRoutes(cell) | kRoad);
+        }
+    }
 }
 
 void FillCountry(COUNTRYSTRUCT& c, int index, const Force& force)
