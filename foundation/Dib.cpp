@@ -36,27 +36,36 @@ uint32_t ReadU32(const std::vector<uint8_t>& data, size_t at)
            uint32_t(data[at + 3]) << 24;
 }
 
-// A .PXS file read whole, with its header checked against what is really in
-// the file: the pixel block of a damaged or foreign file would otherwise be
-// allocated from an unchecked header and read past the data.
+// The header of a .PXS file, checked against the file's size: the pixel
+// block of a damaged or foreign file would otherwise be allocated from an
+// unchecked header and read past the data. The pixels are read afterwards
+// straight into the picture's own block.
 struct PxsFile {
-    std::vector<uint8_t> data;
+    uint8_t head[8] = {};
+    size_t got = 0;         // header bytes the file has
+    uint64_t fileSize = 0;  // when opened
     uint32_t width = 0;
     uint32_t height = 0;
 
+    bool HasWidth() const { return got >= 4; }
     uint64_t Stride() const { return (uint64_t(width) + 3) & ~uint64_t(3); }
-    const uint8_t* Pixels() const { return data.data() + 8; }
-    uint64_t PixelBytes() const { return data.size() - 8; }
+    uint64_t PixelBytes() const { return fileSize - 8; }
 };
 
 enum class PxsResult { Ok, Open, Size };
 
+uint32_t ReadU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 PxsResult OpenPxs(std::string_view path, PxsFile& f)
 {
-    if (!platform::ReadWholeFile(path, f.data)) return PxsResult::Open;
-    if (f.data.size() < 8) return PxsResult::Size;
-    f.width = ReadU32(f.data, 0);
-    f.height = ReadU32(f.data, 4);
+    const std::span<uint8_t> parts[] = {std::span<uint8_t>(f.head)};
+    if (!platform::ReadFileStart(path, parts, f.got, &f.fileSize)) return PxsResult::Open;
+    if (f.HasWidth()) f.width = ReadU32(f.head);
+    if (f.got < 8 || f.fileSize < 8) return PxsResult::Size;
+    f.height = ReadU32(f.head + 4);
     // The header's sizes become the picture's signed 32-bit dimensions, and a
     // picture with no pixels cannot be shown.
     constexpr uint32_t kMax = uint32_t(std::numeric_limits<int32_t>::max()) - 3;
@@ -64,6 +73,18 @@ PxsResult OpenPxs(std::string_view path, PxsFile& f)
     // 64-bit: a 32-bit product of a huge header wraps around to a small block.
     if (f.Stride() * uint64_t(f.height) > f.PixelBytes()) return PxsResult::Size;
     return PxsResult::Ok;
+}
+
+// Reads size pixel bytes that lie skip bytes after the header into bits;
+// false when the file is no longer there or has become shorter meanwhile.
+bool ReadPxsPixels(std::string_view path, uint64_t skip, uint8_t* bits, size_t size)
+{
+    uint8_t head[8];
+    std::vector<uint8_t> skipped(static_cast<size_t>(skip));
+    const std::span<uint8_t> parts[] = {std::span<uint8_t>(head), std::span<uint8_t>(skipped),
+                                        std::span<uint8_t>(bits, size)};
+    size_t got = 0;
+    return platform::ReadFileStart(path, parts, got) && got == sizeof head + skipped.size() + size;
 }
 
 }  // namespace
@@ -98,12 +119,12 @@ bool CDib::AllocHeader(int width, int height)
     return true;
 }
 
-bool CDib::AllocBits(size_t size)
+bool CDib::AllocBits(size_t size, bool cleared)
 {
     if (m_ownsBits) delete[] m_bits;
     m_bits = nullptr;
     m_ownsBits = true;
-    m_bits = new (std::nothrow) uint8_t[size == 0 ? 1 : size]();
+    m_bits = cleared ? new (std::nothrow) uint8_t[size == 0 ? 1 : size]() : new (std::nothrow) uint8_t[size == 0 ? 1 : size];
     if (m_bits == nullptr) {
         m_header.reset();
         Box(kNoPixelMemory);
@@ -184,8 +205,13 @@ bool CDib::CreateFromPXS(const RgbQuad* table, std::string_view path, int firstR
     m_header->bmiHeader.biWidth = int32_t(f.width);
     m_header->bmiHeader.biHeight = int32_t(rows);
     size_t size = size_t(stride * rows);
-    if (!AllocBits(size)) return false;
-    std::memcpy(m_bits, f.Pixels() + skip, size);
+    // Every byte is read from the file.
+    if (!AllocBits(size, false)) return false;
+    if (!ReadPxsPixels(path, skip, m_bits, size)) {
+        Free();
+        Box(kSizeFailed, path);
+        return false;
+    }
     return true;
 }
 
@@ -207,7 +233,7 @@ bool CDib::CreateFromTwoPXS(const RgbQuad* table, std::string_view pathA, std::s
     }
     // The widths are compared as soon as both are known, before any size
     // check, so a pair of mismatched files is reported as such.
-    if (a.data.size() >= 4 && b.data.size() >= 4 && ReadU32(a.data, 0) != ReadU32(b.data, 0)) {
+    if (a.HasWidth() && b.HasWidth() && a.width != b.width) {
         Box(platform::FormatText(kNoMatch, {platform::ShownPath(pathA), platform::ShownPath(pathB)}));
         return false;
     }
@@ -220,10 +246,14 @@ bool CDib::CreateFromTwoPXS(const RgbQuad* table, std::string_view pathA, std::s
     m_header->bmiHeader.biHeight = int32_t(a.height + b.height);
     size_t sizeA = size_t(a.Stride() * a.height);
     size_t sizeB = size_t(b.Stride() * b.height);
-    if (!AllocBits(sizeA + sizeB)) return false;
+    // Every byte is read from the files.
+    if (!AllocBits(sizeA + sizeB, false)) return false;
     // Rows are stored bottom-up: A's block first makes A the lower part.
-    std::memcpy(m_bits, a.Pixels(), sizeA);
-    std::memcpy(m_bits + sizeA, b.Pixels(), sizeB);
+    if (!ReadPxsPixels(pathA, 0, m_bits, sizeA) || !ReadPxsPixels(pathB, 0, m_bits + sizeA, sizeB)) {
+        Free();
+        Box(kSizeFailed, pathA);
+        return false;
+    }
     return true;
 }
 

@@ -106,7 +106,8 @@ public:
 
 private:
     bool AllocHeader(int width, int height);
-    bool AllocBits(size_t size);
+    // cleared: zero-filled; false where every byte is written at once.
+    bool AllocBits(size_t size, bool cleared = true);
     void FillHeaderTable(const RgbQuad* table, bool clearReserved);
 
     std::unique_ptr<BITMAPINFO> m_header;

@@ -189,10 +189,12 @@ void CZRKGameView::OnInitialUpdate()
     m_pTerrainDib = std::make_unique<CDib>();
     m_nTerrain0Height = 0;
     if (m_pTerrainDib->CreateFromTwoPXS(table, ProgramFile("terrain0.pxs"), ProgramFile("terrain.pxs"))) {
-        std::vector<uint8_t> head;
-        if (platform::ReadWholeFile(ProgramFile("terrain0.pxs"), head) && head.size() >= 8) {
+        uint8_t head[8];
+        const std::span<uint8_t> parts[] = {std::span<uint8_t>(head)};
+        size_t got = 0;
+        if (platform::ReadFileStart(ProgramFile("terrain0.pxs"), parts, got) && got == sizeof head) {
             uint32_t h = 0;
-            std::memcpy(&h, head.data() + 4, 4);
+            std::memcpy(&h, head + 4, 4);
             m_nTerrain0Height = static_cast<int>(h);
         }
     }

@@ -297,11 +297,12 @@ bool ReadWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out)
     return ok;
 }
 
-bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>> into, size_t& got)
+bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>> into, size_t& got, uint64_t* size)
 {
     struct stat st;
     const int fd = OpenRegularFile(sjisPath, st);
     if (fd < 0) return false;
+    if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
     got = 0;
     for (std::span<uint8_t> buf : into) {
         const ssize_t n = ReadFull(fd, buf.data(), buf.size());
