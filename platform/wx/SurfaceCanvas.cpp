@@ -1,6 +1,8 @@
 #include "platform/wx/SurfaceCanvas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include <cairo.h>
 #include <wx/dcclient.h>
@@ -56,17 +58,18 @@ void SurfaceCanvas::EnsureBacking()
 {
     wxSize sz = GetClientSize();
     const int w = std::max({sz.x, 1, m_w}), h = std::max({sz.y, 1, m_h});
-    if (!m_pixels.empty() && w == m_w && h == m_h) return;
+    if (m_pixels && w == m_w && h == m_h) return;
     // Grows only, keeping what is shown; new parts are black.
-    std::vector<uint32_t> grown(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < m_h; ++y) std::copy_n(m_pixels.data() + size_t(y) * m_w, m_w, grown.data() + size_t(y) * w);
+    std::unique_ptr<uint32_t[], FreePixels> grown(static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), 4)));
+    if (!grown) throw std::bad_alloc();
+    for (int y = 0; y < m_h; ++y) std::copy_n(m_pixels.get() + size_t(y) * m_w, m_w, grown.get() + size_t(y) * w);
     if (m_surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(m_surface));
     m_pixels.swap(grown);
     m_w = w;
     m_h = h;
     // 0x00RRGGBB in native order is cairo's RGB24 layout; its stride for
     // 32-bit pixels is the row's bytes.
-    m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.data()),
+    m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.get()),
                                                     CAIRO_FORMAT_RGB24, w, h, w * 4);
 }
 
@@ -89,7 +92,7 @@ void SurfaceCanvas::Blit(const Surface8& src, const Rect& dst, int sx, int sy)
     auto* surface = static_cast<cairo_surface_t*>(m_surface);
     cairo_surface_flush(surface);
     for (int y = top; y < bottom; ++y) {
-        uint32_t* out = m_pixels.data() + size_t(y) * m_w;
+        uint32_t* out = m_pixels.get() + size_t(y) * m_w;
         const uint8_t* row = valid ? src.Row(sy + (y - dst.top)) : nullptr;
         // Columns of the picture that exist; the rest of the row is black.
         const int px0 = sx + (left - dst.left);
@@ -105,10 +108,10 @@ void SurfaceCanvas::Blit(const Surface8& src, const Rect& dst, int sx, int sy)
 
 wxBitmap SurfaceCanvas::Backing() const
 {
-    if (m_pixels.empty()) return wxBitmap();
+    if (!m_pixels) return wxBitmap();
     wxImage img(m_w, m_h, false);
     unsigned char* rgb = img.GetData();
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
+    for (size_t i = 0; i < size_t(m_w) * size_t(m_h); ++i) {
         rgb[i * 3] = uint8_t(m_pixels[i] >> 16);
         rgb[i * 3 + 1] = uint8_t(m_pixels[i] >> 8);
         rgb[i * 3 + 2] = uint8_t(m_pixels[i]);

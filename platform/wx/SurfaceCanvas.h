@@ -7,7 +7,9 @@
 // reports positions and the view decides what to show.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -43,7 +45,7 @@ public:
     // What the window shows now, as a bitmap made for the asking.
     wxBitmap Backing() const;
     // The backing image's pixels (0x00RRGGBB), width x height, rows packed.
-    const uint32_t* Pixels() const { return m_pixels.data(); }
+    const uint32_t* Pixels() const { return m_pixels.get(); }
     int BackingWidth() const { return m_w; }
     int BackingHeight() const { return m_h; }
 
@@ -53,7 +55,12 @@ private:
     void OnScroll(wxScrollWinEvent& e);
     void EnsureBacking();
 
-    std::vector<uint32_t> m_pixels;
+    struct FreePixels {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    // From calloc: a large block comes as untouched zero pages, so growing
+    // the window costs only the rows kept, not a clearing of the whole.
+    std::unique_ptr<uint32_t[], FreePixels> m_pixels;
     int m_w = 0, m_h = 0;
     // The drawing surface's view of m_pixels (a cairo image surface).
     void* m_surface = nullptr;
