@@ -151,11 +151,11 @@ public:
                 return true;
         }
 
-        // Sound through the sound module, which loads meanwhile on a thread
-        // of its own (started once the hand-over is taken, whose text
-        // conversions would wait for the loader); without an audio device
-        // the view takes its no-sound path.
-        m_audio = platform::CreateModuleAudioBackend();
+        // Sound through the sound module, which loads once the view opens its
+        // sound devices, after the map's first paint: its libraries would
+        // otherwise be brought in while the window is being made; without
+        // an audio device the view takes its no-sound path.
+        m_audio = platform::CreateModuleAudioBackend(false);
         platform::SetAudio(m_audio.get());
         platform::DeliverAudioOnUiThread(*m_audio);
         EnsureSettingsFolder();

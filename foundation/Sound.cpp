@@ -17,16 +17,37 @@ ViewSound::ViewSound(const uint32_t& option, uint32_t& state, Kind kind)
 
 ViewSound::~ViewSound()
 {
+    // Devices never opened are not opened now only to be closed.
+    m_pending = false;
     m_self.reset();
     // Quietly: a box while the view goes away helps no one.
     if (m_bCDOpen) platform::Audio().CloseMusic(m_nCDDevice);
     ReleaseDirectSound();
 }
 
+void ViewSound::OpenLater(bool showError)
+{
+    m_pending = true;
+    m_pendingShowError = showError;
+    m_pendingRelease = m_pendingClose = false;
+}
+
+void ViewSound::OpenPending()
+{
+    if (!m_pending) return;
+    m_pending = false;
+    InitDirectSound(m_pendingShowError);
+    OpenCDAudio(m_pendingShowError);
+    // What was let go while the open waited goes now, as it would have.
+    if (m_pendingRelease) ReleaseDirectSound();
+    if (m_pendingClose) CloseCDAudio();
+}
+
 // ---- effects ---------------------------------------------------------------
 
 void ViewSound::InitDirectSound(bool showError)
 {
+    OpenPending();
     // A second init without a release would strand the first device.
     ReleaseDirectSound();
     m_bSoundReady = 1;
@@ -42,6 +63,11 @@ void ViewSound::InitDirectSound(bool showError)
 
 void ViewSound::ReleaseDirectSound()
 {
+    // Opened and let go again when the open comes.
+    if (m_pending) {
+        m_pendingRelease = true;
+        return;
+    }
     if (!m_bSoundReady) return;
     m_bSoundReady = 0;
     // The device first: it resets the slot buffers, whose sounds end with it.
@@ -51,6 +77,7 @@ void ViewSound::ReleaseDirectSound()
 
 int ViewSound::PlaySE(int effect, int slot, int loop)
 {
+    OpenPending();
     if (!m_bSoundReady || (m_dwOption & kOptionSoundEffects) == 0) return -1;
     int s = LoadSoundEffect(effect, slot);
     if (s >= 0) PlayEffectSlot(s, loop);
@@ -59,6 +86,7 @@ int ViewSound::PlaySE(int effect, int slot, int loop)
 
 int ViewSound::LoadSoundEffect(int effect, int slot)
 {
+    OpenPending();
     if (!m_bSoundReady || (m_dwOption & kOptionSoundEffects) == 0) return -1;
     // Both numbers come from data tables and notifications: one outside the
     // sound list or the slots is refused before anything is touched.
@@ -104,6 +132,7 @@ int ViewSound::LoadSoundEffect(int effect, int slot)
 
 void ViewSound::PlayEffectSlot(int slot, int loop)
 {
+    OpenPending();
     if (!ValidSlot(slot)) return;
     CDSBuffer* b = m_pEffectSlot[static_cast<size_t>(slot)].get();
     if (b == nullptr) return;
@@ -130,13 +159,14 @@ void ViewSound::FreeAllSoundEffects()
 
 const CDSBuffer* ViewSound::EffectSlot(int slot) const
 {
-    return ValidSlot(slot) ? m_pEffectSlot[static_cast<size_t>(slot)].get() : nullptr;
+    return ValidSlot(slot) ? Opened().m_pEffectSlot[static_cast<size_t>(slot)].get() : nullptr;
 }
 
 // ---- music -----------------------------------------------------------------
 
 void ViewSound::OpenCDAudio(bool showError)
 {
+    OpenPending();
     uint32_t r = OpenCDDevice();
     int error = static_cast<int>(r & 0xFFFFu);
     if (error == 0) {
@@ -152,6 +182,10 @@ void ViewSound::OpenCDAudio(bool showError)
 
 void ViewSound::CloseCDAudio()
 {
+    if (m_pending) {
+        m_pendingClose = true;
+        return;
+    }
     if (!m_bCDOpen) return;
     m_nCDPlayCount = 0;
     StopCDAudio(0);
@@ -179,6 +213,7 @@ int ViewSound::StopCDAudio(int countDown)
 
 int ViewSound::PlayCDTrack(int track, bool showError)
 {
+    OpenPending();
     if (m_kind == Kind::Menu) m_nCDTrack = track;
     if (track < 1 || (m_dwOption & kOptionMusic) == 0) return 0;
     if (!m_bCDOpen) {

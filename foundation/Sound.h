@@ -37,6 +37,15 @@ public:
     ViewSound(const ViewSound&) = delete;
     ViewSound& operator=(const ViewSound&) = delete;
 
+    // Both devices, opened as InitDirectSound and OpenCDAudio open them, but
+    // only at OpenPending or at the first call that needs them, so that a
+    // window can show before the sound module has loaded; asking for the
+    // state below opens them too, so that it reads as it would have. A
+    // release or close meanwhile is carried out right after that open, and
+    // freeing or stopping needs no open (nothing plays yet).
+    void OpenLater(bool showError);
+    void OpenPending();
+
     // Effects.
     void InitDirectSound(bool showError);
     void ReleaseDirectSound();
@@ -58,20 +67,32 @@ public:
     // The end of one play on a music device; the view's notification handler.
     void OnMCINotify(uint32_t device);
 
-    bool SoundReady() const { return m_bSoundReady != 0; }
-    const CDirectSound* DirectSound() const { return m_pDirectSound.get(); }
+    bool SoundReady() const { return Opened().m_bSoundReady != 0; }
+    const CDirectSound* DirectSound() const { return Opened().m_pDirectSound.get(); }
     const CDSBuffer* EffectSlot(int slot) const;
-    bool CDOpen() const { return m_bCDOpen != 0; }
-    int CDTrack() const { return m_nCDTrack; }
-    int CDPlayCount() const { return m_nCDPlayCount; }
-    uint32_t CDDevice() const { return m_nCDDevice; }
+    bool CDOpen() const { return Opened().m_bCDOpen != 0; }
+    int CDTrack() const { return Opened().m_nCDTrack; }
+    int CDPlayCount() const { return Opened().m_nCDPlayCount; }
+    uint32_t CDDevice() const { return Opened().m_nCDDevice; }
 
 private:
     static bool ValidSlot(int slot) { return slot >= 0 && slot < kEffectSlots; }
+    // This sound with what OpenLater left opened.
+    const ViewSound& Opened() const
+    {
+        if (m_pending) const_cast<ViewSound*>(this)->OpenPending();
+        return *this;
+    }
 
     const uint32_t& m_dwOption;
     uint32_t& m_dwState;
     Kind m_kind;
+
+    bool m_pending = false;
+    bool m_pendingShowError = false;
+    // A release or close asked for while the open waited.
+    bool m_pendingRelease = false;
+    bool m_pendingClose = false;
 
     int m_bSoundReady = 0;
     std::unique_ptr<CDirectSound> m_pDirectSound;

@@ -218,8 +218,9 @@ void CZRKGameView::OnInitialUpdate()
     m_szBanner.clear();
     RecalcViewLayout(1);
 
-    m_sound.InitDirectSound(true);
-    m_sound.OpenCDAudio(true);
+    // The sound devices open once the map has shown (the frame asks for them
+    // after its first paint), or at the first sound wanted before that.
+    m_sound.OpenLater(true);
     CreateBattleSceneLink();
 
     // The battle starts only once the event loop runs.

@@ -13,10 +13,14 @@ using CreateFn = AudioBackend* (*)(const TrackFinder* findTrack);
 
 class ModuleAudioBackend : public AudioBackend {
 public:
-    ModuleAudioBackend() : m_loader([this] { Load(); }) {}
+    explicit ModuleAudioBackend(bool loadNow)
+    {
+        if (loadNow) m_loader = std::thread([this] { Load(); });
+    }
     ~ModuleAudioBackend() override
     {
-        Ready();
+        // A module never asked for is not loaded now only to be let go.
+        if (m_loader.joinable()) m_loader.join();
         m_real.reset();
     }
 
@@ -69,7 +73,7 @@ public:
     std::unique_ptr<PcmStream> OpenStream(int rate) override { return Ready().OpenStream(rate); }
 
 private:
-    // On the loader thread.
+    // On the loader thread, or on the first caller's when loaded on demand.
     void Load()
     {
         std::string why;
@@ -88,7 +92,11 @@ private:
     AudioBackend& Ready()
     {
         std::call_once(m_once, [this] {
-            m_loader.join();
+            if (m_loader.joinable()) {
+                m_loader.join();
+            } else {
+                Load();
+            }
             if (m_real && m_wake) m_real->SetWakeHook(std::move(m_wake));
             m_wake = nullptr;
             m_ready = true;
@@ -107,9 +115,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateModuleAudioBackend()
+std::unique_ptr<AudioBackend> CreateModuleAudioBackend(bool loadNow)
 {
-    return std::make_unique<ModuleAudioBackend>();
+    return std::make_unique<ModuleAudioBackend>(loadNow);
 }
 
 }  // namespace platform

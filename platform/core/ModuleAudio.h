@@ -12,6 +12,9 @@
 
 namespace platform {
 
-std::unique_ptr<AudioBackend> CreateModuleAudioBackend();
+// loadNow false: nothing is loaded until the first call that needs the
+// device, which then loads the module itself (for a program whose window
+// should show before the module's libraries are brought in).
+std::unique_ptr<AudioBackend> CreateModuleAudioBackend(bool loadNow = true);
 
 }  // namespace platform

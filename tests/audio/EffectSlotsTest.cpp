@@ -187,6 +187,88 @@ TEST_F(EffectSlots, ReleaseAndInitAroundAMovieFreeTheSlotsAndReopenTheDevice)
     EXPECT_EQ(SlotCount(), 0);
 }
 
+// Devices left to open later open at the first call that needs them, as
+// they would have at once: the first effect plays, the music device is
+// there, and a missing device still says so once; a sound that goes before
+// it was ever needed opens nothing.
+TEST_F(EffectSlots, DevicesLeftForLaterOpenAtTheirFirstUse)
+{
+    const struct {
+        const char* name;
+        void (*use)(ViewSound&);
+    } firstUses[] = {
+        {"an effect", [](ViewSound& s) { EXPECT_EQ(s.PlaySE(32, -1, 0), 0); }},
+        {"a track", [](ViewSound& s) { EXPECT_EQ(s.PlayCDTrack(3, true), 0); }},
+        {"the state asked", [](ViewSound& s) { EXPECT_TRUE(s.SoundReady()); }},
+        {"the open asked for", [](ViewSound& s) { s.OpenPending(); }},
+    };
+    for (const auto& c : firstUses) {
+        SCOPED_TRACE(c.name);
+        testaudio::FakeAudio later;
+        platform::SetAudio(&later);
+        {
+            uint32_t st = 0;
+            ViewSound s(option, st);
+            s.OpenLater(true);
+            EXPECT_EQ(later.opens, 0) << "opened before it was needed";
+            EXPECT_TRUE(later.musicDevices.empty());
+            c.use(s);
+            EXPECT_EQ(later.opens, 1);
+            EXPECT_EQ(later.musicDevices.size(), 1u) << "the music device opens with the effects";
+            s.OpenPending();
+            EXPECT_EQ(later.opens, 1) << "opened twice";
+        }
+        EXPECT_TRUE(later.effectDevices.empty());
+        EXPECT_TRUE(later.musicDevices.empty());
+    }
+    {
+        // Freeing and stopping need no device; a release and a close are
+        // carried out once the devices have opened.
+        testaudio::FakeAudio let;
+        platform::SetAudio(&let);
+        uint32_t st = 0;
+        ViewSound s(option, st);
+        s.OpenLater(true);
+        s.FreeAllSoundEffects();
+        EXPECT_EQ(s.StopCDAudio(0), 0);
+        s.ReleaseDirectSound();
+        s.CloseCDAudio();
+        EXPECT_EQ(let.opens, 0);
+        s.OpenPending();
+        EXPECT_EQ(let.opens, 1);
+        EXPECT_TRUE(let.effectDevices.empty());
+        EXPECT_TRUE(let.musicDevices.empty());
+        EXPECT_FALSE(s.SoundReady());
+        EXPECT_FALSE(s.CDOpen());
+        EXPECT_EQ(s.PlayCDTrack(3, true), 0) << "a track opens the music device again";
+        EXPECT_EQ(let.tracksPlayed, std::vector<int>{3});
+    }
+    {
+        testaudio::FakeAudio unused;
+        platform::SetAudio(&unused);
+        {
+            uint32_t st = 0;
+            ViewSound s(option, st);
+            s.OpenLater(true);
+        }
+        EXPECT_EQ(unused.opens, 0) << "opened only to be closed";
+    }
+    testaudio::FakeAudio none;
+    none.failEffects = true;
+    platform::SetAudio(&none);
+    {
+        uint32_t st = 0;
+        ViewSound s(option, st);
+        s.OpenLater(true);
+        EXPECT_TRUE(folder.dialogs.Boxes().empty());
+        EXPECT_EQ(s.PlaySE(3, 0, 0), -1);
+        EXPECT_EQ(s.PlaySE(3, 0, 0), -1);
+        ASSERT_EQ(folder.dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(folder.dialogs.Boxes()[0].text, "no sound device");
+    }
+    platform::SetAudio(&fake);
+}
+
 TEST(NoAudioDevice, EveryRequestIsSilentAndNothingFails)
 {
     // The null backend: what a machine without a sound device gets.

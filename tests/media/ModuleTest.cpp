@@ -112,8 +112,8 @@ TEST(ProgramModules, AMissingCutOrForeignSoundModuleLeavesTheGameSilent)
         ModuleFolder folder(c.name);
         c.put(folder);
         testing::internal::CaptureStderr();
-        {
-            auto audio = platform::CreateModuleAudioBackend();
+        for (bool loadNow : {true, false}) {
+            auto audio = platform::CreateModuleAudioBackend(loadNow);
             audio->SetWakeHook([] {});
             EXPECT_EQ(audio->OpenEffects(), 0u);
             int error = 0;
@@ -125,7 +125,12 @@ TEST(ProgramModules, AMissingCutOrForeignSoundModuleLeavesTheGameSilent)
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
+        EXPECT_NE(said.find("the game runs silent"), said.rfind("the game runs silent")) << "loaded now and on demand";
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        // Loaded on demand and never asked for: nothing is tried.
+        testing::internal::CaptureStderr();
+        platform::CreateModuleAudioBackend(false).reset();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
@@ -142,9 +147,12 @@ TEST(ProgramModules, TheBuiltModulesLoadFromTheProgramFolder)
         // Nothing else of the module is seen from outside.
         EXPECT_EQ(platform::ModuleExport(module, "_ZN8platform15IsPlayableFormatERKNS_10WaveFormatE", &why), nullptr);
     }
-    // The sound device through the module, on the dummy driver.
-    auto audio = platform::CreateModuleAudioBackend();
-    const uint32_t effects = audio->OpenEffects();
-    EXPECT_NE(effects, 0u);
-    audio->CloseEffects(effects);
+    // The sound device through the module, on the dummy driver, loaded at
+    // once and on demand.
+    for (bool loadNow : {true, false}) {
+        auto audio = platform::CreateModuleAudioBackend(loadNow);
+        const uint32_t effects = audio->OpenEffects();
+        EXPECT_NE(effects, 0u) << loadNow;
+        audio->CloseEffects(effects);
+    }
 }

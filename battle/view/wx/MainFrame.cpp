@@ -235,6 +235,15 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         if (startup) startup();
         if (m_window) m_window->StartPainting();
         if (!IsShown()) Show();
+        // The sound devices, and with them the sound module, open once the
+        // map has been painted: the first frame does not wait for them.
+        auto asked = std::make_shared<bool>(false);
+        m_canvas->Bind(wxEVT_PAINT, [this, asked](wxPaintEvent& e) {
+            e.Skip();
+            if (*asked) return;
+            *asked = true;
+            CallAfter([this] { m_view->Sound().OpenPending(); });
+        });
     });
     view.SetFullScreenSource([] {
         const wxRect area = wxDisplay(0u).GetClientArea();
