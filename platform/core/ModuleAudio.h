@@ -2,9 +2,10 @@
 // The programs' sound device: the sound module (libZRVSound.so, the device
 // on SDL2_mixer with the libraries it brings) is loaded on a thread of its
 // own from the moment the backend is made, so the program's start goes on
-// meanwhile; the first call that needs the device waits for it. Without the
-// module every call answers as the null backend does (no device: the game
-// takes its no-sound paths), and the reason is said once on stderr.
+// meanwhile, or else on demand; the first call that needs the device waits
+// for it. Without the module every call answers as the null backend does (no
+// device: the game takes its no-sound paths), and the reason is said once on
+// stderr.
 
 #include <memory>
 
