@@ -34,6 +34,8 @@ protected:
         doc->SetView(view.get());
         view->SetClientSize(560, 420);
         view->OnInitialUpdate();
+        // The sound devices, opened as the frame opens them after its first paint.
+        view->Sound().OpenPending();
         frame = std::make_unique<BarFrame>(*view);
         view->SetFrameSink(frame.get());
         view->SetStatusStrip(&strip);

@@ -128,6 +128,8 @@ void ViewTest::SetUp()
     doc->SetView(view.get());
     view->SetClientSize(560, 420);
     view->OnInitialUpdate();
+    // The sound devices, opened as the frame opens them after its first paint.
+    view->Sound().OpenPending();
     pics = std::make_unique<StagePictures>();
 }
 
