@@ -824,6 +824,8 @@ std::string CMainFrame::StateReport() const
     }
     const PointI scroll = v.GetScrollPosition();
     out << "scroll " << scroll.x << " " << scroll.y << "\n";
+    out << "scrollmax " << m_canvas->GetScrollRange(wxHORIZONTAL) - m_canvas->GetScrollThumb(wxHORIZONTAL) << " "
+        << m_canvas->GetScrollRange(wxVERTICAL) - m_canvas->GetScrollThumb(wxVERTICAL) << "\n";
     out << "disp " << v.m_dwDispOption << "\n";
     // The overview window: its outer rectangle, then its client's.
     for (const wxWindow* w : GetChildren()) {

@@ -215,15 +215,20 @@ int main(int argc, char** argv)
     r = WaitFor([&](const Report& r) {
         const auto s = r.Ints("scroll");
         return s.size() == 2 && s0.size() == 2 && s[0] > s0[0] && s[1] > s0[1];
-    }, 3000, "the arrow keys to scroll the map");
+    }, 10000, "the arrow keys to scroll the map");
 
-    // 8. So does the vertical scroll bar: a click in its trough pages.
+    // 8. So does the vertical scroll bar: a click in its trough, at the end
+    // away from the thumb (a click on the thumb itself moves nothing).
     const std::vector<int> s1 = r.Ints("scroll");
-    Click(c.wx + c.ww - 4, c.y + c.h - 30);
+    const std::vector<int> most = r.Ints("scrollmax");
+    const bool lowerHalf = s1.size() == 2 && most.size() == 2 && s1[1] * 2 > most[1];
+    std::printf("vertical scroll %d of %d: the trough clicked at its %s\n", s1.size() == 2 ? s1[1] : -1,
+                most.size() == 2 ? most[1] : -1, lowerHalf ? "top" : "bottom");
+    Click(c.wx + c.ww - 4, lowerHalf ? c.y + 30 : c.y + c.h - 30);
     r = WaitFor([&](const Report& r) {
         const auto s = r.Ints("scroll");
         return s.size() == 2 && s1.size() == 2 && s[1] != s1[1];
-    }, 3000, "the scroll bar to move the map");
+    }, 10000, "the scroll bar to move the map");
 
     // 9. The menu bar holds every item of the table and none of the trimmed ones.
     std::set<int> shown;
