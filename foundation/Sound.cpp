@@ -47,7 +47,13 @@ void ViewSound::OpenPending()
 
 void ViewSound::InitDirectSound(bool showError)
 {
-    OpenPending();
+    // The open left for later is this one, unless the effects were let go
+    // meanwhile: then they open again after it.
+    if (m_pending) {
+        const bool released = m_pendingRelease;
+        OpenPending();
+        if (!released) return;
+    }
     // A second init without a release would strand the first device.
     ReleaseDirectSound();
     m_bSoundReady = 1;
@@ -166,7 +172,13 @@ const CDSBuffer* ViewSound::EffectSlot(int slot) const
 
 void ViewSound::OpenCDAudio(bool showError)
 {
-    OpenPending();
+    // As for the effects: a second open would strand the device the open
+    // left for later opens.
+    if (m_pending) {
+        const bool closed = m_pendingClose;
+        OpenPending();
+        if (!closed) return;
+    }
     uint32_t r = OpenCDDevice();
     int error = static_cast<int>(r & 0xFFFFu);
     if (error == 0) {

@@ -201,6 +201,8 @@ TEST_F(EffectSlots, DevicesLeftForLaterOpenAtTheirFirstUse)
         {"a track", [](ViewSound& s) { EXPECT_EQ(s.PlayCDTrack(3, true), 0); }},
         {"the state asked", [](ViewSound& s) { EXPECT_TRUE(s.SoundReady()); }},
         {"the open asked for", [](ViewSound& s) { s.OpenPending(); }},
+        {"the effects opened", [](ViewSound& s) { s.InitDirectSound(true); }},
+        {"the music opened", [](ViewSound& s) { s.OpenCDAudio(true); }},
     };
     for (const auto& c : firstUses) {
         SCOPED_TRACE(c.name);
