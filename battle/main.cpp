@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuMoves.h"
@@ -38,7 +40,9 @@
 #include "foundation/RecentFiles.h"
 #include "platform/core/ModuleAudio.h"
 #include "platform/core/Paths.h"
+#include "platform/core/StartHeap.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/Font8.h"
 #include "platform/wx/App.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
@@ -114,8 +118,18 @@ void MarkFirstFrame(wxWindow& canvas)
 
 class GameApp : public platform::App {
 public:
+    // The data library, the computer player and the font configuration are
+    // made on a thread of their own while the toolkit starts; OnInit waits
+    // for the first two. The same thread then has the kernel supply the
+    // start-up heap (platform/core/StartHeap.h) once the toolkit stands,
+    // whose own start it would otherwise slow.
+    GameApp()
+    {
+        m_ahead = std::thread([this] { MakeAhead(); });
+    }
     bool OnInit() override
     {
+        LetAheadSupplyHeap();
         if (!platform::App::OnInit()) return false;
         // Every table and message comes from the data library, so it is loaded
         // before anything else; without it the program says so in its own
@@ -165,7 +179,8 @@ public:
         m_doc->SetRecentFiles(m_recent.get());
         m_core.AttachDocument(*m_doc);
         // Computer-run countries play their phases step by step.
-        m_doc->SetCpuTurnStep(&m_cpu);
+        m_cpu = m_cpuAhead.get_future().get();
+        m_doc->SetCpuTurnStep(m_cpu.get());
 
         // The map view takes the start command once the window stands.
         m_frame = zrv::CreateBattleFrame(*m_doc, [this] { TakeStartCommand(); });
@@ -173,7 +188,7 @@ public:
         // view's order operations.
         m_cpuOrders = std::make_unique<zrv::ViewCpuOrders>(m_frame->View());
         m_executor = std::make_unique<zrv::CpuActionExecutor>(*m_doc, *m_cpuOrders);
-        zrv::ConnectCpuOrders(*m_executor, *m_doc, m_cpu.State());
+        zrv::ConnectCpuOrders(*m_executor, *m_doc, m_cpu->State());
         m_doc->SetOrderExecutor(m_executor.get());
         m_dialogs.SetParent(m_frame);
         m_dialogs.SetGame(m_doc.get(), &m_frame->View());
@@ -222,6 +237,8 @@ public:
 
     ~GameApp() override
     {
+        LetAheadSupplyHeap();
+        if (m_ahead.joinable()) m_ahead.join();
         if (m_audio) platform::SetAudio(nullptr);
     }
 
@@ -239,6 +256,29 @@ public:
     }
 
 private:
+    void MakeAhead()
+    {
+        zrv::OpenProgramDataLibraryAhead();
+        m_cpuAhead.set_value(std::make_unique<zrv::CpuPlayer>(zrv::CpuUnitRoutines()));
+        platform::PrepareFonts();
+        m_heapGo.get_future().wait();
+        platform::SupplyStartHeap(kAheadHeapBytes);
+    }
+
+    void LetAheadSupplyHeap()
+    {
+        if (m_heapGoSet) return;
+        m_heapGoSet = true;
+        m_heapGo.set_value();
+    }
+
+    // About what the window's making takes of the heap before its first frame.
+    static constexpr size_t kAheadHeapBytes = size_t(16) << 20;
+    std::promise<std::unique_ptr<zrv::CpuPlayer>> m_cpuAhead;
+    std::promise<void> m_heapGo;
+    bool m_heapGoSet = false;
+    std::thread m_ahead;
+
     void TakeStartCommand()
     {
         int command = m_doc->ReadStartupCommand();
@@ -279,7 +319,7 @@ private:
     // Outlives the document that adds to it.
     std::unique_ptr<zrv::RecentFileList> m_recent;
     // The computer player outlives the document that points to it.
-    zrv::CpuPlayer m_cpu{zrv::CpuUnitRoutines()};
+    std::unique_ptr<zrv::CpuPlayer> m_cpu;
     std::unique_ptr<zrv::ViewCpuOrders> m_cpuOrders;
     std::unique_ptr<zrv::CpuActionExecutor> m_executor;
     std::unique_ptr<platform::WxMovies> m_movies;

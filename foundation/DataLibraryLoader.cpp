@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -279,8 +281,51 @@ bool DataLibraryModule::Open(const std::string& nativePath, std::string* error)
     return true;
 }
 
+namespace {
+
+// An open of the program's library started ahead on another thread.
+struct AheadOpen {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool started = false;
+    bool done = false;
+};
+
+AheadOpen& Ahead()
+{
+    static AheadOpen ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void OpenProgramDataLibraryAhead()
+{
+    AheadOpen& ahead = Ahead();
+    {
+        std::lock_guard<std::mutex> hold(ahead.lock);
+        if (ahead.started) return;
+        ahead.started = true;
+    }
+    // A failure is left for LoadProgramDataLibrary, whose second try gives
+    // the reason to its caller.
+    ProgramModule().Open(platform::ProgramFolderNative() + kDataLibraryFile, nullptr);
+    {
+        std::lock_guard<std::mutex> hold(ahead.lock);
+        ahead.done = true;
+    }
+    ahead.finished.notify_all();
+}
+
 bool LoadProgramDataLibrary(std::string* error)
 {
+    {
+        AheadOpen& ahead = Ahead();
+        std::unique_lock<std::mutex> hold(ahead.lock);
+        // An open ahead that has not begun never will: this one claims it.
+        if (!ahead.started) ahead.started = ahead.done = true;
+        ahead.finished.wait(hold, [&] { return ahead.done; });
+    }
     DataLibraryModule& module = ProgramModule();
     if (!module.IsOpen() && !module.Open(platform::ProgramFolderNative() + kDataLibraryFile, error))
         return false;

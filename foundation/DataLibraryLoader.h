@@ -56,4 +56,10 @@ bool CheckLibraryLimits(const DataLibrary& lib, std::string* error = nullptr);
 // library's messages are what is missing.
 bool LoadProgramDataLibrary(std::string* error = nullptr);
 
+// Opens the program folder's library on the calling thread, ahead of
+// LoadProgramDataLibrary, which waits for it to finish and installs what it
+// opened (or tries again and reports why it cannot). For a thread of the
+// start-up that runs while the toolkit starts; only the first call opens.
+void OpenProgramDataLibraryAhead();
+
 }  // namespace zrv

@@ -115,6 +115,14 @@ std::string FontFamilyFor(std::string_view faceSjis)
     return SjisToUtf8(faceSjis);
 }
 
+void PrepareFonts()
+{
+    Library();
+    std::string path;
+    int index = 0;
+    ResolveFile(kAliases[0].family, path, index);
+}
+
 std::u32string SjisToCodePoints(std::string_view sjis)
 {
     std::u32string out;

@@ -24,6 +24,11 @@ namespace platform {
 // fixed-pitch gothic face.
 std::string FontFamilyFor(std::string_view faceSjis);
 
+// Reads the font configuration and looks up the fixed-pitch gothic face, so
+// that the first Font::Create (and the toolkit's first text) finds them
+// ready. Safe on any thread; for a thread of the start-up.
+void PrepareFonts();
+
 class Font {
 public:
     ~Font();

@@ -1,5 +1,6 @@
 #include "platform/wx/App.h"
 
+#include "platform/core/StartHeap.h"
 #include "platform/wx/CloseSignals.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/ModalDialogs.h"
@@ -42,6 +43,11 @@ bool App::Unattended()
 {
     const char* log = std::getenv("VELMORATH_LOG_STDERR");
     return ExitAfterFirstIdle() || (log != nullptr && std::strcmp(log, "1") == 0);
+}
+
+App::App()
+{
+    PrepareStartHeap();
 }
 
 bool App::OnInit()

@@ -17,6 +17,9 @@ public:
     // Called once per idle event; returns true while it wants more idle time.
     using IdleHook = std::function<bool()>;
 
+    // Prepares the start-up heap (platform/core/StartHeap.h) before the
+    // toolkit starts.
+    App();
     bool OnInit() override;
     // Writes the settings while the toolkit still stands; the programs'
     // own OnExit ends with this one.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,26 @@ TEST(DataLibraryLoader, ProgramFolderLibraryIsInstalled)
     EXPECT_GE(zrv::Lib().ErrorMessage.size(), 157u);
     // The tables are the library's own, read in place.
     EXPECT_EQ(zrv::Lib().ArmsData.data(), ShippedLibrary().Tables().ArmsData.data());
+    zrv::SetLib(nullptr);
+}
+
+// The battle program opens the library on a thread of its start-up while the
+// toolkit starts; the load on the main thread waits for that open and
+// installs its tables, whichever of the two comes first.
+TEST(DataLibraryLoader, AnOpenAheadIsWhatTheLoadInstalls)
+{
+    zrv::SetLib(nullptr);
+    platform::SetProgramFolder(StageDir());
+    std::thread ahead([] { zrv::OpenProgramDataLibraryAhead(); });
+    std::string why;
+    const bool loaded = zrv::LoadProgramDataLibrary(&why);
+    ahead.join();
+    ASSERT_TRUE(loaded) << why;
+    EXPECT_EQ(zrv::Lib().ArmsData.data(), ShippedLibrary().Tables().ArmsData.data());
+    // A later open ahead finds the library claimed and leaves it as it is.
+    zrv::OpenProgramDataLibraryAhead();
+    ASSERT_TRUE(zrv::LoadProgramDataLibrary(&why)) << why;
+    EXPECT_EQ(zrv::Lib().g_nMaxUnit, static_cast<int>(zrv::Lib().ArmsData.size()));
     zrv::SetLib(nullptr);
 }
 

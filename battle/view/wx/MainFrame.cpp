@@ -235,14 +235,18 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         if (startup) startup();
         if (m_window) m_window->StartPainting();
         if (!IsShown()) Show();
-        // The sound devices, and with them the sound module, open once the
-        // map has been painted: the first frame does not wait for them.
+        // The window's icon and the sound devices, and with them the sound
+        // module, come once the map has been painted: the first frame does
+        // not wait for them.
         auto asked = std::make_shared<bool>(false);
         m_canvas->Bind(wxEVT_PAINT, [this, asked](wxPaintEvent& e) {
             e.Skip();
             if (*asked) return;
             *asked = true;
-            CallAfter([this] { m_view->Sound().OpenPending(); });
+            CallAfter([this] {
+                SetProgramIcon();
+                m_view->Sound().OpenPending();
+            });
         });
     });
     view.SetFullScreenSource([] {
@@ -312,13 +316,6 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
     BuildMenuBar();
     BuildToolBar();
     BuildStatusBar();
-    const RgbQuad* table = view.GetPalette() != nullptr ? view.GetPalette()->GetColorTable() : nullptr;
-    const std::vector<wxBitmap> icon = LoadStrip(ProgramIconPictureName(), 32, 1, table);
-    if (icon[0].IsOk()) {
-        wxIcon i;
-        i.CopyFromBitmap(icon[0]);
-        SetIcon(i);
-    }
     LayoutPanes();
     view.UpdateWindowTitle();
     m_canvas->SetFocus();
@@ -662,6 +659,17 @@ void CMainFrame::OnAppAbout()
 }
 
 // --- command bars ------------------------------------------------------------------------
+
+void CMainFrame::SetProgramIcon()
+{
+    const RgbQuad* table = m_view->GetPalette() != nullptr ? m_view->GetPalette()->GetColorTable() : nullptr;
+    const std::vector<wxBitmap> icon = LoadStrip(ProgramIconPictureName(), 32, 1, table);
+    if (icon[0].IsOk()) {
+        wxIcon i;
+        i.CopyFromBitmap(icon[0]);
+        SetIcon(i);
+    }
+}
 
 CommandBar* CMainFrame::FindBar(int controlId)
 {

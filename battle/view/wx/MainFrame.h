@@ -64,6 +64,8 @@ private:
     void RefreshRecentFileMenu();
     void BuildToolBar();
     void BuildStatusBar();
+    // The window's icon, from the program's icon picture in the view's colours.
+    void SetProgramIcon();
     void BuildCommandBars();
     void RegisterFrameCommands();
     void BindMouseAndKeys();
