@@ -118,11 +118,11 @@ void MarkFirstFrame(wxWindow& canvas)
 
 class GameApp : public platform::App {
 public:
-    // The data library, the computer player and the font configuration are
-    // made on a thread of their own while the toolkit starts; OnInit waits
-    // for the first two. The same thread then has the kernel supply the
-    // start-up heap (platform/core/StartHeap.h) once the toolkit stands,
-    // whose own start it would otherwise slow.
+    // The data library and the computer player are made on a thread of
+    // their own while the toolkit starts; OnInit waits for them. Once the
+    // toolkit stands, the same thread reads the font configuration and has
+    // the kernel supply the start-up heap (platform/core/StartHeap.h) while
+    // the window is being made.
     GameApp()
     {
         m_ahead = std::thread([this] { MakeAhead(); });
@@ -260,8 +260,9 @@ private:
     {
         zrv::OpenProgramDataLibraryAhead();
         m_cpuAhead.set_value(std::make_unique<zrv::CpuPlayer>(zrv::CpuUnitRoutines()));
-        platform::PrepareFonts();
+        // What follows would slow the toolkit's own start.
         m_heapGo.get_future().wait();
+        platform::PrepareFonts();
         platform::SupplyStartHeap(kAheadHeapBytes);
     }
 
