@@ -22,7 +22,14 @@ for f in "$stage/ZRVGame" "$peer" "$empty"; do
   [ -x "$f" ] || { echo "missing $f (build the programs, the tests and the benchmarks)"; exit 2; }
 done
 dir=$(mktemp -d /tmp/velmorath-startup-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
+watchdog=""
+stop_watchdog() {
+  [ -n "$watchdog" ] || return 0
+  pkill -P "$watchdog" 2>/dev/null
+  kill "$watchdog" 2>/dev/null
+  watchdog=""
+}
+trap 'stop_watchdog; rm -rf "$dir"' EXIT
 mkdir -m 700 "$dir/run"
 cp "$peer" "$dir/startup_peer" && cp "$peer" "$dir/ZRVMenu" || exit 2
 cp "$stage/ZRVGame" "$stage"/lib*.so "$dir/" || exit 2
@@ -54,6 +61,13 @@ battle_pid() {
   return 1
 }
 
+# A battle program that never paints would keep its pipe open and the run
+# waiting: the watchdog, started before the first round so that no process
+# starts while one is timed, ends what runs from the folder once the run has
+# taken a minute and ten seconds a round, and that round fails.
+( sleep $((60 + 10 * rounds)) && pkill -TERM -f "^$dir/" ) >/dev/null 2>&1 &
+watchdog=$!
+
 empty_ms=""
 battle_ms=""
 menu_ms=""
@@ -65,10 +79,22 @@ while [ $r -lt "$rounds" ]; do
   t1=$(stamp "$dir/empty.txt" "first frame") || { cat "$dir/empty.txt"; echo "the empty window never painted"; exit 1; }
   empty_ms="$empty_ms $(( (t1 - t0) / 1000 ))"
 
-  rm -f "$dir/battle.txt"
+  rm -f "$dir/battle.txt" "$dir/battle.fifo"
+  mkfifo "$dir/battle.fifo" || exit 2
   t0=$(now)
-  "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/battle.txt" 2>&1 &
+  "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/battle.fifo" 2>&1 &
   launcher=$!
+  # The lines are read as they come, with no process started meanwhile: a
+  # poll that starts a reader every few milliseconds slows every start on
+  # the machine, and the empty window is timed without one.
+  exec 3<"$dir/battle.fifo"
+  while IFS= read -r line <&3; do
+    printf '%s\n' "$line" >>"$dir/battle.txt"
+    case $line in *"ZRVGame: first frame"*) break ;; esac
+  done
+  cat <&3 >>"$dir/battle.txt" &
+  drain=$!
+  exec 3<&-
   t1=$(stamp "$dir/battle.txt" "ZRVGame: first frame") || { cat "$dir/battle.txt"; cat "$dir/run/launch.result" 2>/dev/null; echo "the battle program never painted (round $r)"; exit 1; }
   th=$(stamp "$dir/battle.txt" "startup_peer: hand-over") || { cat "$dir/battle.txt"; echo "no hand-over time"; exit 1; }
   battle_ms="$battle_ms $(( (t1 - th) / 1000 ))"
@@ -81,7 +107,9 @@ while [ $r -lt "$rounds" ]; do
     while [ -d "/proc/$pid" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done
   fi
   wait "$launcher"
+  wait "$drain"
 done
+stop_watchdog
 
 median() { printf '%s\n' $1 | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 em=$(median "$empty_ms")
