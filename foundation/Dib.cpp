@@ -30,10 +30,14 @@ void Box(const char* format, std::string_view path)
     Box(platform::FormatText(format, {platform::ShownPath(path)}));
 }
 
+uint32_t ReadU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 uint32_t ReadU32(const std::vector<uint8_t>& data, size_t at)
 {
-    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-           uint32_t(data[at + 3]) << 24;
+    return ReadU32(data.data() + at);
 }
 
 // The header of a .PXS file, checked against the file's size: the pixel
@@ -53,11 +57,6 @@ struct PxsFile {
 };
 
 enum class PxsResult { Ok, Open, Size };
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 PxsResult OpenPxs(std::string_view path, PxsFile& f)
 {
@@ -79,12 +78,9 @@ PxsResult OpenPxs(std::string_view path, PxsFile& f)
 // false when the file is no longer there or has become shorter meanwhile.
 bool ReadPxsPixels(std::string_view path, uint64_t skip, uint8_t* bits, size_t size)
 {
-    uint8_t head[8];
-    std::vector<uint8_t> skipped(static_cast<size_t>(skip));
-    const std::span<uint8_t> parts[] = {std::span<uint8_t>(head), std::span<uint8_t>(skipped),
-                                        std::span<uint8_t>(bits, size)};
+    const std::span<uint8_t> parts[] = {std::span<uint8_t>(bits, size)};
     size_t got = 0;
-    return platform::ReadFileStart(path, parts, got) && got == sizeof head + skipped.size() + size;
+    return platform::ReadFileFrom(path, 8 + skip, parts, got) && got == size;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -297,13 +298,20 @@ bool ReadWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out)
     return ok;
 }
 
-bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>> into, size_t& got, uint64_t* size)
+namespace {
+
+bool ReadFileParts(std::string_view sjisPath, uint64_t offset, std::span<const std::span<uint8_t>> into, size_t& got,
+                   uint64_t* size)
 {
     struct stat st;
     const int fd = OpenRegularFile(sjisPath, st);
     if (fd < 0) return false;
     if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
     got = 0;
+    if (offset > uint64_t(std::numeric_limits<off_t>::max()) || lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        close(fd);
+        return false;
+    }
     for (std::span<uint8_t> buf : into) {
         const ssize_t n = ReadFull(fd, buf.data(), buf.size());
         if (n < 0) {
@@ -315,6 +323,18 @@ bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>
     }
     close(fd);
     return true;
+}
+
+}  // namespace
+
+bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>> into, size_t& got, uint64_t* size)
+{
+    return ReadFileParts(sjisPath, 0, into, got, size);
+}
+
+bool ReadFileFrom(std::string_view sjisPath, uint64_t offset, std::span<const std::span<uint8_t>> into, size_t& got)
+{
+    return ReadFileParts(sjisPath, offset, into, got, nullptr);
 }
 
 namespace {

@@ -58,6 +58,8 @@ bool ReadWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);
 // or is not a regular file.
 bool ReadFileStart(std::string_view sjisPath, std::span<const std::span<uint8_t>> into, size_t& got,
                    uint64_t* size = nullptr);
+// The same from byte offset of the file on.
+bool ReadFileFrom(std::string_view sjisPath, uint64_t offset, std::span<const std::span<uint8_t>> into, size_t& got);
 // Writes a temporary file in the same folder, checks every write and renames it
 // over the target, so a failure leaves the old file as it was.
 bool WriteFileAtomic(std::string_view sjisPath, std::span<const uint8_t> data);

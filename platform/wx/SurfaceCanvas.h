@@ -58,8 +58,9 @@ private:
     struct FreePixels {
         void operator()(uint32_t* p) const { std::free(p); }
     };
-    // From calloc: a large block comes as untouched zero pages, so growing
-    // the window costs only the rows kept, not a clearing of the whole.
+    // From calloc: a block the allocator maps apart comes as untouched zero
+    // pages, so growing the window then costs only the rows kept, not a
+    // clearing of the whole.
     std::unique_ptr<uint32_t[], FreePixels> m_pixels;
     int m_w = 0, m_h = 0;
     // The drawing surface's view of m_pixels (a cairo image surface).
