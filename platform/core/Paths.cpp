@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -343,35 +344,49 @@ constexpr const char kTempPrefix[] = ".velmorath-";
 
 // When this process started, in the real-time clock's terms (to the
 // scheduler's tick), from its start in ticks after boot.
+struct timespec ReadProcessStartTime()
+{
+    struct timespec t{};
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return t;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // The name in parentheses may hold spaces: count fields after its end.
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long ticks = 0;
+    for (int field = 3; p && field <= 22; ++field) {
+        p = std::strchr(p + 1, ' ');
+        if (p && field == 22) ticks = std::strtoull(p + 1, nullptr, 10);
+    }
+    const long hz = sysconf(_SC_CLK_TCK);
+    struct timespec now{}, boot{};
+    if (ticks == 0 || hz <= 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return t;
+    const long double sinceStart = (long double)(boot.tv_sec) + boot.tv_nsec / 1e9L - (long double)ticks / hz;
+    const long double at = (long double)(now.tv_sec) + now.tv_nsec / 1e9L - sinceStart;
+    t.tv_sec = static_cast<time_t>(at);
+    t.tv_nsec = static_cast<long>((at - (long double)t.tv_sec) * 1e9L);
+    return t;
+}
+
+// Read once per process: a forked child inherits the parent's memory but
+// started later, and a save of the parent killed before the child began is
+// one the child must be able to remove. The time is kept in one word beside
+// the process it belongs to, with no lock a fork could leave held.
 struct timespec ProcessStartTime()
 {
-    static const struct timespec start = [] {
-        struct timespec t{};
-        std::FILE* f = std::fopen("/proc/self/stat", "r");
-        if (!f) return t;
-        char buf[1024];
-        size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-        std::fclose(f);
-        buf[n] = '\0';
-        // The name in parentheses may hold spaces: count fields after its end.
-        const char* p = std::strrchr(buf, ')');
-        unsigned long long ticks = 0;
-        for (int field = 3; p && field <= 22; ++field) {
-            p = std::strchr(p + 1, ' ');
-            if (p && field == 22) ticks = std::strtoull(p + 1, nullptr, 10);
-        }
-        const long hz = sysconf(_SC_CLK_TCK);
-        struct timespec now{}, boot{};
-        if (ticks == 0 || hz <= 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 ||
-            clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
-            return t;
-        const long double sinceStart = (long double)(boot.tv_sec) + boot.tv_nsec / 1e9L - (long double)ticks / hz;
-        const long double at = (long double)(now.tv_sec) + now.tv_nsec / 1e9L - sinceStart;
-        t.tv_sec = static_cast<time_t>(at);
-        t.tv_nsec = static_cast<long>((at - (long double)t.tv_sec) * 1e9L);
-        return t;
-    }();
-    return start;
+    static std::atomic<pid_t> cachedFor{0};
+    static std::atomic<long long> cachedNs{0};
+    const pid_t self = getpid();
+    if (cachedFor.load(std::memory_order_acquire) != self) {
+        const struct timespec t = ReadProcessStartTime();
+        cachedNs.store((long long)t.tv_sec * 1000000000LL + t.tv_nsec, std::memory_order_relaxed);
+        cachedFor.store(self, std::memory_order_release);
+    }
+    const long long ns = cachedNs.load(std::memory_order_relaxed);
+    return {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
 }
 
 // A save killed half way leaves its temporary file. Ours (name and owner)

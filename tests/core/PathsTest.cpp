@@ -118,6 +118,11 @@ std::vector<std::string> Temporaries(const fs::path& dir)
 TEST_F(PathsTest, ASaveKilledHalfWayLeavesATemporaryThatTheNextProgramsSaveRemoves)
 {
     const fs::path data = root / "Data";
+    // This process has saved before the others fork from it: they started
+    // later, and each must judge the temporaries by its own start.
+    const uint8_t first = 0;
+    ASSERT_TRUE(platform::WriteFileAtomic(platform::DataPath("first.DG2"), {&first, 1}));
+    ::usleep(50000);
     // A save killed while it writes: retried until the kill lands inside one.
     for (int attempt = 0; attempt < 20 && Temporaries(data).empty(); ++attempt) {
         pid_t child = fork();
