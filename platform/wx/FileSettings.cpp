@@ -28,10 +28,11 @@ wxString Entry(std::string_view section, std::string_view key)
 }
 
 // Takes the toolkit's messages for as long as it lives, so none opens a box
-// of its own; they go to stderr and are counted.
+// of its own; they are counted, and go to stderr when told to.
 class QuietLog : public wxLog {
 public:
-    QuietLog() : m_old(wxLog::SetActiveTarget(this)) {}
+    enum class Echo { ToStderr, Nowhere };
+    explicit QuietLog(Echo echo) : m_old(wxLog::SetActiveTarget(this)), m_echo(echo) {}
     ~QuietLog() override { wxLog::SetActiveTarget(m_old); }
     bool Failed() const { return m_failed; }
 
@@ -39,11 +40,13 @@ protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
     {
         if (level <= wxLOG_Warning) m_failed = true;
-        std::fprintf(stderr, "settings: %s\n", static_cast<const char*>(msg.utf8_str()));
+        if (m_echo == Echo::ToStderr)
+            std::fprintf(stderr, "settings: %s\n", static_cast<const char*>(msg.utf8_str()));
     }
 
 private:
     wxLog* m_old;
+    Echo m_echo;
     bool m_failed = false;
 };
 
@@ -83,7 +86,7 @@ void FileSettingsStore::Load()
     if (!damaged) {
         // Read the file when there is one; wxFileConfig alone would also look
         // in a global file and expand environment variables in values.
-        QuietLog log;
+        QuietLog log(QuietLog::Echo::ToStderr);
         m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_path),
                                                   wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
         damaged = log.Failed();
@@ -97,7 +100,7 @@ void FileSettingsStore::Load()
         } else {
             std::fprintf(stderr, "settings: cannot set %s aside: %s\n", m_path.c_str(), std::strerror(errno));
         }
-        QuietLog log;
+        QuietLog log(QuietLog::Echo::ToStderr);
         if (!m_setAside.empty()) {
             m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_path),
                                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
@@ -157,7 +160,10 @@ bool FileSettingsStore::Flush()
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
     // wxFileConfig writes a temporary file beside the target and renames it.
-    QuietLog log;
+    // Its own words on a failure (several lines a write, and a write comes
+    // from every window that keeps its place) say less than the one line
+    // the program's exit gives, so they are kept from stderr.
+    QuietLog log(QuietLog::Echo::Nowhere);
     return m_config->Flush() && !log.Failed();
 }
 

@@ -112,6 +112,43 @@ TEST_F(FileSettingsTest, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
     EXPECT_EQ(third.SetAsidePath(), path + ".damaged2");
 }
 
+// A write that cannot be made fails quietly: the program's exit says so in
+// one line of its own, whichever window's write failed first.
+TEST_F(FileSettingsTest, AFailedWriteLeavesTheFileAndSaysNothingItself)
+{
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::string blocker;  // a plain file written at the folder's place ("" for none)
+    };
+    const Case cases[] = {
+        {"a plain file where the folder goes", path, "not a folder"},
+        {"a folder name too long to make", dir / std::string(300, 'Q') / "Velmorath.conf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!c.blocker.empty()) std::ofstream(c.file.parent_path()) << c.blocker;
+        testing::internal::CaptureStderr();
+        bool flushed = true;
+        {
+            platform::FileSettingsStore s(c.file.string());
+            s.WriteInt("Settings", "ViewFlags", 7);
+            flushed = s.Flush();
+            s.WriteInt("Settings", "ViewFlags", 8);  // written again as the store goes
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(flushed);
+        EXPECT_EQ(said, "");
+        if (!c.blocker.empty()) {
+            std::stringstream kept;
+            kept << std::ifstream(c.file.parent_path()).rdbuf();
+            EXPECT_EQ(kept.str(), c.blocker) << "left as it was";
+        }
+    }
+}
+
 TEST_F(FileSettingsTest, DefaultPathFollowsTheConfigFolder)
 {
     const char* old = std::getenv("XDG_CONFIG_HOME");

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Settings that cannot be written: each program still ends normally after its
-# first idle pass and says so in one line. The settings folder cannot be made
-# (a plain file stands where it would go); for a user other than root also a
-# read-only folder whose settings file must stay as it was.
+# first idle pass and says so in one line, with no other line about it. The
+# settings folder cannot be made (a plain file stands where it would go); for
+# a user other than root also a read-only folder whose settings file must stay
+# as it was.
 # Usage: unwritable_settings.sh ZRVMENU ZRVGAME STARTUP_PEER
 set -u
 menu=$1
@@ -30,6 +31,15 @@ check() {
   if [ "$lines" -ne 1 ]; then
     cat "$dir/$name.txt"
     echo "$name: $lines lines say that the settings were not written"
+    fail=1
+    return
+  fi
+  # Only that line: none of the toolkit's own about the same write.
+  others=$(grep -v 'settings could not be written' "$dir/$name.txt" |
+    grep -c -i -e '^settings:' -e 'temporary file' -e 'configuration file')
+  if [ "$others" -ne 0 ]; then
+    cat "$dir/$name.txt"
+    echo "$name: $others more lines about the settings"
     fail=1
     return
   fi
