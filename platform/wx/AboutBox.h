@@ -3,6 +3,7 @@
 // Each program gives its own control ids for the two lines.
 
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 
 namespace platform {
 
@@ -11,5 +12,9 @@ public:
     // title and version are UTF-8.
     AboutBox(wxWindow* parent, int titleId, const char* title, int versionId, const char* version);
 };
+
+// How wide a window must be for the window manager to show its whole
+// caption in its title bar.
+int CaptionBarWidth(const wxTopLevelWindow& window);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "platform/core/Text.h"
 
 namespace zrv {
@@ -114,11 +116,34 @@ CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::
         if (IsButtonId(e.GetId()) && m_hooks.state) e.Enable(m_hooks.state(e.GetId()).enabled);
     });
     Bind(wxEVT_CLOSE_WINDOW, &CommandBar::OnClose, this);
-    SetSizer(grid);
-    // Exactly the buttons, two a row: the bar never grows. The toolkit's
-    // default size of a new window would otherwise stay.
+    // A caption wider than the buttons widens the bar: they stay in its middle.
+    auto* centre = new wxBoxSizer(wxHORIZONTAL);
+    centre->AddStretchSpacer();
+    centre->Add(grid);
+    centre->AddStretchSpacer();
+    SetSizer(centre);
+    // Exactly the buttons, two a row, unless the caption needs more: the bar
+    // never grows otherwise. The toolkit's default size of a new window would
+    // otherwise stay.
     m_client = BarClientSize(spec);
+    m_client.x = std::max(m_client.x, CaptionClientWidth());
     SetClientSize(m_client);
+}
+
+// The toolkit paints a bar's caption itself, in its small face, two frame
+// edges in from the left, and its close box, as wide as the caption band is
+// tall, an edge in from the right. The client is made wide enough for the
+// whole caption with as much room before the close box as before the text.
+int CommandBar::CaptionClientWidth() const
+{
+    const wxSize outer = GetSize(), client = GetClientSize();
+    const int edge = (outer.x - client.x) / 2;
+    const int band = outer.y - client.y - 2 * edge;
+    int text = 0;
+    GetTextExtent(GetTitle(), &text, nullptr, nullptr, nullptr, wxSMALL_FONT);
+    const int inset = 2 * edge;
+    const int outerWidth = inset + text + inset + band + edge;
+    return outerWidth - (outer.x - client.x);
 }
 
 bool CommandBar::IsButtonId(int id) const

@@ -36,6 +36,7 @@ public:
 private:
     void OnClose(wxCloseEvent& e);
     bool IsButtonId(int id) const;
+    int CaptionClientWidth() const;
 
     const CommandBarSpec& m_spec;
     Hooks m_hooks;
