@@ -82,15 +82,35 @@ std::string CWorldSituationDlg::Caption() const
     return SituationCaption(*m_doc.m_pCampaign);
 }
 
+std::string CWorldSituationDlg::Banner() const
+{
+    return SituationBanner(FieldText(m_doc.m_pCampaign->Player.szName), m_nMissing);
+}
+
+const platform::Font* CWorldSituationDlg::BannerFont()
+{
+    if (!m_pFont) CreateGothicFont(&m_pFont, kBannerFontHeight, 700, nullptr);
+    return m_pFont.get();
+}
+
+int CWorldSituationDlg::CardWidth()
+{
+    // The country's name comes from the campaign record and may be longer
+    // than the card was laid out for: measured in the banner's own face.
+    const platform::Font* font = BannerFont();
+    const std::string banner = Banner();
+    if (font == nullptr || banner.empty()) return kSituationWidth;
+    return std::max(kSituationWidth, kSituationBannerX + font->TextWidth(banner) + kSituationBannerX);
+}
+
 bool CWorldSituationDlg::MakeCard(const RgbQuad* colorTable)
 {
     m_pCard.reset();
     DrawContext dc;
-    if (!CreatePictureDC(colorTable, kSituationWidth, kSituationHeight, &m_pCard, &dc)) return false;
-    if (!m_pFont) CreateGothicFont(&m_pFont, kBannerFontHeight, 700, nullptr);
-    dc.SelectFont(m_pFont.get());
+    if (!CreatePictureDC(colorTable, CardWidth(), kSituationHeight, &m_pCard, &dc)) return false;
+    dc.SelectFont(BannerFont());
     FillCard(*m_pCard);
-    const std::string banner = SituationBanner(FieldText(m_doc.m_pCampaign->Player.szName), m_nMissing);
+    const std::string banner = Banner();
     if (!banner.empty()) DrawColorText(&dc, kSituationBannerX, kSituationBannerY, banner, 0);
     return true;
 }

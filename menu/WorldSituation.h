@@ -78,8 +78,11 @@ public:
     bool Saved() const { return m_bSaved; }
     std::string Caption() const;
 
-    // The 360 x 77 card in colorTable's colours (the view's): false, with no
-    // card, when there are no colours.
+    // The card's width: 360, or wider for a banner that needs more, so that
+    // it ends as far from the right edge as it starts from the left.
+    int CardWidth();
+    // The CardWidth() x 77 card in colorTable's colours (the view's): false,
+    // with no card, when there are no colours.
     bool MakeCard(const RgbQuad* colorTable);
     CDib* Card() const { return m_pCard.get(); }
 
@@ -93,6 +96,8 @@ public:
 
 private:
     int Leave(int action);
+    std::string Banner() const;
+    const platform::Font* BannerFont();
 
     CZRKMenuDoc& m_doc;
     int m_nMissing = 0;

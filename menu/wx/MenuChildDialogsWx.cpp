@@ -117,11 +117,16 @@ public:
           m_model(*app.Doc()),
           m_gone(std::move(gone))
     {
+        // A banner wider than the card widens the dialog; the buttons keep
+        // their row in its middle.
+        const int width = m_model.CardWidth();
+        const int shift = (width - kSituationWidth) / 2;
+        SetClientSize(width, kSituationHeight);
         m_model.MakeCard(ViewColours(app));
-        new platform::CardPanel(this, {0, 0, kSituationWidth, kSituationHeight},
-                                [this] { return CardSurface(m_model.Card()); });
+        new platform::CardPanel(this, {0, 0, width, kSituationHeight}, [this] { return CardSurface(m_model.Card()); });
         for (const SituationButton& b : kSituationButtons) {
-            wxButton* button = Button(b.id, b.label, b.x, kSituationButtonY, kSituationButtonWidth, kSituationButtonHeight);
+            wxButton* button =
+                Button(b.id, b.label, b.x + shift, kSituationButtonY, kSituationButtonWidth, kSituationButtonHeight);
             button->SetFont(platform::GothicFont(kSituationButtonFontHeight, true));
             button->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { OnButton(id); });
         }

@@ -99,6 +99,43 @@ TEST_F(WorldSituationTest, MissingCountFromTheRecordAndItsCard)
     EXPECT_EQ(over.Card(), nullptr);
 }
 
+// The banner keeps the same margin on the right as on the left whatever the
+// length of the player's country's name: a name the card was not laid out
+// for widens the card instead of running off it.
+TEST_F(WorldSituationTest, BannerEndsAsFarFromTheRightEdgeAsItStartsFromTheLeft)
+{
+    Make();
+    const std::vector<RgbQuad> colours = Colours();
+    const char* const names[] = {"ア", "ヴェルナ", "北ヴェルナ民主共和国", "アルヴェリア連合共和国民"};
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        const std::string name = n;
+        auto& field = doc->m_pCampaign->Player.szName;
+        ASSERT_LT(name.size(), sizeof field);
+        std::memset(field, 0, sizeof field);
+        std::memcpy(field, name.data(), name.size());
+        CWorldSituationDlg dlg(*doc);
+        ASSERT_TRUE(dlg.MakeCard(colours.data()));
+        const platform::Surface8 s = dlg.Card()->Surface();
+        EXPECT_EQ(s.Width(), dlg.CardWidth());
+        EXPECT_GE(s.Width(), kSituationWidth);
+        int left = s.Width(), right = -1;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.GetPixel(x, y) != 250) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << "a banner is drawn";
+        const int rightMargin = s.Width() - 1 - right;
+        // The ink stands a glyph's side bearing inside its advance on each side.
+        if (s.Width() > kSituationWidth)
+            EXPECT_NEAR(rightMargin, left, 3);
+        else
+            EXPECT_GE(rightMargin, left);
+    }
+}
+
 TEST_F(WorldSituationTest, CaptionIsTheRecordsDate)
 {
     Make();
