@@ -33,7 +33,9 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
     const HEXINDEX nearCapital = MakeHex(40, 55);
     const HEXINDEX enemyLand = MakeHex(46, 40);
     const HEXINDEX ownCity = MakeHex(40, 43);
-    const HEXINDEX needy = MakeHex(40, 50);
+    // Away from the enemy's capital, so that a truck heading there instead
+    // gets no nearer the unit it should serve.
+    const HEXINDEX needy = MakeHex(40, 30);
     const Row rows[] = {
         {"the enemy's capital", [&](UNITSTRUCT&) { doc->m_GameData.Country[0].nCapital = nearCapital; },
          nearCapital},
@@ -286,3 +288,4 @@ TEST_F(CpuManoeuvreTest, NearTheCapitalUnitsRallyToTheEnemyFartherOffTheyManoeuv
 
 }  // namespace
 }  // namespace zrv
+
