@@ -79,6 +79,29 @@ TEST_F(CpuScoutTest, AnEnemyTheSideKnowsOfAtTheObjectiveKeepsScoutsAway)
     EXPECT_EQ(CpuCanScout(*doc, cpu.State(), tank), 0);
 }
 
+TEST_F(CpuScoutTest, AnEnemyKeepsScoutsAwayOnlyWhenTheObjectiveLiesWithinItsSightRange)
+{
+    // A fighter pays 1 a hex: the enemy that many hexes from the objective
+    // stands at that cost from it.
+    UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kFixtureFighter);
+    const int sight = GetSightRange(fighter, GetWeatherEffect(doc->m_GameData));
+    ASSERT_GT(sight, 1);
+    struct Row {
+        int distance;
+        int canScout;
+    } rows[] = {{sight - 1, 0}, {sight, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("enemy " + std::to_string(row.distance) + " from the objective, sight " +
+                     std::to_string(sight));
+        ClearUnits();
+        UNITSTRUCT& scout = Own(0, kStart, 10, zrvtest::kFixtureFighter);
+        const HEXINDEX at = MakeHex(40, 60 + row.distance);
+        ASSERT_EQ(GetHexDistance(at, kObjective), row.distance);
+        Enemy(0, at);
+        EXPECT_EQ(CpuCanScout(*doc, cpu.State(), scout), row.canScout);
+    }
+}
+
 TEST_F(CpuScoutTest, TheHomeAreaIsWhatTheCapitalReachesFirst)
 {
     doc->m_GameData.Country[0].nCapital = MakeHex(20, 40);

@@ -98,6 +98,31 @@ TEST_F(CpuUnitCareTest, WeakUnitsGoByChanceAndTheEnemysDistance)
     }
 }
 
+TEST_F(CpuUnitCareTest, OnlyAUnitBelowStrength6CountsAsWeak)
+{
+    // With the enemy next to it a weak unit goes often (strength 5: 60 in
+    // 100), so over many turns one of strength 5 goes; one of strength 6,
+    // which would go 40 times in 100 if it counted, never does.
+    struct Row {
+        int strength;
+        bool disbandedSometime;
+    } rows[] = {{5, true}, {6, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("strength " + std::to_string(row.strength));
+        bool disbanded = false;
+        for (int turn = 0; turn < 40 && !disbanded; ++turn) {
+            view.calls.clear();
+            UNITSTRUCT& u = Own(0, MakeHex(40, 40));
+            u.nStrength = row.strength;
+            Unit(0, 0, MakeHex(40, 41));
+            doc->m_GameData.Country[1].nUnitMax = doc->m_GameData.Country[1].nUnit;
+            disbanded = CpuDisbandWeakUnits(*doc) == 1;
+            EXPECT_EQ(view.Joined().find("ExecuteDispose") != std::string::npos, disbanded) << view.Joined();
+        }
+        EXPECT_EQ(disbanded, row.disbandedSometime);
+    }
+}
+
 TEST_F(CpuUnitCareTest, SupplyMarksAreClearedAndSetAnew)
 {
     UNITSTRUCT& u = Own(0, MakeHex(40, 40));
