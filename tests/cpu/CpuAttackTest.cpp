@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "battle/cpu/CpuAttack.h"
@@ -258,6 +259,110 @@ TEST_F(CpuAttackTest, ThreatMapSaturatesAndWaitsForFineWeather)
     CpuBuildThreatMap(1, 0, doc->m_GameData, m, state);
     for (uint32_t w : map) ASSERT_EQ(w & 0xFFFFu, 0u);
     EXPECT_FALSE(ship.dwSupplyFlag & kCpuThreatSource);
+}
+
+TEST_F(CpuAttackTest, EnemyReachMarksTheHexesNextToAnEnemyAndThoseItsWeaponsReach)
+{
+    // Country 1's unit at kNear; one unit of country 2 (the other side) at
+    // kFar on the plain. Bit 22 goes on the hexes next to the enemy, bit 23
+    // on those its loaded weapons reach against the marked unit's domain.
+    constexpr uint32_t kNextTo = 1u << 22, kInReach = 1u << 23;
+    struct Row {
+        const char* name;
+        int mover, enemyType;
+        std::function<void(UNITSTRUCT&)> setup;  // of the enemy
+        int nextTo;  // how far bit 22 goes (0: nowhere)
+        int reach;   // how far bit 23 goes (0: nowhere)
+    };
+    const Row rows[] = {
+        {"a tank's gun fires at a land unit next to it", zrvtest::kFixtureInfantry, zrvtest::kFixtureTank,
+         [](UNITSTRUCT&) {}, 1, 1},
+        {"a destroyer's gun reaches a land unit 3 hexes off", zrvtest::kFixtureInfantry,
+         zrvtest::kFixtureDestroyer, [](UNITSTRUCT&) {}, 1, 3},
+        {"against a submerged submarine only its depth charges count", zrvtest::kFixtureSubmarine,
+         zrvtest::kFixtureDestroyer, [](UNITSTRUCT&) {}, 1, 1},
+        {"with no rounds loaded it reaches nothing", zrvtest::kFixtureInfantry, zrvtest::kFixtureDestroyer,
+         [](UNITSTRUCT& e) { std::fill(std::begin(e.nAmmo), std::end(e.nAmmo), 0); }, 1, 0},
+        {"an enemy hidden from the side", zrvtest::kFixtureInfantry, zrvtest::kFixtureDestroyer,
+         [](UNITSTRUCT& e) { e.dwFlag |= HiddenFromSideBit(1); }, 0, 0},
+        {"an enemy on board a carrier", zrvtest::kFixtureInfantry, zrvtest::kFixtureDestroyer,
+         [](UNITSTRUCT& e) { e.dwFlag |= kUnitCarried; }, 0, 0},
+        {"a unit of the own side", zrvtest::kFixtureInfantry, zrvtest::kFixtureDestroyer,
+         [&](UNITSTRUCT& e) {
+             doc->m_dwHexUnit[e.nHex] = kNoUnit;
+             UNITSTRUCT& friendly = Unit(3, 0, kFar, e.nArms);
+             for (int s = 0; s < kWeaponSlots; ++s) friendly.nAmmo[s] = e.nAmmo[s];
+             e = UNITSTRUCT{};
+         },
+         0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country)
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        UNITSTRUCT& mover = Unit(1, 0, kNear, row.mover);
+        if (row.mover == zrvtest::kFixtureSubmarine) mover.dwFlag |= kUnitInWater;
+        UNITSTRUCT& enemy = Unit(2, 0, kFar, row.enemyType);
+        for (int s = 0; s < kWeaponSlots; ++s) enemy.nAmmo[s] = lib.ArmsData[row.enemyType].Arm[0].nCount[s];
+        row.setup(enemy);
+        std::vector<uint32_t> map(kHexCount, 0u);
+        const std::span<uint32_t, kHexCount> m(map.data(), kHexCount);
+        const int found = CpuMarkEnemyReach(mover, doc->m_GameData, m);
+        EXPECT_EQ(found, row.reach > 0 ? 1 : 0);
+        for (HEXINDEX h = 0; h < kHexCount; ++h) {
+            const int d = GetHexDistance(h, kFar);
+            if (d == 0) continue;
+            ASSERT_EQ((map[h] & kNextTo) != 0, d <= row.nextTo) << "distance " << d;
+            ASSERT_EQ((map[h] & kInReach) != 0, d <= row.reach) << "distance " << d;
+            ASSERT_EQ(map[h] & ~(kNextTo | kInReach), 0u) << "distance " << d;
+        }
+        // Where every hex the enemy reaches is already safe (bit 30), none
+        // is found unsafe.
+        std::fill(map.begin(), map.end(), 1u << 30);
+        EXPECT_EQ(CpuMarkEnemyReach(mover, doc->m_GameData, m), 0);
+    }
+}
+
+TEST_F(CpuAttackTest, WeatherThatKeepsAnEnemyFromActingKeepsItsReachUnmarked)
+{
+    // The weather of each class: fine, cloudy, rain, storm, and 6 for class 4.
+    constexpr int kWeatherOfClass[] = {0, 1, 2, 3, 6};
+    doc->m_GameData.dwStateFlag |= kStateWeather;
+    constexpr uint32_t kInReach = 1u << 23;
+    struct Row {
+        const char* name;
+        int enemyType;
+        int weatherClass;
+        bool marked;
+        bool gunsAlone = false;  // the depth charges of a destroyer made a gun
+    } rows[] = {
+        {"a fighter in fine weather", zrvtest::kFixtureFighter, 0, true},
+        {"a fighter in weather that forbids flying", zrvtest::kFixtureFighter, 2, false},
+        {"a destroyer with depth charges in a storm", zrvtest::kFixtureDestroyer, 3, true},
+        {"a destroyer with guns alone in a storm", zrvtest::kFixtureDestroyer, 3, false, true},
+        {"a destroyer with guns alone in rain", zrvtest::kFixtureDestroyer, 2, true, true},
+        {"a land unit in weather of class 4", zrvtest::kFixtureTank, 4, false},
+        {"a land unit in a storm", zrvtest::kFixtureTank, 3, true},
+    };
+    WEAPONSTRUCT& charges = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots + 1)];
+    const uint8_t chargeType = charges.byType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country)
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        const UNITSTRUCT& mover = Unit(1, 0, kNear, zrvtest::kFixtureInfantry);
+        UNITSTRUCT& enemy = Unit(2, 0, kFar, row.enemyType);
+        for (int s = 0; s < kWeaponSlots; ++s) enemy.nAmmo[s] = lib.ArmsData[row.enemyType].Arm[0].nCount[s];
+        doc->m_GameData.nWeather = kWeatherOfClass[row.weatherClass];
+        charges.byType = row.gunsAlone ? weapons[zrvtest::kFixtureDestroyer * kWeaponSlots].byType : chargeType;
+        ASSERT_EQ(WeatherClass(GetWeatherEffect(doc->m_GameData)), row.weatherClass);
+        std::vector<uint32_t> map(kHexCount, 0u);
+        CpuMarkEnemyReach(mover, doc->m_GameData, std::span<uint32_t, kHexCount>(map.data(), kHexCount));
+        EXPECT_EQ((map[GetNeighbour(kFar, 0)] & kInReach) != 0, row.marked);
+    }
+    charges.byType = chargeType;
 }
 
 TEST_F(CpuAttackTest, ATrialPlacementPutsEverythingBack)
