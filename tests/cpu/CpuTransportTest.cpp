@@ -346,6 +346,50 @@ TEST_F(CpuCarrierSearchTest, ACarrierWithCargoWaitsUnloadsOrMoves)
     EXPECT_NE(view.Joined().find("CompleteUnitMove"), std::string::npos) << view.Joined();
 }
 
+TEST_F(CpuCarrierSearchTest, ACarrierUnderFireOrWhoseStepWouldBeMakesForASaferUnloadHex)
+{
+    // Two enemy cities the truck's cargo could be unloaded on: the nearer
+    // (3 hexes) comes first, the other lies 4 hexes the other way. A
+    // destroyer whose guns reach 3 hexes over land may stand 3 beyond the
+    // nearer city; the other lies out of its reach.
+    const HEXINDEX nearer = MakeHex(40, 43), other = MakeHex(40, 36), gunAt = MakeHex(40, 46);
+    for (HEXINDEX h : {nearer, other}) doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    struct Row {
+        const char* name;
+        HEXINDEX from;
+        bool firstKind;
+        bool gun;
+        HEXINDEX endsAt;
+        bool unloads;
+    } rows[] = {
+        {"nothing in the way: it unloads on the nearer city", kCarrierHex, true, false, nearer, true},
+        {"the step to it under fire: on the other", kCarrierHex, true, true, other, true},
+        {"on the nearer city it unloads where it stands", nearer, false, false, nearer, true},
+        {"under fire there it drives off toward the other", nearer, false, true, MakeHex(40, 39), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country)
+            for (UNITSTRUCT& u : c.Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        view.results["ExecuteUnload"] = 1;
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+        MoveTo(truck, row.from);
+        truck.nMove = 8;  // 4 hexes of plain
+        if (row.gun) {
+            UNITSTRUCT& destroyer = Unit(0, 0, gunAt, zrvtest::kFixtureDestroyer);
+            for (int s = 0; s < kWeaponSlots; ++s) destroyer.nAmmo[s] = UnitArms(destroyer)->Arm[0].nCount[s];
+            doc->m_GameData.Country[0].nUnit = 1;
+        }
+        EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, row.firstKind), 1);
+        EXPECT_EQ(truck.nHex, row.endsAt) << view.Joined();
+        EXPECT_EQ(view.Joined().find("ExecuteUnload(" + std::to_string(row.endsAt)) != std::string::npos,
+                  row.unloads)
+            << view.Joined();
+    }
+}
+
 TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithinItsPoints)
 {
     // Tanks carry two infantry units in this test.
