@@ -171,7 +171,10 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
         const HEXINDEX h = route[static_cast<size_t>(i)];
         if (!IsMapHex(h) || ReachCostOf(reach[static_cast<size_t>(h)]) > budget) break;
         if (h == own) continue;
-        if ((reach[static_cast<size_t>(h)] & kReachNoDestination) || IsUnitRef(doc.m_dwHexUnit[h])) continue;
+        // A carrier to board on the target is the one unit a step may end on.
+        const bool boards = flags.bLoadAtTarget && flags.bIncludeTarget && h == target;
+        if ((reach[static_cast<size_t>(h)] & kReachNoDestination) || (IsUnitRef(doc.m_dwHexUnit[h]) && !boards))
+            continue;
         if (OnList(flags.pAvoid, h)) continue;
         out.step = h;
     }

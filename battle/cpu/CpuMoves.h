@@ -45,7 +45,8 @@ struct CpuRouteStepResult {
 // by route cost, no farther than its own hex unless the options or an enemy
 // next to it say otherwise; the step is the last hex of the route to it that
 // the unit's movement points and fuel reach, on which it may end and which
-// holds no unit. Never the unit's own hex. Fills the document's reach map.
+// holds no unit (but a carrier it boards on a target it loads at). Never the
+// unit's own hex. Fills the document's reach map.
 CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, HEXINDEX target,
                                 const CpuMoveFlags& flags);
 

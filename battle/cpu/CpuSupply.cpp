@@ -333,6 +333,7 @@ int CpuRefuelUnits(CZRKGameDoc& doc, CpuTurnState& state, int a, int b)
         // The supply hex is the step when the unit reaches it; a carrier
         // there takes the unit aboard.
         flags.bIncludeTarget = true;
+        flags.bLoadAtTarget = IsCarrierAtHex(doc, *u, hex) != 0;
         const int r = CpuMoveUnitToward(doc, state, *u, hex, flags);
         if (r < 0) return -1;
         if (r == kCpuMoveDone) return 1;

@@ -64,6 +64,9 @@ struct CpuMoveFlags {
     bool bSkipOwnAirfields = false;
     bool bUnarmedOnly = false;
     const HEXINDEX* pAvoid = nullptr;
+    // The target holds a carrier of the unit's country that takes it
+    // aboard: the step may end there although the hex holds a unit.
+    bool bLoadAtTarget = false;
 
     bool operator==(const CpuMoveFlags&) const = default;
 };

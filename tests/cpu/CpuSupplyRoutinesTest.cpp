@@ -4,9 +4,11 @@
 // hexes whose owner supplies a unit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuSupply.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
@@ -100,6 +102,90 @@ TEST_F(CpuSupplyRoutinesTest, ASupplyTruckGoesNextToTheUnitsItServes)
     truck.dwFlag = kUnitInUse;
     truck.dwSupplyFlag = kCpuUnitNeedsStock;
     EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 0);
+}
+
+TEST_F(CpuSupplyRoutinesTest, AFighterShortOfFuelLandsOnTheCarrierAtItsSupplyHex)
+{
+    // Which units a fighter that lands on carriers (or an infantry unit)
+    // may board on a hex.
+    const HEXINDEX at = MakeHex(40, 45);
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        int carrier;
+        int mover = zrvtest::kRoutineCarrierFighter;
+    } cases[] = {
+        {"an own carrier with room", [&] { Own(1, at, 10, zrvtest::kRoutineCarrier); }, 1},
+        {"an own carrier full of aircraft",
+         [&] {
+             Own(1, at, 10, zrvtest::kRoutineCarrier).dwCargo = MakeCargo(kNoCarrier, 2);
+             for (int slot : {2, 3}) {
+                 UNITSTRUCT& aboard = Own(slot, MakeHex(10, 10 + slot), 10, zrvtest::kRoutineCarrierFighter);
+                 doc->m_dwHexUnit[aboard.nHex] = kNoUnit;
+                 aboard.dwFlag |= kUnitCarried;
+                 aboard.nHex = kNoHex;
+                 aboard.dwCargo = MakeCargo(1, 0);
+             }
+         },
+         0},
+        {"an enemy carrier", [&] { Enemy(0, at, zrvtest::kRoutineCarrier); }, 0},
+        {"an own destroyer", [&] { Own(1, at, 10, zrvtest::kFixtureDestroyer); }, 0},
+        {"nobody", [] {}, 0},
+        {"an own truck on a city, that takes infantry aboard there",
+         [&] {
+             OwnCity(at);
+             Own(1, at, 10, zrvtest::kRoutineTruck);
+         },
+         0, zrvtest::kFixtureInfantry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearUnits();
+        UNITSTRUCT& mover = Own(0, kStart, 10, c.mover);
+        c.place();
+        EXPECT_EQ(IsCarrierAtHex(*doc, mover, at), c.carrier);
+        doc->m_dwHexCell[at] = static_cast<MAPCELL>(zrvtest::kFixturePlain);
+    }
+    EXPECT_EQ(IsCarrierAtHex(*doc, Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter), kNoHex), 0);
+
+    // Short of fuel, with the carrier five hexes off and nothing else to
+    // refuel it, the fighter flies onto the carrier's hex, and the view's
+    // move hands it to the load order there.
+    ClearUnits();
+    Own(1, at, 10, zrvtest::kRoutineCarrier);
+    UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+    fighter.nMove = 20;
+    fighter.nFuel = 10;
+    fighter.dwSupplyFlag |= kCpuUnitNeedsStock;
+    view.onCpuMove = [](UNITSTRUCT&) {};
+    view.results["ExecuteCpuMove"] = 5;
+    EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 1);
+    EXPECT_EQ(fighter.nCpuTarget, at);
+    EXPECT_TRUE(Ordered("ExecuteLoad(" + std::to_string(kStart) + "," + std::to_string(at) + ")")) << view.Joined();
+    EXPECT_EQ(CpuHeadingUnits(*doc, at), 1);
+
+    // A carrier beyond this turn's flight: the fighter does not end its
+    // move on another carrier that stands where the flight would end, with
+    // an aircraft aboard and not done for the turn (so it does not refuel).
+    ClearUnits();
+    const HEXINDEX farther = MakeHex(40, 48), between = MakeHex(40, 45);
+    Own(1, farther, 10, zrvtest::kRoutineCarrier);
+    Own(2, between, 10, zrvtest::kRoutineCarrier).dwCargo = MakeCargo(kNoCarrier, 1);
+    UNITSTRUCT& aboard = Own(3, MakeHex(10, 10), 10, zrvtest::kRoutineCarrierFighter);
+    doc->m_dwHexUnit[aboard.nHex] = kNoUnit;
+    aboard.dwFlag |= kUnitCarried;
+    aboard.nHex = kNoHex;
+    aboard.dwCargo = MakeCargo(2, 0);
+    UNITSTRUCT& tired = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+    ASSERT_EQ(IsCarrierAtHex(*doc, tired, between), 1);
+    tired.nMove = 5;
+    tired.nFuel = 20;
+    tired.dwSupplyFlag |= kCpuUnitNeedsStock;
+    view.onCpuMove = [this](UNITSTRUCT& u) { MoveTo(u, u.nCpuTarget); };
+    view.results["ExecuteCpuMove"] = 0;
+    EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 1);
+    EXPECT_NE(tired.nHex, between);
+    EXPECT_FALSE(Ordered("ExecuteLoad")) << view.Joined();
 }
 
 }  // namespace

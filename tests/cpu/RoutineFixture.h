@@ -1,12 +1,13 @@
 #pragma once
 // The computer's unit routines on the plain fixture map, with the arms
-// fixture's types and seven more: an air transport of class 39 (a class that
+// fixture's types and nine more: an air transport of class 39 (a class that
 // stays put) with room for two infantry units, a supply truck of class 26
 // with a supply stock, a transport truck of class 28 with room for two
 // infantry units, a class-14 gun that may be improved to the tank, a
 // marching type that refuels at bases, a class-33 fighter whose cannon hits
 // the ground a little and whose second weapon set (bombs at 100 a round)
-// strikes at it hard, and an unarmed builder of class 27. Sea
+// strikes at it hard, an unarmed builder of class 27, and a class-58
+// carrier with room for two aircraft of the fighter that lands on it. Sea
 // hexes of country 1 are its ships' ports.
 
 #include <string>
@@ -26,6 +27,8 @@ enum RoutineFixtureType : int {
     kRoutineMissile,
     kRoutineStrikeFighter,
     kRoutineBuilder,
+    kRoutineCarrier,
+    kRoutineCarrierFighter,
     kRoutineTypeCount,
 };
 
@@ -86,6 +89,10 @@ public:
         slot(kRoutineStrikeFighter, 1, bombs, 1, 4);
 
         add(kRoutineBuilder, kFixtureInfantry, 27, 0);
+
+        add(kRoutineCarrier, kFixtureDestroyer, 58, 1u << 1).nCarry[0] = 2;
+        add(kRoutineCarrierFighter, kFixtureFighter, 33, 1u << 0).nCarryClass = 0;
+        slot(kRoutineCarrierFighter, 0, gun, 0, 12);
 
         m_terrain.assign(base.TerrainBase.begin(), base.TerrainBase.end());
         m_terrain[kFixtureSea].dwBaseField = 0x0060;  // ships (base kind 1) refuel and rearm
