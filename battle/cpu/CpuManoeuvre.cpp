@@ -182,6 +182,13 @@ HEXINDEX CpuFindSupplyNeighbourHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
     return best;
 }
 
+int CpuSettleUnitHeldForFuel(CZRKGameDoc& doc, UNITSTRUCT& unit)
+{
+    const ARMSSTRUCT* a = UnitArms(unit);
+    const bool dry = a != nullptr && unit.nFuel <= (a->nMovePoint + 1) / 2;
+    return doc.ExecuteCpuAction(dry ? kCpuActDispose : kCpuActEndAction, unit, 0) < 0 ? -1 : 1;
+}
+
 int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
 {
     GAMEDATASTRUCT& game = doc.m_GameData;
@@ -253,9 +260,7 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
     if (r < 0) return -1;
     if (r == kCpuMoveHeldForFuel) {
         UNITSTRUCT* u = doc.GetUnit(ref);
-        if (u == nullptr) return 1;
-        const bool dry = u->nFuel <= (a->nMovePoint + 1) / 2;
-        return doc.ExecuteCpuAction(dry ? kCpuActDispose : kCpuActEndAction, *u, 0) < 0 ? -1 : 1;
+        return u == nullptr ? 1 : CpuSettleUnitHeldForFuel(doc, *u);
     }
     CpuCountHeadingUnits(doc, target);
     if (r == kCpuMoveDone) return 1;

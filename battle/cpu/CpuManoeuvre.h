@@ -26,6 +26,11 @@ HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit);
 // ammunition it reaches most cheaply; -1 for none.
 HEXINDEX CpuFindSupplyNeighbourHex(CZRKGameDoc& doc, const UNITSTRUCT& unit);
 
+// What becomes of a unit its move held back for want of fuel: with fuel at
+// or below half its type's movement allowance (rounded up) it is disbanded,
+// otherwise its action ends. 1 after the order, -1 when it was refused.
+int CpuSettleUnitHeldForFuel(CZRKGameDoc& doc, UNITSTRUCT& unit);
+
 // 1 acted, 0 nothing, -1 refused.
 int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit);
 int CpuRallyUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit);

@@ -214,6 +214,29 @@ TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
     }
 }
 
+TEST_F(CpuManoeuvreTest, AUnitHeldBackForFuelIsDisbandedAtHalfItsAllowanceOrEndsItsAction)
+{
+    // The fighter's allowance is 21 points: half, rounded up, is 11.
+    struct Row {
+        int fuel;
+        const char* order;
+    } rows[] = {{0, "ExecuteDispose"}, {10, "ExecuteDispose"}, {11, "ExecuteDispose"}, {12, "ExecuteEndAction"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("fuel " + std::to_string(row.fuel));
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+        u.nFuel = row.fuel;
+        EXPECT_EQ(CpuSettleUnitHeldForFuel(*doc, u), 1);
+        EXPECT_EQ(Orders(), row.order);
+        EXPECT_EQ(u.nHex, kStart);
+    }
+    // A refused order is a failure.
+    ClearUnits();
+    UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+    view.results["ExecuteEndAction"] = -1;
+    EXPECT_EQ(CpuSettleUnitHeldForFuel(*doc, u), -1);
+}
+
 TEST_F(CpuManoeuvreTest, SettledUnitsStayAndTheOthersManoeuvre)
 {
     const HEXINDEX ownCity = MakeHex(40, 36);

@@ -7,7 +7,8 @@
 // marching type that refuels at bases, a class-33 fighter whose cannon hits
 // the ground a little and whose second weapon set (bombs at 100 a round)
 // strikes at it hard, an unarmed builder of class 27, and a class-58
-// carrier with room for two aircraft of the fighter that lands on it. Sea
+// carrier with room for two aircraft of the fighter that lands on it (21
+// movement points, an odd allowance). Sea
 // hexes of country 1 are its ships' ports.
 
 #include <string>
@@ -91,7 +92,9 @@ public:
         add(kRoutineBuilder, kFixtureInfantry, 27, 0);
 
         add(kRoutineCarrier, kFixtureDestroyer, 58, 1u << 1).nCarry[0] = 2;
-        add(kRoutineCarrierFighter, kFixtureFighter, 33, 1u << 0).nCarryClass = 0;
+        ARMSSTRUCT& naval = add(kRoutineCarrierFighter, kFixtureFighter, 33, 1u << 0);
+        naval.nCarryClass = 0;
+        naval.nMovePoint = 21;
         slot(kRoutineCarrierFighter, 0, gun, 0, 12);
 
         m_terrain.assign(base.TerrainBase.begin(), base.TerrainBase.end());
