@@ -3,6 +3,8 @@
 // dialogs, the game's own dialogs), newest last. A window that goes away while
 // one of them runs its loop would take the dialog with it, so a program that
 // is asked to close ends them first and closes once the last has returned.
+// Besides them the toolkit may ask a question of its own over one of them
+// (the save chooser's "replace?"): in no list, but it runs a loop too.
 
 #include <functional>
 
@@ -18,7 +20,12 @@ public:
     static bool AnyOpen();
     // The newest open modal dialog, or null.
     static wxDialog* Newest();
-    // Ends every open modal dialog as its Cancel would, newest first.
+    // True while a question of the toolkit's own stands on the screen over
+    // the program's windows.
+    static bool ToolkitQuestionOpen();
+    // Ends every open modal dialog and toolkit question as its Cancel would,
+    // innermost first: each loop has returned before the one below it is
+    // ended. Returns at once; the ending goes on from the loops below.
     static void EndAll();
     // Runs then on the UI thread once no modal dialog stands (at once when
     // none does); a later call replaces an earlier one that has not run.

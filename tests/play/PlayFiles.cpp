@@ -1,4 +1,4 @@
-// playfiles <program folder> multi|pool
+// playfiles <program folder> multi|pool|other
 // Writes the saved games a play run starts from into the folder's "Data\",
 // through the battle program's own start and the game file writer, and reads
 // each back with the reader the program loads it with. Both start from the
@@ -9,7 +9,11 @@
 //   pool:  "POOL.DG2", the campaign's first turn with three units carried
 //          over from the last scenario waiting in the pool: a veteran tank
 //          (serial 7), an infantry (3) and a fighter (9).
+//   other: "OTHER.DG2", the campaign's first turn saved under another
+//          unit-data version than the library's: the battle program warns
+//          when it reads it, the menu program refuses it.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -87,18 +91,37 @@ bool WriteCampaignPool()
     return WriteAndCheck(game, "POOL.DG2");
 }
 
+bool WriteOtherVersion()
+{
+    CZRKGameDoc battle;
+    if (!StartCampaign(battle)) return false;
+    GAMEDATASTRUCT& game = battle.m_GameData;
+    game.dwGameOption = battle.m_dwGameOption;
+    // Another version than any library's: the field holds at most 7 bytes.
+    std::memset(game.Head.szUnitVersion, 0, sizeof game.Head.szUnitVersion);
+    std::memcpy(game.Head.szUnitVersion, "OTHER", 5);
+    const std::string path = platform::DataPath("OTHER.DG2");
+    if (!WriteGameFile(path, game)) return false;
+    auto check = std::make_unique<GAMEDATASTRUCT>();
+    const int refused = ReadGameFile(path, *check, nullptr, UnitVersionPolicy::Refuse);
+    const int read = ReadGameFile(path, *check, nullptr, UnitVersionPolicy::Ignore);
+    std::printf("OTHER.DG2 %d, %d without the version check\n", refused, read);
+    return refused == kFileUnitVersion && read == kFileOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: playfiles FOLDER multi|pool\n");
+        std::fprintf(stderr, "usage: playfiles FOLDER multi|pool|other\n");
         return 2;
     }
     if (!zrvtest::UseProgramFolder(argv[1])) return 1;
     const std::string kind = argv[2];
     if (kind == "multi") return WriteMultiPlayGame() ? 0 : 1;
     if (kind == "pool") return WriteCampaignPool() ? 0 : 1;
+    if (kind == "other") return WriteOtherVersion() ? 0 : 1;
     std::fprintf(stderr, "unknown file %s\n", argv[2]);
     return 2;
 }

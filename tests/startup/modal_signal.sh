@@ -3,11 +3,15 @@
 # game file chooser open, with a box of the game up (a picture that is not
 # there), and with the start-up's box about the data library, SIGTERM ends the
 # dialog as its Cancel would and the program closes through its close path
-# with a normal exit, within seconds.
-# Usage: modal_signal.sh STAGE_FOLDER STARTUP_PEER
+# with a normal exit, within seconds. So it does with one question over
+# another: the unit-data version box over the game file chooser, and the
+# toolkit's "replace?" question over the save chooser; neither touches a
+# saved game.
+# Usage: modal_signal.sh STAGE_FOLDER STARTUP_PEER PLAYFILES
 set -u
 stage=$1
 peer=$2
+playfiles=$3
 dir=$(mktemp -d /tmp/vms-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
 # Someone is there to answer: the real dialogs and boxes show.
@@ -29,6 +33,20 @@ folder() {
 
 . "$(dirname "$0")/../support/waits.sh"
 
+# The saved games of a case's folder as they stand: names, sizes, times and
+# contents.
+saves() {
+  [ -d "$1/Data" ] || return 0
+  (cd "$1/Data" && ls -l --full-time && md5sum ./* 2>/dev/null)
+}
+
+# A case played by the test player up to the question it waits on: the
+# script (its lines, @DIR@ for the case's folder), ending in a wait that
+# never ends, so that only the signal closes the program.
+script() {
+  printf '%s\n' "$@" | sed "s#@DIR@#$dir/$name#g" >"$dir/$name/script.play"
+}
+
 # name, what to wait for in the file, the file, what a normal end exits
 # with, then the variables of the run (NAME=value ...)
 case_run() {
@@ -40,6 +58,7 @@ case_run() {
   tree=$!
   if ! await_line "$watched" "$wanted" 30; then
     cat "$f/log.txt"
+    [ "$watched" = "$f/log.txt" ] || cat "$watched"
     echo "$name: the dialog did not come up"
     kill "$tree" 2>/dev/null
     wait "$tree"
@@ -48,6 +67,7 @@ case_run() {
   fi
   pid=$(sed -n 's/^startup_peer: holding pid //p' "$f/log.txt")
   [ -n "$pid" ] || { cat "$f/log.txt"; echo "$name: the battle program is not running"; fail=1; return; }
+  saves_before=$(saves "$f")
   kill -s TERM "$pid"
   wait "$tree"
   got=$?
@@ -69,6 +89,13 @@ case_run() {
     fail=1
     return
   fi
+  if [ "$(saves "$f")" != "$saves_before" ]; then
+    echo "$saves_before"
+    echo "$name: the saved games changed on the close:"
+    saves "$f"
+    fail=1
+    return
+  fi
   echo "$name: ended on SIGTERM with $got"
 }
 
@@ -85,5 +112,41 @@ case_run picture '^box ' "$dir/picture/play.txt" 0 VELMORATH_PLAY_LOG="$dir/pict
 # ends as it does when the box is answered.
 folder library nolib none
 case_run library 'ZRVData' "$dir/library/log.txt" 2
+
+# A program folder for a played case: the sounds too (a sound that is not
+# there raises a box of its own), and saved games PLAYFILES writes.
+played_folder() {
+  folder "$name" lib none
+  cp "$stage"/*.WAV "$dir/$name/" || exit 2
+  mkdir -p "$dir/$name/Data"
+  for kind in "$@"; do
+    "$playfiles" "$dir/$name" "$kind" >>"$dir/$name/files.txt" 2>&1 || { cat "$dir/$name/files.txt"; exit 2; }
+  done
+}
+
+# The version box over the game file chooser (ゲームを開く): the chooser's
+# selection is a game saved under another unit-data version. The chooser
+# may first select the folder's first file by itself, which is a file it
+# only names as unreadable.
+name=version
+played_folder other
+: >"$dir/$name/Data/A.DG2"
+script 'command 57601' filedialog 'filedialog path @DIR@/Data/OTHER.DG2' box \
+  'log the version box stands over the chooser' 'wait "(no such window)" 600000'
+case_run "$name" '^the version box stands' "$dir/$name/play.txt" 0 \
+  VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
+  VELMORATH_PLAY_FILE_DIALOGS=1
+
+# The toolkit's own "replace?" question over the save chooser (ゲームの
+# 保存) of a game loaded first: the name chosen is the saved game that is
+# there.
+name=replace
+played_folder pool
+script 'command 57601' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' waitmap \
+  'command 57604' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog question' \
+  'log the replace question stands over the chooser' 'wait "(no such window)" 600000'
+case_run "$name" '^the replace question stands' "$dir/$name/play.txt" 0 \
+  VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
+  VELMORATH_PLAY_FILE_DIALOGS=1
 
 exit $fail
