@@ -168,9 +168,11 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
 
 bool FileSelections::Newly(const std::string& path)
 {
-    if (path.empty() || path == m_last) return false;
+    // Nothing selected ends the last selection: the file selected next is
+    // selected anew, whichever it is.
+    const bool fresh = !path.empty() && path != m_last;
     m_last = path;
-    return true;
+    return fresh;
 }
 
 bool HasFilePreview(std::string_view extension)
