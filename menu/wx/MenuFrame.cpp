@@ -20,6 +20,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/HelpFile.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -197,7 +198,8 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         return;
     }
     if (id == kCmdAbout) {
-        platform::AboutBox(this, kAboutTitleId, kAboutTitle, kAboutVersionId, kAboutVersion).ShowModal();
+        platform::AboutBox(platform::DialogParent(this), kAboutTitleId, kAboutTitle, kAboutVersionId, kAboutVersion)
+            .ShowModal();
         return;
     }
     if (id == kCmdHelp) {

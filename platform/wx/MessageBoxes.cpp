@@ -3,21 +3,101 @@
 // The generic box's header wants the common one first.
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/eventfilter.h>
 #include <wx/toplevel.h>
 
+#include <unordered_map>
+
 namespace platform {
+namespace {
+
+// When each of the program's top-level windows was last activated: opened
+// by the player, or clicked. The window manager puts the newest in front,
+// and a window with an owner (a tool window over the main window, a box
+// over a dialog) always stands over that owner. A window only shown (the
+// reduced map the game opens by itself) is never the player's, and a
+// question does not move to it. Every event passes here, so the filter sees
+// the windows from the first one on, whichever application object runs.
+class WindowRecency final : public wxEventFilter {
+public:
+    WindowRecency() { wxEvtHandler::AddFilter(this); }
+
+    int FilterEvent(wxEvent& e) override
+    {
+        const wxEventType type = e.GetEventType();
+        if (type == wxEVT_ACTIVATE) {
+            if (static_cast<wxActivateEvent&>(e).GetActive()) Note(e.GetEventObject());
+        } else if (type == wxEVT_DESTROY) {
+            m_when.erase(e.GetEventObject());
+        }
+        return Event_Skip;
+    }
+
+    unsigned long When(const wxWindow* w) const
+    {
+        const auto it = m_when.find(w);
+        return it != m_when.end() ? it->second : 0;
+    }
+
+private:
+    void Note(const wxObject* o)
+    {
+        if (dynamic_cast<const wxTopLevelWindow*>(o) != nullptr) m_when[o] = ++m_clock;
+    }
+
+    std::unordered_map<const wxObject*, unsigned long> m_when;
+    unsigned long m_clock = 0;
+};
+
+// Made before the toolkit starts and kept to the end: the toolkit holds it in
+// its list of filters past every window.
+WindowRecency& Recency()
+{
+    static WindowRecency* recency = new WindowRecency;
+    return *recency;
+}
+[[maybe_unused]] const WindowRecency& g_recency = Recency();
+
+bool Usable(const wxWindow* w)
+{
+    return w != nullptr && w->IsShown() && !w->IsBeingDeleted();
+}
+
+// Whether top stands over owner as its owned window, or one of those's.
+bool OwnedBy(const wxWindow* top, const wxWindow* owner)
+{
+    for (const wxWindow* p = top->GetParent(); p != nullptr;) {
+        const wxWindow* o = wxGetTopLevelParent(const_cast<wxWindow*>(p));
+        if (o == owner) return true;
+        p = o != nullptr ? o->GetParent() : nullptr;
+    }
+    return false;
+}
+
+// The shown window activated last, among those owned by owner when given;
+// null when none of them has been.
+wxWindow* Newest(const wxWindow* owner)
+{
+    wxWindow* newest = nullptr;
+    unsigned long when = 0;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (!Usable(w) || w == owner || (owner != nullptr && !OwnedBy(w, owner))) continue;
+        if (Recency().When(w) > when) newest = w, when = Recency().When(w);
+    }
+    return newest;
+}
+
+}  // namespace
 
 wxWindow* DialogParent(wxWindow* fallback)
 {
-    auto usable = [](wxWindow* w) { return w != nullptr && w->IsShown() && !w->IsBeingDeleted(); };
-    if (wxWindow* focus = wxWindow::FindFocus()) {
-        if (wxWindow* top = wxGetTopLevelParent(focus); usable(top)) return top;
-    }
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (top != nullptr && top->IsActive() && usable(top)) return top;
-    }
-    return fallback;
+    // The window last activated, then the one activated last of the
+    // windows standing over it, as long as one does: the main window used
+    // last still has its tool windows over it.
+    wxWindow* front = Newest(nullptr);
+    if (front == nullptr) return fallback;
+    while (wxWindow* over = Newest(front)) front = over;
+    return front;
 }
 
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style, bool drawnByWx)

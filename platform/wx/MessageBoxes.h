@@ -14,15 +14,17 @@ class wxWindow;
 
 namespace platform {
 
-// parent is where the box would open; a window of the program that has the
-// focus now takes its place (see DialogParent).
+// parent is where the box would open; the program's window in front takes
+// its place (see DialogParent).
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style,
                    bool drawnByWx = false);
 
-// The window a box or a dialog opens over: the program's window that has the
-// focus (a tool window floating over the main window, or a dialog), so the
-// question never opens behind the window the player is using; fallback when
-// none of the program's windows has it.
+// The window a box or a dialog opens over: the program's window in front,
+// the one the player activated last (opened or clicked), or the one last
+// activated of the windows it owns (a tool window over the main window, a
+// box over a dialog), so that the window manager stacks the question over
+// whatever stands in front and never behind it; fallback when no shown
+// window of the program has been activated.
 wxWindow* DialogParent(wxWindow* fallback);
 
 }  // namespace platform

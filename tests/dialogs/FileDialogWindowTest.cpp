@@ -328,7 +328,10 @@ TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
     tool->Show();
     pump(400);
     wxUIActionSimulator sim;
+    // A click as a window manager hands it on: the window clicked comes
+    // forward with the keyboard.
     auto click = [&](wxWindow* w) {
+        wxGetTopLevelParent(w)->Raise();
         const wxPoint at = w->ClientToScreen(wxPoint(20, 20));
         sim.MouseMove(at.x, at.y);
         sim.MouseClick();
@@ -363,6 +366,82 @@ TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
     EXPECT_EQ(platform::DialogParent(frame), frame);
     frame->Destroy();
     pump(100);
+}
+
+// Tool windows owned by the main window stand over it whichever was used
+// last: a question asked after the player has used the main window (its
+// menu, its map) opens over the tool window in front, the one last opened
+// or clicked, and a dialog's own question over that dialog; once the tool
+// windows are gone, over the main window.
+TEST(ToolWindowQuestions, AQuestionOpensOverTheToolWindowInFront)
+{
+    // Until the display has handled what was asked of it; a broken
+    // expectation fails below rather than waiting here for ever.
+    auto until = [](const std::function<bool()>& done) {
+        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+        while (!done() && wxGetLocalTimeMillis() < end) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        return done();
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(640, 480));
+    auto* map = new wxButton(frame, wxID_ANY, "map", wxPoint(400, 300), wxSize(120, 40));
+    frame->Show();
+    ASSERT_TRUE(until([&] { return frame->IsShownOnScreen(); }));
+    // Opened as a window manager maps a window: in front, with the keyboard
+    // (with none, the keyboard would stay where the toolkit last put it).
+    auto open = [&](wxTopLevelWindow* w) {
+        w->Show();
+        w->Raise();
+        return until([&] { return w->IsActive(); });
+    };
+    auto tool = [&](const char* title, int x) {
+        auto* w = new wxDialog(frame, wxID_ANY, title, wxPoint(x, 40), wxSize(200, 120));
+        new wxButton(w, wxID_ANY, "row", wxPoint(10, 10), wxSize(150, 40));
+        return w;
+    };
+    // Shown by the program itself, never used: no question moves to it.
+    auto* overview = new wxFrame(frame, wxID_ANY, "overview", wxPoint(500, 40), wxSize(80, 80),
+                                 wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+    overview->Show();
+    wxDialog* list = tool("list", 20);
+    wxDialog* spec = tool("spec", 240);
+    ASSERT_TRUE(open(list));
+    ASSERT_TRUE(open(spec));
+    wxUIActionSimulator sim;
+    // A click as a window manager hands it on: the window clicked comes
+    // forward with the keyboard.
+    auto click = [&](wxWindow* w) {
+        wxGetTopLevelParent(w)->Raise();
+        const wxPoint at = w->ClientToScreen(wxPoint(20, 20));
+        sim.MouseMove(at.x, at.y);
+        sim.MouseClick();
+        return until([&] { return wxWindow::FindFocus() == w; });
+    };
+
+    ASSERT_TRUE(click(map));
+    EXPECT_EQ(platform::DialogParent(frame), spec) << "the tool window opened last";
+    ASSERT_TRUE(click(list->GetChildren().front()));
+    EXPECT_EQ(platform::DialogParent(frame), list) << "the tool window clicked last";
+    ASSERT_TRUE(click(map));
+    EXPECT_EQ(platform::DialogParent(frame), list) << "still in front of the main window";
+
+    // A dialog opened over the list, and a question of that dialog.
+    auto* dialog = new wxDialog(platform::DialogParent(frame), wxID_ANY, "weapons", wxPoint(100, 200),
+                                wxSize(200, 120));
+    ASSERT_TRUE(open(dialog));
+    EXPECT_EQ(platform::DialogParent(frame), dialog);
+    ASSERT_TRUE(click(map));
+    EXPECT_EQ(platform::DialogParent(frame), dialog) << "the dialog stands over the list over the main window";
+    dialog->Destroy();
+
+    spec->Destroy();
+    list->Hide();
+    ASSERT_TRUE(until([&] { return !list->IsShownOnScreen(); }));
+    EXPECT_EQ(platform::DialogParent(frame), frame) << "not over the window only shown";
+    frame->Destroy();
+    until([] { return wxTopLevelWindows.empty(); });
 }
 
 }  // namespace

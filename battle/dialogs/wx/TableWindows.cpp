@@ -53,9 +53,12 @@ ListMetrics SystemListMetrics()
 
 // --- unit list ---------------------------------------------------------------------------
 
-UnitListWindow::UnitListWindow(GAMEDATASTRUCT& game, ToolWindowHost& host, bool campaign)
-    : PaintedDialog(nullptr, "部隊表", 510, 300), m_host(host), m_model(game, host, campaign)
+UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindowHost& host, bool campaign)
+    : PaintedDialog(owner, "部隊表", 510, 300), m_host(host), m_model(game, host, campaign)
 {
+    // The tables open in the middle of the screen, wherever their owner
+    // stands.
+    CentreOnScreen();
     SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
     m_list = new platform::FullRowListCtrl(this, kUnitListId, wxPoint(0, 0), GetClientSize());
     m_list->SetGothicFont();
@@ -191,12 +194,13 @@ void UnitListWindow::UpdateTitle()
 
 // --- terrain table -----------------------------------------------------------------------
 
-TerrainTableWindow::TerrainTableWindow(ToolWindowHost& host)
-    : PaintedDialog(nullptr, "地形表", TerrainTableLayoutFor(SystemListMetrics().cxVScroll).clientWidth,
+TerrainTableWindow::TerrainTableWindow(wxWindow* owner, ToolWindowHost& host)
+    : PaintedDialog(owner, "地形表", TerrainTableLayoutFor(SystemListMetrics().cxVScroll).clientWidth,
                     TerrainTableLayoutFor(0).clientHeight),
       m_host(host),
       m_entries(TerrainTableModel::MoveTypeEntries())
 {
+    CentreOnScreen();
     const TerrainTableLayout l = TerrainTableLayoutFor(SystemListMetrics().cxVScroll);
     Label(kMoveTypeLabelId, "移動形式選択", l.labelX, l.labelY, l.labelW, l.labelH);
     m_combo = new wxChoice(this, kMoveTypeComboId);
@@ -232,9 +236,10 @@ void TerrainTableWindow::ShowRows()
 
 // --- development table -------------------------------------------------------------------
 
-DevelopmentTableWindow::DevelopmentTableWindow(ToolWindowHost& host)
-    : PaintedDialog(nullptr, "開発表", 300, 200), m_host(host), m_model(host)
+DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& host)
+    : PaintedDialog(owner, "開発表", 300, 200), m_host(host), m_model(host)
 {
+    CentreOnScreen();
     SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
     m_list = new platform::FullRowListCtrl(this, kDevelopmentListId, wxPoint(0, 0), GetClientSize());
     m_list->SetGothicFont();
@@ -312,8 +317,9 @@ void DevelopmentTableWindow::Refresh()
 
 // --- the hub's side ------------------------------------------------------------------------
 
-TableWindows::TableWindows(GAMEDATASTRUCT& game, std::function<bool()> campaign, const DialogView* view)
-    : m_game(game), m_campaign(std::move(campaign)), m_view(view)
+TableWindows::TableWindows(wxWindow* owner, GAMEDATASTRUCT& game, std::function<bool()> campaign,
+                           const DialogView* view)
+    : m_owner(owner), m_game(game), m_campaign(std::move(campaign)), m_view(view)
 {
 }
 
@@ -327,7 +333,7 @@ bool TableWindows::Create(ToolWindow which)
     if (m_host == nullptr) return false;
     if (which == ToolWindow::UnitList) {
         if (m_unitList == nullptr) {
-            m_unitList = new UnitListWindow(m_game, *m_host, m_campaign && m_campaign());
+            m_unitList = new UnitListWindow(m_owner, m_game, *m_host, m_campaign && m_campaign());
             m_unitList->SetIcons(StateIcons(m_view != nullptr ? m_view->ColorTable() : nullptr));
         }
         m_unitList->Show();
@@ -335,12 +341,12 @@ bool TableWindows::Create(ToolWindow which)
         return true;
     }
     if (which == ToolWindow::TerrainTable) {
-        if (m_terrain == nullptr) m_terrain = new TerrainTableWindow(*m_host);
+        if (m_terrain == nullptr) m_terrain = new TerrainTableWindow(m_owner, *m_host);
         m_terrain->Show();
         return true;
     }
     if (which == ToolWindow::DevelopmentTable) {
-        if (m_development == nullptr) m_development = new DevelopmentTableWindow(*m_host);
+        if (m_development == nullptr) m_development = new DevelopmentTableWindow(m_owner, *m_host);
         m_development->Show();
         return true;
     }

@@ -2,13 +2,16 @@
 // The map view's modeless table windows: the unit list (部隊表) and the
 // terrain table (地形表). Each is a tool window with one full-row list whose
 // rows come from its model; the hub makes, tells and destroys them, and a
-// window that closes itself asks its host, the view, to close it.
+// window that closes itself asks its host, the view, to close it. They are
+// owned by the main window: they stand over it, and what opens after them
+// stands over them.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/weakref.h>
 
 #include "battle/dialogs/DevelopmentTableModel.h"
 #include "battle/dialogs/ReferenceTables.h"
@@ -36,7 +39,7 @@ std::vector<platform::FullRowListCtrl::Column> ReportListColumns(const std::arra
 
 class UnitListWindow : public PaintedDialog {
 public:
-    UnitListWindow(GAMEDATASTRUCT& game, ToolWindowHost& host, bool campaign);
+    UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindowHost& host, bool campaign);
     // Hands the window rectangle and the column widths to the view.
     void StorePlacement();
 
@@ -64,7 +67,7 @@ private:
 
 class TerrainTableWindow : public PaintedDialog {
 public:
-    explicit TerrainTableWindow(ToolWindowHost& host);
+    TerrainTableWindow(wxWindow* owner, ToolWindowHost& host);
     const TerrainTableModel& Model() const { return m_model; }
 
 private:
@@ -79,7 +82,7 @@ private:
 
 class DevelopmentTableWindow : public PaintedDialog {
 public:
-    explicit DevelopmentTableWindow(ToolWindowHost& host);
+    DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& host);
     // The rows come again in the sort column's ascending order; the row at
     // the index selected before is selected again.
     void Refresh();
@@ -98,10 +101,11 @@ private:
 // The three windows for the hub.
 class TableWindows {
 public:
-    // game: the battle; campaign: whether the game is a campaign (asked at
-    // each opening).
+    // owner: the main window; game: the battle; campaign: whether the game
+    // is a campaign (asked at each opening).
     // view: its colours draw the state icons (may be null).
-    TableWindows(GAMEDATASTRUCT& game, std::function<bool()> campaign, const DialogView* view);
+    TableWindows(wxWindow* owner, GAMEDATASTRUCT& game, std::function<bool()> campaign,
+                 const DialogView* view);
     ~TableWindows();
     void SetHost(ToolWindowHost* host) { m_host = host; }
 
@@ -123,13 +127,15 @@ public:
     DevelopmentTableWindow* DevelopmentTable() const { return m_development; }
 
 private:
+    wxWindow* m_owner;
     GAMEDATASTRUCT& m_game;
     std::function<bool()> m_campaign;
     const DialogView* m_view;
     ToolWindowHost* m_host = nullptr;
-    UnitListWindow* m_unitList = nullptr;
-    TerrainTableWindow* m_terrain = nullptr;
-    DevelopmentTableWindow* m_development = nullptr;
+    // The windows may also go with their owner.
+    wxWeakRef<UnitListWindow> m_unitList;
+    wxWeakRef<TerrainTableWindow> m_terrain;
+    wxWeakRef<DevelopmentTableWindow> m_development;
 };
 
 }  // namespace zrv

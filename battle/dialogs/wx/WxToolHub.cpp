@@ -6,7 +6,7 @@ WxToolHub::WxToolHub(wxWindow* owner, CZRKGameDoc& doc, DialogView* view)
     : m_owner(owner),
       m_context(doc, view),
       m_performance(owner, m_context),
-      m_tables(doc.m_GameData, [&doc] { return (doc.m_dwGameOption & kOptionCampaign) != 0; }, view),
+      m_tables(owner, doc.m_GameData, [&doc] { return (doc.m_dwGameOption & kOptionCampaign) != 0; }, view),
       m_situation(owner, doc, view)
 {
 }

@@ -36,6 +36,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/FileSettings.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
 #include "battle/view/wx/OverviewFrame.h"
 #include "battle/view/wx/WxMessagePump.h"
@@ -655,7 +656,8 @@ void CMainFrame::OnHelpFinder()
 
 void CMainFrame::OnAppAbout()
 {
-    platform::AboutBox(this, kAboutTitleId, kGameTitle, kAboutVersionId, kAboutVersion).ShowModal();
+    platform::AboutBox(platform::DialogParent(this), kAboutTitleId, kGameTitle, kAboutVersionId, kAboutVersion)
+        .ShowModal();
 }
 
 // --- command bars ------------------------------------------------------------------------
