@@ -1,8 +1,11 @@
 #include "battle/play/TablePlayerOps.h"
 
+#include <fnmatch.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <wx/choice.h>
 #include <wx/slider.h>
@@ -18,6 +21,7 @@
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/WindowStacking.h"
 
 namespace zrv {
 namespace {
@@ -216,6 +220,34 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         platform::PlayLog(widths);
         for (const std::string& row : list->RowsForLog()) platform::PlayLog("  " + row);
         return Step::Done;
+    });
+    // moveto <x> <y>: the target window's outer corner goes to that screen
+    // point, as the player drags it by its title bar.
+    player.Register("moveto", [p](const ScriptPlayer::Words& w, std::string& error) {
+        if (p->Target() == nullptr || w.size() < 2) return error = "no target or point", Step::Failed;
+        p->Target()->Move(Num(w[0]), Num(w[1]));
+        return Step::Done;
+    });
+    // ontop PATTERN [ms]: the window manager stacks a window whose caption
+    // matches the shell pattern PATTERN ("部隊表*") above every other. It
+    // restacks in its own time after the program's request, so the step
+    // waits for that; fails after ms (default 10 s) with the order it found.
+    player.Register("ontop", [began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
+        if (w.empty()) return error = "no caption", Step::Failed;
+        const long limit = w.size() > 1 ? std::atol(w[1].c_str()) : 10000;
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) began = now;
+        const std::vector<std::string> stack = platform::StackedWindowTitles();
+        if (!stack.empty() && fnmatch(w[0].c_str(), stack.back().c_str(), 0) == 0) {
+            began = 0;
+            platform::PlayLog("on top: " + stack.back());
+            return Step::Done;
+        }
+        if (now - began <= limit) return Step::Again;
+        began = 0;
+        error = stack.empty() ? "no window manager's stacking list" : "stacked from the top:";
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) error += " [" + *it + "]";
+        return Step::Failed;
     });
 }
 

@@ -10,6 +10,7 @@
 //                            divider dragged)
 //   rclick <x> <y>           right click at a client point of the target
 //   resize <w> <h>           the target window takes that outer size
+//   moveto <x> <y>           the target window's outer corner goes there
 //   slider <id> <fraction>   clicks the track of the target's slider id at
 //                            fraction (0..1) of its width
 //   choose <id> <k>          entry k of the target's drop-down list id, as
@@ -21,6 +22,9 @@
 //                            puts a unit on a hex and tells the view that
 //                            the unit changed, as the document does
 //   listlog                  logs the unit list's caption, size and rows
+//   ontop <pattern> [ms]     the window manager stacks a window whose
+//                            caption matches the shell pattern above all
+//                            others
 
 namespace platform {
 class ScriptPlayer;
