@@ -17,6 +17,11 @@
 # stage's "Scenario" folder to start instead of the first sample. A file
 # NAME.load names a saved game the program loads instead (start command 3):
 # the kind PLAYFILES writes and the file's name in "Data" ("multi MULTI.DM2").
+# The run's own record stays in OUTDIR beside the log: NAME.out (what the
+# stand-in menu and the battle program wrote to their output and error
+# streams) and NAME.status (how each process of the run ended). A run fails
+# when the battle program did not end with status 0, whatever its log says;
+# a failed run shows the tail of both files.
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR [PLAYFILES]
 set -u
 stage=$1
@@ -27,7 +32,23 @@ out=$5
 playfiles=${6:-}
 name=$(basename "$script" .play)
 dir=$(mktemp -d /tmp/vpl-XXXXXX) || exit 2
-trap 'rm -rf "$dir"' EXIT
+# --- the run's record, kept in OUTDIR ---------------------------------------
+runout="$out/$name.out"
+runstatus="$out/$name.status"
+# keep_run CODE: the run's output and the way its processes ended go to
+# OUTDIR; after a failure their tails are shown (the log is shown whole).
+keep_run() {
+  [ -d "$out" ] || return 0
+  cp "$dir/out.txt" "$runout" 2>/dev/null
+  { cat "$dir/tree.status" "$dir/run/launch.result" 2>/dev/null; } > "$runstatus"
+  [ "$1" -eq 0 ] && return 0
+  echo "--- the run's output ($runout), its end:"
+  tail -n 40 "$runout" 2>/dev/null
+  echo "--- how the run's processes ended ($runstatus):"
+  cat "$runstatus"
+}
+trap 'code=$?; keep_run "$code"; rm -rf "$dir"; exit "$code"' EXIT
+# ---------------------------------------------------------------------------
 . "$(dirname "$0")/../view/battle_folder.sh"
 prepare_battle_folder "$stage" "$peer" "$dir" || exit 2
 mkdir "$dir/Data"
@@ -42,6 +63,7 @@ if [ -f "$without" ]; then
   while IFS= read -r gone; do [ -n "$gone" ] && rm -f "$dir/$gone"; done < "$without"
 fi
 mkdir -p "$out"
+rm -f "$runout" "$runstatus"
 # The script names its pictures relative to the output folder (@OUT@) and
 # files of the program's own folder, made for this run, with @DIR@.
 sed -e "s#@OUT@#$out#g" -e "s#@DIR@#$dir#g" "$script" > "$dir/script.play"
@@ -78,19 +100,37 @@ fi
 # taken over; run_tree waits for both, PLAY_SECONDS at most for playing the
 # script and ending.
 # shellcheck disable=SC2086
-"$VELMORATH_RUN_TREE" "${PLAY_SECONDS:-260}" "$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
+"$VELMORATH_RUN_TREE" --statuses "$dir/tree.status" "${PLAY_SECONDS:-260}" "$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
 code=$?
+cat "$log" 2>/dev/null
 if [ "$code" -eq 124 ]; then
-  cat "$dir/out.txt"
   echo "the battle program did not end"
   exit 1
 fi
 if [ "$code" -ne 0 ]; then
-  cat "$dir/out.txt"
   echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
-cat "$log" 2>/dev/null
+# --- the battle program's own end -------------------------------------------
+# The stand-in menu is done once the battle has taken over; the battle program
+# ends later, under run_tree, which notes how. Anything but status 0 (a
+# crash, an abort, an exit of its own choosing mid-script) fails the run,
+# even when the log looks complete.
+battle=$(sed -n 's/^battle pid //p' "$dir/run/launch.result" 2>/dev/null)
+if [ -z "$battle" ]; then
+  echo "the stand-in menu did not say which battle program it started"
+  exit 1
+fi
+if ! grep -qx 'closed' "$dir/run/launch.result"; then
+  echo "the battle program did not take over from the stand-in menu"
+  exit 1
+fi
+ended=$(sed -n "s/^$battle //p" "$dir/tree.status")
+if [ "$ended" != "exit 0" ]; then
+  echo "the battle program ended with ${ended:-no status noted}, not exit 0"
+  exit 1
+fi
+# ---------------------------------------------------------------------------
 if ! grep -qx 'script done' "$log" 2>/dev/null; then
   echo "the script did not run to its end"
   exit 1

@@ -11,6 +11,11 @@
 // it (SIGTERM, then SIGKILL three seconds later) and exits with 124. A
 // SIGTERM, SIGINT or SIGHUP it gets (a test's time-out) is passed on the same
 // way.
+//
+// run_tree --statuses FILE SECONDS COMMAND [ARG...]: the same, and FILE gets a
+// line for every process it waited for, "PID exit CODE" or "PID signal N", so
+// that a test can judge how a program ended that was not COMMAND itself (the
+// battle program the stand-in menu started and left behind).
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +29,20 @@
 namespace {
 
 volatile sig_atomic_t g_stop = 0;  // the signal that asks to stop, or SIGALRM
+std::FILE* g_statuses = nullptr;     // --statuses FILE, or null
+
+// One line per ended process, written at once: the test reads it after the
+// tree has ended, however that came about.
+void NoteStatus(pid_t pid, int status)
+{
+    if (g_statuses == nullptr) return;
+    if (WIFEXITED(status)) {
+        std::fprintf(g_statuses, "%d exit %d\n", static_cast<int>(pid), WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(g_statuses, "%d signal %d\n", static_cast<int>(pid), WTERMSIG(status));
+    }
+    std::fflush(g_statuses);
+}
 
 void OnSignal(int sig)
 {
@@ -46,13 +65,24 @@ void EndTree(pid_t group)
     g_stop = 0;
     alarm(3);
     for (;;) {
-        const pid_t p = waitpid(-1, nullptr, 0);
-        if (p > 0) continue;
+        int s = 0;
+        const pid_t p = waitpid(-1, &s, 0);
+        if (p > 0) {
+            NoteStatus(p, s);
+            continue;
+        }
         if (errno == ECHILD) return;
         if (errno == EINTR && g_stop == SIGALRM) {
             kill(-group, SIGKILL);
             alarm(0);
-            while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+            for (;;) {
+                int s = 0;
+                const pid_t p = waitpid(-1, &s, 0);
+                if (p > 0) {
+                    NoteStatus(p, s);
+                } else if (errno != EINTR) {
+                    break;
+                }
             }
             return;
         }
@@ -63,8 +93,17 @@ void EndTree(pid_t group)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--statuses") == 0) {
+        g_statuses = std::fopen(argv[2], "ae");  // not left open in the command
+        if (g_statuses == nullptr) {
+            std::fprintf(stderr, "run_tree: cannot write %s: %s\n", argv[2], std::strerror(errno));
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: run_tree SECONDS COMMAND [ARG...]\n");
+        std::fprintf(stderr, "usage: run_tree [--statuses FILE] SECONDS COMMAND [ARG...]\n");
         return 2;
     }
     const long seconds = std::strtol(argv[1], nullptr, 10);
@@ -105,6 +144,7 @@ int main(int argc, char** argv)
         if (g_stop == 0) {
             int s = 0;
             const pid_t p = waitpid(-1, &s, 0);
+            if (p > 0) NoteStatus(p, s);
             if (p == child) {
                 status = s;
                 childSeen = true;
