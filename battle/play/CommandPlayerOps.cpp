@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,9 +212,23 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
     });
     // menu <id>: chooses a menu bar item with the keyboard as a player
     // does: F10, Right to its popup, Down to the item (Right into a nested
-    // popup), Enter. The item must be enabled now.
-    player.Register("menu", [f, keys = std::vector<std::pair<int, int>>(), started = false, lastKey = 0L,
-                             pause = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
+    // popup), Enter. The item must be enabled now. A key that opens a popup
+    // is followed by the next only once that popup has opened (the toolkit
+    // says so to the frame): keys sent before it stands go to the map
+    // instead and choose another item, or none. The moves inside a popup
+    // that stands need no wait: the popup holds the keyboard.
+    auto popupsOpened = std::make_shared<long>(0);
+    frame.Bind(wxEVT_MENU_OPEN, [popupsOpened](wxMenuEvent& e) {
+        ++*popupsOpened;
+        e.Skip();
+    });
+    struct MenuKey {
+        int code;
+        bool opens;  // opens a popup (of the bar, or nested)
+    };
+    player.Register("menu", [f, popupsOpened, keys = std::vector<MenuKey>(), started = false, focused = false,
+                             awaited = -1L, pressedAt = 0L](const ScriptPlayer::Words& w,
+                                                            std::string& error) mutable {
         if (!started) {
             if (w.empty()) return error = "no id", Step::Failed;
             const int id = std::atoi(w[0].c_str());
@@ -221,13 +236,13 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
             if (bar == nullptr) return error = "no menu bar", Step::Failed;
             // The frame's items as the update handlers judge them now.
             f->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            keys.clear();
             for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
                 bar->GetMenu(m)->UpdateUI(f);
                 std::vector<MenuStep> path;
                 if (!FindMenuPath(*bar->GetMenu(m), id, path)) continue;
-                keys.clear();
-                keys.push_back({WXK_F10, 0});
-                for (size_t i = 0; i < m; ++i) keys.push_back({WXK_RIGHT, 0});
+                keys.push_back({WXK_F10, true});
+                for (size_t i = 0; i < m; ++i) keys.push_back({WXK_RIGHT, true});
                 // A popup of the bar opened from the keyboard has no item
                 // chosen: the first Down chooses its first item, the first
                 // Up its last (Home and End do nothing there). A nested
@@ -236,33 +251,51 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
                 bool nested = false;
                 for (const MenuStep& step : path) {
                     if (step.downs <= step.count / 2) {
-                        for (int i = nested ? 1 : 0; i < step.downs; ++i) keys.push_back({WXK_DOWN, 0});
+                        for (int i = nested ? 1 : 0; i < step.downs; ++i) keys.push_back({WXK_DOWN, false});
                     } else {
-                        for (int i = step.downs; i <= step.count; ++i) keys.push_back({WXK_UP, 0});
+                        for (int i = step.downs; i <= step.count; ++i) keys.push_back({WXK_UP, false});
                     }
-                    keys.push_back({step.opens ? WXK_RIGHT : WXK_RETURN, 0});
+                    keys.push_back({step.opens ? WXK_RIGHT : WXK_RETURN, step.opens});
                     nested = true;
                 }
                 break;
             }
             if (keys.empty()) return error = "no enabled menu item " + w[0], Step::Failed;
-            started = true;
-            FocusFrame(*f);
-            lastKey = wxGetLocalTimeMillis().ToLong();
-            pause = 100;
             std::reverse(keys.begin(), keys.end());
+            started = true;
+            focused = false;
+            awaited = -1;
         }
-        // A quarter second after a key that opens a popup, so that it
-        // stands before the next; the moves inside an open popup follow
-        // one another quickly.
+        // The map takes the keyboard first; the keys go once the toolkit has
+        // given it (the next tick comes after the focus change's events).
+        if (!focused) {
+            FocusFrame(*f);
+            focused = true;
+            return Step::Again;
+        }
         const long now = wxGetLocalTimeMillis().ToLong();
-        if (now - lastKey < pause) return Step::Again;
-        lastKey = now;
-        const auto [code, mods] = keys.back();
-        pause = code == WXK_UP || code == WXK_DOWN ? 100 : 250;
-        keys.pop_back();
-        if (!PressKeyCode(code, mods)) return started = false, error = "key not sent", Step::Failed;
-        if (!keys.empty()) return Step::Again;
+        if (awaited >= 0) {
+            if (*popupsOpened <= awaited) {
+                if (now - pressedAt <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
+                started = false;
+                return error = "the menu's popup did not open", Step::Failed;
+            }
+            awaited = -1;
+        }
+        // Every key up to the next that opens a popup goes at once.
+        while (!keys.empty()) {
+            const MenuKey key = keys.back();
+            keys.pop_back();
+            // Counted before the press: the toolkit may handle the press's
+            // events before the simulator returns.
+            const long before = *popupsOpened;
+            if (!PressKeyCode(key.code)) return started = false, error = "key not sent", Step::Failed;
+            if (key.opens) {
+                awaited = before;
+                pressedAt = now;
+                return Step::Again;
+            }
+        }
         started = false;
         return Step::Done;
     });
