@@ -19,6 +19,7 @@ namespace {
 // pointer hidden over it. The picture is painted on a child that fills it and
 // takes the keyboard, so keys pressed over the movie reach the program.
 unsigned long g_picturesPainted = 0;
+std::function<void(unsigned long)> g_pictureShown;
 
 class MovieFrame : public wxFrame {
 public:
@@ -105,8 +106,15 @@ public:
                         frame->pixels.data() + static_cast<size_t>(y) * frame->stride,
                         static_cast<size_t>(frame->width) * 3);
         m_frame->picture = wxBitmap(image);
+        const unsigned long before = g_picturesPainted;
         m_frame->surface->Refresh(false);
         m_frame->surface->Update();
+        // Painted now (a window not yet on the screen paints later, and its
+        // next picture comes here again).
+        if (g_picturesPainted != before && g_pictureShown) {
+            const auto shown = g_pictureShown;  // it may replace itself
+            shown(g_picturesPainted);
+        }
     }
 
 private:
@@ -192,6 +200,11 @@ WxMovies::WxMovies(std::function<wxWindow*(void*)> resolve)
 unsigned long MoviePicturesPainted()
 {
     return g_picturesPainted;
+}
+
+void SetMoviePictureShown(std::function<void(unsigned long)> shown)
+{
+    g_pictureShown = std::move(shown);
 }
 
 }  // namespace platform

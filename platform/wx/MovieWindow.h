@@ -37,6 +37,10 @@ private:
 // How many movie pictures the windows have painted so far (a test waits for
 // a picture on the screen with it).
 unsigned long MoviePicturesPainted();
+// Called once a movie window has put a new picture on the screen, with the
+// count above (null: none). A test that must see the movie takes its picture
+// there: a short movie may be over by the time its own next step comes.
+void SetMoviePictureShown(std::function<void(unsigned long painted)> shown);
 
 // The program's movie device with its wx host; a program installs Movies()
 // with SetMovies at start and uninstalls it before this goes.

@@ -129,6 +129,38 @@ ScriptPlayer::ScriptPlayer() : m_timer(this)
 ScriptPlayer::~ScriptPlayer()
 {
     m_timer.Stop();
+    DisarmPicture();
+}
+
+void ScriptPlayer::ArmPicture(const Words& w)
+{
+    m_picturesBefore = static_cast<long>(MoviePicturesPainted());
+    m_pictureSeen = false;
+    m_pictureError.clear();
+    const std::string file = w.size() > 1 ? w[1] : std::string();
+    const unsigned long want = static_cast<unsigned long>(m_picturesBefore) + 2;
+    // Taken where the picture is put on the screen: by the time the player's
+    // next tick comes, a short movie may be over and its window gone.
+    SetMoviePictureShown([this, file, want](unsigned long painted) {
+        if (painted < want || m_pictureSeen) return;
+        m_pictureSeen = true;
+        if (!file.empty()) {
+            const wxBitmap picture = GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+            if (picture.IsOk() && SaveScreenshot(picture, file)) {
+                Log("shot " + file);
+            } else {
+                m_pictureError = "cannot save " + file;
+            }
+        }
+        SetMoviePictureShown(nullptr);
+    });
+}
+
+void ScriptPlayer::DisarmPicture()
+{
+    if (m_picturesBefore >= 0) SetMoviePictureShown(nullptr);
+    m_picturesBefore = -1;
+    m_pictureSeen = false;
 }
 
 bool ScriptPlayer::Quiet() const
@@ -324,15 +356,22 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         return Step::Done;
     }
     if (name == "waitpicture") {
-        // Two pictures of a movie painted since the step began: the movie
-        // stands on the screen with its picture.
+        // Two pictures of a movie painted since the step before was done:
+        // the movie stands on the screen with its picture.
         const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
-        if (m_picturesBefore < 0) m_picturesBefore = static_cast<long>(MoviePicturesPainted());
-        if (static_cast<long>(MoviePicturesPainted()) >= m_picturesBefore + 2) {
-            m_picturesBefore = -1;
+        if (m_picturesBefore < 0) ArmPicture(w);
+        if (m_pictureSeen) {
+            error = m_pictureError;
+            DisarmPicture();
+            return error.empty() ? Step::Done : Step::Failed;
+        }
+        // A picture painted other than by the movie's own step (the window
+        // shown again) counts too when none is to be taken.
+        if (w.size() < 2 && static_cast<long>(MoviePicturesPainted()) >= m_picturesBefore + 2) {
+            DisarmPicture();
             return Step::Done;
         }
-        if (now - m_stepStarted > limit) return m_picturesBefore = -1, error = "timed out", Step::Failed;
+        if (now - m_stepStarted > limit) return DisarmPicture(), error = "timed out", Step::Failed;
         return Step::Again;
     }
     if (name == "waitidle") {
@@ -443,6 +482,8 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
             more = true;
             if (auto arm = m_arms.find(next[0]); arm != m_arms.end())
                 arm->second(Words(next.begin() + 1, next.end()));
+            // The pictures a movie paints while this step settles count.
+            if (next[0] == "waitpicture") ArmPicture(Words(next.begin() + 1, next.end()));
         }
         if (!more && !m_doneLogged) {
             m_doneLogged = true;
@@ -467,6 +508,7 @@ void ScriptPlayer::Finish(bool ok)
 {
     if (!m_timer.IsRunning()) return;
     m_timer.Stop();
+    DisarmPicture();
     if (!ok || !m_doneLogged) Log(ok ? "script done" : "script failed");
     if (m_finished) m_finished(ok);
 }

@@ -21,8 +21,12 @@
 //   box [ms]                 a message box stands (the newest modal dialog);
 //                            its text goes to the log, the keys to it
 //   arm <operation> [words]  arms that operation's wait now (see Arm)
-//   waitpicture [ms]         a movie's window has painted two pictures since
-//                            the step began (it stands with its picture)
+//   waitpicture [ms] [file.png]
+//                            a movie's window has painted two pictures since
+//                            the step before this one was done (it stands
+//                            with its picture); with a file, a picture of
+//                            the whole screen is taken the moment the second
+//                            one is on it, while the movie still plays
 //   waitidle [ms]            the idle work of the program is done (the game's
 //                            own steps between two orders)
 //   button <label>           clicks the target's button with this label
@@ -121,6 +125,9 @@ private:
     void Log(const std::string& line) const;
     Step RunBuiltIn(const std::string& name, const Words& words, std::string& error, bool& known);
     void Finish(bool ok);
+    // Starts counting a movie's pictures for "waitpicture" (its words).
+    void ArmPicture(const Words& words);
+    void DisarmPicture();
 
     std::vector<std::string> m_lines;
     size_t m_next = 0;
@@ -132,7 +139,9 @@ private:
     bool m_settling = false;  // a step is done: the next waits for the program
     bool m_doneLogged = false;  // "script done" is in the log
     int m_quietTicks = 0;     // ticks in a row that found the program quiet
-    long m_picturesBefore = -1;  // movie pictures painted when "waitpicture" began
+    long m_picturesBefore = -1;  // movie pictures painted when "waitpicture" was armed
+    bool m_pictureSeen = false;  // the second picture has been painted (and taken)
+    std::string m_pictureError;  // why the picture could not be taken
     unsigned long m_marker = 0;  // the last step's marker call
     // The last marker call the program handled (shared with the calls, which
     // may come after the player has gone).
