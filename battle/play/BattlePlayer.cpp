@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <wx/frame.h>
@@ -17,6 +18,7 @@
 #include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
+#include "platform/wx/ModalDialogs.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
@@ -50,9 +52,37 @@ bool ClickHex(CMainFrame& f, HEXINDEX hex, std::string& error)
     return true;
 }
 
+// Whether the turn machine has stopped where a phase waits: for the
+// player's orders or opening click, for an answer to a dialog, in a computer's
+// phase, at the game's end, or held by the script. On its way between two
+// phases it still shows the map of the phase before, which no click of the
+// player's reaches, however long that map is there.
+bool FlowWaits(const CZRKGameDoc& doc, const std::function<bool()>& held)
+{
+    if (platform::ModalDialogs::AnyOpen() || (held && held())) return true;
+    switch (doc.m_GameData.nFlowState) {
+        case PHASE_START:
+        case PHASE_NEWTURN:
+        case PHASE_COUNTRYSTART:
+        case PHASE_ENDPHASE:
+        case PHASE_JUDGE:
+        case PHASE_NEWWEAPON:
+        case PHASE_RETIREWEAPON:
+        case PHASE_MARCH:
+        case PHASE_HISTORY:
+        case PHASE_CLOSETURN:
+        case PHASE_HANDOVER:
+        case PHASE_REINFORCE:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
-void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc& doc)
+void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc& doc,
+                              std::function<bool()> held)
 {
     CMainFrame* f = &frame;
     CZRKGameDoc* d = &doc;
@@ -79,9 +109,11 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // click, which opens the unit's performance window. "waitmap player"
     // waits for the map of a player's phase that takes clicks: a computer's
     // phase shows its map as well, until the player's opening screen hides it.
-    player.Register("waitmap", [f, d, lastClick = 0L](const ScriptPlayer::Words& w, std::string&) mutable {
+    // A map is taken only once the turn machine waits: after a phase has
+    // ended, its map stays until the next phase's opening screen hides it.
+    player.Register("waitmap", [f, d, held, lastClick = 0L](const ScriptPlayer::Words& w, std::string&) mutable {
         const CZRKGameView& v = f->View();
-        bool shown = (v.m_dwDispOption & kDispMapShown) != 0;
+        bool shown = (v.m_dwDispOption & kDispMapShown) != 0 && FlowWaits(*d, held);
         if (!w.empty() && w[0] == "player") {
             const COUNTRYSTRUCT* cur = d->m_pCurCountry;
             shown = shown && cur != nullptr && (cur->dwFlag & kCountryCpu) == 0 && v.m_nCmdMode == kModeChooseUnit;

@@ -64,7 +64,7 @@ void BattleScript::Start(CMainFrame& frame, CZRKGameDoc& doc, CZRKGameApp& core,
         frame.Close(true);
         return;
     }
-    RegisterBattleOperations(*m_player, frame, doc);
+    RegisterBattleOperations(*m_player, frame, doc, [this] { return Holds(); });
     RegisterCommandOperations(*m_player, frame, doc);
     RegisterChoiceOperations(*m_player, frame, doc);
     RegisterTurnOperations();
