@@ -467,6 +467,7 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         if (step == Step::Again) break;
         if (step == Step::Failed) {
             Log("FAILED line " + std::to_string(m_next + 1) + " \"" + m_lines[m_next] + "\": " + error);
+            LogWindowsShown();
             m_inStep = false;
             Finish(false);
             return;
@@ -502,6 +503,20 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
     }
     m_inStep = false;
     if (m_next >= m_lines.size() && !m_settling) Finish(true);
+}
+
+// After a failure: what stood on the screen, so that a run that waited in
+// vain shows what was there instead (a box nobody expected, another window).
+void ScriptPlayer::LogWindowsShown() const
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* t = wxDynamicCast(w, wxTopLevelWindow);
+        if (t == nullptr || !t->IsShown() || t->IsBeingDeleted()) continue;
+        Log("shown \"" + Utf8(t->GetTitle()) + "\"");
+    }
+    // A native box is no window of the toolkit's list.
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest()))
+        Log("modal box \"" + Utf8(box->GetMessage()) + "\"");
 }
 
 void ScriptPlayer::Finish(bool ok)

@@ -125,6 +125,7 @@ private:
     void Log(const std::string& line) const;
     Step RunBuiltIn(const std::string& name, const Words& words, std::string& error, bool& known);
     void Finish(bool ok);
+    void LogWindowsShown() const;
     // Starts counting a movie's pictures for "waitpicture" (its words).
     void ArmPicture(const Words& words);
     void DisarmPicture();
