@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/frame.h>
@@ -111,7 +112,17 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // phase shows its map as well, until the player's opening screen hides it.
     // A map is taken only once the turn machine waits: after a phase has
     // ended, its map stays until the next phase's opening screen hides it.
-    player.Register("waitmap", [f, d, held, lastClick = 0L](const ScriptPlayer::Words& w, std::string&) mutable {
+    // A click is given again only once the screen has had the last one and
+    // still stands (or after a long while, for a click that went to another
+    // window): on a busy machine a click may take over a second to arrive,
+    // and a second one sent meanwhile would land on the map it opened.
+    auto canvasClicks = std::make_shared<long>(0);
+    frame.Canvas().Bind(wxEVT_LEFT_DOWN, [canvasClicks](wxMouseEvent& e) {
+        ++*canvasClicks;
+        e.Skip();
+    });
+    player.Register("waitmap", [f, d, held, canvasClicks, lastClick = 0L,
+                                clicksBefore = -1L](const ScriptPlayer::Words& w, std::string&) mutable {
         const CZRKGameView& v = f->View();
         bool shown = (v.m_dwDispOption & kDispMapShown) != 0 && FlowWaits(*d, held);
         if (!w.empty() && w[0] == "player") {
@@ -121,10 +132,17 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         const long now = wxGetLocalTimeMillis().ToLong();
         int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, &f->Canvas());
         if (doubleClickMs <= 0) doubleClickMs = 400;
-        if (shown && d->m_pViewCountry != nullptr && (v.m_dwState & kViewBusy) == 0)
-            return now - lastClick > doubleClickMs + 200 ? Step::Done : Step::Again;
-        if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK && now - lastClick > 1000) {
+        if (shown && d->m_pViewCountry != nullptr && (v.m_dwState & kViewBusy) == 0) {
+            if (now - lastClick <= doubleClickMs + 200) return Step::Again;
+            clicksBefore = -1;
+            return Step::Done;
+        }
+        constexpr long kLostClickMs = 5000;
+        const bool lastArrived = clicksBefore < 0 || *canvasClicks > clicksBefore;
+        if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK && now - lastClick > 1000 &&
+            (lastArrived || now - lastClick > kLostClickMs)) {
             lastClick = now;
+            clicksBefore = *canvasClicks;
             const wxSize c = f->Canvas().GetClientSize();
             ClickClient(f->Canvas(), c.x / 2, c.y / 2);
         }
