@@ -37,6 +37,7 @@ runout="$out/$name.out"
 runstatus="$out/$name.status"
 # keep_run CODE: the run's output and the way its processes ended go to
 # OUTDIR; after a failure their tails are shown (the log is shown whole).
+# shellcheck disable=SC2317 # called from the EXIT trap
 keep_run() {
   [ -d "$out" ] || return 0
   cp "$dir/out.txt" "$runout" 2>/dev/null
