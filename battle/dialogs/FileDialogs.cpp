@@ -168,11 +168,9 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
 
 bool FileSelections::Newly(const std::string& path)
 {
-    // Nothing selected ends the last selection: the file selected next is
-    // selected anew, whichever it is.
-    const bool fresh = !path.empty() && path != m_last;
+    if (path.empty() || path == m_last) return false;
     m_last = path;
-    return fresh;
+    return true;
 }
 
 bool HasFilePreview(std::string_view extension)

@@ -51,12 +51,11 @@ bool HasFilePreview(std::string_view extension);
 
 // Which selections of an open dialog are new: a file the player selects
 // warns each time it is selected, but the toolkit may report one selection
-// more than once.
+// more than once, with an empty selection between.
 class FileSelections {
 public:
     // True when path (native; empty: nothing selected) is selected now after
-    // another file or nothing was; a repeat of the last report, or nothing,
-    // is not.
+    // another file was; a repeat of the last file, or nothing, is not.
     bool Newly(const std::string& path);
 
 private:

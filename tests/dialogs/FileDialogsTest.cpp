@@ -133,9 +133,9 @@ TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)
     SetLib(nullptr);
 }
 
-// A file of another unit-data version warns each time the player selects it:
-// again after another file, and again after nothing was selected; a report
-// the toolkit repeats with no change between does not warn twice.
+// A file of another unit-data version warns each time the player selects it
+// again; a report the toolkit repeats, with or without an empty selection
+// between, does not warn twice.
 TEST(FileSelections, AFileIsNewEachTimeItIsSelectedAgain)
 {
     FileSelections s;
@@ -143,9 +143,8 @@ TEST(FileSelections, AFileIsNewEachTimeItIsSelectedAgain)
         const char* path;
         bool fresh;
     } steps[] = {
-        {"", false},        {"/d/a.SC2", true}, {"/d/a.SC2", false}, {"", false},        {"/d/a.SC2", true},
-        {"/d/a.SC2", false}, {"/d/b.SC2", true}, {"/d/a.SC2", true},  {"/d/b.SC2", true},  {"/d/b.SC2", false},
-        {"", false},        {"", false},        {"/d/b.SC2", true},
+        {"", false},       {"/d/a.SC2", true}, {"/d/a.SC2", false}, {"", false}, {"/d/a.SC2", false},
+        {"/d/b.SC2", true}, {"/d/a.SC2", true}, {"/d/b.SC2", true},  {"/d/b.SC2", false},
     };
     int n = 0;
     for (const auto& step : steps) {
