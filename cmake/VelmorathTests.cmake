@@ -1,6 +1,8 @@
 # velmorath_test(<name> LABEL unit|integration|ui SOURCES ... LIBS ...)
 # One GoogleTest executable; its cases are registered with CTest under LABEL,
 # one a case, or as a few shards for a program linked with the toolkit.
+# VELMORATH_TEST_FILTER (a GTEST_FILTER) leaves cases out of every sharded
+# program, and out of its count of shards.
 # Unattended runs: wx logs go to stderr, audio uses the dummy driver and HOME
 # is a folder of the build tree so no test writes into the user's settings.
 function(velmorath_test name)
@@ -37,14 +39,23 @@ function(velmorath_test name)
     set(_shards 8)
   endif()
   if(_shards GREATER 0)
-    math(EXPR _last "${_shards} - 1")
-    foreach(_i RANGE ${_last})
-      add_test(NAME ${name}.shard${_i} COMMAND ${name})
-      set_tests_properties(${name}.shard${_i} PROPERTIES
-        LABELS ${T_LABEL}
-        TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
-    endforeach()
+    # The shards are registered once the program is built and its cases are
+    # known (cmake/VelmorathShards.cmake), as gtest_discover_tests does.
+    set(_env "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
+        "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
+    string(REPLACE ";" "|" _env "${_env}")
+    set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_NAME=${name}"
+              "-DMOST=${_shards}" "-DLABEL=${T_LABEL}" "-DTIMEOUT=${T_TIMEOUT}" "-DOUT=${_list}"
+              "-DENV=${_env}" "-DFILTER=${VELMORATH_TEST_FILTER}"
+              -P "${PROJECT_SOURCE_DIR}/cmake/VelmorathShards.cmake"
+      BYPRODUCTS "${_list}"
+      VERBATIM)
+    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+    file(WRITE "${_include}"
+      "if(EXISTS \"${_list}\")\n  include(\"${_list}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
     return()
   endif()
   gtest_discover_tests(${name}
@@ -59,7 +70,8 @@ endfunction()
 # tests run side by side like any others. Scenes, logos and animations run at
 # the fast pace (platform/core/Pace.h) unless REAL_PACE is given: a test whose
 # check is the timing itself. Scripts wait for the programs they start with
-# run_tree ($VELMORATH_RUN_TREE).
+# run_tree ($VELMORATH_RUN_TREE); $VELMORATH_TEST_TIMEOUT is the test's own
+# limit, the one clock a script's waits have.
 function(velmorath_ui_test name)
   cmake_parse_arguments(T "REAL_PACE" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -80,5 +92,5 @@ function(velmorath_ui_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS ui
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;${_pace}")
+    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
 endfunction()
