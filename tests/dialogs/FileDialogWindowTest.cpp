@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/MessageBoxes.h"
 #include "support/FixtureLibrary.h"
+#include "support/WxWaits.h"
 
 namespace zrv {
 namespace {
@@ -41,8 +43,9 @@ namespace fs = std::filesystem;
 
 // Learns of the service's file dialog as it is shown modally, then acts on
 // it from a timer inside the dialog's loop, tick after tick until the act
-// says it is done. A dialog still open after a few seconds is cancelled, so
-// a failure never leaves the test waiting.
+// says it is done. The chooser fills its panels in its own time, slower on a
+// busy machine, so there is no count of ticks: an act that never finishes is
+// ended by the test's time limit, after the line naming the test.
 class Player : public wxTimer, public wxModalDialogHook {
 public:
     explicit Player(std::function<bool(wxFileDialog&)> act) : m_act(std::move(act))
@@ -62,19 +65,13 @@ public:
     {
         if (m_dialog == nullptr || !m_dialog->IsModal()) return;
         seen = true;
-        if (m_act(*m_dialog)) {
-            Stop();
-        } else if (++m_ticks > 100) {
-            Stop();
-            m_dialog->EndModal(wxID_CANCEL);
-        }
+        if (m_act(*m_dialog)) Stop();
     }
     bool seen = false;
 
 private:
     std::function<bool(wxFileDialog&)> m_act;
     wxFileDialog* m_dialog = nullptr;
-    int m_ticks = 0;
 };
 
 class FileDialogWindow : public testing::Test {
@@ -274,24 +271,17 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     std::string shown;
     wxFileDialog* chooser = nullptr;
     bool pathSet = false;
-    int boxTicks = 0;
     Player player([&](wxFileDialog& d) {
         chooser = &d;
         if (!pathSet) {
             d.SetPath(wxString::FromUTF8(file.string()));
             pathSet = true;
         }
-        // The player answers the box with Enter, with the pointer over the
-        // box: a display without a window manager gives the keys to the
-        // window under the pointer. Tried again while the box stays open.
+        // The box is answered once it runs its own loop. Not with keys: a
+        // second key sent while the first is still on its way would reach the
+        // chooser once the box is gone, and open the file.
         if (boxes.open) {
-            if (boxTicks++ % 10 == 0) {
-                wxRect r = boxes.dialog != nullptr ? boxes.dialog->GetScreenRect() : wxRect();
-                if (r.IsEmpty() && boxes.owner != nullptr) r = boxes.owner->GetScreenRect();
-                wxUIActionSimulator sim;
-                if (!r.IsEmpty()) sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
-                sim.Char(WXK_RETURN);
-            }
+            if (boxes.dialog != nullptr && boxes.dialog->IsModal()) boxes.dialog->EndModal(wxID_OK);
             return false;
         }
         shown = ExtraLabels(d);
@@ -313,48 +303,51 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
 // window; with no window of the program in use, over the main window.
 TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
 {
-    auto pump = [](int ms) {
-        const wxLongLong end = wxGetLocalTimeMillis() + ms;
-        while (wxGetLocalTimeMillis() < end) {
-            wxYield();
-            wxMilliSleep(10);
-        }
+    using zrvtest::PumpUntil;
+    auto gone = [](wxWindow* w) {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), w) == wxTopLevelWindows.end();
     };
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(640, 480));
     new wxButton(frame, wxID_ANY, "map", wxPoint(400, 300), wxSize(120, 40));
     frame->Show();
     auto* tool = new wxDialog(nullptr, wxID_ANY, "list", wxPoint(60, 60), wxSize(300, 200));
     auto* row = new wxButton(tool, wxID_ANY, "row", wxPoint(10, 10), wxSize(200, 40));
+    bool painted = false, entered = false, clicked = false;
+    tool->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        painted = true;
+        e.Skip();
+    });
+    row->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) {
+        entered = true;
+        e.Skip();
+    });
+    row->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicked = true; });
     tool->Show();
-    pump(400);
+    // The row's place on the screen is known once the tool window is drawn;
+    // the pointer goes over it, and the click follows once the row has seen
+    // the pointer come.
+    PumpUntil("the tool window on the screen", [&] { return painted; });
     wxUIActionSimulator sim;
     // A click as a window manager hands it on: the window clicked comes
     // forward with the keyboard.
-    auto click = [&](wxWindow* w) {
-        wxGetTopLevelParent(w)->Raise();
-        const wxPoint at = w->ClientToScreen(wxPoint(20, 20));
-        sim.MouseMove(at.x, at.y);
-        sim.MouseClick();
-        pump(400);
-    };
-
-    click(row);
+    tool->Raise();
+    const wxPoint at = row->ClientToScreen(wxPoint(20, 20));
+    sim.MouseMove(at.x, at.y);
+    PumpUntil("the pointer over the tool window's row", [&] { return entered; });
+    sim.MouseClick();
+    PumpUntil("the click on the row", [&] { return clicked; });
+    PumpUntil("the tool window in front", [&] { return tool->IsActive(); });
     EXPECT_EQ(platform::DialogParent(frame), tool);
+
     WxDialogService service;
     service.SetParent(frame);
     BoxWatcher boxes;
+    // Answered from inside the box's own loop once it runs.
     wxTimer answer;
-    int ticks = 0;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        // Enter with the pointer over the box: without a window manager the
-        // keys go to the window under the pointer.
-        if (!boxes.open || ticks++ % 5 != 0) return;
-        wxRect r = boxes.dialog != nullptr ? boxes.dialog->GetScreenRect() : wxRect();
-        if (r.IsEmpty() && boxes.owner != nullptr) r = boxes.owner->GetScreenRect();
-        if (!r.IsEmpty()) sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
-        sim.Char(WXK_RETURN);
+        if (boxes.open && boxes.dialog != nullptr && boxes.dialog->IsModal()) boxes.dialog->EndModal(wxID_OK);
     });
-    answer.Start(50);
+    answer.Start(20);
     service.MessageBox("処分してもよろしいですか？",
                        kBoxOkCancel | kBoxIconQuestion);
     answer.Stop();
@@ -362,10 +355,10 @@ TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
     EXPECT_EQ(boxes.owner, tool) << "the box opened over the tool window";
 
     tool->Destroy();
-    pump(200);
+    PumpUntil("the tool window to go", [&] { return gone(tool); });
     EXPECT_EQ(platform::DialogParent(frame), frame);
     frame->Destroy();
-    pump(100);
+    PumpUntil("the main window to go", [&] { return gone(frame); });
 }
 
 // Tool windows owned by the main window stand over it whichever was used
@@ -451,8 +444,9 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        // A display test without a display has checked nothing.
         std::fprintf(stderr, "needs a display\n");
-        return 0;
+        return 1;
     }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;

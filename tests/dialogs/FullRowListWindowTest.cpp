@@ -11,26 +11,55 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/ScriptPlayer.h"
+#include "support/WxWaits.h"
 
 namespace platform {
 namespace {
 
 std::string g_picture = "full_row_list.png";
 
-void Pump(int ms)
+using zrvtest::InputSeen;
+using zrvtest::PumpUntil;
+
+// Shows the frame and returns once the list has been drawn on the screen:
+// only then do its client points stand where a click lands.
+void ShowAndWait(wxFrame& frame, wxWindow& list)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (wxGetLocalTimeMillis() < end) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    auto painted = std::make_shared<bool>(false);
+    list.Bind(wxEVT_PAINT, [painted](wxPaintEvent& e) {
+        *painted = true;
+        e.Skip();
+    });
+    frame.Show();
+    frame.Raise();
+    PumpUntil("the list on the screen", [&] { return *painted; });
+}
+
+// Sends an input event and returns once the program has taken as many more
+// events of the kind as the input makes.
+void Await(InputSeen& seen, wxEventType kind, int more, const char* what, const std::function<void()>& send)
+{
+    const int want = seen.Count(kind) + more;
+    send();
+    PumpUntil(what, [&] { return seen.Count(kind) >= want; });
+}
+
+void DestroyAndWait(wxFrame* frame)
+{
+    frame->Destroy();
+    PumpUntil("the frame to go", [&] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == wxTopLevelWindows.end();
+    });
 }
 
 TEST(FullRowListWindow, SelectionShorteningAndFill)
@@ -45,9 +74,8 @@ TEST(FullRowListWindow, SelectionShorteningAndFill)
     std::vector<int> changed, doubled;
     list->onItemChanged = [&](int row) { changed.push_back(row); };
     list->onDoubleClick = [&](int row) { doubled.push_back(row); };
-    frame->Show();
-    frame->Raise();
-    Pump(500);
+    ShowAndWait(*frame, *list);
+    InputSeen seen;
 
     // A real click on the second row.
     const int rowH = list->RowHeight(), headerH = list->HeaderHeight();
@@ -55,8 +83,7 @@ TEST(FullRowListWindow, SelectionShorteningAndFill)
     wxUIActionSimulator sim;
     const wxPoint at = list->ClientToScreen(wxPoint(40, y1));
     sim.MouseMove(at.x, at.y);
-    sim.MouseClick();
-    Pump(400);
+    Await(seen, wxEVT_LEFT_UP, 1, "the click on the second row", [&] { sim.MouseClick(); });
     EXPECT_EQ(list->GetSelection(), 1);
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(changed.back(), 1);
@@ -88,20 +115,18 @@ TEST(FullRowListWindow, SelectionShorteningAndFill)
     EXPECT_LT(inkLeft, 100) << "a shortened right-aligned text starts at the left";
 
     // Down arrow and a double click.
-    sim.Char(WXK_DOWN);
-    Pump(300);
+    Await(seen, wxEVT_KEY_UP, 1, "the down arrow", [&] { sim.Char(WXK_DOWN); });
     EXPECT_EQ(list->GetSelection(), 2);
     const wxPoint at0 = list->ClientToScreen(wxPoint(40, headerH + rowH / 2));
     sim.MouseMove(at0.x, at0.y);
-    sim.MouseDblClick();
-    Pump(400);
+    // Two presses and releases: the second release ends the double click.
+    Await(seen, wxEVT_LEFT_UP, 2, "the double click on the first row", [&] { sim.MouseDblClick(); });
     ASSERT_FALSE(doubled.empty());
     EXPECT_EQ(doubled.back(), 0);
     const auto rows = list->RowsForLog();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], u8"*連邦歩兵 | 12");
-    frame->Destroy();
-    Pump(100);
+    DestroyAndWait(frame);
 }
 
 // A selected row's icon is half the highlight; a drag on a header divider
@@ -121,9 +146,8 @@ TEST(FullRowListWindow, SelectedIconsBlendDividersDragAndColumnsScroll)
     list->AppendRow({"y", "2"}, 0);
     std::vector<int> sorted;
     list->onColumnClick = [&](int c) { sorted.push_back(c); };
-    frame->Show();
-    frame->Raise();
-    Pump(500);
+    ShowAndWait(*frame, *list);
+    InputSeen seen;
     wxUIActionSimulator sim;
     const int rowH = list->RowHeight(), headerH = list->HeaderHeight();
     auto screen = [&](int x, int y) { return list->ClientToScreen(wxPoint(x, y)); };
@@ -131,8 +155,7 @@ TEST(FullRowListWindow, SelectedIconsBlendDividersDragAndColumnsScroll)
     // Select the second row; its icon and the first row's.
     wxPoint at = screen(60, headerH + rowH + rowH / 2);
     sim.MouseMove(at.x, at.y);
-    sim.MouseClick();
-    Pump(400);
+    Await(seen, wxEVT_LEFT_UP, 1, "the click on the second row", [&] { sim.MouseClick(); });
     ASSERT_EQ(list->GetSelection(), 1);
     ASSERT_TRUE(ScriptPlayer::SaveWindowPicture(*list, g_picture + ".icons.png"));
     wxImage shot(wxString::FromUTF8(g_picture + ".icons.png"), wxBITMAP_TYPE_PNG);
@@ -145,20 +168,18 @@ TEST(FullRowListWindow, SelectedIconsBlendDividersDragAndColumnsScroll)
     EXPECT_NEAR(shot.GetBlue(6, iconY), want.b, 2);
     EXPECT_EQ(shot.GetRed(6, headerH + rowH / 2), 200) << "an unselected row's icon keeps its colour";
 
-    // Drag the first column's divider from 90 to 150.
+    // Drag the first column's divider from 90 to 150, each step sent once
+    // the list has taken the last (each point differs from the one before,
+    // so each move arrives as a motion).
     auto drag = [&](int fromX, int toX) {
         wxPoint p = screen(fromX, headerH / 2);
-        sim.MouseMove(p.x, p.y);
-        Pump(100);
-        sim.MouseDown();
-        Pump(100);
+        Await(seen, wxEVT_MOTION, 1, "the pointer on the divider", [&] { sim.MouseMove(p.x, p.y); });
+        Await(seen, wxEVT_LEFT_DOWN, 1, "the press on the divider", [&] { sim.MouseDown(); });
         for (int step = 1; step <= 4; ++step) {
             p = screen(fromX + (toX - fromX) * step / 4, headerH / 2);
-            sim.MouseMove(p.x, p.y);
-            Pump(60);
+            Await(seen, wxEVT_MOTION, 1, "the drag's move", [&] { sim.MouseMove(p.x, p.y); });
         }
-        sim.MouseUp();
-        Pump(200);
+        Await(seen, wxEVT_LEFT_UP, 1, "the release of the divider", [&] { sim.MouseUp(); });
     };
     drag(90, 150);
     EXPECT_EQ(list->GetColumnWidth(0), 150);
@@ -166,19 +187,16 @@ TEST(FullRowListWindow, SelectedIconsBlendDividersDragAndColumnsScroll)
 
     // Wider than the list: the columns scroll sideways.
     list->SetColumnWidth(1, 400);
-    Pump(100);
     EXPECT_GT(list->GetScrollRange(wxHORIZONTAL), list->GetClientSize().x);
     wxScrollWinEvent scroll(wxEVT_SCROLLWIN_THUMBTRACK, 100, wxHORIZONTAL);
     scroll.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(scroll);
-    Pump(100);
     EXPECT_EQ(list->ScrollX(), 100);
     // Column 0's divider now shows at 50.
     drag(50, 20);
     EXPECT_EQ(list->GetColumnWidth(0), 120);
     EXPECT_TRUE(sorted.empty());
-    frame->Destroy();
-    Pump(100);
+    DestroyAndWait(frame);
 }
 
 }  // namespace
@@ -189,8 +207,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (argc > 1) platform::g_picture = argv[1];
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        // A display test without a display has checked nothing.
         std::fprintf(stderr, "needs a display\n");
-        return 0;
+        return 1;
     }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
