@@ -92,7 +92,7 @@ rm -rf "$dir/run"/* 2>/dev/null
 # lock file.
 VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; dshot $out/question-signal.png; until close after the open dialogs" \
   tree_start 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
-await_line "$out/log.txt" "^shot saved $out/question-signal.png" 60
+await_line "$out/log.txt" "^shot saved $out/question-signal.png"
 grep -q "^box " "$out/log.txt" 2>/dev/null || fail "no question before the signal"
 kill -TERM "$(cat "$dir/run/ZRVMenu.lock")"
 wait "$tree"

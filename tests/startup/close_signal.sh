@@ -20,7 +20,7 @@ export VELMORATH_EXIT_AFTER_IDLE=0
 export VELMORATH_STARTUP_TIMES=1
 . "$(dirname "$0")/../support/waits.sh"
 tree_start 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
-await_line "$dir/run/launch.result" '^done ' 60
+await_line "$dir/run/launch.result" '^done '
 code=$(sed -n 's/^done //p' "$dir/run/launch.result" 2>/dev/null)
 if [ "$code" != 0 ]; then
   cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
@@ -28,7 +28,7 @@ if [ "$code" != 0 ]; then
   exit 1
 fi
 pid=$(sed -n 's/^battle pid //p' "$dir/run/launch.result")
-if ! await_line "$dir/log.txt" 'first frame' 60 || [ -z "$pid" ]; then
+if ! await_line "$dir/log.txt" 'first frame' || [ -z "$pid" ]; then
   cat "$dir/log.txt"
   echo "the battle program shows no map"
   exit 1

@@ -56,7 +56,7 @@ case_run() {
   # The holder says which process it started, and ends with it.
   env XDG_CONFIG_HOME="$f/cfg" "$@" "$VELMORATH_RUN_TREE" 60 "$peer" hold -- "$f/ZRVGame" >"$f/log.txt" 2>&1 &
   tree=$!
-  if ! await_line "$watched" "$wanted" 30; then
+  if ! await_line "$watched" "$wanted"; then
     cat "$f/log.txt"
     [ "$watched" = "$f/log.txt" ] || cat "$watched"
     echo "$name: the dialog did not come up"

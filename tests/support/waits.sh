@@ -6,7 +6,9 @@
 
 # tree_start SECONDS COMMAND [ARG...]: runs COMMAND under run_tree in the
 # background; $tree is its process, `wait "$tree"` its end (124: SECONDS
-# passed first and what was left was ended).
+# passed first and what was left was ended). The display tests pass their
+# own time limit ($VELMORATH_TEST_TIMEOUT) where a run has no reason to end
+# sooner.
 tree_start() {
   "${VELMORATH_RUN_TREE:?run_tree is not known}" "$@" &
   tree=$!
@@ -17,18 +19,16 @@ tree_running() {
   kill -0 "$tree" 2>/dev/null
 }
 
-# await_line FILE PATTERN [SECONDS]: true once FILE has a line matching the
-# basic regular expression PATTERN; false after SECONDS (30) or once the last
-# tree_start's run has ended without it.
+# await_line FILE PATTERN: true once FILE has a line matching the basic
+# regular expression PATTERN; false once the last tree_start's run (or the
+# process $tree names) has ended without it. No limit of its own: the test's
+# time limit is the one clock.
 await_line() {
-  _n=$(( ${3:-30} * 20 ))
   while ! grep -q -- "$2" "$1" 2>/dev/null; do
     if [ -n "${tree:-}" ] && ! tree_running; then
       grep -q -- "$2" "$1" 2>/dev/null
       return
     fi
-    _n=$((_n - 1))
-    [ "$_n" -gt 0 ] || return 1
     sleep 0.05
   done
   return 0

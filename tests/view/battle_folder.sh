@@ -17,11 +17,13 @@ prepare_battle_folder() {
 # launch_battle DIR [SECONDS]: the stand-in menu of DIR starts DIR's program
 # with a new campaign of the first sample scenario, as the menu program does,
 # and returns once the battle program has taken over (the stand-in menu is
-# done); the battle runs on, at most SECONDS (120) from the start. The stand-in
-# menu's output goes to DIR/log.txt and is shown when the start fails.
+# done); the battle runs on, at most SECONDS (the test's own limit) from the
+# start. The output of both programs goes to DIR/log.txt and is shown when
+# the start fails.
 launch_battle() {
-  tree_start "${2:-120}" "$1/startup_peer" launch 4 "$1/Scenario\\SAMPLE01.SC2" >"$1/log.txt" 2>&1
-  if ! await_line "$1/run/launch.result" '^done ' "${2:-120}"; then
+  tree_start "${2:-${VELMORATH_TEST_TIMEOUT:-120}}" "$1/startup_peer" launch 4 "$1/Scenario\\SAMPLE01.SC2" \
+    >"$1/log.txt" 2>&1
+  if ! await_line "$1/run/launch.result" '^done '; then
     cat "$1/log.txt" "$1"/run/*.result 2>/dev/null
     echo "the stand-in menu did not finish the launch"
     return 1
@@ -47,4 +49,21 @@ await_battle_closed() {
 # started.
 battle_pid() {
   sed -n 's/^battle pid //p' "$1/run/launch.result" 2>/dev/null
+}
+
+# keep_run DIR OUT NAME STATUS: keeps what the run in DIR left (both
+# programs' output, the stand-in menu's results, the window's last report)
+# in OUT with NAME in front, with the run's exit status; when STATUS is not
+# 0, shows their ends, since DIR goes with the test.
+keep_run() {
+  for f in "$1/log.txt" "$1"/run/*.result "$1/frame-state.txt"; do
+    [ -f "$f" ] && cp "$f" "$2/$3-$(basename "$f")"
+  done
+  echo "$4" >"$2/$3-status.txt"
+  [ "$4" -eq 0 ] && return 0
+  echo "--- $3 failed (status $4); what it left in $2:"
+  for f in "$2/$3"-*; do
+    echo "--- the end of $f"
+    tail -n 30 "$f"
+  done
 }

@@ -23,11 +23,23 @@ export ZRV_SHOW=0,0,640,569
 conf="$dir/cfg/Quillbarrow/Velmorath.conf"
 status=0
 
+# run NAME [ARG...]: one start of the battle program with the driver; what
+# it left is kept in OUT_DIR under NAME and shown when it failed.
 run() {
-  rm -f "$dir/frame-state.txt"
-  launch_battle "$dir" || exit 1
-  "$driver" "$dir/frame-state.txt" "$out" "$@" || status=1
-  await_battle_closed "$dir" || status=1
+  name=$1
+  shift
+  rm -f "$dir/frame-state.txt" "$dir/log.txt" "$dir"/run/*.result
+  if ! launch_battle "$dir"; then
+    keep_run "$dir" "$out" "$name" 1
+    exit 1
+  fi
+  # The driver's output is shown as it comes and kept.
+  { VELMORATH_DRIVEN_PID=$(battle_pid "$dir") "$driver" "$dir/frame-state.txt" "$out" "$name" "$@" 2>&1
+    echo $? >"$dir/driver-status"; } | tee "$out/$name-driver.txt"
+  code=$(cat "$dir/driver-status")
+  await_battle_closed "$dir" || code=1
+  keep_run "$dir" "$out" "$name" "$code"
+  [ "$code" -eq 0 ] || status=1
 }
 
 run first

@@ -25,12 +25,15 @@ printf '[Recent File List]\nFile1=%s\nFile2=%s\n' "$dir/Save/gone.DC2" "$dir/Sav
   >"$dir/cfg/Quillbarrow/Velmorath.conf" || exit 2
 # Classic scroll bars, so a click in the trough pages.
 export GTK_OVERLAY_SCROLLING=0
-launch_battle "$dir" || exit 1
-"$driver" "$dir/frame-state.txt" "$out"
-driven=$?
-status=0
+if ! launch_battle "$dir"; then
+  keep_run "$dir" "$out" run 1
+  exit 1
+fi
+# The driver's output is shown as it comes and kept.
+{ VELMORATH_DRIVEN_PID=$(battle_pid "$dir") "$driver" "$dir/frame-state.txt" "$out" 2>&1
+  echo $? >"$dir/driver-status"; } | tee "$out/run-driver.txt"
+status=$(cat "$dir/driver-status")
 await_battle_closed "$dir" || status=1
-[ "$driven" -eq 0 ] || status=1
 conf="$dir/cfg/Quillbarrow/Velmorath.conf"
 if ! grep -Eq '^GameWindow=-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$' "$conf" 2>/dev/null; then
   echo "no GameWindow in $conf"
@@ -51,5 +54,6 @@ if ! grep -qx "File1=$dir/Save/kept.DC2" "$conf" || grep -q '^File2=.' "$conf"; 
   sed -n '/Recent File List/,/^\[/p' "$conf"
   status=1
 fi
+keep_run "$dir" "$out" run "$status"
 [ "$status" -eq 0 ] && echo "pictures of the screen in $out"
 exit $status

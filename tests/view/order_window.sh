@@ -28,7 +28,10 @@ export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vow$$" XDG_CONFIG
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_ORDER_TEST="$out"
 "$VELMORATH_RUN_TREE" 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\CLASH.SC2" >"$dir/log.txt" 2>&1
 code=$?
-cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
+# Kept with the pictures: the folder of the run goes with the test.
+cat "$dir/log.txt" "$dir"/run/*.result >"$out/run-log.txt" 2>/dev/null
+echo "$code" >"$out/run-status.txt"
+cat "$out/run-log.txt"
 if [ "$code" -eq 124 ]; then
   echo "the battle program did not end"
   exit 1

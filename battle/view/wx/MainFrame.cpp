@@ -229,6 +229,29 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         m_report.SetOwner(this);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStateReport(); }, m_report.GetId());
         m_report.Start(kReportTickMs);
+        auto barIndex = [this](const wxMenu* menu) {
+            if (const wxMenuBar* bar = GetMenuBar())
+                for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+                    if (bar->GetMenu(i) == menu) return static_cast<int>(i);
+            return -1;
+        };
+        Bind(wxEVT_MENU_OPEN, [this, barIndex](wxMenuEvent& e) {
+            m_openMenu = barIndex(e.GetMenu());
+            e.Skip();
+        });
+        // Moving from one menu to the next may close the first after the
+        // second has opened.
+        Bind(wxEVT_MENU_CLOSE, [this, barIndex](wxMenuEvent& e) {
+            if (barIndex(e.GetMenu()) == m_openMenu) {
+                m_openMenu = -1;
+                m_chosenItem = -1;
+            }
+            e.Skip();
+        });
+        Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) {
+            m_chosenItem = e.GetMenuId() == wxID_NONE ? -1 : e.GetMenuId();
+            e.Skip();
+        });
     }
     // The window shows once the game stands: until then it has nothing of the
     // game to show, and its first paint is the first frame of the map.
@@ -859,6 +882,7 @@ std::string CMainFrame::StateReport() const
         sb->GetFieldRect(1, pane);
         out << "clock " << pane.width << " " << sb->GetStatusText(1).utf8_string() << "\n";
     }
+    out << "menu " << m_openMenu << " " << m_chosenItem << "\n";
     out << "contextmenu " << (m_bContextMenuUp ? 1 : 0);
     if (m_bContextMenuUp)
         for (int id : m_contextGreyed) out << " " << id;

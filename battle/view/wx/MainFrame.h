@@ -114,6 +114,11 @@ private:
     // The map's context menu is up (the report names its greyed commands).
     bool m_bContextMenuUp = false;
     std::vector<int> m_contextGreyed;
+    // The menu bar's menu that is open (-1: none) and its chosen item (-1:
+    // none): a driver walking the menus with keys sends its next key once the
+    // report shows the last one taken.
+    int m_openMenu = -1;
+    int m_chosenItem = -1;
     // The frame is on its way out (destroyed at the next idle time).
     bool m_bClosing = false;
 };

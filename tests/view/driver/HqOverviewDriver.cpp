@@ -20,25 +20,17 @@ namespace {
 constexpr unsigned kHqMapBit = 0x10000000u;
 constexpr unsigned kOverviewBit = 0x00008000u;
 
-void CtrlKey(KeySym sym)
+// The item of the 表示 menu (the fourth of the bar) with the label, chosen
+// with the keys.
+void ViewMenuItem(const char* label)
 {
-    const KeyCode ctrl = XKeysymToKeycode(g_display, XK_Control_L);
-    XTestFakeKeyEvent(g_display, ctrl, True, CurrentTime);
-    XFlush(g_display);
-    Sleep(30);
-    Key(sym);
-    XTestFakeKeyEvent(g_display, ctrl, False, CurrentTime);
-    XFlush(g_display);
-    Sleep(200);
-}
-
-// The 表示 menu (the fourth of the bar) and its nth item, separators
-// skipped; the menu opens with its first item chosen.
-void ViewMenuItem(int n)
-{
-    Key(XK_F10);
-    for (int i = 0; i < 3; ++i) Key(XK_Right);
-    for (int i = 1; i < n; ++i) Key(XK_Down);
+    const std::string utf8 = platform::SjisToUtf8(label);
+    const int id = MenuItemId(ReadReport(), utf8);
+    if (id < 0) {
+        Fail("the view menu has no item " + utf8);
+        return;
+    }
+    ChooseMenuItem(3, id);
     Key(XK_Return);
 }
 
@@ -57,11 +49,11 @@ Window FindTopLevel(const std::string& name)
 // The map after the information screen's click.
 Canvas ShowMap()
 {
-    Report r = WaitFor([](const Report& r) { return r.Int("map") == 0 && r.Int("phase") == 16; }, 30000,
+    Report r = WaitFor([](const Report& r) { return r.Int("map") == 0 && r.Int("phase") == 16; },
                        "the information screen waiting for its click");
     Canvas c = CanvasOf(r);
     Click(c.x + c.w / 2, c.y + c.h / 2);
-    r = WaitFor([](const Report& r) { return r.Int("map") == 1 && r.Int("mode") == 1; }, 10000,
+    r = WaitFor([](const Report& r) { return r.Int("map") == 1 && r.Int("mode") == 1; },
                 "the map after the click");
     return CanvasOf(r);
 }
@@ -84,16 +76,7 @@ int main(int argc, char** argv)
     const bool again = std::string(argv[3]) == "again";
     wxInitializer wx;
     wxInitAllImageHandlers();
-    g_display = XOpenDisplay(nullptr);
-    if (g_display == nullptr) {
-        std::printf("no display\n");
-        return 2;
-    }
-    int ev, err, major, minor;
-    if (!XTestQueryExtension(g_display, &ev, &err, &major, &minor)) {
-        std::printf("the X server has no XTest\n");
-        return 2;
-    }
+    if (!Start()) return 2;
     const Canvas c = ShowMap();
     const std::string caption = ReadReport().Get("caption");
     const Window frame = FindTopLevel(caption);
@@ -102,7 +85,7 @@ int main(int argc, char** argv)
     if (again) {
         // The phase opens the window where the first run left it.
         const int wantX = argc > 5 ? std::atoi(argv[4]) : -1, wantY = argc > 5 ? std::atoi(argv[5]) : -1;
-        Report r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8; }, 5000, "the overview window");
+        Report r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8; }, "the overview window");
         const std::vector<int> s = SmapRect(r);
         if (s.size() == 8 && (s[0] != wantX || s[1] != wantY))
             Fail("the overview opened at (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) + "), not at (" +
@@ -116,41 +99,44 @@ int main(int argc, char** argv)
         return g_failures == 0 ? 0 : 1;
     }
 
-    // 1. The view map, scrolled a little with the keys.
+    // 1. The view map, scrolled a little with the keys: both keys taken once
+    // the map has moved both ways.
     MoveTo(c.x + c.w / 2, c.y + c.h / 2);
+    const std::vector<int> s0 = ReadReport().Ints("scroll");
     Key(XK_Right);
     Key(XK_Down);
-    Report r = WaitFor([](const Report& r) {
+    Report r = WaitFor([&](const Report& r) {
         const auto s = r.Ints("scroll");
-        return s.size() == 2 && s[0] > 0 && s[1] > 0;
-    }, 3000, "the arrow keys to scroll the view map");
+        return s.size() == 2 && s0.size() == 2 && s[0] > s0[0] && s[1] > s0[1];
+    }, "the arrow keys to scroll the view map");
     const std::vector<int> kept = r.Ints("scroll");
+    std::printf("view map: scroll %s\n", r.Get("scroll").c_str());
     Sleep(300);
     SaveScreen("1-view-map.png");
 
     // 2. ＨＱマップ from the menu: the whole area at one seventh.
-    ViewMenuItem(5);
-    r = WaitFor([](const Report& r) { return (Disp(r) & kHqMapBit) != 0; }, 5000, "the HQ map");
+    ViewMenuItem("ＨＱマップ");
+    r = WaitFor([](const Report& r) { return (Disp(r) & kHqMapBit) != 0; }, "the HQ map");
     Sleep(500);
     SaveScreen("2-hq-map.png");
     std::printf("HQ map: scroll %s\n", r.Get("scroll").c_str());
 
     // 3. ビューマップ brings the view map back where it was left.
-    ViewMenuItem(4);
-    r = WaitFor([&](const Report& r) { return (Disp(r) & kHqMapBit) == 0 && r.Ints("scroll") == kept; }, 5000,
+    ViewMenuItem("ビューマップ");
+    r = WaitFor([&](const Report& r) { return (Disp(r) & kHqMapBit) == 0 && r.Ints("scroll") == kept; },
                 "the view map at its kept scroll position");
     std::printf("view map again: scroll %s\n", r.Get("scroll").c_str());
 
     // 4. The phase opened the overview window with its frame; Ctrl+M closes
     // it and opens it again.
-    r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8 && (Disp(r) & kOverviewBit) != 0; }, 5000,
+    r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8 && (Disp(r) & kOverviewBit) != 0; },
                 "the overview window of the phase");
     MoveTo(c.x + c.w / 2, c.y + c.h / 2);
     CtrlKey(XK_m);
-    r = WaitFor([](const Report& r) { return SmapRect(r).empty() && (Disp(r) & kOverviewBit) == 0; }, 5000,
+    r = WaitFor([](const Report& r) { return SmapRect(r).empty() && (Disp(r) & kOverviewBit) == 0; },
                 "Ctrl+M to close the overview window");
     CtrlKey(XK_m);
-    r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8 && (Disp(r) & kOverviewBit) != 0; }, 5000,
+    r = WaitFor([](const Report& r) { return SmapRect(r).size() == 8 && (Disp(r) & kOverviewBit) != 0; },
                 "the overview window");
     std::vector<int> s = SmapRect(r);
     if (s.size() == 8) {
@@ -164,7 +150,7 @@ int main(int argc, char** argv)
     if (s.size() == 8) {
         const std::vector<int> before = r.Ints("scroll");
         Click(s[4] + s[6] * 3 / 4, s[5] + s[7] * 3 / 4);
-        r = WaitFor([&](const Report& r) { return r.Ints("scroll") != before; }, 5000,
+        r = WaitFor([&](const Report& r) { return r.Ints("scroll") != before; },
                     "the overview's click to scroll the main map");
         std::printf("after the click: scroll %s\n", r.Get("scroll").c_str());
         Sleep(500);
@@ -181,11 +167,11 @@ int main(int argc, char** argv)
         r = WaitFor([](const Report& r) {
             const auto s = SmapRect(r);
             return s.size() == 8 && s[0] == 600 && s[1] == 420;
-        }, 5000, "the overview window at its new place");
+        }, "the overview window at its new place");
         Sleep(300);
         SaveScreen("5-overview-moved.png");
         SendDeleteWindow(overview);
-        r = WaitFor([](const Report& r) { return SmapRect(r).empty() && (Disp(r) & kOverviewBit) == 0; }, 5000,
+        r = WaitFor([](const Report& r) { return SmapRect(r).empty() && (Disp(r) & kOverviewBit) == 0; },
                     "the overview window to close");
     }
 

@@ -95,19 +95,10 @@ int main(int argc, char** argv)
     g_outDir = argv[2];
     wxInitializer wx;
     wxInitAllImageHandlers();
-    g_display = XOpenDisplay(nullptr);
-    if (g_display == nullptr) {
-        std::printf("no display\n");
-        return 2;
-    }
-    int ev, err, major, minor;
-    if (!XTestQueryExtension(g_display, &ev, &err, &major, &minor)) {
-        std::printf("the X server has no XTest\n");
-        return 2;
-    }
+    if (!Start()) return 2;
 
     // 1. The information screen shows the turn's text; a click takes it away.
-    Report r = WaitFor([](const Report& r) { return r.Int("map") == 0 && r.Int("phase") == 16; }, 30000,
+    Report r = WaitFor([](const Report& r) { return r.Int("map") == 0 && r.Int("phase") == 16; },
                        "the information screen waiting for its click");
     if (r.Get("banner").empty()) Fail("the information screen has no turn text");
     std::printf("turn text: %s\n", r.Get("banner").c_str());
@@ -115,7 +106,7 @@ int main(int argc, char** argv)
     SaveScreen("1-information-screen.png");
     Canvas c = CanvasOf(r);
     Click(c.x + c.w / 2, c.y + c.h / 2);
-    r = WaitFor([](const Report& r) { return r.Int("map") == 1 && r.Int("mode") == 1; }, 10000,
+    r = WaitFor([](const Report& r) { return r.Int("map") == 1 && r.Int("mode") == 1; },
                 "the map after the click");
     c = CanvasOf(r);
 
@@ -133,12 +124,12 @@ int main(int argc, char** argv)
         for (const UnitAt& u : Units(r))
             if (u.moves) return true;
         return false;
-    }, 5000, "an own unit that can move");
+    }, "an own unit that can move");
     const Report before = r;
     for (const UnitAt& u : Units(r)) {
         if (!u.moves) continue;
         Click(c.x + u.x, c.y + u.y);
-        r = WaitFor([&](const Report& r) { return r.Int("selected") == u.hex && r.Int("mode") == 4; }, 5000,
+        r = WaitFor([&](const Report& r) { return r.Int("selected") == u.hex && r.Int("mode") == 4; },
                     "the selection of the unit at hex " + std::to_string(u.hex));
         if (r.Int("marked") < 2) Fail("the selected unit's move range is not marked");
         std::printf("selected hex %d, %d hexes marked\n", u.hex, r.Int("marked"));
@@ -149,7 +140,7 @@ int main(int argc, char** argv)
 
     // 4. A right click clears the selection and the marks.
     Click(c.x + 20, c.y + 20, 3);
-    r = WaitFor([](const Report& r) { return r.Int("selected") == -1 && r.Int("marked") == 0; }, 5000,
+    r = WaitFor([](const Report& r) { return r.Int("selected") == -1 && r.Int("marked") == 0; },
                 "the right click to clear the selection");
     if (r.Int("mode") != 1) Fail("after the right click the mode is " + r.Get("mode"));
 
@@ -158,14 +149,14 @@ int main(int argc, char** argv)
     for (const UnitAt& u : Units(r)) {
         if (u.moves) continue;
         Click(c.x + u.x, c.y + u.y);
-        r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, 5000, "the main command bar");
+        r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, "the main command bar");
         CheckBarBesidePointer(r, c.x + u.x, c.y + u.y);
         Sleep(300);
         SaveScreen("3-command-bar.png");
         sawBar = true;
         // The right button steps back: the bar closes with the selection.
         Click(c.x + 20, c.y + 20, 3);
-        r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; }, 5000,
+        r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; },
                     "the bar to close on the right click");
         break;
     }
@@ -175,14 +166,14 @@ int main(int argc, char** argv)
         std::printf("no own unit on the screen cannot move: the bar opens from the move entry instead\n");
         for (const UnitAt& u : Units(r)) {
             Click(c.x + u.x, c.y + u.y);
-            r = WaitFor([&](const Report& r) { return r.Int("mode") == 4; }, 5000, "the move entry");
+            r = WaitFor([&](const Report& r) { return r.Int("mode") == 4; }, "the move entry");
             Click(c.x + u.x, c.y + u.y);
-            r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, 5000, "the main command bar");
+            r = WaitFor([](const Report& r) { return Contains(Bars(r), 59394); }, "the main command bar");
             CheckBarBesidePointer(r, c.x + u.x, c.y + u.y);
             Sleep(300);
             SaveScreen("3-command-bar.png");
             Click(c.x + 20, c.y + 20, 3);
-            r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; }, 5000,
+            r = WaitFor([](const Report& r) { return Bars(r).empty() && r.Int("selected") == -1; },
                         "the bar to close on the right click");
             break;
         }
@@ -200,12 +191,12 @@ int main(int argc, char** argv)
 
     // 6. A right click in mode 1 with nothing selected opens the context menu.
     Click(c.x + c.w / 3, c.y + c.h / 3, 3);
-    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 1; }, 5000, "the context menu");
+    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 1; }, "the context menu");
     Sleep(400);
     SaveScreen("4-context-menu.png");
     std::printf("context menu greyed: %s\n", r.Get("contextmenu").c_str());
     Key(XK_Escape);
-    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 0; }, 5000, "the context menu to close");
+    r = WaitFor([](const Report& r) { return r.Int("contextmenu") == 0; }, "the context menu to close");
 
     // 7. The keys move the map.
     MoveTo(c.x + c.w / 2, c.y + c.h / 2);
@@ -215,7 +206,7 @@ int main(int argc, char** argv)
     r = WaitFor([&](const Report& r) {
         const auto s = r.Ints("scroll");
         return s.size() == 2 && s0.size() == 2 && s[0] > s0[0] && s[1] > s0[1];
-    }, 10000, "the arrow keys to scroll the map");
+    }, "the arrow keys to scroll the map");
 
     // 8. So does the vertical scroll bar: a click in its trough, at the end
     // away from the thumb (a click on the thumb itself moves nothing).
@@ -228,7 +219,7 @@ int main(int argc, char** argv)
     r = WaitFor([&](const Report& r) {
         const auto s = r.Ints("scroll");
         return s.size() == 2 && s1.size() == 2 && s[1] != s1[1];
-    }, 10000, "the scroll bar to move the map");
+    }, "the scroll bar to move the map");
 
     // 9. The menu bar holds every item of the table and none of the trimmed ones.
     std::set<int> shown;
@@ -264,10 +255,8 @@ int main(int argc, char** argv)
         for (const auto& [id, label] : seeded) std::printf("  | %d %s\n", id, label.c_str());
     } else {
         MoveTo(c.x + c.w / 2, c.y + c.h / 2);
-        // F10 opens the File menu with nothing chosen; the newest recent
-        // file is the fourth item (the separator is skipped).
-        Key(XK_F10);
-        for (int i = 0; i < 4; ++i) Key(XK_Down);
+        // The newest recent file is the first of the list.
+        r = ChooseMenuItem(0, 57616);
         Sleep(300);
         SaveScreen("5-file-menu-recent.png");
         // The run is unattended: the message box goes to the program's
@@ -277,7 +266,7 @@ int main(int argc, char** argv)
         r = WaitFor([&](const Report& r) {
             const auto now = recent(r);
             return now.size() == 1 && now[0].first == 57616 && now[0].second == "1 " + kept;
-        }, 5000, "the missing recent file to leave the File menu");
+        }, "the missing recent file to leave the File menu");
         std::printf("recent files now: %s\n", kept.c_str());
     }
 

@@ -2,12 +2,18 @@
 // What the drivers of the battle program's window share: the program's
 // report (VELMORATH_FRAME_STATE), real pointer and key events through XTest,
 // the top-level X windows by name, and pictures of the whole screen.
+//
+// Every wait ends on what the program reports, or on the program's end
+// (VELMORATH_DRIVEN_PID names it): none has a time limit of its own, so a
+// busy machine only makes a run slower. The test's time limit (ctest's) is
+// the one clock; the last "waiting for" line says where such a run stood.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <wx/image.h>
 
@@ -20,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace xdriver {
@@ -28,6 +35,7 @@ inline Display* g_display = nullptr;
 inline std::string g_report;
 inline std::string g_outDir;
 inline int g_failures = 0;
+inline long g_program = 0;  // the driven program's process; 0: not known
 
 inline void Fail(const std::string& what)
 {
@@ -80,51 +88,146 @@ inline Report ReadReport()
     return r;
 }
 
-// Waits up to ms for the report to satisfy test; the last report read.
-inline Report WaitFor(const std::function<bool(const Report&)>& test, int ms, const std::string& what)
+// True while the driven program runs (one that has ended but is not yet
+// reaped counts as ended).
+inline bool ProgramRunning()
 {
-    Report r;
-    for (int waited = 0; waited <= ms; waited += 50) {
+    if (g_program <= 0) return true;
+    std::ifstream f("/proc/" + std::to_string(g_program) + "/stat");
+    std::string stat;
+    if (!std::getline(f, stat)) return false;
+    const size_t paren = stat.rfind(')');
+    const char state = paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 'X';
+    return state != 'Z' && state != 'X' && state != 'x';
+}
+
+// Waits for the report to satisfy test; the last report read. Fails when
+// the program ends first.
+inline Report WaitFor(const std::function<bool(const Report&)>& test, const std::string& what)
+{
+    Report r = ReadReport();
+    if (test(r)) return r;
+    std::printf("waiting for %s\n", what.c_str());
+    for (;;) {
+        const bool running = ProgramRunning();
         r = ReadReport();
         if (test(r)) return r;
-        Sleep(50);
+        if (!running) break;
+        Sleep(20);
     }
-    Fail("timed out waiting for " + what);
+    Fail("the program ended before " + what);
     for (const auto& [k, v] : r.lines)
         if (k != "item" && k != "popup") std::printf("  | %s %s\n", k.c_str(), v.c_str());
     return r;
 }
 
+// Opens the display and learns of the driven program; false (said why) when
+// the X server cannot be driven.
+inline bool Start()
+{
+    // Line by line: a run that ctest ends at its limit keeps what it said.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (const char* pid = std::getenv("VELMORATH_DRIVEN_PID")) g_program = std::atol(pid);
+    g_display = XOpenDisplay(nullptr);
+    if (g_display == nullptr) {
+        std::printf("no display\n");
+        return false;
+    }
+    int ev, err, major, minor;
+    if (!XTestQueryExtension(g_display, &ev, &err, &major, &minor)) {
+        std::printf("the X server has no XTest\n");
+        return false;
+    }
+    return true;
+}
+
 // --- input through XTest ------------------------------------------------------------
+// Each input returns once the X server has taken it: the server then hands
+// the events to the program in order, and the driver's next wait is on what
+// the program reports.
 
 inline void MoveTo(int x, int y)
 {
     XTestFakeMotionEvent(g_display, -1, x, y, CurrentTime);
-    XFlush(g_display);
-    Sleep(80);
+    XSync(g_display, False);
 }
 
 inline void Click(int x, int y, unsigned button = 1)
 {
+    // Two clicks near one place within the toolkit's double-click time make
+    // a double click, whatever the program did in between: only then does
+    // the second wait for that time to pass.
+    static auto lastAt = std::chrono::steady_clock::time_point();
+    static int lastX = -1000, lastY = -1000;
+    constexpr auto kDoubleClick = std::chrono::milliseconds(500);
+    if (std::abs(x - lastX) < 8 && std::abs(y - lastY) < 8) {
+        const auto since = std::chrono::steady_clock::now() - lastAt;
+        if (since < kDoubleClick) std::this_thread::sleep_for(kDoubleClick - since);
+    }
     MoveTo(x, y);
     XTestFakeButtonEvent(g_display, button, True, CurrentTime);
-    XFlush(g_display);
-    Sleep(40);
     XTestFakeButtonEvent(g_display, button, False, CurrentTime);
-    XFlush(g_display);
-    // Far from the double-click time of the toolkit.
-    Sleep(700);
+    XSync(g_display, False);
+    lastAt = std::chrono::steady_clock::now();
+    lastX = x;
+    lastY = y;
 }
 
 inline void Key(KeySym sym)
 {
     const KeyCode code = XKeysymToKeycode(g_display, sym);
     XTestFakeKeyEvent(g_display, code, True, CurrentTime);
-    XFlush(g_display);
-    Sleep(30);
     XTestFakeKeyEvent(g_display, code, False, CurrentTime);
-    XFlush(g_display);
-    Sleep(300);
+    XSync(g_display, False);
+}
+
+inline void CtrlKey(KeySym sym)
+{
+    const KeyCode ctrl = XKeysymToKeycode(g_display, XK_Control_L);
+    XTestFakeKeyEvent(g_display, ctrl, True, CurrentTime);
+    Key(sym);
+    XTestFakeKeyEvent(g_display, ctrl, False, CurrentTime);
+    XSync(g_display, False);
+}
+
+// The open menu of the bar (-1: none) and its chosen item (-1: none).
+inline std::pair<int, int> MenuState(const Report& r)
+{
+    const std::vector<int> m = r.Ints("menu");
+    return m.size() == 2 ? std::make_pair(m[0], m[1]) : std::make_pair(-2, -2);
+}
+
+// The id of the menu bar's item with the UTF-8 label (-1: none).
+inline int MenuItemId(const Report& r, const std::string& label)
+{
+    for (const std::string& l : r.All("item")) {
+        const size_t sp = l.find(' ');
+        if (sp != std::string::npos && l.substr(sp + 1) == label) return std::atoi(l.c_str());
+    }
+    return -1;
+}
+
+// Walks the menu bar with the keys to the item: F10 opens the first menu,
+// Right moves to the next menu, Down to the next item (separators skipped).
+// Each key is sent once the report shows the last one taken: the menu that
+// opened, the item chosen. Leaves the menu open at the item.
+inline Report ChooseMenuItem(int menu, int item)
+{
+    Key(XK_F10);
+    Report r = WaitFor([](const Report& r) { return MenuState(r).first == 0; }, "F10 to open the first menu");
+    for (int i = 1; i <= menu; ++i) {
+        Key(XK_Right);
+        r = WaitFor([i](const Report& r) { return MenuState(r).first == i; },
+                    "Right to open menu " + std::to_string(i));
+    }
+    // A menu opened with Right has its first item chosen, F10's none.
+    while (MenuState(r).second != item) {
+        const int was = MenuState(r).second;
+        Key(XK_Down);
+        r = WaitFor([was](const Report& r) { return MenuState(r).second != was && MenuState(r).second != -1; },
+                    "Down to choose the next item, on the way to " + std::to_string(item));
+    }
+    return r;
 }
 
 // --- the screen ---------------------------------------------------------------------
