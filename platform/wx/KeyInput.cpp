@@ -81,7 +81,75 @@ Window TopWindow(Display* d)
     return top;
 }
 
+// The window the marks are sent to: one of the program's own that the
+// toolkit does not know, never shown, so that a mark goes to this program's
+// connection and nowhere else, and the toolkit drops it unseen.
+struct MarkTarget {
+    Window window = None;
+    Atom type = None;
+};
+
+const MarkTarget& MarkTargetOf(Display* d)
+{
+    static Display* made = nullptr;
+    static MarkTarget target;
+    if (made != d) {
+        made = d;
+        XSetWindowAttributes a{};
+        target.window = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &a);
+        target.type = XInternAtom(d, "_VELMORATH_INPUT_MARK", False);
+    }
+    return target;
+}
+
+struct MarkLook {
+    const MarkTarget* target;
+    unsigned long mark;
+    bool found;
+};
+
+Bool FindMark(Display*, XEvent* e, XPointer arg)
+{
+    auto* look = reinterpret_cast<MarkLook*>(arg);
+    if (e->type == ClientMessage && e->xclient.window == look->target->window &&
+        e->xclient.message_type == look->target->type &&
+        static_cast<unsigned long>(e->xclient.data.l[0]) <= look->mark)
+        look->found = true;
+    return False;  // looks only: the toolkit takes its events itself
+}
+
+unsigned long g_lastMark = 0;
+
 }  // namespace
+
+unsigned long PutInputMark()
+{
+    Display* d = wxGetX11Display();
+    if (d == nullptr) return 0;
+    const MarkTarget& target = MarkTargetOf(d);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = target.window;
+    e.xclient.message_type = target.type;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(++g_lastMark);
+    // With no event mask the server sends it to the window's maker only.
+    XSendEvent(d, target.window, False, NoEventMask, &e);
+    // The round trip brings the mark into the toolkit's queue: from then on,
+    // a mark no longer there has been taken, not merely not come yet.
+    XSync(d, False);
+    return g_lastMark;
+}
+
+bool InputMarkTaken(unsigned long mark)
+{
+    Display* d = wxGetX11Display();
+    if (mark == 0 || d == nullptr) return true;
+    MarkLook look{&MarkTargetOf(d), mark, false};
+    XEvent unused;
+    XCheckIfEvent(d, &unused, FindMark, reinterpret_cast<XPointer>(&look));
+    return !look.found;
+}
 
 bool PressKeyInTopWindow(int key, int modifiers)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Real keys for the test players: pressed on the X server, so they take the
 // same way as a player's keys (through the toolkit's key handling, the
-// accelerators and the dialogs' own buttons).
+// accelerators and the dialogs' own buttons), and the mark that tells when
+// the program has had the events of the input sent.
 
 namespace platform {
 
@@ -11,5 +12,16 @@ namespace platform {
 // it to the newest window. False when no window of the program is shown or
 // the key is unknown.
 bool PressKeyInTopWindow(int key, int modifiers = 0);
+
+// The events the server sends the program come on the toolkit's own
+// connection, however the input that made them was sent; on a busy machine
+// they may come well after the sender's own round trip has returned. A mark
+// put on that connection comes behind every event the server has sent the
+// program before it (among them every event of input sent and synced
+// before): once the toolkit has taken the mark off its connection, it has
+// handled each of them. PutInputMark returns the mark (0 without a display
+// of the window system, which InputMarkTaken takes as taken).
+unsigned long PutInputMark();
+bool InputMarkTaken(unsigned long mark);
 
 }  // namespace platform

@@ -24,6 +24,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/gfx/Font8.h"
 #include "platform/wx/App.h"
+#include "platform/wx/KeyInput.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
@@ -166,9 +167,23 @@ void ScriptPlayer::DisarmPicture()
 bool ScriptPlayer::Quiet() const
 {
     if (wxTheApp == nullptr) return true;
-    if (*m_markerSeen != m_marker) return false;
+    if (m_markers->seen != m_marker) return false;
     // A dialog waiting for its answer is as settled as the program gets.
     return ModalDialogs::AnyOpen() || !Busy();
+}
+
+void ScriptPlayer::PostMarker()
+{
+    if (wxTheApp == nullptr) return;
+    const unsigned long marker = ++m_marker;
+    // The marker counts only once the toolkit has had the step's input: a
+    // click the server hands on late must not find the next step begun.
+    wxTheApp->CallAfter([markers = std::weak_ptr<Markers>(m_markers), marker, mark = m_inputMark] {
+        auto m = markers.lock();
+        if (!m) return;
+        m->ran = marker;
+        if (InputMarkTaken(mark)) m->seen = marker;
+    });
 }
 
 void ScriptPlayer::Log(const std::string& line) const
@@ -435,12 +450,17 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
     // this handler's call; the ticks of that loop must not start another.
     if (m_inStep) return;
     // The program first handles what the last step did. A step is followed
-    // by a marker call posted after whatever the step posted; the ticks come
-    // from whichever loop runs (the main one, a dialog's, a movie's), which
+    // by a mark put behind the events of its input on the toolkit's
+    // connection and a marker call posted after whatever the step posted,
+    // which counts once the toolkit has taken the mark; the ticks come from
+    // whichever loop runs (the main one, a dialog's, a movie's), which
     // handles the window system's events that are due before it comes back
-    // to a timer. Two ticks in a row that find the marker handled and
+    // to a timer. Two ticks in a row that find the marker counted and
     // nothing running by itself come after every event the step caused.
     if (m_settling) {
+        // A marker handled before the input's events had come is posted
+        // again once they have: what they set going is posted after it.
+        if (m_markers->ran == m_marker && m_markers->seen != m_marker && InputMarkTaken(m_inputMark)) PostMarker();
         m_quietTicks = Quiet() ? m_quietTicks + 1 : 0;
         if (m_quietTicks < 2) return;
         m_settling = false;
@@ -493,12 +513,8 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         // One step a tick, each handled by the program before the next.
         m_settling = true;
         m_quietTicks = 0;
-        if (wxTheApp != nullptr) {
-            const unsigned long marker = ++m_marker;
-            wxTheApp->CallAfter([seen = std::weak_ptr<unsigned long>(m_markerSeen), marker] {
-                if (auto s = seen.lock()) *s = marker;
-            });
-        }
+        m_inputMark = PutInputMark();
+        PostMarker();
         break;
     }
     m_inStep = false;

@@ -8,9 +8,11 @@
 //
 // Each operation waits for what it needs (a window, a state of the program);
 // between two operations the player waits until the program has handled what
-// the last one did: a call posted after the step has been handled and the
-// player's timer has come round twice since, with no animation running
-// (platform/core/Busy.h). No step waits for a time.
+// the last one did: every event of the input the step sent has come to the
+// program and been handled (platform/wx/KeyInput.h, PutInputMark), a call
+// posted after the step has been handled and the player's timer has come
+// round twice since, with no animation running (platform/core/Busy.h). No
+// step waits for a time.
 // Two clicks on one place are kept apart by the double-click time, as a
 // player's two single clicks are.
 //
@@ -119,9 +121,11 @@ public:
 
 private:
     void OnTick(wxTimerEvent& e);
-    // The marker of the last step has been handled and nothing runs by
-    // itself.
+    // The marker of the last step has been handled after the events of its
+    // input, and nothing runs by itself.
     bool Quiet() const;
+    // Posts the marker call of the step just done.
+    void PostMarker();
     void Log(const std::string& line) const;
     Step RunBuiltIn(const std::string& name, const Words& words, std::string& error, bool& known);
     void Finish(bool ok);
@@ -143,10 +147,16 @@ private:
     long m_picturesBefore = -1;  // movie pictures painted when "waitpicture" was armed
     bool m_pictureSeen = false;  // the second picture has been painted (and taken)
     std::string m_pictureError;  // why the picture could not be taken
-    unsigned long m_marker = 0;  // the last step's marker call
-    // The last marker call the program handled (shared with the calls, which
-    // may come after the player has gone).
-    std::shared_ptr<unsigned long> m_markerSeen = std::make_shared<unsigned long>(0);
+    unsigned long m_marker = 0;     // the last step's marker call
+    unsigned long m_inputMark = 0;  // put behind the last step's input
+    // The last marker call the program handled, and the last one handled
+    // once the step's input had come (shared with the calls, which may come
+    // after the player has gone).
+    struct Markers {
+        unsigned long ran = 0;
+        unsigned long seen = 0;
+    };
+    std::shared_ptr<Markers> m_markers = std::make_shared<Markers>();
     long m_sleepUntil = 0;
     wxWindowID m_targetId = wxID_NONE;
     wxTopLevelWindow* m_target = nullptr;
