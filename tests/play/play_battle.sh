@@ -35,10 +35,10 @@ dir=$(mktemp -d /tmp/vpl-XXXXXX) || exit 2
 # --- the run's record, kept in OUTDIR ---------------------------------------
 runout="$out/$name.out"
 runstatus="$out/$name.status"
-# keep_run CODE: the run's output and the way its processes ended go to
+# keep_play_record CODE: the run's output and the way its processes ended go to
 # OUTDIR; after a failure their tails are shown (the log is shown whole).
 # shellcheck disable=SC2317 # called from the EXIT trap
-keep_run() {
+keep_play_record() {
   [ -d "$out" ] || return 0
   cp "$dir/out.txt" "$runout" 2>/dev/null
   { cat "$dir/tree.status" "$dir/run/launch.result" 2>/dev/null; } > "$runstatus"
@@ -48,7 +48,7 @@ keep_run() {
   echo "--- how the run's processes ended ($runstatus):"
   cat "$runstatus"
 }
-trap 'code=$?; keep_run "$code"; rm -rf "$dir"; exit "$code"' EXIT
+trap 'code=$?; keep_play_record "$code"; rm -rf "$dir"; exit "$code"' EXIT
 # ---------------------------------------------------------------------------
 . "$(dirname "$0")/../view/battle_folder.sh"
 prepare_battle_folder "$stage" "$peer" "$dir" || exit 2
