@@ -168,9 +168,17 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
 
 bool FileSelections::Newly(const std::string& path)
 {
+    // An empty report alone does not end the selection: selecting a file
+    // for the program reports nothing, the file, nothing and the file again,
+    // all before the chooser goes idle. Only Settled can tell.
     if (path.empty() || path == m_last) return false;
     m_last = path;
     return true;
+}
+
+void FileSelections::Settled(const std::string& path)
+{
+    if (path.empty()) m_last.clear();
 }
 
 bool HasFilePreview(std::string_view extension)

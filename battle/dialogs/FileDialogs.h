@@ -54,9 +54,14 @@ bool HasFilePreview(std::string_view extension);
 // more than once, with an empty selection between.
 class FileSelections {
 public:
-    // True when path (native; empty: nothing selected) is selected now after
-    // another file was; a repeat of the last file, or nothing, is not.
+    // True when path (native; empty: nothing selected) is a file other than
+    // the one selected last; that one again is new only once Settled has
+    // seen nothing selected.
     bool Newly(const std::string& path);
+    // After an empty report, once the chooser has gone idle: what it has
+    // selected then. Still nothing means the player deselected, so the next
+    // file selected is new again, even the last one.
+    void Settled(const std::string& path);
 
 private:
     std::string m_last;

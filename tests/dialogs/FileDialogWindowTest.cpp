@@ -3,6 +3,7 @@
 // chosen file comes back as a program path. The test plays the player from
 // a timer inside the dialog's own loop.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/dialogs/FileDialogs.h"
@@ -295,6 +297,167 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     EXPECT_EQ(boxes.owner, chooser) << "over the chooser";
     EXPECT_NE(boxes.text.find("FIX1"), std::string::npos) << boxes.text;
     EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    SetLib(nullptr);
+}
+
+
+// Where a row of the chooser's file list is on the screen, found through the
+// toolkit under wx (GTK 3): wx has no word for the rows. Its headers are not
+// part of the build, so the calls are looked up in the running program.
+class ChooserRows {
+public:
+    ChooserRows()
+    {
+        auto find = [this](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(RTLD_DEFAULT, name));
+            ok = ok && f != nullptr;
+        };
+        find(containerType, "gtk_container_get_type");
+        find(treeType, "gtk_tree_view_get_type");
+        find(isA, "g_type_check_instance_is_a");
+        find(forall, "gtk_container_forall");
+        find(mapped, "gtk_widget_get_mapped");
+        find(pathNew, "gtk_tree_path_new_from_string");
+        find(pathFree, "gtk_tree_path_free");
+        find(column, "gtk_tree_view_get_column");
+        find(cellArea, "gtk_tree_view_get_cell_area");
+        find(binToWidget, "gtk_tree_view_convert_bin_window_to_widget_coords");
+        find(translate, "gtk_widget_translate_coordinates");
+        find(toplevel, "gtk_widget_get_toplevel");
+        find(window, "gtk_widget_get_window");
+        find(origin, "gdk_window_get_origin");
+    }
+    // A point in the middle height of the row's first cell, x pixels into it;
+    // false while the list is not on the screen with that row in it.
+    bool Row(wxFileDialog& d, int row, int x, wxPoint& at) const
+    {
+        void* tree = ok ? FindList(d.GetHandle()) : nullptr;
+        if (tree == nullptr) return false;
+        void* path = pathNew(std::to_string(row).c_str());
+        int cell[4] = {0, 0, 0, 0};  // x, y, width, height
+        cellArea(tree, path, column(tree, 0), cell);
+        pathFree(path);
+        if (cell[3] <= 0 || cell[2] <= x) return false;
+        int wx = 0, wy = 0, tx = 0, ty = 0, ox = 0, oy = 0;
+        binToWidget(tree, cell[0] + x, cell[1] + cell[3] / 2, &wx, &wy);
+        void* top = toplevel(tree);
+        if (!translate(tree, top, wx, wy, &tx, &ty)) return false;
+        origin(window(top), &ox, &oy);
+        at = wxPoint(ox + tx, oy + ty);
+        return true;
+    }
+    bool ok = true;
+
+private:
+    void* FindList(void* w) const
+    {
+        if (isA(w, treeType()) && mapped(w)) return w;
+        if (!isA(w, containerType())) return nullptr;
+        struct Search {
+            const ChooserRows* rows;
+            void* found = nullptr;
+        } search{this};
+        forall(w, [](void* child, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (s->found == nullptr) s->found = s->rows->FindList(child);
+        }, &search);
+        return search.found;
+    }
+    unsigned long (*containerType)() = nullptr;
+    unsigned long (*treeType)() = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    void (*forall)(void*, void (*)(void*, void*), void*) = nullptr;
+    int (*mapped)(void*) = nullptr;
+    void* (*pathNew)(const char*) = nullptr;
+    void (*pathFree)(void*) = nullptr;
+    void* (*column)(void*, int) = nullptr;
+    void (*cellArea)(void*, void*, void*, int*) = nullptr;
+    void (*binToWidget)(void*, int, int, int*, int*) = nullptr;
+    int (*translate)(void*, void*, int, int, int*, int*) = nullptr;
+    void* (*toplevel)(void*) = nullptr;
+    void* (*window)(void*) = nullptr;
+    int (*origin)(void*, int*, int*) = nullptr;
+};
+
+// The player selects the file with the pointer (the list may have selected
+// it first by itself), answers the warning, deselects it with Ctrl+click and
+// selects it again: a second warning. Answering a box never brings another.
+TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsAgainWhenThePlayerSelectsItAgain)
+{
+    SetLib(&zrvtest::FixtureLibrary());
+    auto g = std::make_unique<GAMEDATASTRUCT>();
+    const char* name = "Version Front";
+    std::memcpy(g->Head.szName, name, std::strlen(name) + 1);
+    const std::vector<uint8_t> bytes = BuildScenarioFile(*g);
+    std::ofstream(root / "Scenario" / "v.SC2", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    DataLibrary other = zrvtest::FixtureLibrary();
+    other.g_szUnitVersion = "OTHER";
+    SetLib(&other);
+
+    const ChooserRows rows;
+    ASSERT_TRUE(rows.ok) << "the toolkit's list calls";
+    WxDialogService service;
+    BoxWatcher boxes;
+    wxUIActionSimulator sim;
+    // A box runs its own loop, inside the chooser's timer tick that caused it
+    // when the pointer's click is handed on at once: answered by a timer of
+    // its own.
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (boxes.open && boxes.dialog != nullptr && boxes.dialog->IsModal()) boxes.dialog->EndModal(wxID_OK);
+    });
+    answer.Start(50);
+    // What the chooser has done with everything sent to it so far: a call
+    // queued now runs after the selection reports (and the boxes) they led to.
+    bool caughtUp = true;
+    auto catchUp = [&](wxFileDialog& d) {
+        caughtUp = false;
+        d.CallAfter([&] { caughtUp = true; });
+    };
+    auto click = [&](const wxPoint& at, bool control) {
+        sim.MouseMove(at.x, at.y);
+        if (control) sim.KeyDown(WXK_CONTROL);
+        sim.MouseClick();
+        if (control) sim.KeyUp(WXK_CONTROL);
+    };
+    int step = 0;
+    Player player([&](wxFileDialog& d) {
+        // Each step once the boxes are answered and the chooser has handled
+        // the step before.
+        if (boxes.open || !caughtUp) return false;
+        // Each click a little further along the row: two clicks on one spot
+        // would be a double click, which opens the file.
+        wxPoint at;
+        if (!rows.Row(d, 0, 10 + 20 * step, at)) return false;
+        const bool previewed = ExtraLabels(d).find(name) != std::string::npos;
+        switch (step) {
+        case 0:  // select
+        case 3:  // select again
+            click(at, false);
+            break;
+        case 1:  // deselect, once the file is selected and its box answered
+        case 5:
+            if (!previewed || boxes.shown == 0) return false;
+            click(at, true);
+            break;
+        case 2:  // until the chooser has gone idle with nothing selected
+        case 4:  // until the box of the new selection has been shown, if any
+        case 6:
+            if (previewed == (step != 4)) return false;
+            catchUp(d);
+            break;
+        default:
+            d.EndModal(wxID_CANCEL);
+            return true;
+        }
+        ++step;
+        return false;
+    });
+    std::string path;
+    EXPECT_EQ(service.OpenFileDialog(path, ".SC2"), kAnswerCancel);
+    answer.Stop();
+    EXPECT_EQ(boxes.shown, 2) << "one warning for each time the file was selected";
     SetLib(nullptr);
 }
 

@@ -134,22 +134,36 @@ TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)
 }
 
 // A file of another unit-data version warns each time the player selects it
-// again; a report the toolkit repeats, with or without an empty selection
-// between, does not warn twice.
+// again: after another file, and after nothing was selected once the chooser
+// went idle with nothing. A report the toolkit repeats, with or without an
+// empty selection between in the same burst, does not warn twice.
 TEST(FileSelections, AFileIsNewEachTimeItIsSelectedAgain)
 {
     FileSelections s;
     const struct {
+        bool idle;  // the chooser goes idle with path selected, else path is reported
         const char* path;
         bool fresh;
     } steps[] = {
-        {"", false},       {"/d/a.SC2", true}, {"/d/a.SC2", false}, {"", false}, {"/d/a.SC2", false},
-        {"/d/b.SC2", true}, {"/d/a.SC2", true}, {"/d/b.SC2", true},  {"/d/b.SC2", false},
+        {false, "", false},        {false, "/d/a.SC2", true},  {false, "/d/a.SC2", false},
+        // The toolkit's burst for one selection.
+        {false, "", false},        {false, "/d/a.SC2", false}, {true, "/d/a.SC2", false},
+        {false, "/d/a.SC2", false},
+        // The player deselects, then selects the same file.
+        {false, "", false},        {true, "", false},          {false, "/d/a.SC2", true},
+        {false, "/d/b.SC2", true}, {false, "/d/a.SC2", true},  {false, "/d/b.SC2", true},
+        {false, "/d/b.SC2", false},
+        // A folder change: nothing, then the first file of the new folder.
+        {false, "", false},        {false, "/e/c.SC2", true},  {true, "/e/c.SC2", false},
+        {false, "/e/c.SC2", false},
     };
     int n = 0;
     for (const auto& step : steps) {
-        SCOPED_TRACE(testing::Message() << "step " << n++ << " " << step.path);
-        EXPECT_EQ(s.Newly(step.path), step.fresh);
+        SCOPED_TRACE(testing::Message() << "step " << n++ << (step.idle ? " idle " : " report ") << step.path);
+        if (step.idle)
+            s.Settled(step.path);
+        else
+            EXPECT_EQ(s.Newly(step.path), step.fresh);
     }
 }
 

@@ -99,6 +99,14 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
             FilePreviewText(kind, native.empty() ? std::string() : platform::FromNativePath(native), campaign);
         SetDialogs(service);
         const bool fresh = selections.Newly(native);
+        // The toolkit's own repeats come in one burst, before it goes idle;
+        // a player's deselection is still there when it does.
+        if (shown != nullptr && native.empty()) {
+            wxFileDialog* owner = shown;
+            owner->CallAfter([owner, &selections] {
+                selections.Settled(owner->GetCurrentlySelectedFilename().utf8_string());
+            });
+        }
         if (shown != nullptr && fresh) {
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
