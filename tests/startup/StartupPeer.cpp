@@ -175,15 +175,16 @@ int RunLaunch(uint32_t command, const std::string& path, bool allComputer)
     if (started) Record("launch", "battle pid " + std::to_string(menu.LaunchedBattlePid()));
     if (started) {
         // Either the battle program asks this one to close, or it ends first:
-        // a launch that came to nothing.
+        // a launch that came to nothing. No clock of its own: on a busy
+        // machine the battle's start may take minutes, and giving up on it
+        // would let go of the block it has yet to open; the test's own limit
+        // ends a battle that never starts.
         bool ended = false;
-        // A battle the computer plays alone may run for some minutes.
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(allComputer ? 280 : 60);
-        while (!g_closed && !ended && std::chrono::steady_clock::now() < end) {
+        while (!g_closed && !ended) {
             ended = menu.LaunchedBattleEnded();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        Record("launch", g_closed ? "closed" : ended ? "battle-ended-first" : "not-closed");
+        Record("launch", g_closed ? "closed" : "battle-ended-first");
     }
     menu.Exit();
     zrv::SetDialogs(nullptr);
