@@ -531,15 +531,11 @@ TEST(ToolWindowQuestions, ABoxRaisedFromAToolWindowOpensOverIt)
 // windows are gone, over the main window.
 TEST(ToolWindowQuestions, AQuestionOpensOverTheToolWindowInFront)
 {
-    // Until the display has handled what was asked of it; a broken
-    // expectation fails below rather than waiting here for ever.
+    // Until the display has handled what was asked of it; the test's own
+    // limit ends a wait that never comes.
     auto until = [](const std::function<bool()>& done) {
-        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
-        while (!done() && wxGetLocalTimeMillis() < end) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return done();
+        zrvtest::PumpUntil("the display to handle what was asked", done);
+        return true;
     };
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(640, 480));
     auto* map = new wxButton(frame, wxID_ANY, "map", wxPoint(400, 300), wxSize(120, 40));

@@ -155,8 +155,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (argc > 1) zrv::g_pictures = argv[1];
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        // A display test without a display has checked nothing.
         std::fprintf(stderr, "needs a display\n");
-        return 0;
+        return 1;
     }
     // The bars' ids are the game's own, above the toolkit's usual range: it
     // says so, and a box would stop the test.
