@@ -28,6 +28,9 @@
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
 #include "platform/wx/KeyInput.h"
+#include "foundation/Movie.h"
+#include "platform/wx/MediaMovies.h"
+#include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -250,6 +253,35 @@ private:
             else if (w[0] == "over")
                 ready = !m_frame.MoviePlaying();
             return Await(ready, "waitmovie " + Joined(w), platform::ScriptPlayer::kDefaultWaitMs, error);
+        });
+        // "holdmovie" holds the playing movies at the first picture their
+        // windows paint once the step before it is done, and waits until
+        // they are held; "holdmovie off" lets them go on. The hold is taken
+        // where the picture goes on the screen, so a short movie cannot end
+        // between the step before and this one: a click sent while it holds
+        // comes while the movie plays, however slowly the machine runs.
+        auto held = std::make_shared<bool>(false);
+        auto pauseAll = [](bool paused) {
+            if (auto* movies = dynamic_cast<platform::MediaMovies*>(&Movies())) movies->PauseAll(paused);
+        };
+        m_player.Arm("holdmovie", [held, pauseAll](const Words& w) {
+            if (!w.empty() && w[0] == "off") return;
+            *held = false;
+            platform::SetMoviePictureShown([held, pauseAll](unsigned long) {
+                pauseAll(true);
+                *held = true;
+                platform::SetMoviePictureShown(nullptr);
+            });
+        });
+        m_player.Register("holdmovie", [this, held, pauseAll](const Words& w, std::string& error) {
+            if (!w.empty() && w[0] == "off") {
+                pauseAll(false);
+                PlayLog("holdmovie off");
+                return Step::Done;
+            }
+            const Step step = Await(*held, "holdmovie", platform::ScriptPlayer::kDefaultWaitMs, error);
+            if (step == Step::Failed) platform::SetMoviePictureShown(nullptr);
+            return step;
         });
         // "until <text>" waits for a line of the play log that begins with
         // text ("*" for any run of characters), after the line the last

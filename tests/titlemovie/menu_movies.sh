@@ -26,11 +26,12 @@ near() {
 # The screen is 1024 x 768: the movie stands at (128, 96), 768 x 576. The
 # first bar of the picture is near-white, the last blue; around it black.
 # The steps wait for the movies' own states, never for a time: the title's
-# movie plays at step 7 (a click then is not taken), the dialog waits for a
-# click at step 0 with the movie looping. The colours come from the picture
-# the grab before them saved.
-play="screen 0; screensize; movie_title 1; waitmovie title 7; waitpicture; screenclick 40 40; movie_state"
-play="$play; grab $out/title_mid_movie.png; pixel 155 168 868 168 60 48"
+# movie plays at step 7, held at its first picture while a click comes (it is
+# not taken) and the screen is taken; then the dialog waits for a click at
+# step 0 with the movie looping. The colours come from the picture the grab
+# before them saved.
+play="screen 0; screensize; movie_title 1; waitmovie title 7; holdmovie; screenclick 40 40; movie_state"
+play="$play; grab $out/title_mid_movie.png; pixel 155 168 868 168 60 48; holdmovie off"
 play="$play; waitmovie title 0; movie_state; grab $out/title_waiting.png"
 play="$play; screenclick 40 40; waitmovie title done; movie_state; state; shot $out/title_after.png"
 # A full-screen movie after the title in the same run shows its picture too.
