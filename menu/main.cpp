@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -65,6 +66,11 @@ public:
 
         m_core = std::make_unique<zrv::CZRKMenuApp>(&platform::ProgramSettings());
         auto handler = [this](const std::string& request) {
+            // Noted at once, on the listener's thread: the battle program
+            // waits for the answer before it goes on, so one that took over
+            // and ended at once is never taken for one that ended before it
+            // started, whichever of its close and its end the loop meets first.
+            if (request == "close") m_closeArrived = true;
             CallAfter([this, request] {
                 if (request == "close") m_closeRequested = true;
                 ApplyPeerRequest(m_frame, request);
@@ -127,7 +133,7 @@ public:
         zrv::menu::StartPlay(*m_frame, *m_core);
 
         // A battle program that ends before it closes this program did not start.
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested); });
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested || m_closeArrived); });
         m_watch.Start(500);
         SetIdleHook([this] {
             const bool more = m_core->OnIdle();
@@ -416,6 +422,7 @@ private:
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
     bool m_closeRequested = false;
+    std::atomic<bool> m_closeArrived{false};
     int m_loggedAction = 0;
     int m_exitCode = -1;
 };
