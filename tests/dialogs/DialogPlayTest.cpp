@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/dialogs/ModelDialogService.h"
+#include "dialogs/ModelDialogService.h"
 #include "battle/engine/UnitRules.h"
 #include "view/OrderFixture.h"
 

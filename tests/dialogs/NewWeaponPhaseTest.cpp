@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/dialogs/ModelDialogService.h"
+#include "dialogs/ModelDialogService.h"
 #include "engine/BattleFixture.h"
 
 namespace zrv {

@@ -1,4 +1,4 @@
-#include "battle/dialogs/ModelDialogService.h"
+#include "dialogs/ModelDialogService.h"
 
 #include <algorithm>
 
