@@ -1,8 +1,6 @@
 // Entry point of the battle program: the wx side of CZRKGameApp. Start-up
 // against the menu program, the idle pass and the exit live in the engine's
 // CZRKGameApp; this file gives them a window, a menu and the UI thread.
-#include <time.h>
-
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -20,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "battle/PlayHooks.h"
 #include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
@@ -32,8 +31,6 @@
 #include "battle/engine/TurnMachine.h"
 #include "battle/view/ViewCpuOrders.h"
 #include "battle/view/wx/MainFrame.h"
-#include "battle/play/BattleScript.h"
-#include "battle/play/OrderTestDriver.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
 #include "foundation/Movie.h"
@@ -93,29 +90,6 @@ void EnsureSettingsFolder()
     std::filesystem::create_directories(base / "Quillbarrow", ignored);
 }
 
-long long RealTimeNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-// The start-up benchmark's finishing line: with VELMORATH_STARTUP_TIMES=1 the
-// first paint of the map canvas once the game stands prints "ZRVGame: first
-// frame <ns>" (the real-time clock).
-void MarkFirstFrame(wxWindow& canvas)
-{
-    const char* on = std::getenv("VELMORATH_STARTUP_TIMES");
-    if (on == nullptr || std::strcmp(on, "1") != 0) return;
-    auto marked = std::make_shared<bool>(false);
-    canvas.Bind(wxEVT_PAINT, [marked](wxPaintEvent& e) {
-        e.Skip();
-        if (*marked) return;
-        *marked = true;
-        std::fprintf(stderr, "ZRVGame: first frame %lld\n", RealTimeNs());
-    });
-}
-
 class GameApp : public platform::App {
 public:
     // The data library and the computer player are made on a thread of
@@ -143,9 +117,11 @@ public:
         // In an unattended run nobody would answer a box: the dialog layer's
         // own service writes them to stderr with their default answers. A
         // test script answers the real dialogs itself.
-        m_script = zrv::BattleScript::Requested();
-        if (!platform::App::Unattended() || m_script) zrv::SetDialogs(&m_dialogs);
-        if (m_script) zrv::SetDialogs(&m_script->Dialogs(m_dialogs));
+        m_play = zrv::MakeBattlePlayHooks();
+        if (zrv::DialogService* played = m_play->Dialogs(m_dialogs))
+            zrv::SetDialogs(played);
+        else if (!platform::App::Unattended())
+            zrv::SetDialogs(&m_dialogs);
         // Movies decode in their own thread and show in a window of their own.
         m_movies = std::make_unique<platform::WxMovies>();
         zrv::SetMovies(&m_movies->Movies());
@@ -215,9 +191,9 @@ public:
         });
         PlaceAsTheMenuAsked(*m_frame);
         // The frame shows itself once the start command has built the game.
-        zrv::StartOrderTestDriver(*m_frame, *m_doc);
+        m_play->FrameMade(*m_frame, *m_doc);
 
-        m_core.SetStep([this] { return !(m_script && m_script->Holds()) && m_machine.RunIdlePass(); });
+        m_core.SetStep([this] { return !(m_play && m_play->Holds()) && m_machine.RunIdlePass(); });
         SetIdleHook([this] { return IdlePass(); });
         return true;
     }
@@ -246,7 +222,7 @@ public:
     {
         // Its windows go while the window system is still there.
         zrv::SetMovies(nullptr);
-        m_script.reset();
+        m_play.reset();
         m_movies.reset();
         if (m_audio) m_audio->SetWakeHook(nullptr);
         m_machine.SetDocument(nullptr);
@@ -290,7 +266,7 @@ private:
         // The game stands: from now on each idle pass runs one step of the
         // turn machine.
         m_machine.SetDocument(m_doc.get(), &m_core.m_nFlowState);
-        if (m_frame) MarkFirstFrame(m_frame->Canvas());
+        if (m_frame) m_play->GameStands(*m_frame);
     }
 
     bool IdlePass()
@@ -299,21 +275,16 @@ private:
         // A close the frame deferred is carried out between steps, also when
         // no step runs (before the start command, after the game is over).
         if (m_frame && m_frame->WantsClose()) m_frame->Close(true);
-        // Unattended tests: one document command, or a script, run once the
-        // game stands.
-        if (m_started && !m_ranTestCommand) {
-            m_ranTestCommand = true;
-            if (const char* id = std::getenv("VELMORATH_RUN_COMMAND"); id && *id) {
-                m_doc->RunCommand(std::atoi(id));
-            }
-            if (m_script && m_frame)
-                m_script->Start(*m_frame, *m_doc, m_core, *m_hub, m_movies.get(), [this] { return m_frame; });
+        // A test run's commands or script start once the game stands.
+        if (m_started && !m_playStarted) {
+            m_playStarted = true;
+            m_play->GameRuns(*m_doc, m_core, *m_hub, m_movies.get(), [this] { return m_frame; });
         }
         return more;
     }
 
     zrv::CZRKGameApp m_core;
-    std::unique_ptr<zrv::BattleScript> m_script;
+    std::unique_ptr<zrv::BattlePlayHooks> m_play;
     zrv::WxDialogService m_dialogs;
     // Lives as long as the application object, past every window that plays.
     std::unique_ptr<platform::AudioBackend> m_audio;
@@ -335,7 +306,7 @@ private:
     zrv::CMainFrame* m_frame = nullptr;
     int m_exitCode = -1;
     bool m_started = false;
-    bool m_ranTestCommand = false;
+    bool m_playStarted = false;
 };
 
 }  // namespace

@@ -9,23 +9,22 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
-#include "foundation/GameFiles.h"
 #include "foundation/HandOver.h"
 #include "foundation/GfxSettings.h"
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
+#include "menu/MenuPlayHooks.h"
+#include "menu/MenuPlayLog.h"
 #include "menu/wx/CarriedDialogsWx.h"
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
-#include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/ModuleAudio.h"
 #include "platform/core/Pace.h"
@@ -57,7 +56,8 @@ public:
             return true;
         }
         // The test player answers the boxes and dialogs of an unattended run.
-        const bool answered = !platform::App::Unattended() || std::getenv("VELMORATH_MENU_PLAY") != nullptr;
+        m_play = zrv::menu::MakeMenuPlayHooks();
+        const bool answered = !platform::App::Unattended() || m_play->AnswersDialogs();
         m_dialogs.SetAnswered(answered);
         if (answered) zrv::SetDialogs(&m_dialogs);
         m_audio = platform::CreateModuleAudioBackend();
@@ -89,7 +89,7 @@ public:
         zrv::CZRKMenuApp::ParseSwitches(argc, argv);
         const uint32_t code = m_core->Startup().Command();
         std::fprintf(stderr, "ZRVMenu: hand-over code %u\n", code);
-        zrv::menu::PreparePlay(*m_core);
+        m_play->Prepare(*m_core);
 
         // Movies decode in their own thread and show in a window of their own.
         m_movies = std::make_unique<platform::WxMovies>();
@@ -112,7 +112,7 @@ public:
         m_core->SetCloseMainWindow([this] { return m_frame != nullptr && m_frame->Close(); });
         m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
             if (e.GetEventObject() == m_frame) {
-                zrv::menu::StopPlay();
+                m_play->Stop();
                 m_frame = nullptr;
                 m_dialogs.SetParent(nullptr);
                 if (m_childDialogs) m_childDialogs->SetFrame(nullptr, nullptr);
@@ -122,15 +122,15 @@ public:
         WireView(view);
         WireScenes();
         WireMovies(view);
-        zrv::menu::RegisterProgramOperations(*m_frame, *m_core, *m_childDialogs);
+        m_play->FrameMade(*m_frame, *m_core, *m_childDialogs);
         m_frame->Show();
 
-        PrepareTestScene();
+        m_play->BeforeFirstUpdate();
         view.OnInitialUpdate();
         zrv::menu::PlayLog(ScreenLine(code));
         if (code == zrv::GMC_RETURNTOTITLE || code == zrv::GMC_CAMPAIGNNEXT) zrv::menu::PlayLog(HandBackLine(code));
         LogDeferredAction();
-        zrv::menu::StartPlay(*m_frame, *m_core);
+        m_play->Start();
 
         // A battle program that ends before it closes this program did not start.
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested || m_closeArrived); });
@@ -140,7 +140,6 @@ public:
             LogDeferredAction();
             return more;
         });
-        StartTestScene();
         return true;
     }
 
@@ -150,7 +149,7 @@ public:
     {
         m_watch.Stop();
         m_sceneTimers.clear();
-        zrv::menu::StopPlay();
+        if (m_play) m_play->Stop();
         if (m_core) m_core->ExitInstance();
         m_core.reset();
         m_childDialogs.reset();
@@ -163,6 +162,7 @@ public:
             m_audio->SetWakeHook(nullptr);
             platform::SetAudio(nullptr);
         }
+        m_play.reset();
         return platform::App::OnExit();
     }
 
@@ -215,93 +215,6 @@ private:
         if (action == m_loggedAction) return;
         m_loggedAction = action;
         zrv::menu::PlayLog("deferred action " + std::to_string(action));
-    }
-
-    // A test switch for the scenes no command of the program starts:
-    // VELMORATH_MENU_SCENE "whitelogos" fades the start-up logos through
-    // white; "score" (the score scene over the campaign record),
-    // "scorecount" (the same with each unit's kills counted up after its
-    // texts, which the score script itself never does), "background" (the
-    // ending background until a click) and "summary" (the campaign summary on
-    // the world map) run once when the title first stands, over the campaign
-    // file VELMORATH_MENU_SCENE_RECORD when it is given, and go back to the
-    // title when they ran to their end. Unset, nothing changes.
-    static std::string TestScene()
-    {
-        const char* scene = std::getenv("VELMORATH_MENU_SCENE");
-        return scene != nullptr ? scene : "";
-    }
-
-    void PrepareTestScene()
-    {
-        // The play log says when each complete card, medal, logo, page or
-        // stretch of the credits of the scenes stands ("shown ..."), which a
-        // test's script waits for; VELMORATH_MENU_SCENE_SHOTS names a folder
-        // that gets a picture of each.
-        const char* shots = std::getenv("VELMORATH_MENU_SCENE_SHOTS");
-        const char* log = std::getenv("VELMORATH_MENU_LOG");
-        if ((shots != nullptr && *shots) || (log != nullptr && *log)) {
-            const std::string folder = shots != nullptr ? shots : "";
-            m_core->Scenes()->SetShownHook([this, folder](const std::string& what) {
-                if (folder.empty()) {
-                    zrv::menu::PlayLog("shown " + what);
-                    return;
-                }
-                std::string name = what;
-                for (char& c : name)
-                    if (c == ' ') c = '-';
-                const bool ok = m_frame != nullptr && m_frame->SaveScreenshot(folder + "/" + name + ".png");
-                zrv::menu::PlayLog("shown " + what + (ok ? "" : " (no picture)"));
-            });
-        }
-        if (TestScene() != "whitelogos") return;
-        platform::SharedBlock& block = m_core->Startup().Block();
-        uint32_t flag = 0;
-        block.ReadU32(offsetof(zrv::GAMEMENUSTRUCT, dwStartFlag), flag);
-        block.WriteU32(offsetof(zrv::GAMEMENUSTRUCT, dwStartFlag), flag | 8u);
-    }
-
-    void StartTestScene()
-    {
-        const std::string scene = TestScene();
-        if (scene != "score" && scene != "scorecount" && scene != "background" && scene != "summary") return;
-        m_sceneWatch.Bind(wxEVT_TIMER, [this, scene](wxTimerEvent&) {
-            zrv::CZRKMenuView* view = m_core ? m_core->View() : nullptr;
-            if (view == nullptr || view->ScreenState() != zrv::CZRKMenuView::kTitle) return;
-            m_sceneWatch.Stop();
-            CallAfter([this, scene] { RunTestScene(scene); });
-        });
-        m_sceneWatch.Start(200);
-    }
-
-    void RunTestScene(const std::string& scene)
-    {
-        zrv::MenuSceneDirector* scenes = m_core ? m_core->Scenes() : nullptr;
-        zrv::CZRKMenuDoc* doc = m_core ? m_core->Doc() : nullptr;
-        if (scenes == nullptr || doc == nullptr || !doc->m_pCampaign) return;
-        if (const char* file = std::getenv("VELMORATH_MENU_SCENE_RECORD"); file != nullptr && *file) {
-            const int code = zrv::ReadCampaignFile(platform::FromNativePath(file), *doc->m_pCampaign, nullptr,
-                                                   zrv::UnitVersionPolicy::Ignore);
-            zrv::menu::PlayLog("scene record " + std::to_string(code));
-        }
-        int result = 0;
-        zrv::menu::PlayLog("scene " + scene + " started");
-        if (scene == "summary") {
-            scenes->ShowWorldMap(-1);
-            result = scenes->RunSummaryScript();
-        } else if (scene == "background") {
-            scenes->ShowEndingLogo();
-            result = scenes->RunScoreScript(zrv::ScoreBackgroundScript());
-        } else {
-            // The score script with the count-up (14, 15) after the texts.
-            static constexpr int32_t kCounted[] = {5,  1, 30, 8,  10, 11, 1,  20, 12, 13, 14, 15, 1, 20,
-                                                   19, 1, 20, 16, 1,  10, 17, 18, 1,  50, 9,  22, 0};
-            scenes->ShowEndingLogo();
-            result = scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScene(kCounted);
-        }
-        zrv::menu::PlayLog("scene " + scene + " ended " + std::to_string(result));
-        // Played to its end the title follows; after a close the picture stays.
-        if (result == 0 && m_core && m_core->View()) m_core->View()->BackToTitle();
     }
 
     // The scenes' timers (one wxTimer per id), the menus they grey and the
@@ -410,6 +323,7 @@ private:
         });
     }
 
+    std::unique_ptr<zrv::menu::MenuPlayHooks> m_play;
     std::unique_ptr<zrv::CZRKMenuApp> m_core;
     zrv::menu::WxMenuDialogs m_dialogs;
     std::unique_ptr<zrv::menu::WxMenuChildDialogs> m_childDialogs;
@@ -418,7 +332,6 @@ private:
     std::unique_ptr<platform::WxMovies> m_movies;
     zrv::WxEventPump m_moviePump;
     wxTimer m_watch;
-    wxTimer m_sceneWatch;
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
     bool m_closeRequested = false;

@@ -13,7 +13,8 @@ reset_tree() {
   mk battle/engine/Doc.cpp '#include <vector>'
   mk battle/view/wx/Canvas.cpp '#include <wx/panel.h>'
   mk menu/play/Player.cpp '#include <wx/timer.h>'
-  mk battle/main.cpp '#include "battle/play/Script.h"'
+  mk battle/main.cpp '#include "battle/PlayHooks.h"'
+  mk battle/play/PlayHooks.cpp '#include "battle/play/Script.h"'
   mk platform/wx/App.cpp '#include <wx/app.h>'
   mk platform/audio/Mixer.cpp '#include <SDL2/SDL_mixer.h>'
   mk platform/media/Decoder.cpp '#include <libavcodec/avcodec.h>'
@@ -39,6 +40,8 @@ cases=(
   'platform/wx/MovieWindow.cpp|#include "libswscale/swscale.h"'
   'battle/view/wx/MainFrame.cpp|#include "battle/play/BattlePlayer.h"'
   'menu/wx/MenuFrame.cpp|#include "menu/play/MenuTestPlayer.h"'
+  'battle/main.cpp|#include "battle/play/BattleScript.h"'
+  'menu/main.cpp|#include "menu/play/MenuTestPlayer.h"'
 )
 fail=0
 for c in "${cases[@]}"; do

@@ -1,7 +1,5 @@
 #include "battle/dialogs/wx/WxDialogService.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -39,14 +37,6 @@ private:
     wxString m_text;
 };
 
-// A play run whose script answers the file choosers says so in
-// VELMORATH_PLAY_FILE_DIALOGS=1.
-bool PlayerAnswersFileDialogs()
-{
-    const char* v = std::getenv("VELMORATH_PLAY_FILE_DIALOGS");
-    return platform::PlayLogEnabled() && v != nullptr && std::strcmp(v, "1") == 0;
-}
-
 }  // namespace
 
 wxWindow* WxDialogService::Parent() const
@@ -76,7 +66,7 @@ int WxDialogService::SaveFileDialog(std::string& path, std::string_view extensio
 int WxDialogService::RunFileDialog(std::string& path, std::string_view extension, bool save)
 {
     // Nobody would close it, unless a test player is there to answer it.
-    if (platform::App::Unattended() && !PlayerAnswersFileDialogs()) return kAnswerCancel;
+    if (platform::App::Unattended() && !m_fileDialogsAnswered) return kAnswerCancel;
     const FileDialogSetup setup = DescribeFileDialog(extension, path, save);
     const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     // The hooks outlive the dialog that points at them. The game save dialog

@@ -26,6 +26,9 @@ public:
     // Whether the game running now is a campaign: the scenario preview then
     // refuses scenarios not made for one. Unset: not a campaign.
     void SetCampaignGame(std::function<bool()> campaign) { m_campaign = std::move(campaign); }
+    // An unattended run opens the file dialogs only when someone is there to
+    // answer them (a test player); otherwise they answer as their cancel.
+    void SetFileDialogsAnswered(bool answered) { m_fileDialogsAnswered = answered; }
     // The game the order dialogs show and the view they report to; unset,
     // they answer as their cancel does.
     void SetGame(CZRKGameDoc* doc, DialogView* view)
@@ -69,6 +72,7 @@ private:
     DialogView* m_view = nullptr;
     std::function<int()> m_saveCost;
     std::function<bool()> m_campaign;
+    bool m_fileDialogsAnswered = false;
 };
 
 }  // namespace zrv

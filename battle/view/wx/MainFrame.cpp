@@ -17,16 +17,9 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <vector>
 
-#include "battle/engine/MoveRange.h"
-#include "battle/engine/UnitRules.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/SWndView.h"
 #include "battle/view/wx/CommandBar.h"
@@ -40,18 +33,10 @@
 #include "platform/wx/ModalDialogs.h"
 #include "battle/view/wx/OverviewFrame.h"
 #include "battle/view/wx/WxMessagePump.h"
-#include "platform/wx/Screenshot.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
 namespace {
-
-// The unattended run looks at the game every 50 ms for at most 10 s.
-constexpr int kUnattendedTickMs = 50;
-constexpr int kUnattendedTickLimit = 200;
-
-// The test report is looked at every 100 ms.
-constexpr int kReportTickMs = 100;
 
 // The clock of the status bar: timer 6, every 10 s, in a pane 33 pixels wide.
 constexpr int kClockTimerId = 6;
@@ -64,10 +49,6 @@ constexpr int kLastCommandId = 59999;
 // The File menu's recent-file entries, newest first.
 constexpr int kFirstRecentFileId = 57616;
 constexpr int kCmdGameSave = 57604;
-
-// Type flag: the type's move is a bombing march (its selection opens the
-// command window).
-constexpr uint32_t kArmsBombingMarchFlag = 0x00000010u;
 
 // The current country's option to confirm what it does.
 constexpr uint32_t kCountryConfirm = 0x08000000u;
@@ -179,26 +160,16 @@ public:
             paint.push_back(r);
         }
         for (const platform::Rect& r : paint) m_view.OnPaint(&r);
-        if (!dirty.empty()) SaveScreenshot();
+        if (!dirty.empty() && m_painted) m_painted();
     }
 
-    // Unattended runs under a virtual display ask for what the window shows
-    // (VELMORATH_SCREENSHOT=<file.png>); the last paint wins.
-    void SaveScreenshot()
-    {
-        static const char* path = std::getenv("VELMORATH_SCREENSHOT");
-        if (path == nullptr || *path == '\0' || !m_canvas.Backing().IsOk()) return;
-        const wxSize c = m_canvas.GetClientSize();
-        const wxBitmap& b = m_canvas.Backing();
-        wxRect shown(0, 0, std::min(c.x, b.GetWidth()), std::min(c.y, b.GetHeight()));
-        if (shown.IsEmpty()) return;
-        platform::SaveScreenshot(b.GetSubBitmap(shown), path);
-    }
+    void SetPaintedHook(std::function<void()> painted) { m_painted = std::move(painted); }
 
 private:
     platform::SurfaceCanvas& m_canvas;
     CZRKGameView& m_view;
     std::vector<platform::Rect> m_dirty;
+    std::function<void()> m_painted;
     bool m_flushQueued = false;
     bool m_holding = true;
 };
@@ -214,45 +185,6 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
     view.SetSettings(settings);
     view.SetFrameSink(this);
     view.SetWaitService(&m_wait);
-    // Unattended runs under a virtual display have nobody to click the
-    // information screen away: with VELMORATH_SHOW_MAP=1 the frame does it
-    // when the first phase waits for the click, and closes once the map is
-    // shown for the viewing country.
-    const char* showMap = std::getenv("VELMORATH_SHOW_MAP");
-    if (showMap != nullptr && std::strcmp(showMap, "1") == 0) {
-        m_unattended.SetOwner(this);
-        Bind(wxEVT_TIMER, &CMainFrame::OnUnattendedTick, this, m_unattended.GetId());
-        m_unattended.Start(kUnattendedTickMs);
-    }
-    if (const char* report = std::getenv("VELMORATH_FRAME_STATE"); report != nullptr && *report != '\0') {
-        m_reportPath = report;
-        m_report.SetOwner(this);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStateReport(); }, m_report.GetId());
-        m_report.Start(kReportTickMs);
-        auto barIndex = [this](const wxMenu* menu) {
-            if (const wxMenuBar* bar = GetMenuBar())
-                for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-                    if (bar->GetMenu(i) == menu) return static_cast<int>(i);
-            return -1;
-        };
-        Bind(wxEVT_MENU_OPEN, [this, barIndex](wxMenuEvent& e) {
-            m_openMenu = barIndex(e.GetMenu());
-            e.Skip();
-        });
-        // Moving from one menu to the next may close the first after the
-        // second has opened.
-        Bind(wxEVT_MENU_CLOSE, [this, barIndex](wxMenuEvent& e) {
-            if (barIndex(e.GetMenu()) == m_openMenu) {
-                m_openMenu = -1;
-                m_chosenItem = -1;
-            }
-            e.Skip();
-        });
-        Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) {
-            m_chosenItem = e.GetMenuId() == wxID_NONE ? -1 : e.GetMenuId();
-            e.Skip();
-        });
-    }
     // The window shows once the game stands: until then it has nothing of the
     // game to show, and its first paint is the first frame of the map.
     view.SetStartupCommand([this, startup = std::move(startup)] {
@@ -648,11 +580,9 @@ void CMainFrame::ShowContextMenu(PointI client, const std::vector<int>& greyed)
     }
     // Update handlers do not judge this menu: the view has greyed it.
     menu.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Skip(false); });
-    m_bContextMenuUp = true;
-    m_contextGreyed = greyed;
-    WriteStateReport();
+    if (m_contextMenuHook) m_contextMenuHook(&greyed);
     const int chosen = m_canvas->GetPopupMenuSelectionFromUser(menu, wxPoint(client.x, client.y));
-    m_bContextMenuUp = false;
+    if (m_contextMenuHook) m_contextMenuHook(nullptr);
     if (chosen != wxID_NONE) m_view->Commands().Run(chosen);
 }
 
@@ -785,7 +715,6 @@ void CMainFrame::OnClose(wxCloseEvent&)
     }
     m_bClosing = true;
     m_clock.Stop();
-    m_unattended.Stop();
     // The view goes with the frame (its destructor writes the profile
     // values); paints still queued meanwhile find it alive.
     m_view->m_bDestroyed = 1;
@@ -809,145 +738,9 @@ void CMainFrame::OnPlacement()
     }
 }
 
-void CMainFrame::OnUnattendedTick(wxTimerEvent&)
+void CMainFrame::SetPaintedHook(std::function<void()> painted)
 {
-    ++m_nUnattendedTicks;
-    CZRKGameView& view = *m_view;
-    const bool shown = (view.m_dwDispOption & kDispMapShown) != 0;
-    if (!shown && m_doc.m_GameData.nFlowState == PHASE_WAITCLICK) view.OnInfoScreenClick();
-    const bool done = (view.m_dwDispOption & kDispMapShown) && m_doc.m_pViewCountry != nullptr &&
-                      (view.m_dwState & kViewBusy) == 0;
-    if (!done && m_nUnattendedTicks < kUnattendedTickLimit) return;
-    // A game that never waits for a click (computer phases only) is shown
-    // as it stands when the time is up.
-    if (!(view.m_dwDispOption & kDispMapShown)) view.ApplyViewOptions(kDispMapShown, kDispMapShown);
-    m_unattended.Stop();
-    view.RedrawMap(true);
-    CallAfter([this] { Close(true); });
-}
-
-// --- the test report ----------------------------------------------------------------------
-
-std::string CMainFrame::StateReport() const
-{
-    const CZRKGameView& v = *m_view;
-    std::ostringstream out;
-    out << "caption " << GetTitle().utf8_string() << "\n";
-    out << "map " << ((v.m_dwDispOption & kDispMapShown) ? 1 : 0) << "\n";
-    out << "phase " << m_doc.m_GameData.nFlowState << "\n";
-    std::string banner = platform::SjisToUtf8(v.m_szBanner);
-    std::replace(banner.begin(), banner.end(), '\n', '|');
-    out << "banner " << banner << "\n";
-    out << "state " << v.m_dwState << "\n";
-    out << "mode " << v.m_nCmdMode << "\n";
-    const UNITSTRUCT* sel = v.m_pSelUnit;
-    out << "selected " << (sel != nullptr ? GetUnitMapHex(m_doc.m_GameData, *sel) : -1) << "\n";
-    int marked = 0;
-    for (uint32_t m : v.m_dwHexMarkView) marked += (m & 0xFF) != 0;
-    out << "marked " << marked << "\n";
-    out << "bars";
-    for (const CommandBar* b : m_bars)
-        if (b->IsShown()) out << " " << b->Spec().controlId;
-    out << "\n";
-    for (const CommandBar* b : m_bars) {
-        if (!b->IsShown()) continue;
-        const wxRect r = b->GetScreenRect();
-        out << "bar " << b->Spec().controlId << " " << r.x << " " << r.y << " " << r.width << " " << r.height
-            << "\n";
-    }
-    const PointI scroll = v.GetScrollPosition();
-    out << "scroll " << scroll.x << " " << scroll.y << "\n";
-    out << "scrollmax " << m_canvas->GetScrollRange(wxHORIZONTAL) - m_canvas->GetScrollThumb(wxHORIZONTAL) << " "
-        << m_canvas->GetScrollRange(wxVERTICAL) - m_canvas->GetScrollThumb(wxVERTICAL) << "\n";
-    out << "disp " << v.m_dwDispOption << "\n";
-    // The overview window: its outer rectangle, then its client's.
-    for (const wxWindow* w : GetChildren()) {
-        const auto* t = dynamic_cast<const wxTopLevelWindow*>(w);
-        if (t == nullptr || !t->IsShown() || t->GetTitle() != FromSjis(kOverviewCaption)) continue;
-        const wxRect r = t->GetScreenRect();
-        const wxPoint o = t->ClientToScreen(wxPoint(0, 0));
-        const wxSize cs = t->GetClientSize();
-        out << "smap " << r.x << " " << r.y << " " << r.width << " " << r.height << " " << o.x << " " << o.y << " "
-            << cs.x << " " << cs.y << "\n";
-    }
-    const wxPoint origin = m_canvas->ClientToScreen(wxPoint(0, 0));
-    const wxSize client = m_canvas->GetClientSize();
-    const wxRect whole = m_canvas->GetScreenRect();
-    out << "canvas " << origin.x << " " << origin.y << " " << client.x << " " << client.y << " " << whole.x << " "
-        << whole.y << " " << whole.width << " " << whole.height << "\n";
-    const wxPoint mouse = wxGetMousePosition();
-    out << "pointer " << mouse.x << " " << mouse.y << "\n";
-    if (const wxStatusBar* sb = GetStatusBar()) {
-        wxRect pane;
-        sb->GetFieldRect(1, pane);
-        out << "clock " << pane.width << " " << sb->GetStatusText(1).utf8_string() << "\n";
-    }
-    out << "menu " << m_openMenu << " " << m_chosenItem << "\n";
-    out << "contextmenu " << (m_bContextMenuUp ? 1 : 0);
-    if (m_bContextMenuUp)
-        for (int id : m_contextGreyed) out << " " << id;
-    out << "\n";
-    // The own units that may be selected now, each at the middle of the
-    // client points that hit its hex; whether its move test passes.
-    if ((v.m_dwDispOption & kDispMapShown) && v.m_pCurCountry != nullptr && v.m_nCmdMode != kModeNone) {
-        std::map<HEXINDEX, std::array<long long, 3>> hits;
-        for (int y = 2; y < client.y; y += 4)
-            for (int x = 2; x < client.x; x += 4) {
-                const HEXINDEX h = v.ClientPointToHex(x, y);
-                if (h < 0) continue;
-                auto& s = hits[h];
-                s[0] += x, s[1] += y, ++s[2];
-            }
-        for (const UNITSTRUCT& u : v.m_pCurCountry->Unit) {
-            if ((u.dwFlag & kUnitInUse) == 0 || (u.dwFlag & (kUnitActed | kUnitCarried)) != 0) continue;
-            const auto it = hits.find(u.nHex);
-            if (it == hits.end() || it->second[2] < 40) continue;
-            const auto& s = it->second;
-            // On copies: the report changes nothing the game keeps.
-            UNITSTRUCT copy = u;
-            std::vector<uint32_t> grid(kHexCount), reach(kHexCount);
-            const ARMSSTRUCT* arms = UnitArms(u);
-            const bool moves = (arms == nullptr || (arms->dwArmsFlag & kArmsBombingMarchFlag) == 0) && CheckUnitMove(copy, m_doc.m_GameData, m_doc.m_dwHexCell,
-                                             HexWords(grid.data(), kHexCount), HexWords(reach.data(), kHexCount),
-                                             m_doc.m_MoveRules) == 0;
-            out << "unit " << u.nHex << " " << s[0] / s[2] << " " << s[1] / s[2] << " " << (moves ? 1 : 0) << "\n";
-        }
-    }
-    // The menu bar, popup titles and items with their ids.
-    if (const wxMenuBar* bar = GetMenuBar()) {
-        std::function<void(const wxMenu*)> walk = [&](const wxMenu* menu) {
-            for (const wxMenuItem* item : menu->GetMenuItems()) {
-                if (item->IsSeparator()) continue;
-                if (item->IsSubMenu()) {
-                    out << "popup " << item->GetItemLabelText().utf8_string() << "\n";
-                    walk(item->GetSubMenu());
-                    continue;
-                }
-                out << "item " << item->GetId() << " " << item->GetItemLabelText().utf8_string() << "\n";
-            }
-        };
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-            out << "popup " << bar->GetMenuLabelText(i).utf8_string() << "\n";
-            walk(bar->GetMenu(i));
-        }
-    }
-    return out.str();
-}
-
-void CMainFrame::WriteStateReport()
-{
-    if (m_reportPath.empty() || !m_view || m_bClosing) return;
-    std::string text = StateReport();
-    if (text == m_lastReport) return;
-    const std::string temp = m_reportPath + ".new";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f << text;
-        if (!f) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, m_reportPath, ec);
-    if (!ec) m_lastReport = std::move(text);
+    m_window->SetPaintedHook(std::move(painted));
 }
 
 CMainFrame* CreateBattleFrame(CZRKGameDoc& doc, std::function<void()> startup)

@@ -49,6 +49,20 @@ public:
     void UpdateClock();
     // Whether the idle pass should close the frame now (the view asked).
     bool WantsClose() const;
+    // The frame is on its way out: closed, destroyed at the next idle time.
+    bool Closing() const { return m_bClosing; }
+    // The floating command bars, shown or not.
+    const std::vector<CommandBar*>& Bars() const { return m_bars; }
+
+    // Observers for a watcher of the window (unset: none): painted runs after
+    // the map canvas took what the view painted; contextMenu runs with the
+    // greyed commands as the map's context menu goes up and with null once
+    // it is down.
+    void SetPaintedHook(std::function<void()> painted);
+    void SetContextMenuHook(std::function<void(const std::vector<int>* greyed)> contextMenu)
+    {
+        m_contextMenuHook = std::move(contextMenu);
+    }
 
     // --- ViewFrameSink ----------------------------------------------------------
     void SendCommand(int id) override;
@@ -83,13 +97,6 @@ private:
     void OnGameExit();
     void OnHelpFinder();
     void OnAppAbout();
-    // Unattended runs: clicks the first information screen away, then closes.
-    void OnUnattendedTick(wxTimerEvent& e);
-    // Tests that drive the window with real input read what it shows from a
-    // report (VELMORATH_FRAME_STATE=<file>), written again whenever it
-    // changes.
-    void WriteStateReport();
-    std::string StateReport() const;
 
     CZRKGameDoc& m_doc;
     std::unique_ptr<CZRKGameView> m_view;
@@ -106,19 +113,7 @@ private:
     WxWaitService m_wait;
     MinimisedMusic m_music;
     PressFilter m_presses;
-    wxTimer m_unattended;
-    int m_nUnattendedTicks = 0;
-    wxTimer m_report;
-    std::string m_reportPath;
-    std::string m_lastReport;
-    // The map's context menu is up (the report names its greyed commands).
-    bool m_bContextMenuUp = false;
-    std::vector<int> m_contextGreyed;
-    // The menu bar's menu that is open (-1: none) and its chosen item (-1:
-    // none): a driver walking the menus with keys sends its next key once the
-    // report shows the last one taken.
-    int m_openMenu = -1;
-    int m_chosenItem = -1;
+    std::function<void(const std::vector<int>*)> m_contextMenuHook;
     // The frame is on its way out (destroyed at the next idle time).
     bool m_bClosing = false;
 };
