@@ -234,78 +234,101 @@ int CZRKGameView::ShowEvolutionTable(int arms, UNITSTRUCT* unit, int country)
     return Dialogs().EvolutionTableDialog(arms, unit, country, false, chosen);
 }
 
-namespace {
+bool CZRKGameView::InHumanPhase() const
+{
+    return (m_dwState & kViewHumanPhase) != 0;
+}
 
-// What a unit order needs beside its test.
-enum class Needs {
-    AnyUnit,      // the command unit or the selected one
-    CommandUnit,  // the command unit itself
-    Selected,     // the selected unit
-};
+bool CZRKGameView::HumanPhaseStarted() const
+{
+    return InHumanPhase() && (m_dwDispOption & kDispMapShown) != 0;
+}
 
-}  // namespace
+bool CZRKGameView::PassesOrExplained(int code) const
+{
+    return code == 0 || (m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryErrorMessages) != 0);
+}
+
+bool CZRKGameView::RefuseOrder(int code)
+{
+    if (code == 0) return false;
+    Dialogs().MessageBox(ErrorText(code), kBoxOk | kBoxIconExclamation);
+    return true;
+}
+
+UNITSTRUCT* CZRKGameView::OrderUnitFor(OrderUnit which) const
+{
+    return which == OrderUnit::CommandUnit ? m_pCmdUnit : CommandTargetUnit();
+}
+
+UNITSTRUCT* CZRKGameView::BeginUnitOrder(OrderUnit which, const UnitTest& test)
+{
+    UNITSTRUCT* u = OrderUnitFor(which);
+    if (u == nullptr || m_pDoc == nullptr || RefuseOrder(test(*u))) return nullptr;
+    if (m_pCmdUnit != nullptr) m_pSelUnit = m_pCmdUnit;
+    return u;
+}
+
+void CZRKGameView::AddUnitOrder(int id, OrderUnit which, UnitTest test, std::function<void(UNITSTRUCT&)> act)
+{
+    auto enabled = [this, which, test] {
+        if (!InHumanPhase()) return false;
+        UNITSTRUCT* u = OrderUnitFor(which);
+        return u != nullptr && PassesOrExplained(test(*u));
+    };
+    m_commands.Add(id, {enabled, nullptr, [this, which, test, act] {
+                            if (UNITSTRUCT* u = BeginUnitOrder(which, test)) act(*u);
+                        }});
+}
+
+void CZRKGameView::CloseBarsAfterOrder(bool keep)
+{
+    // Marked as order entry first, so that the main bar does not drop the
+    // selection on its way out.
+    m_dwState |= kViewOrderEntry;
+    CloseCommandBars(keep);
+}
+
+void CZRKGameView::ReturnToUnitChoice()
+{
+    m_nCmdMode = kModeChooseUnit;
+    m_pSelUnit = nullptr;
+    m_pCmdUnit = nullptr;
+}
+
+void CZRKGameView::MakePendingMove(UNITSTRUCT& unit)
+{
+    if (&unit != m_pSelUnit || !IsMapHex(m_nTargetHex)) return;
+    if (GetUnitMapHex(m_pDoc->m_GameData, unit) == m_nTargetHex) return;
+    if (MoveUnitTo(*m_pDoc, unit, m_nTargetHex, &m_SavedUnit).Done()) m_dwState |= kViewMoveUndoable;
+}
+
+// --- the unit orders, group by group ------------------------------------------------------
 
 void CZRKGameView::RegisterUnitCommands()
 {
-    CommandRouter& r = m_commands;
-    auto human = [this] { return (m_dwState & kViewHumanPhase) != 0; };
-    auto started = [this] { return (m_dwState & kViewHumanPhase) != 0 && (m_dwDispOption & kDispMapShown) != 0; };
-    auto explains = [this] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryErrorMessages); };
-    auto unitFor = [this](Needs needs) -> UNITSTRUCT* {
-        switch (needs) {
-            case Needs::CommandUnit:
-                return m_pCmdUnit;
-            case Needs::Selected:
-                return m_pSelUnit;
-            default:
-                return CommandTargetUnit();
-        }
-    };
-    // The update side of a unit order: human input, its unit, and the test
-    // passing (codes in `passing` count as passing) or the country wanting
-    // failing orders explained.
-    using Test = std::function<int(UNITSTRUCT&)>;
-    auto enabledBy = [=, this](Needs needs, Test test) {
-        return [=, this] {
-            if (!human()) return false;
-            UNITSTRUCT* u = unitFor(needs);
-            if (u == nullptr) return false;
-            return test(*u) == 0 || explains();
-        };
-    };
-    // The command side: the test again, its message on a refusal, then the
-    // command unit becomes the selected unit. Null when the order stops.
-    auto begin = [=, this](Needs needs, const Test& test) -> UNITSTRUCT* {
-        UNITSTRUCT* u = unitFor(needs);
-        if (u == nullptr || m_pDoc == nullptr) return nullptr;
-        if (const int code = test(*u); code != 0) {
-            Dialogs().MessageBox(ErrorText(code), kBoxOk | kBoxIconExclamation);
-            return nullptr;
-        }
-        if (m_pCmdUnit != nullptr) m_pSelUnit = m_pCmdUnit;
-        return u;
-    };
-    // Closing the bars after an order: the main bar must not drop the
-    // selection on its way out.
-    auto closeBars = [this](bool keep) {
-        m_dwState |= kViewOrderEntry;
-        CloseCommandBars(keep);
-    };
-    auto dropSelection = [this] {
-        m_nCmdMode = kModeChooseUnit;
-        m_pSelUnit = nullptr;
-        m_pCmdUnit = nullptr;
-    };
-    // The alliance codes pass the test; the order asks about them.
-    auto withoutAlliance = [](int code) { return code == kErrOccupyAlly || code == kErrBombAlly ? 0 : code; };
+    RegisterNextUnitCommands();
+    RegisterRecallAndDiveCommands();
+    RegisterFullAutoCommands();
+    RegisterTableWindowCommands();
+    RegisterPlacementCommands();
+    RegisterRefitCommands();
+    RegisterCarrierCommands();
+    RegisterCombatCommands();
+    RegisterMoveCommands();
+    RegisterConstructionCommands();
+    RegisterModalTableCommands();
+    (void)kErrProductionUnderWay, (void)kErrDeploymentUnderWay, (void)kOrderStanding;
+}
 
-    // --- next unit, capital -----------------------------------------------------------
-    auto nextUnit = [=, this](bool key) {
+// 次部隊 (the command bar's button and the key) and 首都: the pointer goes to
+// the next unit that has not acted, or to the capital.
+void CZRKGameView::RegisterNextUnitCommands()
+{
+    CommandRouter& r = m_commands;
+    auto nextUnit = [this](bool key) {
         if (key && (m_dwState & kViewBusy)) return;
-        if (const int code = CheckNextUnitCommand(); code != 0) {
-            Dialogs().MessageBox(ErrorText(code), kBoxOk | kBoxIconExclamation);
-            return;
-        }
+        if (RefuseOrder(CheckNextUnitCommand())) return;
         const int slot = FindNextIdleUnit(*m_pCurCountry, m_nNextUnitSlot);
         m_nNextUnitSlot = slot;
         const UNITSTRUCT& unit = m_pCurCountry->Unit[static_cast<size_t>(slot)];
@@ -324,57 +347,65 @@ void CZRKGameView::RegisterUnitCommands()
             }
             return;
         }
-        closeBars(false);
-        dropSelection();
+        CloseBarsAfterOrder(false);
+        ReturnToUnitChoice();
     };
-    auto nextUnitEnabled = [=, this] { return started() && (CheckNextUnitCommand() == 0 || explains()); };
+    auto nextUnitEnabled = [this] {
+        return HumanPhaseStarted() && PassesOrExplained(CheckNextUnitCommand());
+    };
     r.Add(kCmdNextUnit, {nextUnitEnabled, nullptr, [=] { nextUnit(false); }});
     r.Add(kCmdNextUnitKey, {nextUnitEnabled, nullptr, [=] { nextUnit(true); }});
-    r.Add(kCmdCapital, {started, nullptr, [this] {
+    r.Add(kCmdCapital, {[this] { return HumanPhaseStarted(); }, nullptr,
+                        [this] {
                             const COUNTRYSTRUCT* c = m_pDoc != nullptr ? m_pDoc->m_pCurCountry : nullptr;
                             if (c == nullptr) return;
                             GoToCapital(c);
                             if (IsHexOnViewMap(c->nCapital)) FlashHexMark(c->nCapital, false, false);
                         }});
+}
 
-    // --- recall, dive, surface ------------------------------------------------------------
-    const Test recall = [this](UNITSTRUCT& u) {
+// 召還, 潜航, 浮上: the unit leaves play, or goes under or above the water,
+// where it stands (a recall makes the pending move first).
+void CZRKGameView::RegisterRecallAndDiveCommands()
+{
+    const UnitTest recall = [this](UNITSTRUCT& u) {
         return CheckAtPendingHex(u, [this](UNITSTRUCT& v) { return m_pDoc->CheckRecall(v); });
     };
-    r.Add(kCmdRecall, {enabledBy(Needs::AnyUnit, recall), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::AnyUnit, recall);
-                           if (u == nullptr) return;
-                           if (u == m_pSelUnit && IsMapHex(m_nTargetHex) &&
-                               GetUnitMapHex(m_pDoc->m_GameData, *u) != m_nTargetHex)
-                               (void)MoveUnitAndEndAction(*m_pDoc, *u, m_nTargetHex);
-                           if (m_pSelUnit != nullptr) EndSelection(true);
-                           closeBars(false);
-                           ExecuteRecall(*u);
-                           RedrawMapAndStatus(nullptr, true);
-                           ClearHexMarks(true);
-                           dropSelection();
-                       }});
-    const Test dive = [this](UNITSTRUCT& u) { return m_pDoc->CheckDive(u); };
-    r.Add(kCmdDive, {enabledBy(Needs::AnyUnit, dive), nullptr, [=, this] {
-                         UNITSTRUCT* u = begin(Needs::AnyUnit, dive);
-                         if (u == nullptr || !ConfirmOrder(kAskDive, false)) return;
-                         closeBars(false);
-                         ExecuteDive(*u);
-                         dropSelection();
-                     }});
-    const Test surface = [this](UNITSTRUCT& u) { return m_pDoc->CheckSurface(u); };
-    r.Add(kCmdSurface, {enabledBy(Needs::AnyUnit, surface), nullptr, [=, this] {
-                            UNITSTRUCT* u = begin(Needs::AnyUnit, surface);
-                            if (u == nullptr || !ConfirmOrder(kAskSurface, false)) return;
-                            closeBars(false);
-                            ExecuteSurface(*u, 0);
-                            dropSelection();
-                        }});
+    AddUnitOrder(kCmdRecall, OrderUnit::AnyUnit, recall, [this](UNITSTRUCT& u) {
+        if (&u == m_pSelUnit && IsMapHex(m_nTargetHex) &&
+            GetUnitMapHex(m_pDoc->m_GameData, u) != m_nTargetHex)
+            (void)MoveUnitAndEndAction(*m_pDoc, u, m_nTargetHex);
+        if (m_pSelUnit != nullptr) EndSelection(true);
+        CloseBarsAfterOrder(false);
+        ExecuteRecall(u);
+        RedrawMapAndStatus(nullptr, true);
+        ClearHexMarks(true);
+        ReturnToUnitChoice();
+    });
+    const UnitTest dive = [this](UNITSTRUCT& u) { return m_pDoc->CheckDive(u); };
+    AddUnitOrder(kCmdDive, OrderUnit::AnyUnit, dive, [this](UNITSTRUCT& u) {
+        if (!ConfirmOrder(kAskDive, false)) return;
+        CloseBarsAfterOrder(false);
+        ExecuteDive(u);
+        ReturnToUnitChoice();
+    });
+    const UnitTest surface = [this](UNITSTRUCT& u) { return m_pDoc->CheckSurface(u); };
+    AddUnitOrder(kCmdSurface, OrderUnit::AnyUnit, surface, [this](UNITSTRUCT& u) {
+        if (!ConfirmOrder(kAskSurface, false)) return;
+        CloseBarsAfterOrder(false);
+        ExecuteSurface(u, 0);
+        ReturnToUnitChoice();
+    });
+}
 
-    // --- the full-automatic commands --------------------------------------------------------
-    r.Add(kCmdFullAuto, {[=, this] {
-                             if (!started() || m_nCmdMode != kModeChooseUnit || m_pSelUnit != nullptr ||
-                                 m_pCmdUnit != nullptr || m_pDoc == nullptr ||
+// 全自動開始 and the four lists it works through (move, construction,
+// capture, supply), each a country flag the player turns on and off.
+void CZRKGameView::RegisterFullAutoCommands()
+{
+    CommandRouter& r = m_commands;
+    r.Add(kCmdFullAuto, {[this] {
+                             if (!HumanPhaseStarted() || m_nCmdMode != kModeChooseUnit ||
+                                 m_pSelUnit != nullptr || m_pCmdUnit != nullptr || m_pDoc == nullptr ||
                                  (m_pDoc->m_dwGameOption & kOptFullAutoRunning))
                                  return false;
                              return m_pDoc->ListAutoSupplyUnits({}) || m_pDoc->ListAutoCaptureUnits({}) ||
@@ -387,29 +418,41 @@ void CZRKGameView::RegisterUnitCommands()
                                                  {kCmdAutoSupply, kCountryAutoSupply}};
     for (const auto& [id, flagBit] : autoBits) {
         const uint32_t bit = flagBit;  // a structured binding cannot be captured everywhere
-        r.Add(id, {[=, this] { return human() && m_nCmdMode == kModeChooseUnit && m_pCurCountry != nullptr; },
-                   [this, bit] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & bit) != 0; },
-                   [this, bit] {
-                       if (m_pCurCountry != nullptr) m_pCurCountry->dwFlag ^= bit;
-                   }});
+        r.Add(id,
+              {[this] { return InHumanPhase() && m_nCmdMode == kModeChooseUnit && m_pCurCountry != nullptr; },
+               [this, bit] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & bit) != 0; },
+               [this, bit] {
+                   if (m_pCurCountry != nullptr) m_pCurCountry->dwFlag ^= bit;
+               }});
     }
+}
 
-    // --- tool windows -------------------------------------------------------------------------
+// The modeless tables (部隊表, 開発表, 地形表, 状況表): each command opens its
+// window, or closes it when it is open, and is marked while it is open.
+void CZRKGameView::RegisterTableWindowCommands()
+{
+    CommandRouter& r = m_commands;
     const std::pair<int, ToolWindow> windows[] = {{kCmdUnitList, ToolWindow::UnitList},
                                                   {kCmdDevelopmentTable, ToolWindow::DevelopmentTable},
                                                   {kCmdTerrainTable, ToolWindow::TerrainTable},
                                                   {kCmdSituationTable, ToolWindow::SituationTable}};
     for (const auto& [id, which] : windows) {
-        r.Add(id, {human, [this, w = which] { return IsToolWindowOpen(w); }, [this, w = which] {
+        r.Add(id, {[this] { return InHumanPhase(); }, [this, w = which] { return IsToolWindowOpen(w); },
+                   [this, w = which] {
                        if (IsToolWindowOpen(w))
                            CloseToolWindow(w);
                        else
                            OpenToolWindow(w);
                    }});
     }
+}
 
-    // --- production and deployment ------------------------------------------------------------
-    auto placement = [=, this](bool deployment) {
+// 生産 and 配置: the production or the deployment window opens (the other
+// one closes); the placement itself is the window's.
+void CZRKGameView::RegisterPlacementCommands()
+{
+    CommandRouter& r = m_commands;
+    auto placement = [this](bool deployment) {
         const int mode = deployment ? kModeDeployment : kModeProduction;
         if (m_nCmdMode == mode) {
             // The window of the placement under way only comes forward.
@@ -427,10 +470,7 @@ void CZRKGameView::RegisterUnitCommands()
             Dialogs().MessageBox(text, kBoxOk | kBoxIconExclamation);
             return;
         }
-        if (code != 0) {
-            Dialogs().MessageBox(ErrorText(code), kBoxOk | kBoxIconExclamation);
-            return;
-        }
+        if (RefuseOrder(code)) return;
         if (deployment ? m_pHub->IsDeploymentWindowOpen() : m_pHub->IsProductionWindowOpen()) return;
         if (deployment)
             m_pHub->CloseProductionWindow();
@@ -443,220 +483,136 @@ void CZRKGameView::RegisterUnitCommands()
         else
             m_pHub->OpenProductionWindow();
     };
-    r.Add(kCmdProduce,
-          {[=, this] { return human() && (CheckProduceCommand() == 0 || explains()); }, nullptr,
-           [=] { placement(false); }});
-    r.Add(kCmdDeploy,
-          {[=, this] { return human() && (CheckDeployCommand() == 0 || explains()); }, nullptr,
-           [=] { placement(true); }});
+    r.Add(kCmdProduce, {[this] { return InHumanPhase() && PassesOrExplained(CheckProduceCommand()); },
+                        nullptr, [=] { placement(false); }});
+    r.Add(kCmdDeploy, {[this] { return InHumanPhase() && PassesOrExplained(CheckDeployCommand()); }, nullptr,
+                       [=] { placement(true); }});
+}
 
-    // --- dispose, improve, supply, performance, evolve, arms, jettison ---------------------------
-    const Test disband = [](UNITSTRUCT& u) { return CheckUnitDisband(u); };
-    r.Add(kCmdDispose, {enabledBy(Needs::CommandUnit, disband), nullptr, [=, this] {
-                            UNITSTRUCT* u = begin(Needs::CommandUnit, disband);
-                            if (u == nullptr || !ConfirmOrder(kAskDispose, true)) return;
-                            closeBars(false);
-                            m_pSelUnit = u;
-                            ExecuteDispose(0);
-                            dropSelection();
-                        }});
-    const Test improve = [this](UNITSTRUCT& u) { return m_pDoc->CheckImprovement(u); };
-    r.Add(kCmdImprove, {enabledBy(Needs::AnyUnit, improve), nullptr, [=, this] {
-                            UNITSTRUCT* u = begin(Needs::AnyUnit, improve);
-                            if (u == nullptr) return;
-                            closeBars(true);
-                            std::array<int, 16> candidates{};
-                            candidates.fill(-1);
-                            const COUNTRYSTRUCT* c = m_pCurCountry;
-                            int n = c != nullptr ? GetImprovementCandidates(*c, *u, candidates) : 0;
-                            n = std::clamp(n, 0, static_cast<int>(candidates.size()) - 1);
-                            int page = -1;
-                            m_pSelUnit = u;
-                            if (Dialogs().ImproveSheet(std::span<const int>(candidates.data(), static_cast<size_t>(n)),
-                                                       *u, c != nullptr ? c->nDisplay : 0, page) == kAnswerOk &&
-                                page >= 0 && page < n)
-                                ExecuteImprove(candidates[static_cast<size_t>(page)]);
-                            dropSelection();
-                        }});
-    const Test supply = [this](UNITSTRUCT& u) {
+// Orders on the unit itself that need no map click: 処分, 改良, 補給, 性能
+// (its performance window), 進化, 武装 and 投棄.
+void CZRKGameView::RegisterRefitCommands()
+{
+    CommandRouter& r = m_commands;
+    const UnitTest disband = [](UNITSTRUCT& u) { return CheckUnitDisband(u); };
+    AddUnitOrder(kCmdDispose, OrderUnit::CommandUnit, disband, [this](UNITSTRUCT& u) {
+        if (!ConfirmOrder(kAskDispose, true)) return;
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        ExecuteDispose(0);
+        ReturnToUnitChoice();
+    });
+    const UnitTest improve = [this](UNITSTRUCT& u) { return m_pDoc->CheckImprovement(u); };
+    AddUnitOrder(kCmdImprove, OrderUnit::AnyUnit, improve, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(true);
+        std::array<int, 16> candidates{};
+        candidates.fill(-1);
+        const COUNTRYSTRUCT* c = m_pCurCountry;
+        int n = c != nullptr ? GetImprovementCandidates(*c, u, candidates) : 0;
+        n = std::clamp(n, 0, static_cast<int>(candidates.size()) - 1);
+        int page = -1;
+        m_pSelUnit = &u;
+        if (Dialogs().ImproveSheet(std::span<const int>(candidates.data(), static_cast<size_t>(n)), u,
+                                   c != nullptr ? c->nDisplay : 0, page) == kAnswerOk &&
+            page >= 0 && page < n)
+            ExecuteImprove(candidates[static_cast<size_t>(page)]);
+        ReturnToUnitChoice();
+    });
+    const UnitTest supply = [this](UNITSTRUCT& u) {
         const int code = m_pDoc->CheckResupply(u);
         return code == 0 || m_pDoc->CheckReplenish(u) == 0 ? 0 : code;
     };
-    r.Add(kCmdSupply, {enabledBy(Needs::CommandUnit, supply), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::CommandUnit, supply);
-                           if (u == nullptr || !ConfirmOrder(kAskSupply, false)) return;
-                           closeBars(false);
-                           m_pCmdUnit = u;
-                           PlaySE(kSoundSupply);
-                           SupplyStep(true);
-                           dropSelection();
-                       }});
-    r.Add(kCmdPerformance, {[=, this] { return human() && CommandTargetUnit() != nullptr; }, nullptr, [this] {
+    AddUnitOrder(kCmdSupply, OrderUnit::CommandUnit, supply, [this](UNITSTRUCT& u) {
+        if (!ConfirmOrder(kAskSupply, false)) return;
+        CloseBarsAfterOrder(false);
+        m_pCmdUnit = &u;
+        PlaySE(kSoundSupply);
+        SupplyStep(true);
+        ReturnToUnitChoice();
+    });
+    r.Add(kCmdPerformance, {[this] { return InHumanPhase() && CommandTargetUnit() != nullptr; }, nullptr,
+                            [this] {
                                 UNITSTRUCT* u = CommandTargetUnit();
                                 if (u != nullptr) OpenPerformanceWindow(u, u->nArms, 0, true);
                             }});
-    const Test evolve = [this](UNITSTRUCT& u) { return m_pDoc->CheckEvolution(u); };
-    r.Add(kCmdEvolve, {enabledBy(Needs::AnyUnit, evolve), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::AnyUnit, evolve);
-                           if (u == nullptr) return;
-                           closeBars(true);
-                           m_pSelUnit = u;
-                           int chosen = -1;
-                           if (Dialogs().EvolutionTableDialog(u->nArms, u, -1, true, chosen) == kAnswerOk &&
-                               chosen >= 0)
-                               ExecuteEvolve(chosen);
-                           dropSelection();
-                       }});
-    const Test arms = [this](UNITSTRUCT& u) { return m_pDoc->CheckArmsChange(u); };
-    r.Add(kCmdArms, {enabledBy(Needs::AnyUnit, arms), nullptr, [=, this] {
-                         UNITSTRUCT* u = begin(Needs::AnyUnit, arms);
-                         if (u == nullptr) return;
-                         closeBars(true);
-                         m_pSelUnit = u;
-                         int set = -1;
-                         const int funds = m_pCurCountry != nullptr ? m_pCurCountry->nFund : 0;
-                         if (Dialogs().ArmsDialog(*u, funds, set) == kAnswerOk && set >= 0) ExecuteArmsChange(set);
-                         dropSelection();
-                     }});
-    const Test jettison = [this](UNITSTRUCT& u) { return m_pDoc->CheckJettison(u); };
-    r.Add(kCmdJettison, {enabledBy(Needs::AnyUnit, jettison), nullptr, [=, this] {
-                             UNITSTRUCT* u = begin(Needs::AnyUnit, jettison);
-                             if (u == nullptr || !ConfirmOrder(kAskJettison, false)) return;
-                             closeBars(false);
-                             if (u == m_pSelUnit && IsMapHex(m_nTargetHex)) {
-                                 // Carried out when the selection ends with the move.
-                                 u->dwOrder |= kOrderJettisonPending;
-                                 SetStatusHex(m_nTargetHex, false);
-                                 CancelCurrentCommand();
-                                 return;
-                             }
-                             m_pSelUnit = u;
-                             ExecuteJettison(*u, false);
-                             dropSelection();
-                         }});
+    const UnitTest evolve = [this](UNITSTRUCT& u) { return m_pDoc->CheckEvolution(u); };
+    AddUnitOrder(kCmdEvolve, OrderUnit::AnyUnit, evolve, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(true);
+        m_pSelUnit = &u;
+        int chosen = -1;
+        if (Dialogs().EvolutionTableDialog(u.nArms, &u, -1, true, chosen) == kAnswerOk && chosen >= 0)
+            ExecuteEvolve(chosen);
+        ReturnToUnitChoice();
+    });
+    const UnitTest arms = [this](UNITSTRUCT& u) { return m_pDoc->CheckArmsChange(u); };
+    AddUnitOrder(kCmdArms, OrderUnit::AnyUnit, arms, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(true);
+        m_pSelUnit = &u;
+        int set = -1;
+        const int funds = m_pCurCountry != nullptr ? m_pCurCountry->nFund : 0;
+        if (Dialogs().ArmsDialog(u, funds, set) == kAnswerOk && set >= 0) ExecuteArmsChange(set);
+        ReturnToUnitChoice();
+    });
+    const UnitTest jettison = [this](UNITSTRUCT& u) { return m_pDoc->CheckJettison(u); };
+    AddUnitOrder(kCmdJettison, OrderUnit::AnyUnit, jettison, [this](UNITSTRUCT& u) {
+        if (!ConfirmOrder(kAskJettison, false)) return;
+        CloseBarsAfterOrder(false);
+        if (&u == m_pSelUnit && IsMapHex(m_nTargetHex)) {
+            // Carried out when the selection ends with the move.
+            u.dwOrder |= kOrderJettisonPending;
+            SetStatusHex(m_nTargetHex, false);
+            CancelCurrentCommand();
+            return;
+        }
+        m_pSelUnit = &u;
+        ExecuteJettison(u, false);
+        ReturnToUnitChoice();
+    });
+}
 
-    // --- merge, load, occupy, attack, bomb, unload ----------------------------------------------
-    const Test merge = [this](UNITSTRUCT& u) {
+// Orders between a unit and another of its side: 合流 (the partner is
+// chosen on the map), 搭載 onto the carrier at the pending hex, and 降車 (the
+// hex is chosen on the map).
+void CZRKGameView::RegisterCarrierCommands()
+{
+    CommandRouter& r = m_commands;
+    const UnitTest merge = [this](UNITSTRUCT& u) {
         return CheckAtPendingHex(u, [this](UNITSTRUCT& v) { return m_pDoc->CheckMerge(v); });
     };
-    r.Add(kCmdMerge, {enabledBy(Needs::AnyUnit, merge), nullptr, [=, this] {
-                          UNITSTRUCT* u = begin(Needs::AnyUnit, merge);
-                          if (u == nullptr) return;
-                          closeBars(false);
-                          m_pSelUnit = u;
-                          m_nMergeHex.fill(-1);
-                          (void)CheckAtPendingHex(*u, [this](UNITSTRUCT& v) {
-                              std::array<HEXINDEX, 7> out{};
-                              out.fill(-1);
-                              ListMergePartners(m_pDoc->m_GameData, m_pDoc->m_dwHexUnit, v, out);
-                              std::copy(out.begin(), out.end(), m_nMergeHex.begin());
-                              m_nMergeHex.back() = -1;
-                              return 0;
-                          });
-                          MarkMergeHexes();
-                          m_nCmdMode = kModeMerge;
-                      }});
-    const Test board = [this](UNITSTRUCT& u) {
+    AddUnitOrder(kCmdMerge, OrderUnit::AnyUnit, merge, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        m_nMergeHex.fill(-1);
+        (void)CheckAtPendingHex(u, [this](UNITSTRUCT& v) {
+            std::array<HEXINDEX, 7> out{};
+            out.fill(-1);
+            ListMergePartners(m_pDoc->m_GameData, m_pDoc->m_dwHexUnit, v, out);
+            std::copy(out.begin(), out.end(), m_nMergeHex.begin());
+            m_nMergeHex.back() = -1;
+            return 0;
+        });
+        MarkMergeHexes();
+        m_nCmdMode = kModeMerge;
+    });
+    const UnitTest board = [this](UNITSTRUCT& u) {
         const HEXINDEX hex = IsMapHex(m_nTargetHex) ? m_nTargetHex : -1;
         UNITSTRUCT* carrier = IsMapHex(hex) ? GetUnitOnHex(hex) : nullptr;
         if (carrier == nullptr || carrier == &u) return kErrNoCarrier;
         return CheckBoardCarrier(m_pDoc->m_GameData, u, *carrier);
     };
-    r.Add(kCmdLoad, {[=, this] { return human() && CommandTargetUnit() != nullptr; }, nullptr, [=, this] {
-                         UNITSTRUCT* u = begin(Needs::AnyUnit, board);
+    r.Add(kCmdLoad, {[this] { return InHumanPhase() && CommandTargetUnit() != nullptr; }, nullptr,
+                     [=, this] {
+                         UNITSTRUCT* u = BeginUnitOrder(OrderUnit::AnyUnit, board);
                          if (u == nullptr) return;
                          const HEXINDEX hex = m_nTargetHex;
-                         closeBars(false);
+                         CloseBarsAfterOrder(false);
                          m_pSelUnit = u;
                          ExecuteLoad(*u, hex);
-                         dropSelection();
-                     }});
-    auto ownOrPending = [this](const UNITSTRUCT& u) {
-        return u.nHex >= 0 && &u == m_pSelUnit && IsMapHex(m_nTargetHex) ? m_nTargetHex
-                                                                          : GetUnitMapHex(m_pDoc->m_GameData, u);
-    };
-    auto occupyCode = [this](UNITSTRUCT& u) {
-        return CheckAtPendingHex(u, [this](UNITSTRUCT& v) { return m_pDoc->CheckOccupy(v); });
-    };
-    const Test occupy = [=](UNITSTRUCT& u) { return withoutAlliance(occupyCode(u)); };
-    // The pending move is made before an order that acts where the unit stands.
-    auto makePendingMove = [this](UNITSTRUCT& u) {
-        if (&u != m_pSelUnit || !IsMapHex(m_nTargetHex)) return;
-        if (GetUnitMapHex(m_pDoc->m_GameData, u) == m_nTargetHex) return;
-        if (MoveUnitTo(*m_pDoc, u, m_nTargetHex, &m_SavedUnit).Done()) m_dwState |= kViewMoveUndoable;
-    };
-    r.Add(kCmdOccupy, {enabledBy(Needs::AnyUnit, occupy), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::AnyUnit, occupy);
-                           if (u == nullptr) return;
-                           const int code = occupyCode(*u);
-                           const HEXINDEX hex = ownOrPending(*u);
-                           if (!ConfirmOrder(kAskOccupy, false)) return;
-                           if (code == kErrOccupyAlly) {
-                               if (!ConfirmOrder(kAskAlliance, true)) return;
-                               MakeHexOwnerEnemy(hex);
-                           }
-                           closeBars(false);
-                           m_pSelUnit = u;
-                           makePendingMove(*u);
-                           ExecuteOccupation(*u, hex, 0);
-                       }});
-    const Test attack = [this](UNITSTRUCT& u) {
-        return m_pDoc->CheckAttackFromHex(u, &u == m_pSelUnit && IsMapHex(m_nTargetHex)
-                                                 ? m_nTargetHex
-                                                 : GetUnitMapHex(m_pDoc->m_GameData, u));
-    };
-    r.Add(kCmdAttack, {enabledBy(Needs::AnyUnit, attack), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::AnyUnit, attack);
-                           if (u == nullptr) return;
-                           closeBars(false);
-                           m_pSelUnit = u;
-                           std::array<UNITSTRUCT*, 65> targets{};
-                           (void)CheckAtPendingHex(*u, [&](UNITSTRUCT& v) {
-                               return ListTargetsInRange(v, m_pDoc->m_GameData, IsMapHex(m_nTargetHex), false,
-                                                         targets);
-                           });
-                           m_nCandidateHex.fill(-1);
-                           size_t n = 0;
-                           for (UNITSTRUCT* t : targets) {
-                               if (t == nullptr || n + 1 >= m_nCandidateHex.size()) break;
-                               const HEXINDEX h = GetUnitMapHex(m_pDoc->m_GameData, *t);
-                               if (IsMapHex(h)) m_nCandidateHex[n++] = h;
-                           }
-                           MarkHexList(4, false);
-                           m_nCmdMode = kModeAttack;
-                       }});
-    auto bombCode = [=, this](UNITSTRUCT& u) {
-        // An aircraft bombs where it stands; the others choose a hex later.
-        const HEXINDEX hex = IsAirDomainUnit(u) ? ownOrPending(u) : -1;
-        return CheckAtPendingHex(u, [this, hex](UNITSTRUCT& v) { return m_pDoc->CheckBombing(v, hex, false); });
-    };
-    const Test bomb = [=](UNITSTRUCT& u) { return withoutAlliance(bombCode(u)); };
-    r.Add(kCmdBomb, {enabledBy(Needs::AnyUnit, bomb), nullptr, [=, this] {
-                         UNITSTRUCT* u = begin(Needs::AnyUnit, bomb);
-                         if (u == nullptr) return;
-                         const int code = bombCode(*u);
-                         const HEXINDEX hex = ownOrPending(*u);
-                         bool asked = false;
-                         if (code == kErrBombAlly) {
-                             if (!ConfirmOrder(kAskAlliance, true)) return;
-                             MakeHexOwnerEnemy(hex);
-                             asked = true;
-                         }
-                         closeBars(false);
-                         m_pSelUnit = u;
-                         if (!IsAirDomainUnit(*u)) {
-                             MarkBombingRange();
-                             m_nCmdMode = kModeBombing;
-                             return;
-                         }
-                         if (!asked && !ConfirmOrder(kAskBomb, false)) return;
-                         makePendingMove(*u);
-                         // The order ends the selection itself.
-                         (void)ExecuteBombing(*u, hex);
+                         ReturnToUnitChoice();
                      }});
     auto unloadCode = [this](UNITSTRUCT& u) {
-        const HEXINDEX hex = &u == m_pSelUnit && IsMapHex(m_nTargetHex) ? m_nTargetHex
-                                                                          : GetUnitMapHex(m_pDoc->m_GameData, u);
+        const HEXINDEX hex =
+            &u == m_pSelUnit && IsMapHex(m_nTargetHex) ? m_nTargetHex : GetUnitMapHex(m_pDoc->m_GameData, u);
         // The carrier's unload bits are the test's to set; the update side
         // leaves them as they were.
         const uint32_t flags = u.dwFlag;
@@ -667,73 +623,157 @@ void CZRKGameView::RegisterUnitCommands()
         u.dwFlag = flags;
         return std::pair<int, uint32_t>(code, tested);
     };
-    const Test unload = [=](UNITSTRUCT& u) { return unloadCode(u).first; };
-    r.Add(kCmdUnload, {enabledBy(Needs::AnyUnit, unload), nullptr, [=, this] {
-                           UNITSTRUCT* u = begin(Needs::AnyUnit, unload);
-                           if (u == nullptr) return;
-                           const auto [code, tested] = unloadCode(*u);
-                           (void)code;
-                           u->dwFlag = tested;
-                           closeBars(false);
-                           m_pSelUnit = u;
-                           m_dwState &= ~kViewMoveUndoable;
-                           makePendingMove(*u);
-                           // The carrier's covering fire, listed by the unload
-                           // dialog and decided by the attack decision, is that
-                           // of a unit that moved first when the move was made.
-                           m_bMoveFirst = (m_dwState & kViewMoveUndoable) ? 1 : 0;
-                           m_nCmdMode = kModeUnload;
-                           m_nCmdSubMode = 0;
-                           std::array<HEXINDEX, 7> near{};
-                           near.fill(-1);
-                           const int n = GetNeighbours(GetUnitMapHex(m_pDoc->m_GameData, *u), near);
-                           m_nCandidateHex.fill(-1);
-                           for (int i = 0; i < n && i < 6; ++i)
-                               m_nCandidateHex[static_cast<size_t>(i)] = near[static_cast<size_t>(i)];
-                           ClickUnload(GetUnitMapHex(m_pDoc->m_GameData, *u));
-                       }});
+    const UnitTest unload = [=](UNITSTRUCT& u) { return unloadCode(u).first; };
+    AddUnitOrder(kCmdUnload, OrderUnit::AnyUnit, unload, [=, this](UNITSTRUCT& u) {
+        const auto [code, tested] = unloadCode(u);
+        (void)code;
+        u.dwFlag = tested;
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        m_dwState &= ~kViewMoveUndoable;
+        MakePendingMove(u);
+        // The carrier's covering fire, listed by the unload dialog and
+        // decided by the attack decision, is that of a unit that moved first
+        // when the move was made.
+        m_bMoveFirst = (m_dwState & kViewMoveUndoable) ? 1 : 0;
+        m_nCmdMode = kModeUnload;
+        m_nCmdSubMode = 0;
+        std::array<HEXINDEX, 7> near{};
+        near.fill(-1);
+        const int n = GetNeighbours(GetUnitMapHex(m_pDoc->m_GameData, u), near);
+        m_nCandidateHex.fill(-1);
+        for (int i = 0; i < n && i < 6; ++i)
+            m_nCandidateHex[static_cast<size_t>(i)] = near[static_cast<size_t>(i)];
+        ClickUnload(GetUnitMapHex(m_pDoc->m_GameData, u));
+    });
+}
 
-    // --- march and move ----------------------------------------------------------------------------
+// Orders against the enemy: 占領 and an aircraft's 爆撃 act where the unit
+// stands (after its pending move); 攻撃 and the others' 爆撃 mark their
+// targets and wait for the click. A hex of an ally passes the test: the
+// order asks first whether the alliance may go.
+void CZRKGameView::RegisterCombatCommands()
+{
+    auto withoutAlliance = [](int code) { return code == kErrOccupyAlly || code == kErrBombAlly ? 0 : code; };
+    auto ownOrPending = [this](const UNITSTRUCT& u) {
+        return u.nHex >= 0 && &u == m_pSelUnit && IsMapHex(m_nTargetHex)
+                   ? m_nTargetHex
+                   : GetUnitMapHex(m_pDoc->m_GameData, u);
+    };
+    auto occupyCode = [this](UNITSTRUCT& u) {
+        return CheckAtPendingHex(u, [this](UNITSTRUCT& v) { return m_pDoc->CheckOccupy(v); });
+    };
+    const UnitTest occupy = [=](UNITSTRUCT& u) { return withoutAlliance(occupyCode(u)); };
+    AddUnitOrder(kCmdOccupy, OrderUnit::AnyUnit, occupy, [=, this](UNITSTRUCT& u) {
+        const int code = occupyCode(u);
+        const HEXINDEX hex = ownOrPending(u);
+        if (!ConfirmOrder(kAskOccupy, false)) return;
+        if (code == kErrOccupyAlly) {
+            if (!ConfirmOrder(kAskAlliance, true)) return;
+            MakeHexOwnerEnemy(hex);
+        }
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        MakePendingMove(u);
+        ExecuteOccupation(u, hex, 0);
+    });
+    const UnitTest attack = [this](UNITSTRUCT& u) {
+        return m_pDoc->CheckAttackFromHex(u, &u == m_pSelUnit && IsMapHex(m_nTargetHex)
+                                                 ? m_nTargetHex
+                                                 : GetUnitMapHex(m_pDoc->m_GameData, u));
+    };
+    AddUnitOrder(kCmdAttack, OrderUnit::AnyUnit, attack, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        std::array<UNITSTRUCT*, 65> targets{};
+        (void)CheckAtPendingHex(u, [&](UNITSTRUCT& v) {
+            return ListTargetsInRange(v, m_pDoc->m_GameData, IsMapHex(m_nTargetHex), false, targets);
+        });
+        m_nCandidateHex.fill(-1);
+        size_t n = 0;
+        for (UNITSTRUCT* t : targets) {
+            if (t == nullptr || n + 1 >= m_nCandidateHex.size()) break;
+            const HEXINDEX h = GetUnitMapHex(m_pDoc->m_GameData, *t);
+            if (IsMapHex(h)) m_nCandidateHex[n++] = h;
+        }
+        MarkHexList(4, false);
+        m_nCmdMode = kModeAttack;
+    });
+    auto bombCode = [=, this](UNITSTRUCT& u) {
+        // An aircraft bombs where it stands; the others choose a hex later.
+        const HEXINDEX hex = IsAirDomainUnit(u) ? ownOrPending(u) : -1;
+        return CheckAtPendingHex(u,
+                                 [this, hex](UNITSTRUCT& v) { return m_pDoc->CheckBombing(v, hex, false); });
+    };
+    const UnitTest bomb = [=](UNITSTRUCT& u) { return withoutAlliance(bombCode(u)); };
+    AddUnitOrder(kCmdBomb, OrderUnit::AnyUnit, bomb, [=, this](UNITSTRUCT& u) {
+        const int code = bombCode(u);
+        const HEXINDEX hex = ownOrPending(u);
+        bool asked = false;
+        if (code == kErrBombAlly) {
+            if (!ConfirmOrder(kAskAlliance, true)) return;
+            MakeHexOwnerEnemy(hex);
+            asked = true;
+        }
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        if (!IsAirDomainUnit(u)) {
+            MarkBombingRange();
+            m_nCmdMode = kModeBombing;
+            return;
+        }
+        if (!asked && !ConfirmOrder(kAskBomb, false)) return;
+        MakePendingMove(u);
+        // The order ends the selection itself.
+        (void)ExecuteBombing(u, hex);
+    });
+}
+
+// Where a unit goes and the end of its action: 行軍 (the march dialog), 移動
+// (its reach marked, or the march dialog for a bombing march type), 移動終了
+// at the pending hex, and 行動終了 where it stands.
+void CZRKGameView::RegisterMoveCommands()
+{
+    CommandRouter& r = m_commands;
     // The march search runs whatever the answer: the march dialog reads the
     // date of arrival from the reach it leaves. A unit with a march order
     // may open the dialog (to clear or look at the target) even when the
     // search finds nothing in reach.
-    const Test marchTest = [this](UNITSTRUCT& u) {
+    const UnitTest marchTest = [this](UNITSTRUCT& u) {
         const int code = m_pDoc->CheckMarch(u);
         return (u.dwOrder & kOrderMarchSet) ? 0 : code;
     };
-    const Test march = [=](UNITSTRUCT& u) { return IsBombingMarchType(u) ? kErrMarchType : marchTest(u); };
-    r.Add(kCmdMarch, {enabledBy(Needs::AnyUnit, march), nullptr, [=, this] {
-                          UNITSTRUCT* u = begin(Needs::AnyUnit, march);
-                          if (u == nullptr) return;
-                          closeBars(false);
-                          m_pSelUnit = u;
-                          RunMarchDialog(false);
-                      }});
-    const Test move = [=, this](UNITSTRUCT& u) {
+    const UnitTest march = [=](UNITSTRUCT& u) {
+        return IsBombingMarchType(u) ? kErrMarchType : marchTest(u);
+    };
+    AddUnitOrder(kCmdMarch, OrderUnit::AnyUnit, march, [this](UNITSTRUCT& u) {
+        CloseBarsAfterOrder(false);
+        m_pSelUnit = &u;
+        RunMarchDialog(false);
+    });
+    const UnitTest move = [=, this](UNITSTRUCT& u) {
         return IsBombingMarchType(u) ? marchTest(u) : m_pDoc->CheckMove(u);
     };
-    r.Add(kCmdMove, {enabledBy(Needs::CommandUnit, move), nullptr, [=, this] {
-                         UNITSTRUCT* u = begin(Needs::CommandUnit, move);
-                         if (u == nullptr) return;
-                         if (IsBombingMarchType(*u)) {
-                             closeBars(false);
-                             m_pSelUnit = u;
-                             RunMarchDialog(true);
-                             return;
-                         }
-                         // The reach the test left in the document is marked.
-                         BeginMoveMode(u);
-                     }});
+    AddUnitOrder(kCmdMove, OrderUnit::CommandUnit, move, [this](UNITSTRUCT& u) {
+        if (IsBombingMarchType(u)) {
+            CloseBarsAfterOrder(false);
+            m_pSelUnit = &u;
+            RunMarchDialog(true);
+            return;
+        }
+        // The reach the test left in the document is marked.
+        BeginMoveMode(&u);
+    });
     r.Add(kCmdMoveEnd, {[this] {
-                            return (m_dwState & kViewHumanPhase) && m_pSelUnit != nullptr &&
+                            return InHumanPhase() && m_pSelUnit != nullptr &&
                                    m_nCmdMode == kModeMovePending && IsMapHex(m_nTargetHex) &&
                                    m_dwHexUnitCode[static_cast<size_t>(m_nTargetHex)] != 0;
                         },
-                        nullptr, [=, this] {
+                        nullptr,
+                        [this] {
                             UNITSTRUCT* u = m_pSelUnit;
                             if (u == nullptr || m_pDoc == nullptr) return;
-                            closeBars(false);
+                            CloseBarsAfterOrder(false);
                             if (GetUnitMapHex(m_pDoc->m_GameData, *u) != m_nTargetHex)
                                 (void)MoveUnitAndEndAction(*m_pDoc, *u, m_nTargetHex);
                             else
@@ -742,28 +782,43 @@ void CZRKGameView::RegisterUnitCommands()
                             SetUnitCode(*u);
                             RefreshUnitWindows(*u, 2);
                             ClearHexMarks(true);
-                            dropSelection();
+                            ReturnToUnitChoice();
                         }});
+    r.Add(kCmdEndAction, {[this] { return InHumanPhase() && HasCommandUnit() != 0; }, nullptr,
+                          [this] {
+                              UNITSTRUCT* u = m_pCmdUnit;
+                              if (u == nullptr || m_pDoc == nullptr || !ConfirmOrder(kAskEndAction, true))
+                                  return;
+                              m_pSelUnit = u;
+                              CloseBarsAfterOrder(false);
+                              ExecuteEndAction(*u);
+                              ReturnToUnitChoice();
+                          }});
+}
 
-    // --- construction -------------------------------------------------------------------------------
-    auto build = [this] { BeginConstructionCommand(); };
-    auto buildEnabled = [=, this](int kind) {
-        return [=, this] { return human() && m_pSelUnit != nullptr && (CheckConstructionCommand(kind) == 0 || explains()); };
+// 工事 and the construction bar's kinds for the selected unit: the routes
+// wait for a choice on the map, the others are carried out at once
+// (耐久増加 after its dialog).
+void CZRKGameView::RegisterConstructionCommands()
+{
+    CommandRouter& r = m_commands;
+    auto buildEnabled = [this](int kind) {
+        return [this, kind] {
+            return InHumanPhase() && m_pSelUnit != nullptr &&
+                   PassesOrExplained(CheckConstructionCommand(kind));
+        };
     };
-    auto buildBegin = [=, this](int kind) -> UNITSTRUCT* {
+    auto buildBegin = [this](int kind) -> UNITSTRUCT* {
         if (m_pSelUnit == nullptr || m_pDoc == nullptr) return nullptr;
-        if (const int code = CheckConstructionCommand(kind); code != 0) {
-            Dialogs().MessageBox(ErrorText(code), kBoxOk | kBoxIconExclamation);
-            return nullptr;
-        }
+        if (RefuseOrder(CheckConstructionCommand(kind))) return nullptr;
         return m_pSelUnit;
     };
     // The construction bar closes without cancelling the order. Only a bar
     // that stands is marked so: a mark left by an order from the menu would
     // keep the next close of the bar from cancelling its command.
-    auto closeBarQuietly = [=, this] {
+    auto closeBarQuietly = [this] {
         if (m_dwState & kViewConstructionBar) m_dwState |= kViewBarClosedQuietly;
-        closeBars(false);
+        CloseBarsAfterOrder(false);
     };
     r.Add(kCmdBuild, {[=, this] {
                           // The command bar's unit is the one that builds.
@@ -773,11 +828,12 @@ void CZRKGameView::RegisterUnitCommands()
                           m_pSelUnit = keep;
                           return on;
                       },
-                      nullptr, [=, this] {
+                      nullptr,
+                      [=, this] {
                           if (m_pCmdUnit != nullptr) m_pSelUnit = m_pCmdUnit;
                           if (buildBegin(kBuildAny) == nullptr) return;
-                          closeBars(false);
-                          build();
+                          CloseBarsAfterOrder(false);
+                          BeginConstructionCommand();
                       }});
     for (int kind : {kBuildLayRoute, kBuildRemoveRoute}) {
         r.Add(kind == kBuildLayRoute ? kCmdLayRoute : kCmdRemoveRoute,
@@ -801,38 +857,35 @@ void CZRKGameView::RegisterUnitCommands()
                        closeBarQuietly();
                        ExecuteConstruction(*u, k, 0, -1);
                        EndSelection(true);
-                       dropSelection();
+                       ReturnToUnitChoice();
                    }});
     }
     r.Add(kCmdDurability, {buildEnabled(kBuildDurability), nullptr, [=, this] {
                                UNITSTRUCT* u = buildBegin(kBuildDurability);
                                if (u == nullptr) return;
                                closeBarQuietly();
-                               const int amount =
-                                   Dialogs().DurabilityDialog(*u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
+                               const int amount = Dialogs().DurabilityDialog(
+                                   *u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
                                if (amount <= 0) {
-                                   build();
+                                   BeginConstructionCommand();
                                    return;
                                }
                                ExecuteConstruction(*u, kBuildDurability, static_cast<uint32_t>(amount), -1);
                                EndSelection(true);
-                               dropSelection();
+                               ReturnToUnitChoice();
                            }});
+}
 
-    // --- end of action ----------------------------------------------------------------------------
-    r.Add(kCmdEndAction, {[=, this] { return human() && HasCommandUnit() != 0; }, nullptr, [=, this] {
-                              UNITSTRUCT* u = m_pCmdUnit;
-                              if (u == nullptr || m_pDoc == nullptr || !ConfirmOrder(kAskEndAction, true)) return;
-                              m_pSelUnit = u;
-                              closeBars(false);
-                              ExecuteEndAction(*u);
-                              dropSelection();
-                          }});
-
-    // --- modal tables -------------------------------------------------------------------------------
-    r.Add(kCmdMusicSettings,
-          {[=, this] { return human() && m_nCmdMode == kModeChooseUnit && (m_dwDispOption & kDispMusicOn); },
-           nullptr, [] { Dialogs().BgmSettingsDialog(); }});
+// The modal windows: the music settings (while music is on), and for a
+// human country 戦力表 and 兵器表 (in a campaign).
+void CZRKGameView::RegisterModalTableCommands()
+{
+    CommandRouter& r = m_commands;
+    r.Add(kCmdMusicSettings, {[this] {
+                                  return InHumanPhase() && m_nCmdMode == kModeChooseUnit &&
+                                         (m_dwDispOption & kDispMusicOn);
+                              },
+                              nullptr, [] { Dialogs().BgmSettingsDialog(); }});
     auto humanCountry = [this] {
         return m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr &&
                (m_pDoc->m_pCurCountry->dwFlag & kCountryCpu) == 0;
@@ -840,7 +893,6 @@ void CZRKGameView::RegisterUnitCommands()
     r.Add(kCmdForceTable, {humanCountry, nullptr, [] { Dialogs().ForceTableDialog(); }});
     r.Add(kCmdWeaponTable, {[=, this] { return humanCountry() && (m_pDoc->m_dwGameOption & kOptCampaign); },
                             nullptr, [] { Dialogs().WeaponTableDialog(); }});
-    (void)kErrProductionUnderWay, (void)kErrDeploymentUnderWay, (void)kOrderStanding;
 }
 
 void CZRKGameView::BeginConstructionCommand()

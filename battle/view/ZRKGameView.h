@@ -705,6 +705,49 @@ public:
     // The unit orders of the menu, the toolbar, the command bars and the
     // keys go to the router (the view does this itself when it is made).
     void RegisterUnitCommands();
+    // The groups of unit orders; each registers ids of its own.
+    void RegisterNextUnitCommands();
+    void RegisterRecallAndDiveCommands();
+    void RegisterFullAutoCommands();
+    void RegisterTableWindowCommands();
+    void RegisterPlacementCommands();
+    void RegisterRefitCommands();
+    void RegisterCarrierCommands();
+    void RegisterCombatCommands();
+    void RegisterMoveCommands();
+    void RegisterConstructionCommands();
+    void RegisterModalTableCommands();
+    // The unit an order works on, beside its test.
+    enum class OrderUnit {
+        AnyUnit,      // the command unit or the selected one
+        CommandUnit,  // the command unit itself
+    };
+    // A unit order's test: 0 when the order may go, else its message code.
+    using UnitTest = std::function<int(UNITSTRUCT&)>;
+    // Human input is taken (the human phase); started: the map is shown too.
+    bool InHumanPhase() const;
+    bool HumanPhaseStarted() const;
+    // The code passes, or the current country wants failing orders to stay
+    // enabled and explain themselves when chosen.
+    bool PassesOrExplained(int code) const;
+    // A code other than 0 is shown as its message: true, the order stops.
+    bool RefuseOrder(int code);
+    UNITSTRUCT* OrderUnitFor(OrderUnit which) const;
+    // When chosen, a unit order tests again: its message on a refusal, else
+    // the command unit becomes the selected unit. Null when the order stops.
+    UNITSTRUCT* BeginUnitOrder(OrderUnit which, const UnitTest& test);
+    // A unit order of the usual shape: enabled with human input, its unit
+    // and its test passing (or explained); when chosen, act runs on its unit
+    // once BeginUnitOrder lets it.
+    void AddUnitOrder(int id, OrderUnit which, UnitTest test, std::function<void(UNITSTRUCT&)> act);
+    // The command bars close after an order is given (keep: as for
+    // CloseCommandBars).
+    void CloseBarsAfterOrder(bool keep);
+    // Back to choosing a unit, with no unit selected or commanded.
+    void ReturnToUnitChoice();
+    // The selected unit's pending move is made before an order that acts
+    // where the unit stands (it can be taken back).
+    void MakePendingMove(UNITSTRUCT& unit);
     // The unit a command addresses: the command unit, else the selected one.
     UNITSTRUCT* CommandTargetUnit() const { return m_pCmdUnit != nullptr ? m_pCmdUnit : m_pSelUnit; }
     // The next-unit test: 1 without a country in its phase, 27 with no idle
