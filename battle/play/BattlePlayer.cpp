@@ -19,6 +19,7 @@
 #include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -98,7 +99,7 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     }
     player.Register("command", [f](const ScriptPlayer::Words& w, std::string& error) {
         if (w.empty()) return error = "no command", Step::Failed;
-        wxCommandEvent e(wxEVT_MENU, Num(w[0]));
+        wxCommandEvent e(wxEVT_MENU, platform::ToolkitCommandId(Num(w[0])));
         e.SetEventObject(f);
         wxPostEvent(f, e);
         return Step::Done;

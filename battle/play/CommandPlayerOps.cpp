@@ -22,6 +22,7 @@
 #include "battle/play/PlayerWords.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -38,23 +39,23 @@ int UnitHex(const CZRKGameDoc& doc, const UNITSTRUCT* u)
     return u != nullptr ? GetUnitMapHex(doc.m_GameData, *u) : -1;
 }
 
-// The shown window with id that lies in a shown command bar.
+// The shown window of command id that lies in a shown command bar.
 wxWindow* FindBarButton(int id)
 {
     for (wxWindow* top : wxTopLevelWindows) {
         if (!top->IsShown()) continue;
-        wxWindow* w = top->FindWindow(id);
+        wxWindow* w = top->FindWindow(platform::ToolkitCommandId(id));
         if (w != nullptr && w != top && w->IsShownOnScreen()) return w;
     }
     return nullptr;
 }
 
-// The middle of the toolbar's tool with id, in screen points: where its
-// picture shows in a picture of the toolbar (the toolkit tells no tool's
+// The middle of the toolbar's tool of command id, in screen points: where
+// its picture shows in a picture of the toolbar (the toolkit tells no tool's
 // rectangle). False when the toolbar has no such tool.
 bool ToolMiddle(wxToolBar& tb, int id, wxPoint& at)
 {
-    const wxToolBarToolBase* tool = tb.FindById(id);
+    const wxToolBarToolBase* tool = tb.FindById(platform::ToolkitCommandId(id));
     if (tool == nullptr || !tool->GetNormalBitmap().IsOk()) return false;
     const wxImage icon = tool->GetNormalBitmap().ConvertToImage();
     const wxPoint origin = tb.ClientToScreen(wxPoint(0, 0));
@@ -123,7 +124,7 @@ wxMenuItem* FindUpdatedMenuItem(CMainFrame& f, int id)
     wxMenuBar* bar = f.GetMenuBar();
     if (bar == nullptr) return nullptr;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) bar->GetMenu(m)->UpdateUI(&f);
-    return bar->FindItem(id);
+    return bar->FindItem(platform::ToolkitCommandId(id));
 }
 
 // The names of the recorded dialogs, in the order of their kinds.
@@ -206,7 +207,8 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         if (w.empty() || tb == nullptr || !ToolMiddle(*tb, std::atoi(w[0].c_str()), at))
             return error = "no tool " + (w.empty() ? std::string() : w[0]), Step::Failed;
         tb->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        if (!tb->GetToolEnabled(std::atoi(w[0].c_str()))) return error = "tool " + w[0] + " is greyed", Step::Failed;
+        if (!tb->GetToolEnabled(platform::ToolkitCommandId(std::atoi(w[0].c_str()))))
+            return error = "tool " + w[0] + " is greyed", Step::Failed;
         ScriptPlayer::ClickAt(at.x, at.y, false);
         return Step::Done;
     });
@@ -231,7 +233,7 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
                                                             std::string& error) mutable {
         if (!started) {
             if (w.empty()) return error = "no id", Step::Failed;
-            const int id = std::atoi(w[0].c_str());
+            const int id = platform::ToolkitCommandId(std::atoi(w[0].c_str()));
             wxMenuBar* bar = f->GetMenuBar();
             if (bar == nullptr) return error = "no menu bar", Step::Failed;
             // The frame's items as the update handlers judge them now.

@@ -28,6 +28,7 @@
 #include "battle/view/wx/CommandBar.h"
 #include "battle/view/wx/MainFrame.h"
 #include "platform/core/Text.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/SurfaceCanvas.h"
 
@@ -124,7 +125,7 @@ public:
             e.Skip();
         });
         m_frame.Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) {
-            m_chosenItem = e.GetMenuId() == wxID_NONE ? -1 : e.GetMenuId();
+            m_chosenItem = e.GetMenuId() == wxID_NONE ? -1 : platform::GameCommandId(e.GetMenuId());
             e.Skip();
         });
     }
@@ -255,7 +256,8 @@ private:
                         walk(item->GetSubMenu());
                         continue;
                     }
-                    out << "item " << item->GetId() << " " << item->GetItemLabelText().utf8_string() << "\n";
+                    out << "item " << platform::GameCommandId(item->GetId()) << " "
+                        << item->GetItemLabelText().utf8_string() << "\n";
                 }
             };
             for (size_t i = 0; i < bar->GetMenuCount(); ++i) {

@@ -78,5 +78,7 @@ inline constexpr int kCmdHelpFinder = 32919;       // トピックの検索(&H)
 inline constexpr int kCmdGameExit = 57665;         // ゲーム終了(&X)
 inline constexpr int kCmdAppAbout = 57664;         // バージョン情報(&A)
 inline constexpr int kCmdBigVictoryTurns = 32935;  // taken off unless the start asks to keep it
+// The File menu's recent files, newest first (kRecentFileCount of them).
+inline constexpr int kCmdFirstRecentFile = 57616;
 
 }  // namespace zrv

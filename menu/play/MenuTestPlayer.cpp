@@ -27,6 +27,7 @@
 #include "menu/play/MoviePlayOps.h"
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/KeyInput.h"
 #include "foundation/Movie.h"
 #include "platform/wx/MediaMovies.h"
@@ -378,7 +379,7 @@ private:
         // As the menu bar sends it, so the frame's own commands work too.
         Registry()["command"] = [this](const std::vector<std::string>& a) {
             if (a.empty()) return false;
-            wxCommandEvent e(wxEVT_MENU, std::atoi(a[0].c_str()));
+            wxCommandEvent e(wxEVT_MENU, platform::ToolkitCommandId(std::atoi(a[0].c_str())));
             e.SetEventObject(&m_frame);
             m_frame.ProcessWindowEvent(e);
             return true;
@@ -388,7 +389,7 @@ private:
         // following steps free to answer it.
         Registry()["post"] = [this](const std::vector<std::string>& a) {
             if (a.empty()) return false;
-            auto* e = new wxCommandEvent(wxEVT_MENU, std::atoi(a[0].c_str()));
+            auto* e = new wxCommandEvent(wxEVT_MENU, platform::ToolkitCommandId(std::atoi(a[0].c_str())));
             e->SetEventObject(&m_frame);
             wxQueueEvent(&m_frame, e);
             return true;

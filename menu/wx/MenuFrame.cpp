@@ -10,15 +10,18 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/DialogService.h"
 #include "menu/FullScreenMovie.h"
 #include "menu/MenuApp.h"
+#include "menu/MenuBar.h"
 #include "menu/MenuPlayLog.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/HelpFile.h"
 #include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
@@ -35,40 +38,6 @@ constexpr int kFrameHeight = kMainFrameHeight;
 wxString Text(const char* sjis)
 {
     return wxString::FromUTF8(platform::SjisToUtf8(sjis));
-}
-
-// The menu bar as it stands once the items of removed functions are gone.
-struct MenuItemSpec {
-    int id;  // 0: separator
-    const char* text;
-    bool check;
-};
-struct MenuSpec {
-    const char* title;
-    std::vector<MenuItemSpec> items;
-};
-
-const std::vector<MenuSpec>& MenuTable()
-{
-    static const std::vector<MenuSpec> table = {
-        {"ﾌｧｲﾙ(&F)",
-         {{kCmdResume, "ゲーム再開(&O)...\tCtrl+O", false},
-          {kCmdNewCampaign, "新規キャンペーン", false},
-          {0, "", false},
-          {kCmdExit, "ゲーム終了(&X)", false}}},
-        {"表(&L)", {{kCmdWeaponGuide, "兵器図鑑", false}}},
-        {"表示(&V)",
-         {{kCmdKeepWeaponRows, "性能表の武装欄をつめない", true},
-          {kCmdBattleMaximised, "ゲーム画面を最大化で表示", true},
-          {0, "", false},
-          {kCmdNoMovie, "ムービーを表示しない", true}}},
-        {"設定(&S)",
-         {{kCmdDifficultyAllowed, "難易度調整許可", true},
-          {0, "", false},
-          {kCmdSoundEffects, "効果音", true},
-          {kCmdMusic, "ＢＧＭ", true}}},
-    };
-    return table;
 }
 
 }  // namespace
@@ -103,8 +72,10 @@ CMainFrame::CMainFrame(CZRKMenuApp& app)
     SetMinSize(wxSize(kFrameWidth, kFrameHeight));
     SetMaxSize(wxSize(kFrameWidth, kFrameHeight));
 
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, platform::kFirstToolkitCommandId,
+         platform::kLastToolkitCommandId);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, platform::kFirstToolkitCommandId,
+         platform::kLastToolkitCommandId);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     // A move asked for while locked goes back where the frame stood.
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
@@ -116,8 +87,15 @@ CMainFrame::CMainFrame(CZRKMenuApp& app)
         }
     });
 
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'O', kCmdResume}, {wxACCEL_NORMAL, WXK_F1, kCmdHelp}};
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    std::vector<wxAcceleratorEntry> keys;
+    for (const MenuKey& k : MenuKeys()) {
+        const int id = platform::ToolkitCommandId(k.id);
+        if (k.letter != 0)
+            keys.emplace_back(wxACCEL_CTRL, k.letter, id);
+        else
+            keys.emplace_back(wxACCEL_NORMAL, WXK_F1 + k.function - 1, id);
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 CMainFrame::~CMainFrame()
@@ -175,15 +153,15 @@ bool CMainFrame::MovieShowing() const
 void CMainFrame::BuildMenuBar()
 {
     auto* bar = new wxMenuBar();
-    for (const MenuSpec& spec : MenuTable()) {
+    for (const MenuSpec& spec : MenuBarTable()) {
         auto* menu = new wxMenu();
         for (const MenuItemSpec& item : spec.items) {
             if (item.id == 0)
                 menu->AppendSeparator();
             else if (item.check)
-                menu->AppendCheckItem(item.id, Text(item.text));
+                menu->AppendCheckItem(platform::ToolkitCommandId(item.id), Text(item.text));
             else
-                menu->Append(item.id, Text(item.text));
+                menu->Append(platform::ToolkitCommandId(item.id), Text(item.text));
         }
         bar->Append(menu, Text(spec.title));
     }
@@ -192,7 +170,7 @@ void CMainFrame::BuildMenuBar()
 
 void CMainFrame::OnCommand(wxCommandEvent& e)
 {
-    const int id = e.GetId();
+    const int id = platform::GameCommandId(e.GetId());
     if (id == kCmdExit) {
         Close();
         return;
@@ -213,7 +191,7 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& e)
 {
     CommandState state;
-    if (!m_app.QueryCommand(e.GetId(), state)) {
+    if (!m_app.QueryCommand(platform::GameCommandId(e.GetId()), state)) {
         e.Skip();
         return;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/wx/CommandIds.h"
 
 namespace zrv {
 namespace {
@@ -92,8 +93,9 @@ wxSize BarClientSize(const CommandBarSpec& spec)
 
 CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::vector<wxBitmap>& images,
                        Hooks hooks)
-    : wxMiniFrame(parent, spec.controlId, wxString::FromUTF8(platform::SjisToUtf8(CommandBarCaption(spec))),
-                  wxDefaultPosition, BarClientSize(spec),
+    : wxMiniFrame(parent, platform::ToolkitCommandId(spec.controlId),
+                  wxString::FromUTF8(platform::SjisToUtf8(CommandBarCaption(spec))), wxDefaultPosition,
+                  BarClientSize(spec),
                   wxCAPTION | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxSTAY_ON_TOP |
                       wxFRAME_NO_TASKBAR),
       m_spec(spec),
@@ -103,9 +105,9 @@ CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::
     for (size_t i = 0; i < spec.buttons.size(); ++i) {
         const BarButton& b = spec.buttons[i];
         const wxBitmap image = i < images.size() ? images[i] : wxBitmap();
-        grid->Add(new BarButtonWindow(this, b.id, image, wxString::FromUTF8(platform::SjisToUtf8(b.tip)),
-                                      [this](int id) {
-                                          if (m_hooks.run) m_hooks.run(id);
+        grid->Add(new BarButtonWindow(this, platform::ToolkitCommandId(b.id), image,
+                                      wxString::FromUTF8(platform::SjisToUtf8(b.tip)), [this](int id) {
+                                          if (m_hooks.run) m_hooks.run(platform::GameCommandId(id));
                                       }));
     }
     // Each button is enabled as its command can run now. The bar itself
@@ -113,7 +115,8 @@ CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::
     // not go on to the main frame either, whose router would grey that id
     // and so disable the bar and every button in it.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        if (IsButtonId(e.GetId()) && m_hooks.state) e.Enable(m_hooks.state(e.GetId()).enabled);
+        const int id = platform::GameCommandId(e.GetId());
+        if (IsButtonId(id) && m_hooks.state) e.Enable(m_hooks.state(id).enabled);
     });
     Bind(wxEVT_CLOSE_WINDOW, &CommandBar::OnClose, this);
     // A caption wider than the buttons widens the bar: they stay in its middle.

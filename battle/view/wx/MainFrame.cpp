@@ -28,6 +28,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
+#include "platform/wx/CommandIds.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
@@ -43,11 +44,9 @@ constexpr int kClockTimerId = 6;
 constexpr int kClockPeriodMs = 10000;
 constexpr int kClockPaneWidth = 33;
 
-// Command ids lie in this range; the update handlers and the router see it.
-constexpr int kFirstCommandId = 32768;
-constexpr int kLastCommandId = 59999;
-// The File menu's recent-file entries, newest first.
-constexpr int kFirstRecentFileId = 57616;
+using platform::GameCommandId;
+using platform::ToolkitCommandId;
+
 constexpr int kCmdGameSave = 57604;
 
 // The current country's option to confirm what it does.
@@ -251,8 +250,10 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         e.Skip();
         OnPlacement();
     });
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kFirstCommandId, kLastCommandId);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kFirstCommandId, kLastCommandId);
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, platform::kFirstToolkitCommandId,
+         platform::kLastToolkitCommandId);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, platform::kFirstToolkitCommandId,
+         platform::kLastToolkitCommandId);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { UpdateClock(); }, kClockTimerId);
 
@@ -314,11 +315,11 @@ void CMainFrame::RegisterFrameCommands()
     r.Add(kCmdGameExit, {nullptr, nullptr, [this] { OnGameExit(); }});
     r.Add(kCmdAppAbout, {nullptr, nullptr, [this] { OnAppAbout(); }});
     for (int i = 0; i < kRecentFileCount; ++i)
-        r.Add(kFirstRecentFileId + i, {[this, i] {
-                                           const RecentFileList* list = m_doc.RecentFiles();
-                                           return list != nullptr && !list->Entry(i).empty();
-                                       },
-                                       nullptr, [this, i] { m_doc.RunRecentFileCommand(i); }});
+        r.Add(kCmdFirstRecentFile + i, {[this, i] {
+                                            const RecentFileList* list = m_doc.RecentFiles();
+                                            return list != nullptr && !list->Entry(i).empty();
+                                        },
+                                        nullptr, [this, i] { m_doc.RunRecentFileCommand(i); }});
 }
 
 void CMainFrame::RefreshRecentFileMenu()
@@ -331,13 +332,13 @@ void CMainFrame::RefreshRecentFileMenu()
     const RecentFileList* list = m_doc.RecentFiles();
     if (list == nullptr || list->Entries().empty()) return;
     size_t pos = 0;
-    if (file->FindChildItem(kCmdGameSave, &pos) == nullptr) return;
+    if (file->FindChildItem(ToolkitCommandId(kCmdGameSave), &pos) == nullptr) return;
     ++pos;
     m_recentItems.push_back(file->InsertSeparator(pos++));
     const std::vector<std::string>& entries = list->Entries();
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kRecentFileCount; ++i) {
         const wxString label = FromSjis(RecentFileMenuText(i, entries[i]).c_str());
-        m_recentItems.push_back(file->Insert(pos++, kFirstRecentFileId + i, label));
+        m_recentItems.push_back(file->Insert(pos++, ToolkitCommandId(kCmdFirstRecentFile + i), label));
     }
 }
 
@@ -372,10 +373,10 @@ void CMainFrame::BuildMenuBar()
                 const std::string key = AcceleratorText(l.id);
                 if (!key.empty()) label += "\t" + wxString::FromUTF8(key);
                 if (l.row == MenuRow::Check) {
-                    open.back()->AppendCheckItem(l.id, label);
+                    open.back()->AppendCheckItem(ToolkitCommandId(l.id), label);
                     m_checkIds.push_back(l.id);
                 } else {
-                    open.back()->Append(l.id, label);
+                    open.back()->Append(ToolkitCommandId(l.id), label);
                 }
                 break;
             }
@@ -386,8 +387,10 @@ void CMainFrame::BuildMenuBar()
     if (RecentFileList* list = m_doc.RecentFiles()) list->SetChangeHook([this] { RefreshRecentFileMenu(); });
     // Every key, those of commands the menu does not carry included.
     std::vector<wxAcceleratorEntry> keys;
-    for (const MenuAccelerator& a : BattleAccelerators()) keys.emplace_back(wxACCEL_CTRL, a.key, a.id);
-    for (const MenuAccelerator& a : BattleDebugKeys()) keys.emplace_back(wxACCEL_CTRL, a.key, a.id);
+    for (const MenuAccelerator& a : BattleAccelerators())
+        keys.emplace_back(wxACCEL_CTRL, a.key, ToolkitCommandId(a.id));
+    for (const MenuAccelerator& a : BattleDebugKeys())
+        keys.emplace_back(wxACCEL_CTRL, a.key, ToolkitCommandId(a.id));
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
@@ -408,7 +411,8 @@ void CMainFrame::BuildToolBar()
         wxBitmap bmp = bitmaps[next++];
         if (!bmp.IsOk()) bmp = wxBitmap(kToolbarImageSize, kToolbarImageSize);
         const bool check = std::find(m_checkIds.begin(), m_checkIds.end(), b.id) != m_checkIds.end();
-        tb->AddTool(b.id, FromSjis(b.tip), bmp, FromSjis(b.tip), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        tb->AddTool(ToolkitCommandId(b.id), FromSjis(b.tip), bmp, FromSjis(b.tip),
+                    check ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tb->Realize();
 }
@@ -529,7 +533,7 @@ void CMainFrame::RemoveMenuCommand(int id)
 {
     wxMenuBar* bar = GetMenuBar();
     wxMenu* owner = nullptr;
-    wxMenuItem* item = bar != nullptr ? bar->FindItem(id, &owner) : nullptr;
+    wxMenuItem* item = bar != nullptr ? bar->FindItem(ToolkitCommandId(id), &owner) : nullptr;
     if (item != nullptr && owner != nullptr) owner->Destroy(item);
 }
 
@@ -556,14 +560,15 @@ void CMainFrame::SendCommand(int id)
 
 void CMainFrame::OnCommand(wxCommandEvent& e)
 {
-    m_view->Commands().Run(e.GetId());
+    m_view->Commands().Run(GameCommandId(e.GetId()));
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& e)
 {
-    const CommandState s = m_view->Commands().State(e.GetId());
+    const int id = GameCommandId(e.GetId());
+    const CommandState s = m_view->Commands().State(id);
     e.Enable(s.enabled);
-    if (std::find(m_checkIds.begin(), m_checkIds.end(), e.GetId()) != m_checkIds.end()) e.Check(s.checked);
+    if (std::find(m_checkIds.begin(), m_checkIds.end(), id) != m_checkIds.end()) e.Check(s.checked);
 }
 
 void CMainFrame::ShowContextMenu(PointI client, const std::vector<int>& greyed)
@@ -572,18 +577,18 @@ void CMainFrame::ShowContextMenu(PointI client, const std::vector<int>& greyed)
     for (const MenuLine& l : MapContextMenu()) {
         if (l.row == MenuRow::Separator) menu.AppendSeparator();
         if (l.row != MenuRow::Item) continue;
-        menu.Append(l.id, FromSjis(l.text));
+        menu.Append(ToolkitCommandId(l.id), FromSjis(l.text));
         // A command that nobody handles yet cannot be chosen either.
         const bool off =
             std::find(greyed.begin(), greyed.end(), l.id) != greyed.end() || !m_view->Commands().Has(l.id);
-        menu.Enable(l.id, !off);
+        menu.Enable(ToolkitCommandId(l.id), !off);
     }
     // Update handlers do not judge this menu: the view has greyed it.
     menu.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Skip(false); });
     if (m_contextMenuHook) m_contextMenuHook(&greyed);
     const int chosen = m_canvas->GetPopupMenuSelectionFromUser(menu, wxPoint(client.x, client.y));
     if (m_contextMenuHook) m_contextMenuHook(nullptr);
-    if (chosen != wxID_NONE) m_view->Commands().Run(chosen);
+    if (chosen != wxID_NONE) m_view->Commands().Run(GameCommandId(chosen));
 }
 
 void CMainFrame::OnGameExit()
