@@ -4,6 +4,7 @@
 #include "platform/wx/CloseSignals.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/ModalDialogs.h"
+#include "platform/wx/ToolkitChecks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@ bool App::Unattended()
 App::App()
 {
     PrepareStartHeap();
+    MakeToolkitChecksFatal();
 }
 
 bool App::OnInit()

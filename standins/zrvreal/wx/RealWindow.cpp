@@ -7,6 +7,7 @@
 #include <wx/wx.h>
 
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/ToolkitChecks.h"
 #include "standins/zrvreal/RealScene.h"
 #include "platform/core/Pace.h"
 
@@ -108,6 +109,10 @@ private:
 int ShowRealScene(int argc, char** argv, const RealSceneText& text, const RealScenePicture (&pictures)[2],
                   const std::string& screenshot)
 {
+    // As the programs' entry points do: a release build keeps the toolkit's
+    // checks off, any other makes a failed one fatal.
+    wxDISABLE_DEBUG_SUPPORT();
+    platform::MakeToolkitChecksFatal();
     wxApp::SetInstance(new RealApp(text, pictures, screenshot));
     // A display that cannot be opened ends the stand-in like a scene shown.
     if (!wxEntryStart(argc, argv)) return 0;

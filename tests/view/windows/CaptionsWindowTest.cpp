@@ -159,12 +159,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "needs a display\n");
         return 1;
     }
-    // The bars' ids are the game's own, above the toolkit's usual range: it
-    // says so, and a box would stop the test.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
-        std::fprintf(stderr, "toolkit check %s:%d: %s\n", static_cast<const char*>(file.utf8_str()), line,
-                     static_cast<const char*>(cond.utf8_str()));
-    });
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;
