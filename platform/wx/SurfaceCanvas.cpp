@@ -162,8 +162,10 @@ void SurfaceCanvas::SetScrollGeometry(int totalW, int totalH, int pageW, int pag
     m_lineW = std::max(lineW, 1);
     m_lineH = std::max(lineH, 1);
     wxSize sz = GetClientSize();
-    SetScrollbar(wxHORIZONTAL, std::min(GetScrollPos(wxHORIZONTAL), std::max(0, totalW - sz.x)), sz.x, totalW);
-    SetScrollbar(wxVERTICAL, std::min(GetScrollPos(wxVERTICAL), std::max(0, totalH - sz.y)), sz.y, totalH);
+    if (HasScrollbar(wxHORIZONTAL))
+        SetScrollbar(wxHORIZONTAL, std::min(GetScrollPos(wxHORIZONTAL), std::max(0, totalW - sz.x)), sz.x, totalW);
+    if (HasScrollbar(wxVERTICAL))
+        SetScrollbar(wxVERTICAL, std::min(GetScrollPos(wxVERTICAL), std::max(0, totalH - sz.y)), sz.y, totalH);
 }
 
 void SurfaceCanvas::OnScroll(wxScrollWinEvent& e)

@@ -39,7 +39,8 @@ public:
     void SetScrollHandler(std::function<void(int, int)> h) { m_scrolled = std::move(h); }
     // Called when the display's size or depth changed (the view grows its buffer).
     void SetDisplayChangedHandler(std::function<void()> h) { m_displayChanged = std::move(h); }
-    // Scroll bar geometry in pixels: total size, page and line steps.
+    // Scroll bar geometry in pixels: total size, page and line steps. A
+    // canvas made without scroll bars (the menu program's) has none to set.
     void SetScrollGeometry(int totalW, int totalH, int pageW, int pageH, int lineW, int lineH);
 
     // What the window shows now, as a bitmap made for the asking.
