@@ -133,7 +133,14 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
         default:
             break;
     }
-    if (style & 0x100) flags |= wxNO_DEFAULT | wxCANCEL_DEFAULT;
+    // The second button is the default: No where the box has one, else
+    // Cancel; a box with one button has no second and keeps its first.
+    if (style & 0x100) {
+        if (flags & wxNO)
+            flags |= wxNO_DEFAULT;
+        else if (flags & wxCANCEL)
+            flags |= wxCANCEL_DEFAULT;
+    }
     parent = DialogParent(parent);
     int answer = wxCANCEL;
     if (drawnByWx) {
