@@ -4,12 +4,15 @@
 # player, which goes into the program itself (velmorath_play_sources).
 # A generated empty unit keeps a layer that has no code yet a real library, so
 # its links never change form as the layer fills.
+# The folders are matched below dir only, so that a tree checked out under
+# a folder of one of these names builds alike.
 function(velmorath_layer name dir)
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER _srcs EXCLUDE REGEX "/wx/")
-  list(FILTER _srcs EXCLUDE REGEX "/play/")
+  file(GLOB_RECURSE _srcs RELATIVE "${dir}" CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER _srcs EXCLUDE REGEX "(^|/)wx/")
+  list(FILTER _srcs EXCLUDE REGEX "(^|/)play/")
   # A "module/" folder holds a shared module of its own (see platform/).
-  list(FILTER _srcs EXCLUDE REGEX "/module/")
+  list(FILTER _srcs EXCLUDE REGEX "(^|/)module/")
+  list(TRANSFORM _srcs PREPEND "${dir}/")
   set(_anchor "${CMAKE_BINARY_DIR}/layers/${name}_anchor.cpp")
   if(NOT EXISTS "${_anchor}")
     file(WRITE "${_anchor}" "// keeps the layer ${name} a library while it is empty\n")
