@@ -21,7 +21,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/ModalDialogs.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {

@@ -24,7 +24,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 
 namespace zrv {
 

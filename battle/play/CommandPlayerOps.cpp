@@ -24,7 +24,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/Screenshot.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {

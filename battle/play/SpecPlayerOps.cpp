@@ -16,7 +16,7 @@
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 
 namespace zrv {
 namespace {

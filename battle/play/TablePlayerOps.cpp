@@ -20,8 +20,8 @@
 #include "platform/core/Text.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/FullRowListCtrl.h"
-#include "platform/wx/ScriptPlayer.h"
-#include "platform/wx/WindowStacking.h"
+#include "platform/wx/play/ScriptPlayer.h"
+#include "platform/wx/play/WindowStacking.h"
 
 namespace zrv {
 namespace {
@@ -218,7 +218,7 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         std::string widths = "unit list widths";
         for (int i = 0; i < list->ColumnCount(); ++i) widths += " " + std::to_string(list->GetColumnWidth(i));
         platform::PlayLog(widths);
-        for (const std::string& row : list->RowsForLog()) platform::PlayLog("  " + row);
+        for (const std::string& row : platform::ListRowsForLog(*list)) platform::PlayLog("  " + row);
         return Step::Done;
     });
     // moveto <x> <y>: the target window's outer corner goes to that screen

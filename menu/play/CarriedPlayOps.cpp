@@ -21,7 +21,7 @@
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 
 namespace zrv::menu {
 namespace {

@@ -19,7 +19,7 @@
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
 #include "platform/wx/FullRowListCtrl.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv::menu {

@@ -28,12 +28,12 @@
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CommandIds.h"
-#include "platform/wx/KeyInput.h"
+#include "platform/wx/play/KeyInput.h"
 #include "foundation/Movie.h"
 #include "platform/wx/MediaMovies.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv::menu {

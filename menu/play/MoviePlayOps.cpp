@@ -14,7 +14,7 @@
 #include "menu/wx/MenuFrame.h"
 #include "menu/play/MenuTestPlayer.h"
 #include "platform/wx/Screenshot.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 
 namespace zrv::menu {
 

@@ -487,18 +487,4 @@ void FullRowListCtrl::UpdateScroll()
     SetScrollbar(wxHORIZONTAL, m_left, client, total);
 }
 
-std::vector<std::string> FullRowListCtrl::RowsForLog() const
-{
-    std::vector<std::string> out;
-    for (int r = 0; r < RowCount(); ++r) {
-        std::string line = r == m_selected ? "*" : "";
-        for (int c = 0; c < ColumnCount(); ++c) {
-            if (c > 0) line += " | ";
-            line += SjisToUtf8(RowText(r, c));
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 }  // namespace platform

@@ -19,14 +19,13 @@
 #include <wx/window.h>
 
 #include "platform/core/RowText.h"
-#include "platform/wx/ScriptPlayer.h"
 
 namespace platform {
 
 // The game's fixed-pitch gothic face at a pixel height, bold or not.
 wxFont GothicFont(int pixelHeight, bool bold = false);
 
-class FullRowListCtrl : public wxWindow, public LoggedRows {
+class FullRowListCtrl : public wxWindow {
 public:
     struct Column {
         std::string title;  // CP932
@@ -83,9 +82,6 @@ public:
     std::function<void(int row)> onDoubleClick;
     std::function<void(int row)> onRightClick;
     std::function<void(int column)> onColumnClick;
-
-    // The rows for the test player's log.
-    std::vector<std::string> RowsForLog() const override;
 
 private:
     void OnPaint(wxPaintEvent& e);

@@ -20,7 +20,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 #include "support/WxWaits.h"
 
 namespace platform {
@@ -123,7 +123,7 @@ TEST(FullRowListWindow, SelectionShorteningAndFill)
     Await(seen, wxEVT_LEFT_UP, 2, "the double click on the first row", [&] { sim.MouseDblClick(); });
     ASSERT_FALSE(doubled.empty());
     EXPECT_EQ(doubled.back(), 0);
-    const auto rows = list->RowsForLog();
+    const auto rows = platform::ListRowsForLog(*list);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], u8"*連邦歩兵 | 12");
     DestroyAndWait(frame);

@@ -15,6 +15,9 @@ reset_tree() {
   mk menu/play/Player.cpp '#include <wx/timer.h>'
   mk battle/main.cpp '#include "battle/PlayHooks.h"'
   mk battle/play/PlayHooks.cpp '#include "battle/play/Script.h"'
+  mk battle/play/Script.cpp '#include "platform/wx/play/ScriptPlayer.h"'
+  mk platform/wx/play/KeyInput.cpp '#include "platform/wx/play/KeyInput.h"'
+  mk tests/play/InputMarkTest.cpp '#include "platform/wx/play/KeyInput.h"'
   mk platform/wx/App.cpp '#include <wx/app.h>'
   mk platform/audio/Mixer.cpp '#include <SDL2/SDL_mixer.h>'
   mk platform/media/Decoder.cpp '#include <libavcodec/avcodec.h>'
@@ -42,6 +45,10 @@ cases=(
   'menu/wx/MenuFrame.cpp|#include "menu/play/MenuTestPlayer.h"'
   'battle/main.cpp|#include "battle/play/BattleScript.h"'
   'menu/main.cpp|#include "menu/play/MenuTestPlayer.h"'
+  'platform/wx/FullRowListCtrl.h|#include "platform/wx/play/ScriptPlayer.h"'
+  'battle/dialogs/wx/UnitListWindow.cpp|#include "platform/wx/play/KeyInput.h"'
+  'menu/main.cpp|#include "platform/wx/play/ScriptPlayer.h"'
+  'standins/zrvreal/main.cpp|#  include "platform/wx/play/WindowStacking.h"'
 )
 fail=0
 for c in "${cases[@]}"; do

@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include "platform/wx/KeyInput.h"
+#include "platform/wx/play/KeyInput.h"
 
 namespace platform {
 namespace {

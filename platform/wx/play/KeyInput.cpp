@@ -1,5 +1,6 @@
-#include "platform/wx/KeyInput.h"
+#include "platform/wx/play/KeyInput.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <wx/defs.h>
@@ -10,7 +11,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "platform/core/Modules.h"
 
 namespace platform {
 namespace {
@@ -120,6 +125,31 @@ Bool FindMark(Display*, XEvent* e, XPointer arg)
 
 unsigned long g_lastMark = 0;
 
+// The X test extension is opened when the first key is pressed rather than
+// linked: the player travels inside the programs, which a player starts on a
+// machine that need not have the extension's library. The header gives the
+// call's type only. Null, said once on stderr, when it cannot be opened.
+using FakeKeyEventCall = decltype(&XTestFakeKeyEvent);
+
+FakeKeyEventCall FakeKeyEvent()
+{
+    static const FakeKeyEventCall call = []() -> FakeKeyEventCall {
+        constexpr const char* kLibrary = "libXtst.so.6";
+        std::string why;
+        void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) {
+            const char* e = dlerror();
+            why = e != nullptr ? e : "cannot be loaded";
+        }
+        void* entry = lib != nullptr ? ModuleExport(lib, "XTestFakeKeyEvent", &why) : nullptr;
+        if (entry == nullptr)
+            std::fprintf(stderr, "the test player presses no keys: the X test extension (%s) is missing: %s\n",
+                         kLibrary, why.c_str());
+        return reinterpret_cast<FakeKeyEventCall>(entry);
+    }();
+    return call;
+}
+
 }  // namespace
 
 unsigned long PutInputMark()
@@ -155,6 +185,8 @@ bool PressKeyInTopWindow(int key, int modifiers)
 {
     Display* d = wxGetX11Display();
     if (d == nullptr) return false;
+    const FakeKeyEventCall fakeKey = FakeKeyEvent();
+    if (fakeKey == nullptr) return false;
     const KeySym sym = ToKeySym(key);
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
     if (code == 0) return false;
@@ -167,10 +199,10 @@ bool PressKeyInTopWindow(int key, int modifiers)
     if (modifiers & wxMOD_CONTROL) held.push_back(XKeysymToKeycode(d, XK_Control_L));
     if (modifiers & wxMOD_ALT) held.push_back(XKeysymToKeycode(d, XK_Alt_L));
     if (modifiers & wxMOD_SHIFT) held.push_back(XKeysymToKeycode(d, XK_Shift_L));
-    for (KeyCode m : held) XTestFakeKeyEvent(d, m, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    for (KeyCode m : held) fakeKey(d, m, True, CurrentTime);
+    fakeKey(d, code, True, CurrentTime);
+    fakeKey(d, code, False, CurrentTime);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) fakeKey(d, *it, False, CurrentTime);
     XSync(d, False);
     return true;
 }

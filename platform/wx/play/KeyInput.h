@@ -2,7 +2,8 @@
 // Real keys for the test players: pressed on the X server, so they take the
 // same way as a player's keys (through the toolkit's key handling, the
 // accelerators and the dialogs' own buttons), and the mark that tells when
-// the program has had the events of the input sent.
+// the program has had the events of the input sent. The keys need the X
+// test extension, which is opened at the first key, not linked.
 
 namespace platform {
 
@@ -10,7 +11,8 @@ namespace platform {
 // modifiers (wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT) held, in the program's
 // topmost shown window, which gets the keyboard first, as a desktop gives
 // it to the newest window. False when no window of the program is shown or
-// the key is unknown.
+// the key is unknown, or the X test extension cannot be opened (said on
+// stderr).
 bool PressKeyInTopWindow(int key, int modifiers = 0);
 
 // The events the server sends the program come on the toolkit's own

@@ -1,4 +1,4 @@
-#include "platform/wx/ScriptPlayer.h"
+#include "platform/wx/play/ScriptPlayer.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -22,12 +22,14 @@
 
 #include "platform/core/Busy.h"
 #include "platform/core/PlayLog.h"
+#include "platform/core/Text.h"
 #include "platform/gfx/Font8.h"
 #include "platform/wx/App.h"
-#include "platform/wx/KeyInput.h"
+#include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/play/KeyInput.h"
 
 namespace platform {
 namespace {
@@ -66,7 +68,7 @@ bool IsLiveTopLevel(const wxTopLevelWindow* w)
 
 std::string KindOf(wxWindow& w)
 {
-    if (dynamic_cast<LoggedRows*>(&w) != nullptr) return "list";
+    if (dynamic_cast<FullRowListCtrl*>(&w) != nullptr) return "list";
     if (wxDynamicCast(&w, wxButton) != nullptr) return "button";
     if (wxDynamicCast(&w, wxStaticBox) != nullptr) return "frame";
     if (wxDynamicCast(&w, wxStaticText) != nullptr) return "static";
@@ -100,8 +102,8 @@ void DumpChildren(wxWindow& parent, wxTopLevelWindow& top, int depth)
                 Utf8(font.GetFaceName()) + "\" " + std::to_string(font.GetPixelSize().y) + "px" +
                 (font.GetWeight() >= wxFONTWEIGHT_BOLD ? " bold" : "") + GlyphNote(c->GetLabel(), font);
         PlayLog(line);
-        if (auto* rows = dynamic_cast<LoggedRows*>(c)) {
-            for (const std::string& r : rows->RowsForLog()) PlayLog(std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + "row " + r);
+        if (auto* list = dynamic_cast<FullRowListCtrl*>(c)) {
+            for (const std::string& r : ListRowsForLog(*list)) PlayLog(std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + "row " + r);
         } else if (auto* box = wxDynamicCast(c, wxListBox)) {
             for (unsigned i = 0; i < box->GetCount(); ++i)
                 PlayLog(std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + "row " +
@@ -121,6 +123,20 @@ void DumpChildren(wxWindow& parent, wxTopLevelWindow& top, int depth)
 }
 
 }  // namespace
+
+std::vector<std::string> ListRowsForLog(const FullRowListCtrl& list)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < list.RowCount(); ++r) {
+        std::string line = r == list.GetSelection() ? "*" : "";
+        for (int c = 0; c < list.ColumnCount(); ++c) {
+            if (c > 0) line += " | ";
+            line += SjisToUtf8(list.RowText(r, c));
+        }
+        out.push_back(line);
+    }
+    return out;
+}
 
 ScriptPlayer::ScriptPlayer() : m_timer(this)
 {

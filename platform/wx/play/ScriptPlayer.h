@@ -9,7 +9,7 @@
 // Each operation waits for what it needs (a window, a state of the program);
 // between two operations the player waits until the program has handled what
 // the last one did: every event of the input the step sent has come to the
-// program and been handled (platform/wx/KeyInput.h, PutInputMark), a call
+// program and been handled (platform/wx/play/KeyInput.h, PutInputMark), a call
 // posted after the step has been handled and the player's timer has come
 // round twice since, with no animation running (platform/core/Busy.h). No
 // step waits for a time.
@@ -64,12 +64,11 @@ class wxTopLevelWindow;
 
 namespace platform {
 
-// A control that has rows to show in the log (the full-row list).
-class LoggedRows {
-public:
-    virtual ~LoggedRows() = default;
-    virtual std::vector<std::string> RowsForLog() const = 0;  // UTF-8, selected rows marked "*"
-};
+class FullRowListCtrl;
+
+// The rows of a full-row list as the log shows them: UTF-8, the columns
+// joined by " | ", the selected row marked "*".
+std::vector<std::string> ListRowsForLog(const FullRowListCtrl& list);
 
 class ScriptPlayer : public wxEvtHandler {
 public:

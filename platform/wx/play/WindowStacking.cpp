@@ -1,4 +1,4 @@
-#include "platform/wx/WindowStacking.h"
+#include "platform/wx/play/WindowStacking.h"
 
 #include <wx/utils.h>
 

@@ -22,7 +22,7 @@
 #include "menu/wx/MovieWindows.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/core/Paths.h"
-#include "platform/wx/KeyInput.h"
+#include "platform/wx/play/KeyInput.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
 
