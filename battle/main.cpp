@@ -37,6 +37,7 @@
 #include "foundation/RecentFiles.h"
 #include "platform/core/ModuleAudio.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/StartHeap.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/Font8.h"
@@ -103,6 +104,7 @@ public:
     }
     bool OnInit() override
     {
+        platform::StartPlayLog(zrv::kBattleProgram);
         LetAheadSupplyHeap();
         if (!platform::App::OnInit()) return false;
         // Every table and message comes from the data library, so it is loaded

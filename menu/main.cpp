@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/engine/HandOverDoc.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
 #include "foundation/HandOver.h"
@@ -20,7 +21,6 @@
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
 #include "menu/MenuPlayHooks.h"
-#include "menu/MenuPlayLog.h"
 #include "menu/wx/CarriedDialogsWx.h"
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuDialogsWx.h"
@@ -29,6 +29,7 @@
 #include "platform/core/ModuleAudio.h"
 #include "platform/core/Pace.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/SharedBlock.h"
 #include "platform/wx/App.h"
 #include "platform/wx/AudioWake.h"
@@ -44,6 +45,7 @@ class MenuApp : public platform::App {
 public:
     bool OnInit() override
     {
+        platform::StartPlayLog(zrv::kMenuProgram);
         if (!platform::App::OnInit()) return false;
         zrv::SetProgramVariant(zrv::ProgramVariant::Menu);
         // Every table and message comes from the data library, so it is loaded
@@ -127,8 +129,9 @@ public:
 
         m_play->BeforeFirstUpdate();
         view.OnInitialUpdate();
-        zrv::menu::PlayLog(ScreenLine(code));
-        if (code == zrv::GMC_RETURNTOTITLE || code == zrv::GMC_CAMPAIGNNEXT) zrv::menu::PlayLog(HandBackLine(code));
+        platform::PlayLog(ScreenLine(code));
+        if (code == zrv::GMC_RETURNTOTITLE || code == zrv::GMC_CAMPAIGNNEXT)
+            platform::PlayLog(HandBackLine(code));
         LogDeferredAction();
         m_play->Start();
 
@@ -171,7 +174,7 @@ protected:
     // window (a box, a dialog, a movie) is on top.
     void OnCloseSignal() override
     {
-        zrv::menu::PlayLog("close signal");
+        platform::PlayLog("close signal");
         if (m_frame != nullptr)
             m_frame->Close();
         else
@@ -214,7 +217,7 @@ private:
         const int action = m_core->DeferredAction();
         if (action == m_loggedAction) return;
         m_loggedAction = action;
-        zrv::menu::PlayLog("deferred action " + std::to_string(action));
+        platform::PlayLog("deferred action " + std::to_string(action));
     }
 
     // The scenes' timers (one wxTimer per id), the menus they grey and the
@@ -257,7 +260,7 @@ private:
         m_core->Scenes()->SetWindow(std::move(link));
         m_frame->SetLockedCloseHook([this] {
             m_sceneClose = true;
-            zrv::menu::PlayLog("close refused during a scene");
+            platform::PlayLog("close refused during a scene");
         });
     }
 
@@ -267,7 +270,7 @@ private:
         view.SetMovieSeams(std::make_unique<zrv::WxTitleWindow>(), &m_moviePump,
                            [](bool shown) { zrv::ShowProgramCursor(shown); });
         zrv::SetCursorObserver(
-            [](bool shown) { zrv::menu::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
+            [](bool shown) { platform::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
     }
 
     void WireView(zrv::CZRKMenuView& view)
@@ -305,12 +308,12 @@ private:
                 if (m_core) m_core->RunCommand(id);
             });
         });
-        view.SetEffectHook([](int effect) { zrv::menu::PlayLog("effect " + std::to_string(effect)); });
-        view.SetStepHook([](const char* step) { zrv::menu::PlayLog(std::string("step ") + step); });
+        view.SetEffectHook([](int effect) { platform::PlayLog("effect " + std::to_string(effect)); });
+        view.SetStepHook([](const char* step) { platform::PlayLog(std::string("step ") + step); });
         canvas.Bind(wxEVT_MOTION, [&view](wxMouseEvent& e) {
             view.OnMouseMove(e.GetX(), e.GetY());
             if (view.HighlightedButton() >= 0)
-                zrv::menu::PlayLog("highlight " + std::to_string(view.HighlightedButton()));
+                platform::PlayLog("highlight " + std::to_string(view.HighlightedButton()));
             e.Skip();
         });
         canvas.Bind(wxEVT_LEFT_DOWN, [&view](wxMouseEvent& e) {

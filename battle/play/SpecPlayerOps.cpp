@@ -114,8 +114,8 @@ void RegisterSpecOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDoc
         return Step::Done;
     });
     player.Register("logcount", [](const ScriptPlayer::Words& w, std::string& error) {
-        const char* path = std::getenv("VELMORATH_PLAY_LOG");
-        if (w.size() < 2 || path == nullptr) return error = "no count, text or log", Step::Failed;
+        const std::string& path = platform::PlayLogFile();
+        if (w.size() < 2 || path.empty()) return error = "no count, text or log", Step::Failed;
         std::string text = w[1];
         for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
         std::ifstream log(path);

@@ -15,10 +15,10 @@
 #include "menu/EntryDialogs.h"
 #include "menu/MenuApp.h"
 #include "menu/MenuDoc.h"
-#include "menu/MenuPlayLog.h"
 #include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/CarriedDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/play/ScriptPlayer.h"
@@ -78,29 +78,30 @@ void RegisterCarriedPlayOperations(CMainFrame& frame, CZRKMenuApp& app)
                 d.m_nUnitMax = 10;
                 d.m_nControl = 1;
                 const int r = RunItemChange(parent, d);
-                PlayLog("itemchange " + std::to_string(r) + " name " + Utf8(d.m_strName) + " funds " +
-                        std::to_string(d.m_nFund) + " max " + std::to_string(d.m_nUnitMax) + " control " +
-                        std::to_string(d.m_nControl));
+                platform::PlayLog("itemchange " + std::to_string(r) + " name " + Utf8(d.m_strName) +
+                                  " funds " + std::to_string(d.m_nFund) + " max " +
+                                  std::to_string(d.m_nUnitMax) + " control " + std::to_string(d.m_nControl));
             } else if (which == "titleturn") {
                 CTitleTurnDlg d;
                 d.m_strTitle = "TITLE";
                 d.m_nTurns = 10;
                 const int r = RunTitleTurn(parent, d);
-                PlayLog("titleturn " + std::to_string(r) + " title " + Utf8(d.m_strTitle) + " turns " +
-                        std::to_string(d.m_nTurns));
+                platform::PlayLog("titleturn " + std::to_string(r) + " title " + Utf8(d.m_strTitle) +
+                                  " turns " + std::to_string(d.m_nTurns));
             } else if (which == "rename") {
                 CRenameDlg d;
                 const int r = RunRename(parent, d);
-                PlayLog("rename " + std::to_string(r) + " name " + Utf8(d.m_strName));
+                platform::PlayLog("rename " + std::to_string(r) + " name " + Utf8(d.m_strName));
             } else if (which == "session") {
                 CSessionTitleDlg d;
                 const int r = RunSessionTitle(parent, d);
-                PlayLog("session " + std::to_string(r) + " title " + Utf8(d.m_strTitle) + " password " +
-                        Utf8(d.m_strPassword) + " flag " + std::to_string(d.m_bUsePassword));
+                platform::PlayLog("session " + std::to_string(r) + " title " + Utf8(d.m_strTitle) +
+                                  " password " + Utf8(d.m_strPassword) + " flag " +
+                                  std::to_string(d.m_bUsePassword));
             } else if (which == "join") {
                 CJoinPasswordDlg d;
                 const int r = RunJoinPassword(parent, d);
-                PlayLog("join " + std::to_string(r) + " password " + Utf8(d.m_strPassword));
+                platform::PlayLog("join " + std::to_string(r) + " password " + Utf8(d.m_strPassword));
             } else if (which == "partner") {
                 // Partners as a network layer would list them.
                 static const uint32_t records[2][2] = {{0x0101, 0}, {0x0202, 0}};
@@ -109,15 +110,15 @@ void RegisterCarriedPlayOperations(CMainFrame& frame, CZRKMenuApp& app)
                 const int r = RunSendPartner(parent, d);
                 char line[64];
                 std::snprintf(line, sizeof line, "partner %d 0x%04X", r, d.m_dwPartner);
-                PlayLog(line);
+                platform::PlayLog(line);
             } else if (which == "jump") {
                 CScenarioJumpDlg d;
                 const int r = RunScenarioJump(parent, d);
-                PlayLog("jump " + std::to_string(r) + " number " + std::to_string(d.m_nScenario));
+                platform::PlayLog("jump " + std::to_string(r) + " number " + std::to_string(d.m_nScenario));
             } else if (which == "permit") {
                 CSpecialPermitDlg d;
                 const int r = RunSpecialPermit(parent, d);
-                PlayLog("permit " + std::to_string(r) + " password " + Utf8(d.m_strPassword));
+                platform::PlayLog("permit " + std::to_string(r) + " password " + Utf8(d.m_strPassword));
             }
         });
     });
@@ -125,13 +126,13 @@ void RegisterCarriedPlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         return later([&frame] {
             int chosen = -1;
             const int r = RunCampaignList(&frame, chosen);
-            PlayLog("campaign list " + std::to_string(r) + " chosen " + std::to_string(chosen));
+            platform::PlayLog("campaign list " + std::to_string(r) + " chosen " + std::to_string(chosen));
         });
     });
     RegisterPlayOperation("dataconvert", [&app, later](const Args&) {
         return later([&app] {
             if (app.Doc() != nullptr) app.Doc()->OnDataConvert();
-            PlayLog("dataconvert done");
+            platform::PlayLog("dataconvert done");
         });
     });
     RegisterPlayOperation("listclick", [](const Args& a) {
@@ -174,9 +175,9 @@ void RegisterCarriedPlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         wxDialog* d = TopDialog();
         if (d == nullptr) return false;
         FindChild<wxTextCtrl>(d, [](wxTextCtrl& t) {
-            PlayLog("field " + std::to_string(t.GetId()) + " [" + t.GetValue().utf8_string() + "] " +
-                    std::to_string(platform::Utf8ToSjis(t.GetValue().utf8_string()).size()) + " bytes" +
-                    (t.IsEnabled() ? "" : " disabled"));
+            platform::PlayLog("field " + std::to_string(t.GetId()) + " [" + t.GetValue().utf8_string() +
+                              "] " + std::to_string(platform::Utf8ToSjis(t.GetValue().utf8_string()).size()) +
+                              " bytes" + (t.IsEnabled() ? "" : " disabled"));
             return false;
         });
         return true;

@@ -13,11 +13,11 @@
 #include "foundation/DataLibrary.h"
 #include "menu/MenuApp.h"
 #include "menu/MenuDoc.h"
-#include "menu/MenuPlayLog.h"
 #include "menu/MenuView.h"
 #include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/MenuChildDialogsWx.h"
 #include "menu/wx/MenuFrame.h"
+#include "platform/core/PlayLog.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -44,8 +44,8 @@ void RegisterChildDialogOperations(WxMenuChildDialogs& dialogs, CMainFrame& fram
             for (wxWindow* w : wxTopLevelWindows)
                 covered = covered || (w != &frame && w->IsShown() && w->GetScreenRect().Contains(p));
             if (covered || wanted-- > 0) continue;
-            PlayLog("pointer on city " + std::to_string(city) + " at " + std::to_string(v.x) + " " +
-                    std::to_string(v.y));
+            platform::PlayLog("pointer on city " + std::to_string(city) + " at " + std::to_string(v.x) + " " +
+                              std::to_string(v.y));
             wxUIActionSimulator sim;
             return sim.MouseMove(p.x, p.y);
         }
@@ -97,8 +97,8 @@ void RegisterChildDialogOperations(WxMenuChildDialogs& dialogs, CMainFrame& fram
                 }
             if (solid > 0 && same * 2 > solid) ++shown;
         }
-        PlayLog("flags on map " + std::to_string(shown) + " of " + std::to_string(owned) + " pixels " +
-                std::to_string(changed.size()));
+        platform::PlayLog("flags on map " + std::to_string(shown) + " of " + std::to_string(owned) +
+                          " pixels " + std::to_string(changed.size()));
         return true;
     });
     RegisterPlayOperation("guiderows", [&dialogs](const std::vector<std::string>&) {
@@ -106,7 +106,7 @@ void RegisterChildDialogOperations(WxMenuChildDialogs& dialogs, CMainFrame& fram
         if (guide == nullptr) return false;
         std::string line = "guide rows";
         for (int type : guide->Rows()) line += " " + std::to_string(type) + (guide->IsNew(type) ? "*" : "");
-        PlayLog(line);
+        platform::PlayLog(line);
         return true;
     });
     RegisterPlayOperation("guideheader", [&dialogs](const std::vector<std::string>& a) {

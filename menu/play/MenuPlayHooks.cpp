@@ -23,11 +23,11 @@
 #include "foundation/GameFiles.h"
 #include "foundation/HandOver.h"
 #include "menu/MenuApp.h"
-#include "menu/MenuPlayLog.h"
 #include "menu/ScoreScene.h"
 #include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/MenuFrame.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/SharedBlock.h"
 
 namespace zrv::menu {
@@ -63,17 +63,17 @@ public:
     void BeforeFirstUpdate() override
     {
         const std::string shots = Switch("VELMORATH_MENU_SCENE_SHOTS");
-        if (!shots.empty() || !Switch("VELMORATH_MENU_LOG").empty()) {
+        if (!shots.empty() || platform::PlayLogEnabled()) {
             m_app->Scenes()->SetShownHook([this, folder = shots](const std::string& what) {
                 if (folder.empty()) {
-                    PlayLog("shown " + what);
+                    platform::PlayLog("shown " + what);
                     return;
                 }
                 std::string name = what;
                 for (char& c : name)
                     if (c == ' ') c = '-';
                 const bool ok = m_frame != nullptr && m_frame->SaveScreenshot(folder + "/" + name + ".png");
-                PlayLog("shown " + what + (ok ? "" : " (no picture)"));
+                platform::PlayLog("shown " + what + (ok ? "" : " (no picture)"));
             });
         }
         if (m_scene != "whitelogos") return;
@@ -113,10 +113,10 @@ private:
         if (const std::string file = Switch("VELMORATH_MENU_SCENE_RECORD"); !file.empty()) {
             const int code = ReadCampaignFile(platform::FromNativePath(file), *doc->m_pCampaign, nullptr,
                                               UnitVersionPolicy::Ignore);
-            PlayLog("scene record " + std::to_string(code));
+            platform::PlayLog("scene record " + std::to_string(code));
         }
         int result = 0;
-        PlayLog("scene " + m_scene + " started");
+        platform::PlayLog("scene " + m_scene + " started");
         if (m_scene == "summary") {
             scenes->ShowWorldMap(-1);
             result = scenes->RunSummaryScript();
@@ -130,7 +130,7 @@ private:
             scenes->ShowEndingLogo();
             result = m_scene == "score" ? scenes->RunScoreScene() : scenes->RunScoreScene(kCounted);
         }
-        PlayLog("scene " + m_scene + " ended " + std::to_string(result));
+        platform::PlayLog("scene " + m_scene + " ended " + std::to_string(result));
         // Played to its end the title follows; after a close the picture stays.
         if (result == 0 && m_app->View()) m_app->View()->BackToTitle();
     }

@@ -26,6 +26,7 @@
 #include "menu/play/ChildDialogPlayOps.h"
 #include "menu/play/MoviePlayOps.h"
 #include "menu/wx/MenuFrame.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/play/KeyInput.h"
@@ -95,8 +96,8 @@ class LogLines {
 public:
     const std::vector<std::string>& Lines()
     {
-        const char* path = std::getenv("VELMORATH_MENU_LOG");
-        if (path == nullptr || *path == '\0') return m_lines;
+        const std::string& path = platform::PlayLogFile();
+        if (path.empty()) return m_lines;
         std::ifstream in(path);
         if (!in) return m_lines;
         in.seekg(0, std::ios::end);
@@ -138,7 +139,6 @@ public:
         RegisterOwn();
         RegisterDialogOps();
         wxModalDialogHook::Register();
-        m_player.SetLog([](const std::string& line) { PlayLog(line); });
         m_player.SetLines(std::move(steps));
         for (const auto& [name, op] : Registry()) {
             m_player.Register(name, [op](const Words& w, std::string& error) {
@@ -154,7 +154,7 @@ public:
     {
         m_player.Start([this](bool ok) {
             if (ok) {
-                PlayLog("play done");
+                platform::PlayLog("play done");
                 return;
             }
             // A step that failed ends the program at once: nothing after it
@@ -195,7 +195,7 @@ private:
         if (m_waitStarted == 0) m_waitStarted = now;
         if (ready) {
             m_waitStarted = 0;
-            PlayLog(what);
+            platform::PlayLog(what);
             return Step::Done;
         }
         if (now - m_waitStarted <= limitMs) return Step::Again;
@@ -228,7 +228,7 @@ private:
             if (found != nullptr) m_dialog = found;
             const Step step = Await(found != nullptr, "dialog " + caption, 20000, error);
             if (step == Step::Done && caption.size() > 1 && caption[0] == '*')
-                PlayLog("caption " + found->GetTitle().utf8_string());
+                platform::PlayLog("caption " + found->GetTitle().utf8_string());
             return step;
         });
         // "screen <n>" waits until the view shows screen state n.
@@ -277,7 +277,7 @@ private:
         m_player.Register("holdmovie", [this, held, pauseAll](const Words& w, std::string& error) {
             if (!w.empty() && w[0] == "off") {
                 pauseAll(false);
-                PlayLog("holdmovie off");
+                platform::PlayLog("holdmovie off");
                 return Step::Done;
             }
             const Step step = Await(*held, "holdmovie", platform::ScriptPlayer::kDefaultWaitMs, error);
@@ -338,7 +338,7 @@ private:
         Registry()["shot"] = [this](const std::vector<std::string>& a) {
             if (a.empty()) return false;
             const bool ok = m_frame.SaveScreenshot(a[0]);
-            PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
+            platform::PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
         };
         // "same X Y W H FILE SX SY": whether the W x H pixels the window
@@ -364,8 +364,9 @@ private:
                         shown.GetGreen(x + c, y + r) != picture.GetGreen(sx + c, sy + r) ||
                         shown.GetBlue(x + c, y + r) != picture.GetBlue(sx + c, sy + r))
                         ++differ;
-            PlayLog("same " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-                    std::to_string(h) + (differ == 0 ? " yes" : " no, " + std::to_string(differ) + " pixels differ"));
+            platform::PlayLog("same " + std::to_string(x) + " " + std::to_string(y) + " " +
+                              std::to_string(w) + " " + std::to_string(h) +
+                              (differ == 0 ? " yes" : " no, " + std::to_string(differ) + " pixels differ"));
             return true;
         };
         // The whole screen, with every window on it.
@@ -373,7 +374,7 @@ private:
             if (a.empty()) return false;
             const wxBitmap screen = platform::GrabScreen(wxDisplay(0u).GetGeometry());
             const bool ok = screen.IsOk() && platform::SaveScreenshot(screen, a[0]);
-            PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
+            platform::PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
         };
         // As the menu bar sends it, so the frame's own commands work too.
@@ -400,7 +401,7 @@ private:
             char line[96];
             std::snprintf(line, sizeof line, "state screen %d highlight %d viewflags 0x%08X", view->ScreenState(),
                           view->HighlightedButton(), view->ViewFlags());
-            PlayLog(line);
+            platform::PlayLog(line);
             return true;
         };
     }
@@ -466,7 +467,7 @@ private:
             } else {
                 ok = platform::ScriptPlayer::SaveWindowPicture(*d, a[0]);
             }
-            PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
+            platform::PlayLog(std::string("shot ") + (ok ? "saved " : "failed ") + a[0]);
             return ok;
         };
         // The file under the file dialog's selection (the chooser's own
@@ -519,7 +520,8 @@ void PreparePlay(CZRKMenuApp& app)
     unsetenv("VELMORATH_MENU_PLAY_AFTER");
     if (!after.empty()) app.SetBattleEnvironment({"VELMORATH_MENU_PLAY=" + after});
     app.SetLaunchHook([](uint32_t command, const std::string& path, bool ok) {
-        PlayLog("launch " + std::to_string(command) + " " + platform::SjisToUtf8(path) + (ok ? " ok" : " failed"));
+        platform::PlayLog("launch " + std::to_string(command) + " " + platform::SjisToUtf8(path) +
+                          (ok ? " ok" : " failed"));
     });
 }
 

@@ -4,8 +4,9 @@
 // (wxUIActionSimulator) so that the window reacts as it does to a person.
 // VELMORATH_MENU_PLAY holds the list ("move 31 217; shot a.png; click 31 217"),
 // VELMORATH_MENU_PLAY_AFTER the list for the menu program the battle program
-// starts when it hands back, VELMORATH_MENU_LOG a file that gets one line per
-// thing worth checking (screens, effects, launches). Besides pointer, key,
+// starts when it hands back; the play log (platform/core/PlayLog.h,
+// $VELMORATH_MENU_LOG) gets one line per thing worth checking (screens,
+// effects, launches). Besides pointer, key,
 // command ("command" handles it at once, "post" after the step) and picture
 // operations, "same" compares what the window shows with
 // a region of a PNG file, "screen <n>" waits for a screen state and
@@ -16,8 +17,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "menu/MenuPlayLog.h"
 
 namespace zrv {
 class CZRKMenuApp;

@@ -13,6 +13,7 @@
 #include "menu/MenuApp.h"
 #include "menu/wx/MenuFrame.h"
 #include "menu/play/MenuTestPlayer.h"
+#include "platform/core/PlayLog.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/play/ScriptPlayer.h"
 
@@ -41,7 +42,7 @@ void LogTitleState(CZRKMenuView& view)
                   dlg ? dlg->Step() : -1, dlg && dlg->Clickable() ? 1 : 0, dlg && dlg->Finished() ? 1 : 0,
                   dlg && const_cast<CTitleDlg*>(dlg)->Window().Exists() ? 1 : 0,
                   static_cast<const CZRKMenuView&>(view).SceneFlags() & 0x1F0000u, view.MovieDevice());
-    PlayLog(line);
+    platform::PlayLog(line);
 }
 
 }  // namespace
@@ -59,9 +60,9 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         return later([&app, endMode] {
             CZRKMenuView* view = app.View();
             if (view == nullptr) return;
-            PlayLog("movie title start " + std::to_string(endMode));
+            platform::PlayLog("movie title start " + std::to_string(endMode));
             view->RunTitleSequence(endMode);
-            PlayLog("movie title done");
+            platform::PlayLog("movie title done");
             LogTitleState(*view);
         });
     });
@@ -71,7 +72,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
             CZRKMenuView* view = app.View();
             if (view == nullptr) return;
             view->PlayTitleDialogModal(endMode);
-            PlayLog("movie modal done");
+            platform::PlayLog("movie modal done");
             LogTitleState(*view);
         });
     });
@@ -82,7 +83,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
             CZRKMenuView* view = app.View();
             if (view == nullptr) return;
             view->PlayMovieOverBackdrop(name);
-            PlayLog("movie backdrop done");
+            platform::PlayLog("movie backdrop done");
             LogTitleState(*view);
         });
     });
@@ -90,7 +91,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         CZRKMenuView* view = app.View();
         std::string path;
         if (a.empty() || view == nullptr || !view->LocateMovie(a[0], path)) return false;
-        PlayLog("movie fullscreen start");
+        platform::PlayLog("movie fullscreen start");
         frame.MovieFullScreen(path);
         return true;
     });
@@ -106,7 +107,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
         if (a.empty()) return false;
         *lastGrab = GrabScreen();
         const bool ok = lastGrab->IsOk() && platform::SaveScreenshot(wxBitmap(*lastGrab), a[0]);
-        PlayLog(std::string("grab ") + (ok ? "saved " : "failed ") + a[0]);
+        platform::PlayLog(std::string("grab ") + (ok ? "saved " : "failed ") + a[0]);
         return ok;
     });
     RegisterPlayOperation("pixel", [lastGrab](const Args& a) {
@@ -119,7 +120,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
             char line[96];
             std::snprintf(line, sizeof line, "pixel %d %d %d %d %d", x, y, im.GetRed(x, y), im.GetGreen(x, y),
                           im.GetBlue(x, y));
-            PlayLog(line);
+            platform::PlayLog(line);
         }
         return a.size() >= 2;
     });
@@ -140,7 +141,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
     });
     RegisterPlayOperation("screensize", [](const Args&) {
         const wxRect r = wxDisplay(0u).GetGeometry();
-        PlayLog("screensize " + std::to_string(r.width) + " " + std::to_string(r.height));
+        platform::PlayLog("screensize " + std::to_string(r.width) + " " + std::to_string(r.height));
         return true;
     });
 }

@@ -27,8 +27,8 @@
 #include "menu/ScenarioSelect.h"
 #include "menu/ScenarioSettings.h"
 #include "menu/wx/MenuFrame.h"
-#include "menu/MenuPlayLog.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CardPanel.h"
 #include "platform/wx/EntryChecks.h"
@@ -373,10 +373,10 @@ int RunCampaignList(wxWindow* parent, int& chosen)
     dlg.Centre();
     list->onDoubleClick = [&](int row) {
         model.OnDoubleClick(row);
-        PlayLog("campaign list picked " + std::to_string(model.Chosen()));
+        platform::PlayLog("campaign list picked " + std::to_string(model.Chosen()));
         dlg.Close();
     };
-    PlayLog("campaign list rows " + std::to_string(model.Rows().size()));
+    platform::PlayLog("campaign list rows " + std::to_string(model.Rows().size()));
     const int r = dlg.ShowModal();
     chosen = model.Chosen();
     return Answer(r);
@@ -392,16 +392,16 @@ public:
     int ItemChange(CItemChangeDlg& dlg) override
     {
         const int r = RunItemChange(m_parent, dlg);
-        PlayLog("item change " + std::to_string(r) + " name " + Utf8(dlg.m_strName) + " funds " +
-                std::to_string(dlg.m_nFund) + " max " + std::to_string(dlg.m_nUnitMax) + " control " +
-                std::to_string(dlg.m_nControl));
+        platform::PlayLog("item change " + std::to_string(r) + " name " + Utf8(dlg.m_strName) + " funds " +
+                          std::to_string(dlg.m_nFund) + " max " + std::to_string(dlg.m_nUnitMax) +
+                          " control " + std::to_string(dlg.m_nControl));
         return r;
     }
     int TitleTurn(CTitleTurnDlg& dlg) override
     {
         const int r = RunTitleTurn(m_parent, dlg);
-        PlayLog("title turn " + std::to_string(r) + " title " + Utf8(dlg.m_strTitle) + " turns " +
-                std::to_string(dlg.m_nTurns));
+        platform::PlayLog("title turn " + std::to_string(r) + " title " + Utf8(dlg.m_strTitle) + " turns " +
+                          std::to_string(dlg.m_nTurns));
         return r;
     }
 
@@ -424,8 +424,9 @@ void RunSettingsCard(wxWindow* parent, CScenarioSelectDlg& owner, CZRKMenuApp& a
     std::vector<platform::CardPanel*> panels;
     auto click = [&](int x, int y) {
         const bool changed = card.OnClick(x, y);
-        PlayLog("card click " + std::to_string(card.AreaAt(x, y)) + (changed ? " changed" : " unchanged") +
-                " search " + Utf8(card.SearchLevelText()) + " display " + Utf8(card.SceneDisplayText()));
+        platform::PlayLog("card click " + std::to_string(card.AreaAt(x, y)) +
+                          (changed ? " changed" : " unchanged") + " search " + Utf8(card.SearchLevelText()) +
+                          " display " + Utf8(card.SceneDisplayText()));
         if (changed)
             for (platform::CardPanel* p : panels) p->Repaint();
     };
@@ -442,14 +443,14 @@ void RunSettingsCard(wxWindow* parent, CScenarioSelectDlg& owner, CZRKMenuApp& a
     reset->Show(!card.ReadOnly());
     reset->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         const bool changed = card.OnReset();
-        PlayLog(std::string("card reset ") + (changed ? "changed" : "unchanged") + " display " +
-                Utf8(card.SceneDisplayText()));
+        platform::PlayLog(std::string("card reset ") + (changed ? "changed" : "unchanged") + " display " +
+                          Utf8(card.SceneDisplayText()));
         if (changed)
             for (platform::CardPanel* p : panels) p->Repaint();
     });
     dlg.Button(wxID_CANCEL, "完了", 254, card.ButtonY(), 80, 24);
-    PlayLog("card rows " + std::to_string(card.RowCount()) + " height " + std::to_string(card.ClientHeight()) +
-            (card.ReadOnly() ? " read-only" : ""));
+    platform::PlayLog("card rows " + std::to_string(card.RowCount()) + " height " +
+                      std::to_string(card.ClientHeight()) + (card.ReadOnly() ? " read-only" : ""));
     dlg.ShowModal();
 }
 
@@ -519,7 +520,8 @@ public:
         m_list->onColumnClick = [this](int column) {
             m_model.OnColumnClick(column);
             Fill();
-            PlayLog("scenario sorted " + std::to_string(column) + (m_model.SortDescending() ? " descending" : " ascending"));
+            platform::PlayLog("scenario sorted " + std::to_string(column) +
+                              (m_model.SortDescending() ? " descending" : " ascending"));
         };
         m_list->onDoubleClick = [this](int) { OpenSettings(); };
         m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSettings(); });
@@ -558,7 +560,7 @@ private:
         char line[160];
         std::snprintf(line, sizeof line, "scenario selected %d %s mask 0x%02X", entry,
                       ok ? Utf8(m_model.SelectedEntry()->szFile).c_str() : "(failed)", m_model.SelectableMask());
-        PlayLog(line);
+        platform::PlayLog(line);
         if (m_preview != nullptr) m_preview->Repaint();
         m_settings->Enable(m_model.SettingsEnabled());
         UpdateStart();
@@ -572,8 +574,9 @@ private:
     void UpdateStart()
     {
         m_start->Enable(m_model.StartEnabled());
-        PlayLog(std::string("scenario settings ") + (m_settings->IsEnabled() ? "on" : "off") + " start " +
-                (m_start->IsEnabled() ? "on" : "off") + " form " + std::to_string(m_model.PlayForm()));
+        platform::PlayLog(std::string("scenario settings ") + (m_settings->IsEnabled() ? "on" : "off") +
+                          " start " + (m_start->IsEnabled() ? "on" : "off") + " form " +
+                          std::to_string(m_model.PlayForm()));
     }
 
     CZRKMenuApp& m_app;
@@ -598,7 +601,7 @@ int RunScenarioSelect(wxWindow* parent, CZRKMenuApp& app, int form)
         count = CZRKMenuDoc::BuildScenarioList(table, false);
     }
     table.resize(static_cast<size_t>(count));
-    PlayLog("scenario table " + std::to_string(count));
+    platform::PlayLog("scenario table " + std::to_string(count));
     CScenarioSelectDlg model;
     model.SetTable(table);
     model.SetForm(form);
@@ -608,7 +611,7 @@ int RunScenarioSelect(wxWindow* parent, CZRKMenuApp& app, int form)
     char line[128];
     std::snprintf(line, sizeof line, "scenario select %s entry %d form %d option 0x%08X", r == wxID_OK ? "ok" : "cancel",
                   model.Selected(), model.PlayForm(), model.State().dwGameOption);
-    PlayLog(line);
+    platform::PlayLog(line);
     return Answer(r);
 }
 

@@ -26,7 +26,7 @@
 #include "foundation/DialogService.h"
 #include "menu/MenuApp.h"
 #include "menu/wx/MenuFrame.h"
-#include "menu/MenuPlayLog.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CardPanel.h"
 #include "platform/wx/FullRowListCtrl.h"
@@ -160,19 +160,19 @@ private:
                     uint64_t mask = 0;
                     std::memcpy(&mask, app.Doc()->m_pCampaign->byReserved4C, sizeof mask);
                     std::snprintf(line, sizeof line, "flag mask 0x%016llX", static_cast<unsigned long long>(mask));
-                    PlayLog(line);
+                    platform::PlayLog(line);
                 });
                 flags.ShowModal();
                 break;
             }
             case kSituationSave:
                 m_model.OnSave();
-                PlayLog(m_model.Saved() ? "situation saved" : "situation not saved");
+                platform::PlayLog(m_model.Saved() ? "situation saved" : "situation not saved");
                 break;
             case kSituationContinue:
             case kSituationEnd: {
                 const int action = id == kSituationContinue ? m_model.OnContinue() : m_model.OnEnd();
-                PlayLog("situation action " + std::to_string(action));
+                platform::PlayLog("situation action " + std::to_string(action));
                 if (action == CWorldSituationDlg::kStay) return;
                 m_app.SetDeferredAction(action);
                 Destroy();
@@ -240,7 +240,8 @@ public:
         m_list->onColumnClick = [this](int column) {
             m_model.OnColumnClick(column);
             Fill();
-            PlayLog("guide sorted " + std::to_string(column) + (m_model.Descending() ? " descending" : " ascending"));
+            platform::PlayLog("guide sorted " + std::to_string(column) +
+                              (m_model.Descending() ? " descending" : " ascending"));
         };
         m_list->onRightClick = [this](int) {
             const int row = m_list->GetSelection();
@@ -308,7 +309,7 @@ void WxMenuChildDialogs::WeaponEncyclopedia(std::span<uint32_t> entries)
         if (e.GetEventObject() == raw) raw->Finish();
         e.Skip();
     });
-    PlayLog("guide " + platform::SjisToUtf8(window->Model().Caption()));
+    platform::PlayLog("guide " + platform::SjisToUtf8(window->Model().Caption()));
     // A close of the program while it stands ends it first, as its own
     // close would, and closes the frame once it has gone.
     wxWindow* frame = m_pFrame;
@@ -330,7 +331,7 @@ void WxMenuChildDialogs::WeaponEncyclopedia(std::span<uint32_t> entries)
     frame->Unbind(wxEVT_CLOSE_WINDOW, onFrameClose);
     if (window) {
         const bool written = window->Model().Close();
-        PlayLog(written ? "guide written" : "guide not written");
+        platform::PlayLog(written ? "guide written" : "guide not written");
         ClosePerformancePopups();
         window->Destroy();
     }
@@ -351,7 +352,7 @@ void WxMenuChildDialogs::ShowPerformancePopup(int type, uint32_t entry)
             w->Raise();
             w->SetFocus();
         }
-        PlayLog("popup " + std::to_string(-chosen - 2) + " focused");
+        platform::PlayLog("popup " + std::to_string(-chosen - 2) + " focused");
         return;
     }
     if (chosen < 0) {
@@ -371,7 +372,7 @@ void WxMenuChildDialogs::ShowPerformancePopup(int type, uint32_t entry)
     w->Show();
     m_popups[static_cast<size_t>(chosen)] = w;
     m_popupTypes[static_cast<size_t>(chosen)] = type;
-    PlayLog("popup " + std::to_string(chosen) + " type " + std::to_string(type));
+    platform::PlayLog("popup " + std::to_string(chosen) + " type " + std::to_string(type));
 }
 
 void WxMenuChildDialogs::ClosePerformancePopup(int index)
@@ -380,7 +381,7 @@ void WxMenuChildDialogs::ClosePerformancePopup(int index)
     SpecTableWindow*& w = m_popups[static_cast<size_t>(index)];
     if (w != nullptr) {
         w->Destroy();
-        PlayLog("popup " + std::to_string(index) + " closed");
+        platform::PlayLog("popup " + std::to_string(index) + " closed");
     }
     w = nullptr;
     m_popupTypes[static_cast<size_t>(index)] = -1;
@@ -418,8 +419,8 @@ bool WxMenuChildDialogs::ShowWorldSituation()
     if (m_pSituation != nullptr) m_pSituation->Destroy();
     m_pSituation = new WorldSituationWindow(m_pFrame, m_app, [this] { m_pSituation = nullptr; });
     m_pSituation->Show();
-    PlayLog("world situation " + platform::SjisToUtf8(m_pSituation->Model().Caption()) + " missing " +
-            std::to_string(m_pSituation->Model().Missing()));
+    platform::PlayLog("world situation " + platform::SjisToUtf8(m_pSituation->Model().Caption()) +
+                      " missing " + std::to_string(m_pSituation->Model().Missing()));
     return true;
 }
 
@@ -433,8 +434,8 @@ void WxMenuChildDialogs::ShowCityPopup(int city, int x, int y)
     m_pCityPopup->SetSize(r.left, r.top, r.Width(), r.Height());
     if (!m_pCityPopup->IsShown()) m_pCityPopup->Show();
     m_pCityPopup->Repaint();
-    PlayLog("city popup " + platform::SjisToUtf8(CCityInfoDlg::CityName(city)) + " at " + std::to_string(r.left) +
-            " " + std::to_string(r.top) + " " + std::to_string(r.Width()));
+    platform::PlayLog("city popup " + platform::SjisToUtf8(CCityInfoDlg::CityName(city)) + " at " +
+                      std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.Width()));
 }
 
 void WxMenuChildDialogs::HideCityPopup()

@@ -18,8 +18,8 @@
 #include "menu/EntryDialogs.h"
 #include "menu/MenuDoc.h"
 #include "menu/wx/CarriedDialogsWx.h"
-#include "menu/MenuPlayLog.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/FilePreviewHook.h"
 #include "platform/wx/MessageBoxes.h"
@@ -97,7 +97,7 @@ int WxMenuDialogs::MessageBox(std::string_view text, unsigned style)
     const wxString shown = FromSjis(text);
     wxString line = shown;
     line.Replace("\n", "\\n");
-    PlayLog("box " + line.utf8_string());
+    platform::PlayLog("box " + line.utf8_string());
     return platform::ShowMessageBox(m_parent, shown, kGameTitle, style, true);
 }
 
@@ -110,7 +110,7 @@ int WxMenuDialogs::ResumeFileDialog(std::string& path)
         const wxString text = FromSjis(ResumePreviewText(platform::FromNativePath(native)));
         wxString line = text;
         line.Replace("\n", "\\n");
-        PlayLog("preview " + line.utf8_string());
+        platform::PlayLog("preview " + line.utf8_string());
         return text;
     });
     wxFileDialog dialog(platform::DialogParent(m_parent), FromSjis(TableText(Lib().MsgCommon, 0)), wxString::FromUTF8(DataFolderNative()),
@@ -138,7 +138,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
             name = native;
         }
     }
-    PlayLog("save proposed " + platform::SjisToUtf8(path));
+    platform::PlayLog("save proposed " + platform::SjisToUtf8(path));
     // The replace and create questions are asked about the file that will be
     // written; after a No the dialog comes again with the name chosen.
     for (;;) {
@@ -168,7 +168,7 @@ int WxMenuDialogs::CampaignSettingsDialog(uint32_t& word)
     word = dialog.OptionWord();
     char line[48];
     std::snprintf(line, sizeof line, "campaign settings 0x%03X", word);
-    PlayLog(line);
+    platform::PlayLog(line);
     return kAnswerOk;
 }
 

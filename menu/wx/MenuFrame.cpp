@@ -16,9 +16,9 @@
 #include "menu/FullScreenMovie.h"
 #include "menu/MenuApp.h"
 #include "menu/MenuBar.h"
-#include "menu/MenuPlayLog.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/CommandIds.h"
@@ -118,7 +118,7 @@ void CMainFrame::MovieFullScreen(const std::string& file)
             static const char* const names[] = {"close", "quit", "close", "abort", "activate", "other"};
             std::string line = std::string("movie message ") + names[m.kind];
             if (m.kind == MovieLoopMessage::ActivateApp) line += m.active ? " on" : " off";
-            PlayLog(line);
+            platform::PlayLog(line);
         });
         m_movieMode = std::make_unique<FullScreenMovieMode>(*m_movieHost);
     }
@@ -130,7 +130,8 @@ void CMainFrame::MoviePlayFullScreen(const std::string& file)
     if (!m_movieMode) return;
     const wxLongLong start = wxGetLocalTimeMillis();
     m_movieMode->OnPlay(file);
-    PlayLog("movie fullscreen done after " + std::to_string((wxGetLocalTimeMillis() - start).ToLong()) + " ms");
+    platform::PlayLog("movie fullscreen done after " +
+                      std::to_string((wxGetLocalTimeMillis() - start).ToLong()) + " ms");
 }
 
 void CMainFrame::MovieAbort()
@@ -219,7 +220,7 @@ void CMainFrame::OnClose(wxCloseEvent& e)
         // the step that opened them stops there, and the frame closes once
         // the last has returned.
         if (CZRKMenuDoc* doc = m_app.Doc()) doc->SetClosing();
-        PlayLog("close after the open dialogs");
+        platform::PlayLog("close after the open dialogs");
         wxWeakRef<CMainFrame> self(this);
         platform::ModalDialogs::WhenNoneOpen([self] {
             if (self) self->Close(true);

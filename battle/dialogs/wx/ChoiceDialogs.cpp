@@ -12,7 +12,6 @@
 #include "battle/dialogs/DialogCard.h"
 #include "battle/dialogs/MarchModel.h"
 #include "battle/dialogs/wx/PaintedDialog.h"
-#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CardPanel.h"
 #include "platform/wx/SjisTextCtrl.h"

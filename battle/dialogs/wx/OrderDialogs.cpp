@@ -13,7 +13,6 @@
 #include "battle/dialogs/CargoModels.h"
 #include "battle/dialogs/MergeModel.h"
 #include "platform/core/Paths.h"
-#include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
 #include "platform/wx/CardPanel.h"
 #include "platform/wx/FullRowListCtrl.h"

@@ -164,7 +164,7 @@ void ScriptPlayer::ArmPicture(const Words& w)
         if (!file.empty()) {
             const wxBitmap picture = GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
             if (picture.IsOk() && SaveScreenshot(picture, file)) {
-                Log("shot " + file);
+                PlayLog("shot " + file);
             } else {
                 m_pictureError = "cannot save " + file;
             }
@@ -200,15 +200,6 @@ void ScriptPlayer::PostMarker()
         m->ran = marker;
         if (InputMarkTaken(mark)) m->seen = marker;
     });
-}
-
-void ScriptPlayer::Log(const std::string& line) const
-{
-    if (m_log) {
-        m_log(line);
-    } else {
-        PlayLog(line);
-    }
 }
 
 bool ScriptPlayer::Load(const std::string& path, std::string* why)
@@ -372,7 +363,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         // and the keys to it.
         const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest())) {
-            Log("box " + Utf8(box->GetMessage()));
+            PlayLog("box " + Utf8(box->GetMessage()));
             return Step::Done;
         }
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
@@ -416,7 +407,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         return now - m_stepStarted >= ms ? Step::Done : Step::Again;
     }
     if (name == "log") {
-        Log(JoinFrom(w, 0));
+        PlayLog(JoinFrom(w, 0));
         return Step::Done;
     }
     wxTopLevelWindow* target = Target();
@@ -453,7 +444,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
     if (name == "shot") {
         if (target == nullptr || w.empty()) return error = "no window or file", Step::Failed;
         if (!SaveWindowPicture(*target, w[0])) return error = "cannot save " + w[0], Step::Failed;
-        Log("shot " + w[0]);
+        PlayLog("shot " + w[0]);
         return Step::Done;
     }
     known = false;
@@ -502,7 +493,7 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         }
         if (step == Step::Again) break;
         if (step == Step::Failed) {
-            Log("FAILED line " + std::to_string(m_next + 1) + " \"" + m_lines[m_next] + "\": " + error);
+            PlayLog("FAILED line " + std::to_string(m_next + 1) + " \"" + m_lines[m_next] + "\": " + error);
             LogWindowsShown();
             m_inStep = false;
             Finish(false);
@@ -524,7 +515,7 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         }
         if (!more && !m_doneLogged) {
             m_doneLogged = true;
-            Log("script done");
+            PlayLog("script done");
         }
         // One step a tick, each handled by the program before the next.
         m_settling = true;
@@ -544,11 +535,11 @@ void ScriptPlayer::LogWindowsShown() const
     for (wxWindow* w : wxTopLevelWindows) {
         auto* t = wxDynamicCast(w, wxTopLevelWindow);
         if (t == nullptr || !t->IsShown() || t->IsBeingDeleted()) continue;
-        Log("shown \"" + Utf8(t->GetTitle()) + "\"");
+        PlayLog("shown \"" + Utf8(t->GetTitle()) + "\"");
     }
     // A native box is no window of the toolkit's list.
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest()))
-        Log("modal box \"" + Utf8(box->GetMessage()) + "\"");
+        PlayLog("modal box \"" + Utf8(box->GetMessage()) + "\"");
 }
 
 void ScriptPlayer::Finish(bool ok)
@@ -556,7 +547,7 @@ void ScriptPlayer::Finish(bool ok)
     if (!m_timer.IsRunning()) return;
     m_timer.Stop();
     DisarmPicture();
-    if (!ok || !m_doneLogged) Log(ok ? "script done" : "script failed");
+    if (!ok || !m_doneLogged) PlayLog(ok ? "script done" : "script failed");
     if (m_finished) m_finished(ok);
 }
 

@@ -46,9 +46,8 @@
 //   log <text...>            a line in the log
 //   sleep <ms>               waits that long (for a test of the timing
 //                            itself; nothing else should need it)
-// The log is platform::PlayLog ($VELMORATH_PLAY_LOG) unless the program
-// gives another (SetLog); a failed operation logs "FAILED ..." and ends the
-// script.
+// The log is the program's play log (platform/core/PlayLog.h); a failed
+// operation logs "FAILED ..." and ends the script.
 
 #include <functional>
 #include <map>
@@ -92,8 +91,6 @@ public:
     // fast the program moves on while that step settles.
     using Arming = std::function<void(const Words& words)>;
     void Arm(const std::string& name, Arming arm) { m_arms[name] = std::move(arm); }
-    // Where the player's own lines go (the steps' results, "script done").
-    void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
     // The limit of a wait that gives none of its own (ms).
     static constexpr long kDefaultWaitMs = 30000;
     // Starts playing; finished runs once at the end (also after a failure).
@@ -125,7 +122,6 @@ private:
     bool Quiet() const;
     // Posts the marker call of the step just done.
     void PostMarker();
-    void Log(const std::string& line) const;
     Step RunBuiltIn(const std::string& name, const Words& words, std::string& error, bool& known);
     void Finish(bool ok);
     void LogWindowsShown() const;
@@ -160,7 +156,6 @@ private:
     wxWindowID m_targetId = wxID_NONE;
     wxTopLevelWindow* m_target = nullptr;
     std::function<void(bool)> m_finished;
-    std::function<void(const std::string&)> m_log;
 };
 
 }  // namespace platform
