@@ -260,7 +260,6 @@ int CZRKGameDoc::IsSnowSeason() const
 
 int CZRKGameDoc::TestHexWeatherThreshold(MAPCELL cell)
 {
-    Stub(DocStub::TestHexWeatherThreshold);  // counted only
     return IsRoadWashedOut(m_GameData, cell);
 }
 
@@ -407,7 +406,7 @@ UNITSTRUCT* CZRKGameDoc::FindFirstReserveUnit()
 
 void CZRKGameDoc::RemoveCountryFromPlay(int country)
 {
-    Stub(DocStub::RemoveCountryFromPlay);  // counted
+    if (SeamAnswer(DocSeam::RemoveCountryFromPlay)) return;
     if (country < 0 || country >= kCountryCount) return;
     zrv::RemoveCountryFromPlay(m_GameData, country, m_dwHexCell, m_dwHexUnit);
 }
@@ -437,19 +436,10 @@ void EndPhaseCpuTurnStep::RunCpuTurnStep(CZRKGameDoc& doc)
     doc.NotifyView(15);
 }
 
-// --- forwarding members (the unit rules' ones are in GameDocUnitRules.cpp) ---------------------
-
-int CZRKGameDoc::Stub(DocStub stub)
-{
-    int i = static_cast<int>(stub);
-    ++m_nStubCalls[i];
-    return m_nStubResult[i];
-}
+// --- unit rules of the commands (the plain checks are in GameDocUnitRules.cpp) -----------------
 
 int CZRKGameDoc::GetWaterMoveSound(UNITSTRUCT& unit, HEXINDEX from, HEXINDEX to)
 {
-    const int scripted = Stub(DocStub::GetWaterMoveSound);
-    if (IsStubScripted(DocStub::GetWaterMoveSound)) return scripted;
     // Only a ground unit wades; a step that keeps to roads at both ends stays dry.
     // The caller keeps the looping sound as it is while the answer does not change.
     const ARMSSTRUCT* a = UnitArms(unit);
@@ -463,9 +453,6 @@ int CZRKGameDoc::GetWaterMoveSound(UNITSTRUCT& unit, HEXINDEX from, HEXINDEX to)
 }
 int CZRKGameDoc::GetDurabilityIncreaseLimit(UNITSTRUCT& unit)
 {
-    const int scripted = Stub(DocStub::GetDurabilityIncreaseLimit);
-    // Never less than 1, whatever the rule finds.
-    if (IsStubScripted(DocStub::GetDurabilityIncreaseLimit)) return std::max(1, scripted);
     return zrv::GetDurabilityIncreaseLimit(m_GameData, m_dwHexCell, unit);
 }
 int CZRKGameDoc::IsUnitUnseenByEnemy(UNITSTRUCT& unit)
@@ -498,14 +485,13 @@ int CZRKGameDoc::CheckMove(UNITSTRUCT& unit)
 }
 void CZRKGameDoc::ApplyWeather()
 {
-    Stub(DocStub::ApplyWeather);  // counted only
+    if (SeamAnswer(DocSeam::ApplyWeather)) return;
     // A toggle never floods the base map for good: that is the new turn's.
     ApplyTerrainWeather(false);
 }
 void CZRKGameDoc::RefreshGameFlow()
 {
-    Stub(DocStub::RefreshGameFlow);
-    if (IsStubScripted(DocStub::RefreshGameFlow)) return;
+    if (SeamAnswer(DocSeam::RefreshGameFlow)) return;
     // The turn values follow the weather and light now in force, exactly as
     // at a new turn; a toggle in the middle of a turn takes effect at once.
     RecalcAllMovePoints(m_GameData);
@@ -516,9 +502,7 @@ void CZRKGameDoc::RefreshGameFlow()
 }
 void CZRKGameDoc::RunMenuProgram(int command, int param)
 {
-    m_nStubMenuCommand = command;
-    m_nStubMenuParam = param;
-    Stub(DocStub::RunMenuProgram);  // counted, so the commands can be checked without a block
+    if (SeamAnswer(DocSeam::RunMenuProgram, command, param)) return;
     if (m_pHandOver) HandBackToMenu(*this, *m_pHandOver, command, param);
 }
 
@@ -526,8 +510,7 @@ void CZRKGameDoc::RunMenuProgram(int command, int param)
 
 int CZRKGameDoc::FindAvailableListEntry(COUNTRYSTRUCT& country, int cls)
 {
-    const int scripted = Stub(DocStub::FindAvailableListEntry);
-    if (IsStubScripted(DocStub::FindAvailableListEntry)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::FindAvailableListEntry)) return *answer;
     if (cls < 0 || cls >= kClassCount) return -1;
     return zrv::FindAvailableListEntry(m_GameData.dwDateTime, country.dwClassList[cls]);
 }

@@ -105,51 +105,27 @@ constexpr int FoldWeather(int weather)
 // later once a campaign has history.
 int GetBigVictoryDeadline(const GAMEDATASTRUCT& game);
 
-// --- rules that land with later work ----------------------------------------
-// Members below forward to rules that are built elsewhere; until they are,
-// each returns the code scripted for it (0 unless set) and counts its calls,
-// so the commands and their tests can already run.
-enum class DocStub : int {
-    CheckRecall,
-    CheckDive,
-    CheckSurface,
-    GetWaterMoveSound,
-    GetDurabilityIncreaseLimit,
-    IsUnitUnseenByEnemy,
-    SearchFromUnit,
-    CheckConstruction,
-    CheckMarch,
-    CheckUnloadHex,
-    CheckBombing,
-    ChooseCounterWeapons,
-    CheckAttackFromHex,
-    CheckOccupy,
-    CheckMerge,
-    CheckJettison,
-    CheckArmsChange,
-    CheckEvolution,
-    CheckMove,
-    CheckResupply,
-    CheckHexSupply,
-    CheckReplenish,
-    CheckImprovement,
-    TestHexWeatherThreshold,  // counted only: the weather rules answer
-    CapitalSearch,  // the capital search of RelocateCapital
-    SurrenderCountry,
-    RemoveCountryFromPlay,
-    ApplyWeather,     // counted only: the terrain weather is re-applied after 天候 / 昼夜
-    RefreshGameFlow,  // the game-flow services' recomputation after 天候 / 昼夜
-    RecomputeSight,
-    RunMenuProgram,
-    // Game-flow services, judgement and scenario end.
+// --- test seam ------------------------------------------------------------------
+// The rules a test may answer in the document's place, so that a phase step
+// or a command can be checked without setting up the whole game the rule
+// would need. A real game installs no seam and every rule runs as written.
+enum class DocSeam : int {
+    // Judgement, scenario end and the countries' standing.
     StepJudgement,
+    JudgeGame,
     WriteCampaignResult,
     CheckUnitPositions,
-    GetCountryIncome,
+    SurrenderCountry,
+    RemoveCountryFromPlay,
     ChangeCountrySide,
-    JudgeGame,
-    PlayCountrySideSound,
+    GetCountryIncome,
+    CapitalSearch,  // the answer is the new capital's hex, kNoHex when none was found
+    // Views, sight and the hand-back to the menu program.
     UpdateViewingCountry,
+    RecomputeSight,
+    ApplyWeather,
+    RefreshGameFlow,
+    RunMenuProgram,  // consulted with the command and its parameter
     // Unit rules and the order back-ends the phase steps use.
     EndUnitAction,
     LoseUnitForFuel,
@@ -164,6 +140,15 @@ enum class DocStub : int {
     RetireWeapon,
     FindAvailableListEntry,
     Count
+};
+
+class DocTestSeam {
+public:
+    virtual ~DocTestSeam() = default;
+    // Consulted at the start of rule with its plain arguments (0 where it
+    // has none). An answer replaces the rule: a rule with a result returns
+    // it, one without is skipped.
+    virtual std::optional<int> Answer(DocSeam rule, int first, int second) = 0;
 };
 
 // --- command model ------------------------------------------------------------
@@ -347,7 +332,7 @@ public:
     // loaded game starts without them).
     void ResetCpuTurnScores();
 
-    // --- forwarding members (stubs until their rules land) ------------------
+    // --- unit rules of the commands (GameDocUnitRules.cpp, GameDoc.cpp) -----
     int CheckRecall(UNITSTRUCT& unit);
     int CheckDive(UNITSTRUCT& unit);
     int CheckSurface(UNITSTRUCT& unit);
@@ -371,7 +356,7 @@ public:
     int CheckHexSupply(UNITSTRUCT& unit);
     int CheckReplenish(UNITSTRUCT& unit);
     int CheckImprovement(UNITSTRUCT& unit);
-    // Things the commands start that land with later work.
+    // What the commands start besides their own change.
     void ApplyWeather();
     void RefreshGameFlow();
     void RecomputeSight(HEXINDEX centre, bool redraw);
@@ -382,25 +367,10 @@ public:
     // them, and an empty decision answers no.
     MoveRules m_MoveRules = StandardMoveRules();
 
-    // Scripted results and call counts of the stubs above.
-    // A scripted result replaces the rule of a member that has one.
-    void SetStubResult(DocStub stub, int result)
-    {
-        m_nStubResult[static_cast<int>(stub)] = result;
-        m_bStubScripted[static_cast<int>(stub)] = true;
-    }
-    bool IsStubScripted(DocStub stub) const { return m_bStubScripted[static_cast<int>(stub)]; }
-    int StubCalls(DocStub stub) const { return m_nStubCalls[static_cast<int>(stub)]; }
-    // The hex the capital search moves the capital to when it succeeds
-    // (kNoHex: the capital stays where it is).
-    HEXINDEX m_nStubCapitalHex = kNoHex;
-    // What the hand-back stub was last asked: command and argument.
-    int m_nStubMenuCommand = -1;
-    int m_nStubMenuParam = -1;
-    // Text-record lines appended this session, in order.
-    std::vector<std::string> m_StubRecords;
+    // The seam a test answers rules through (not owned; null: none).
+    void SetTestSeam(DocTestSeam* seam) { m_pTestSeam = seam; }
 
-    // --- game-flow services (stubs until their rules land) ------------------
+    // --- game-flow services ---------------------------------------------------
     int StepJudgement();
     // Scenario end: the campaign record for the menu program (Judgement.cpp).
     uint32_t WriteCampaignResult();
@@ -441,8 +411,7 @@ public:
     // blanking of the map during a computer phase.
     void UpdateViewingCountry(bool redraw, bool keep = false);
     // Text record and weather record of play (GameFlow.cpp): each text is
-    // appended to its file in the data folder as given, and kept in
-    // m_StubRecords for the tests.
+    // appended to its file in the data folder as given.
     void AppendGameRecord(std::string_view text);
     void AppendWeatherRecord(std::string_view text, bool suffix = false);
     // The weather line of the current step, to the weather record.
@@ -452,7 +421,7 @@ public:
     // "*** title (Turn n) ***  time" at the start or load of a game.
     void WriteRecordHeading(std::string_view title, bool withTurn);
 
-    // --- unit rules and back-ends the steps use (stubs) ---------------------
+    // --- unit rules and back-ends the steps use --------------------------------
     int EndUnitAction(UNITSTRUCT& unit);
     int LoseUnitForFuel(UNITSTRUCT& unit);
     int SurfaceOrSink(UNITSTRUCT& unit);
@@ -517,7 +486,7 @@ public:
 
     // --- starting a game (GameStart.cpp, HandOverDoc.cpp) ---------------------
     // The hand-over with the menu program (not owned; null: none, and
-    // RunMenuProgram only counts its calls).
+    // RunMenuProgram hands nothing back).
     void SetHandOver(HandOverLink* link) { m_pHandOver = link; }
     HandOverLink* HandOver() const { return m_pHandOver; }
     // Takes the start command from the hand-over block; returns the command.
@@ -548,7 +517,11 @@ private:
     static std::span<const CommandEntry> CommandTable();
     static const CommandEntry* FindCommand(int id);
 
-    int Stub(DocStub stub);
+    // The test seam's answer for rule, nothing without a seam.
+    std::optional<int> SeamAnswer(DocSeam rule, int first = 0, int second = 0)
+    {
+        return m_pTestSeam ? m_pTestSeam->Answer(rule, first, second) : std::nullopt;
+    }
     bool IsHumanCur() const;
     bool RefuseInMultiPlay();
     void ToggleWeatherFlag(uint32_t bit, bool rebuildUnits);
@@ -571,9 +544,7 @@ private:
     RecentFileList* m_pRecentFiles = nullptr;
     std::function<void(int)> m_flowMirror;
     HandOverLink* m_pHandOver = nullptr;
-    std::array<int, static_cast<int>(DocStub::Count)> m_nStubResult{};
-    std::array<int, static_cast<int>(DocStub::Count)> m_nStubCalls{};
-    std::array<bool, static_cast<int>(DocStub::Count)> m_bStubScripted{};
+    DocTestSeam* m_pTestSeam = nullptr;
 };
 
 // Text of a fixed-size CP932 field of a record, up to its first zero byte or

@@ -1,7 +1,7 @@
 // The document's side of the phase steps' unit and country rules: each
 // member runs its rule from the order back-ends or the country operations
-// and turns the rule's result into the value the steps test. A test that
-// scripted a member gets its scripted value instead, without the rule.
+// and turns the rule's result into the value the steps test. A test seam's
+// answer stands in for the rule.
 
 #include <cstddef>
 #include <span>
@@ -26,8 +26,7 @@ int StepValue(const OrderResult& r)
 
 int CZRKGameDoc::EndUnitAction(UNITSTRUCT& unit)
 {
-    const int scripted = Stub(DocStub::EndUnitAction);
-    if (IsStubScripted(DocStub::EndUnitAction)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::EndUnitAction)) return *answer;
     // The only refusal is a record no longer in use: nothing to end, and no
     // reason to stop the other units' end of phase. The back-end marks the
     // game modified when the action ends.
@@ -37,8 +36,7 @@ int CZRKGameDoc::EndUnitAction(UNITSTRUCT& unit)
 
 int CZRKGameDoc::LoseUnitForFuel(UNITSTRUCT& unit)
 {
-    const int scripted = Stub(DocStub::LoseUnitForFuel);
-    if (IsStubScripted(DocStub::LoseUnitForFuel)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::LoseUnitForFuel)) return *answer;
     // A ship out of fuel sinks (a submarine on deep water surfaces instead);
     // every other fuel-using unit is lost as an aircraft is.
     if (IsNavalDomainUnit(unit)) return StepValue(LoseShipOutOfFuel(*this, unit));
@@ -47,8 +45,7 @@ int CZRKGameDoc::LoseUnitForFuel(UNITSTRUCT& unit)
 
 int CZRKGameDoc::SurfaceOrSink(UNITSTRUCT& unit)
 {
-    const int scripted = Stub(DocStub::SurfaceOrSink);
-    if (IsStubScripted(DocStub::SurfaceOrSink)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::SurfaceOrSink)) return *answer;
     // A submerged unit without diving endurance: on deep water it surfaces,
     // anywhere else it sinks.
     return StepValue(LoseShipOutOfFuel(*this, unit));
@@ -56,15 +53,13 @@ int CZRKGameDoc::SurfaceOrSink(UNITSTRUCT& unit)
 
 int CZRKGameDoc::LoseUnit(UNITSTRUCT& unit)
 {
-    const int scripted = Stub(DocStub::LoseUnit);
-    if (IsStubScripted(DocStub::LoseUnit)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::LoseUnit)) return *answer;
     return StepValue(zrv::LoseUnit(*this, unit));
 }
 
 int CZRKGameDoc::NextNewWeapon(COUNTRYSTRUCT& country)
 {
-    const int scripted = Stub(DocStub::NextNewWeapon);
-    if (IsStubScripted(DocStub::NextNewWeapon)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::NextNewWeapon)) return *answer;
     GameDraws draws(m_Random);
     const int offer = FindDevelopmentOffer(country, m_GameData, draws);
     // The offer is class << 16 | type; the step wants the type alone.
@@ -73,41 +68,35 @@ int CZRKGameDoc::NextNewWeapon(COUNTRYSTRUCT& country)
 
 int CZRKGameDoc::NextRetiredWeapon(COUNTRYSTRUCT& country)
 {
-    const int scripted = Stub(DocStub::NextRetiredWeapon);
-    if (IsStubScripted(DocStub::NextRetiredWeapon)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::NextRetiredWeapon)) return *answer;
     return FindArmsTypeToRetire(country, m_GameData);
 }
 
 void CZRKGameDoc::AdoptWeapon(COUNTRYSTRUCT& country, int type, bool pay)
 {
-    const DocStub stub = pay ? DocStub::AdoptWeaponPaid : DocStub::AdoptWeaponFree;
-    Stub(stub);
-    if (IsStubScripted(stub)) return;
+    if (SeamAnswer(pay ? DocSeam::AdoptWeaponPaid : DocSeam::AdoptWeaponFree)) return;
     // Short funds leave the type undeveloped without a word.
     (void)DevelopArmsType(m_GameData, country, type, pay);
 }
 
 void CZRKGameDoc::RejectWeapon(COUNTRYSTRUCT& country, int type)
 {
-    Stub(DocStub::RejectWeapon);
-    if (IsStubScripted(DocStub::RejectWeapon)) return;
+    if (SeamAnswer(DocSeam::RejectWeapon)) return;
     MarkArmsTypeDeveloped(country, type);
 }
 
 void CZRKGameDoc::RetireWeapon(COUNTRYSTRUCT& country, int type)
 {
-    Stub(DocStub::RetireWeapon);
-    if (IsStubScripted(DocStub::RetireWeapon)) return;
+    if (SeamAnswer(DocSeam::RetireWeapon)) return;
     (void)RetireArmsType(country, type);
 }
 
 int CZRKGameDoc::RelocateCapital(COUNTRYSTRUCT& country, HEXINDEX lostHex)
 {
-    const int scripted = Stub(DocStub::CapitalSearch);
     int result = 0;
-    if (IsStubScripted(DocStub::CapitalSearch)) {
-        result = scripted;
-        if (result != 0 && m_nStubCapitalHex != kNoHex) country.nCapital = m_nStubCapitalHex;
+    if (const auto answer = SeamAnswer(DocSeam::CapitalSearch)) {
+        result = *answer != kNoHex ? 1 : 0;
+        if (result != 0) country.nCapital = *answer;
     } else {
         const std::ptrdiff_t index = &country - m_GameData.Country;
         // A record outside the state block has no cells to search.

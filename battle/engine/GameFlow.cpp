@@ -106,8 +106,7 @@ int CountryIncome(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount
 
 int CZRKGameDoc::GetCountryIncome(COUNTRYSTRUCT& country)
 {
-    const int scripted = Stub(DocStub::GetCountryIncome);
-    if (IsStubScripted(DocStub::GetCountryIncome)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::GetCountryIncome)) return *answer;
     return CountryIncome(m_GameData, m_dwHexCell, static_cast<int>(&country - m_GameData.Country));
 }
 
@@ -124,7 +123,7 @@ int CZRKGameDoc::ListSupportFireUnits(UNITSTRUCT& target, uint32_t weaponFlags, 
 
 void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
 {
-    Stub(DocStub::UpdateViewingCountry);  // counted
+    if (SeamAnswer(DocSeam::UpdateViewingCountry)) return;
     COUNTRYSTRUCT* cur = m_pCurCountry;
     COUNTRYSTRUCT* v = m_pViewCountry;
     if (!keep) {
@@ -182,7 +181,7 @@ void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
 
 void CZRKGameDoc::RecomputeSight(HEXINDEX centre, bool redraw)
 {
-    Stub(DocStub::RecomputeSight);  // counted
+    if (SeamAnswer(DocSeam::RecomputeSight)) return;
     if (m_pCurCountry && (m_pCurCountry->dwFlag & kCountryFog)) {
         m_dwGameOption |= kOptCurrentFog;
     } else {
@@ -197,13 +196,11 @@ void CZRKGameDoc::RecomputeSight(HEXINDEX centre, bool redraw)
 
 void CZRKGameDoc::AppendGameRecord(std::string_view text)
 {
-    m_StubRecords.emplace_back(text);
     AppendRecordFile(GameRecordPath(m_GameData), text);
 }
 
 void CZRKGameDoc::AppendWeatherRecord(std::string_view text, bool suffix)
 {
-    m_StubRecords.emplace_back(text);
     AppendRecordFile(WeatherRecordPath(m_GameData, suffix), text);
 }
 
@@ -266,7 +263,7 @@ constexpr int kNotifySound = 17;
 
 void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
 {
-    Stub(DocStub::ChangeCountrySide);  // counted
+    if (SeamAnswer(DocSeam::ChangeCountrySide)) return;
     if (country < 0 || country >= kCountryCount) return;
     COUNTRYSTRUCT& c = m_GameData.Country[country];
     c.nSideChange = -1;
@@ -292,7 +289,6 @@ void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
 
 void CZRKGameDoc::PlayCountrySideSound(COUNTRYSTRUCT& country)
 {
-    Stub(DocStub::PlayCountrySideSound);  // counted
     if (!m_pViewCountry) return;
     NotifyView(kNotifySound, country.nSide == m_pViewCountry->nSide ? kSeOwnSide : kSeEnemySide);
 }
@@ -581,8 +577,7 @@ int CZRKGameDoc::CheckDeploymentPossible()
 
 int CZRKGameDoc::CheckUnitPositions()
 {
-    const int scripted = Stub(DocStub::CheckUnitPositions);
-    if (IsStubScripted(DocStub::CheckUnitPositions)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::CheckUnitPositions)) return *answer;
     // The display-mark array is free between phases: it serves as the scratch map.
     std::fill(std::begin(m_dwHexMark), std::end(m_dwHexMark), 0xFFFFFFFFu);
     bool fault = false;

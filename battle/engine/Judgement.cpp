@@ -83,15 +83,13 @@ std::string_view JudgementMessage(int code)
 
 int CZRKGameDoc::JudgeGame()
 {
-    const int scripted = Stub(DocStub::JudgeGame);
-    if (IsStubScripted(DocStub::JudgeGame)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::JudgeGame)) return *answer;
     return JudgeGameState(m_GameData, m_dwGameOption);
 }
 
 int CZRKGameDoc::SurrenderCountry(int country)
 {
-    const int scripted = Stub(DocStub::SurrenderCountry);
-    if (IsStubScripted(DocStub::SurrenderCountry)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::SurrenderCountry)) return *answer;
     if (country < 0 || country >= kCountryCount) return 0;
     COUNTRYSTRUCT& c = m_GameData.Country[country];
     c.dwFlag &= ~kCountryPresent;
@@ -156,8 +154,7 @@ uint32_t CZRKGameDoc::SurrenderUnitlessCountries(uint32_t mask)
 
 int CZRKGameDoc::StepJudgement()
 {
-    const int scripted = Stub(DocStub::StepJudgement);
-    if (IsStubScripted(DocStub::StepJudgement)) return scripted;
+    if (const auto answer = SeamAnswer(DocSeam::StepJudgement)) return *answer;
     int code = JudgeGame();
     if (code == kJudgeNoHumanLeft && !(m_dwGameOption & kOptPlayerStopped) &&
         m_GameData.dwDateTime == m_GameData.dwEndDate)
@@ -275,8 +272,7 @@ uint32_t CZRKGameDoc::CarryOverPlayerUnits(int player, int next, std::string& na
 
 uint32_t CZRKGameDoc::WriteCampaignResult()
 {
-    const int scripted = Stub(DocStub::WriteCampaignResult);
-    if (IsStubScripted(DocStub::WriteCampaignResult)) return static_cast<uint32_t>(scripted);
+    if (const auto answer = SeamAnswer(DocSeam::WriteCampaignResult)) return static_cast<uint32_t>(*answer);
     GAMEDATASTRUCT& g = m_GameData;
     const int outcome = CampaignOutcome(JudgeGame());
     const uint32_t argument = static_cast<uint32_t>(outcome) << 16;

@@ -860,7 +860,7 @@ TEST_F(CpuPlannerTest, AHeldCapitalWithEveryHexTakenEndsProduction)
 
 TEST_F(CpuPlannerTest, PlanKeepsTheIncomeAndClearsTheMarks)
 {
-    doc->SetStubResult(DocStub::GetCountryIncome, 1234);
+    seam.Script(DocSeam::GetCountryIncome, 1234);
     Own(2);
     Cur().Unit[20].dwSupplyFlag = kCpuUnitPassedOver;
     doc->m_dwCpuFlags = kCpuFlagShortOfGarrison | 16;

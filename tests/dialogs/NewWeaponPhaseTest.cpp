@@ -89,7 +89,7 @@ TEST_F(NewWeaponPhase, TheOfferAsThePlayerAnswersIt)
         Country(0).dwClassList[kTankClass][2] = kEmpty;
         Country(0).dwNewWeaponSet[0] = 0;
         model->Clear();
-        doc->SetStubResult(DocStub::NextNewWeapon, zrvtest::kFixtureTank);
+        seam.Script(DocSeam::NextNewWeapon, zrvtest::kFixtureTank);
         model->QueuePlay(ScriptedDialogService::DialogKind::NewWeaponEntry, c.actions);
         EXPECT_EQ(doc->StepNewWeapons(), PHASE_NEWWEAPON);
         ASSERT_EQ(model->AskedDialogs().size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(NewWeaponPhase, TheOfferAsThePlayerAnswersIt)
 
 TEST_F(NewWeaponPhase, TheStampAndTheAdoptionAreHeard)
 {
-    doc->SetStubResult(DocStub::NextNewWeapon, zrvtest::kFixtureTank);
+    seam.Script(DocSeam::NextNewWeapon, zrvtest::kFixtureTank);
     model->QueuePlay(ScriptedDialogService::DialogKind::NewWeaponEntry, {{Act::Adopt}});
     EXPECT_EQ(doc->StepNewWeapons(), PHASE_NEWWEAPON);
     EXPECT_EQ(sounds.calls, (std::vector<std::string>{"sound 25", "sound 26", "sound 27", "free"}));
@@ -114,7 +114,7 @@ TEST_F(NewWeaponPhase, ARetirementNoticeIsConfirmedAndTheTypeRetires)
     const auto tank = static_cast<uint32_t>(zrvtest::kFixtureTank);
     Country(0).dwClassList[kTankClass][2] = tank;
     Country(0).dwClassList[kTankClass][0] = tank;
-    doc->SetStubResult(DocStub::NextRetiredWeapon, zrvtest::kFixtureTank);
+    seam.Script(DocSeam::NextRetiredWeapon, zrvtest::kFixtureTank);
     model->QueuePlay(ScriptedDialogService::DialogKind::NewWeaponEntry, {{Act::Adopt}, {Act::Escape}, {Act::Reject}});
     EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_RETIREWEAPON);
     ASSERT_EQ(model->AskedDialogs().size(), 1u);

@@ -1,7 +1,7 @@
 #pragma once
 // A two-country battle with no display, built directly on a map of open
 // plain: country 0 human-run on side 0, country 1 computer-run on side 1, one
-// fuelled unit each on its own hex, a recording view, scripted dialogs, a fixed clock, a seeded game
+// fuelled unit each on its own hex, a recording view, scripted dialogs, a scripted test seam, a fixed clock, a seeded game
 // generator, the fixture library and a program folder of its own with "Data".
 // The turn machine runs it; Pass() runs one idle pass and checks that both
 // copies of the state agree.
@@ -19,6 +19,7 @@
 #include "battle/engine/TurnMachine.h"
 #include "battle/engine/UnitRules.h"
 #include "engine/RecordingView.h"
+#include "engine/ScriptedSeam.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Paths.h"
@@ -41,6 +42,8 @@ protected:
 
         doc = std::make_unique<CZRKGameDoc>(&clock);
         doc->SetView(&view);
+        seam = ScriptedSeam{};
+        doc->SetTestSeam(&seam);
         doc->Random().Seed(20);
         GAMEDATASTRUCT& g = doc->m_GameData;
         std::strncpy(g.Head.szName, "FIXTURE", sizeof g.Head.szName - 1);
@@ -76,7 +79,7 @@ protected:
             doc->m_dwHexUnit[u.nHex] = u.refSelf;
         }
         // Judgement: play on.
-        doc->SetStubResult(DocStub::StepJudgement, 1);
+        seam.Script(DocSeam::StepJudgement, 1);
         doc->SetFlowState(PHASE_START);
         machine.SetDocument(doc.get());
         view.calls.clear();
@@ -113,6 +116,7 @@ protected:
     FixedClock clock{1700000000};
     RecordingView view;
     ScriptedDialogService dialogs;
+    ScriptedSeam seam;
     std::unique_ptr<CZRKGameDoc> doc;
     TurnMachine machine;
     std::filesystem::path root;

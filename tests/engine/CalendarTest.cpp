@@ -13,6 +13,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/Weather.h"
 #include "engine/DocFixture.h"
+#include "engine/RecordFiles.h"
 #include "support/Sjis.h"
 
 namespace zrv {
@@ -643,21 +644,26 @@ TEST_F(WeatherDocTest, WithWeatherOffLevelsAndTheSnowSeasonStillChangeButTheMapD
 
 TEST_F(WeatherDocTest, TheTurnRecordsNameTheWeatherAndTheLevels)
 {
+    TempProgramFolder folder;
+    const RecordFiles records(*doc);
     GAMEDATASTRUCT& g = doc->m_GameData;
     doc->m_dwGameOption |= kOptTextRecord | kOptWeatherRecord;
     g.dwDateTime = PackDate(41, 1, 10, 6);
     g.dwStateFlag &= ~kStateWeather;
     g.nWeatherNext = kWeatherRain;
     doc->StepNewTurn();
-    ASSERT_EQ(doc->m_StubRecords.size(), 5u);  // heading, two weather lines, a blank one, the turn line
+    const std::vector<std::string> weather = records.WeatherLines();
+    ASSERT_EQ(weather.size(), 4u);  // heading, two weather lines, a blank one
     // "*** name ***  yy.mm.dd(Day) HH:MM"
     const std::string heading = "*** " + std::string(FieldText(g.Head.szName)) + " ***  ";
-    EXPECT_EQ(doc->m_StubRecords[0].rfind(heading, 0), 0u) << doc->m_StubRecords[0];
-    EXPECT_EQ(doc->m_StubRecords[0].size(), heading.size() + 20) << doc->m_StubRecords[0];
-    EXPECT_NE(doc->m_StubRecords[1].find("\t41/ 1/10 08:00 "), std::string::npos) << doc->m_StubRecords[1];
-    EXPECT_NE(doc->m_StubRecords[2].find("\t\tIndex:"), std::string::npos);
-    EXPECT_EQ(doc->m_StubRecords[3], "\n");
-    const std::string& turn = doc->m_StubRecords[4];
+    EXPECT_EQ(weather[0].rfind(heading, 0), 0u) << weather[0];
+    EXPECT_EQ(weather[0].size(), heading.size() + 20) << weather[0];
+    EXPECT_NE(weather[1].find("\t41/ 1/10 08:00 "), std::string::npos) << weather[1];
+    EXPECT_NE(weather[2].find("\t\tIndex:"), std::string::npos);
+    EXPECT_EQ(weather[3], "\n");
+    const std::vector<std::string> game = records.GameLines();
+    ASSERT_EQ(game.size(), 1u);  // the turn line
+    const std::string& turn = game[0];
     EXPECT_NE(turn.find("(Turn  1) : Weather WEATHER2(OFF) (Rain: 0 Freeze: 0)\n"), std::string::npos)
         << turn;
 }
@@ -676,7 +682,7 @@ TEST_F(WeatherDocTest, UnitsThatCanNoLongerStayAreLostWithOneWarning)
     doc->m_GameData.Country[2].Unit[1].dwFlag |= kUnitCarried;
     doc->m_dwHexCell[MakeHex(50, 51)] = WithRoutes(WithTerrain(0, zrvtest::kFixtureSea), 1);  // a bridge
     doc->DrownUnits();
-    EXPECT_EQ(doc->StubCalls(DocStub::LoseUnit), 2);
+    EXPECT_EQ(seam.Calls(DocSeam::LoseUnit), 2);
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "天候変化により水没します");
     EXPECT_EQ(view.Count("PlaySE(31)"), 1);

@@ -1,7 +1,8 @@
 #pragma once
 // A battle document with no display: four present countries (0 and 2 human
 // on side 0, 1 and 3 computer-run on side 1), country 0 current, a recording
-// view, a scripted dialog service, a fixed clock and the fixture library.
+// view, a scripted dialog service, a scripted test seam, a fixed clock and
+// the fixture library.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "battle/engine/GameDoc.h"
 #include "engine/RecordingView.h"
+#include "engine/ScriptedSeam.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
 #include "support/FixtureLibrary.h"
@@ -29,6 +31,8 @@ protected:
 
         doc = std::make_unique<CZRKGameDoc>(&clock);
         doc->SetView(&view);
+        seam = ScriptedSeam{};
+        doc->SetTestSeam(&seam);
         doc->SetFlowStateMirror([this](int s) { mirror = s; });
         const char* names[] = {"ノルデン", "ズーダン", "オスタル", "ヴェスタ"};
         for (int i = 0; i < 4; ++i) {
@@ -54,6 +58,7 @@ protected:
     FixedClock clock{1700000000};
     RecordingView view;
     ScriptedDialogService dialogs;
+    ScriptedSeam seam;
     std::unique_ptr<CZRKGameDoc> doc;
     int mirror = -100;
 };

@@ -70,7 +70,7 @@ TEST_F(Commands, MultiPlayRefusesAndChangesNothing)
         EXPECT_EQ(dialogs.Boxes()[0].text, ErrorText(23));
         EXPECT_TRUE(dialogs.AskedDialogs().empty());
         EXPECT_TRUE(before.Same(*doc));
-        EXPECT_EQ(doc->StubCalls(DocStub::RecomputeSight), 0);
+        EXPECT_EQ(seam.Calls(DocSeam::RecomputeSight), 0);
     }
 }
 
@@ -116,13 +116,13 @@ TEST_F(Commands, SearchLevelsSetFogByController)
 TEST_F(Commands, SameSearchLevelTwiceStillRebuildsTheSight)
 {
     EXPECT_TRUE(doc->RunCommand(ID_SEARCH_NORMAL));
-    int rebuilds = doc->StubCalls(DocStub::RecomputeSight);
+    int rebuilds = seam.Calls(DocSeam::RecomputeSight);
     EXPECT_EQ(rebuilds, 1);
     for (int h = 0; h < kHexCount; h += 13) doc->m_dwHexSearch[h] = 0xABCDu;
     EXPECT_TRUE(doc->RunCommand(ID_SEARCH_NORMAL));
     // Cleared and built again: none of the old words is left.
     for (int h = 0; h < kHexCount; h += 13) ASSERT_NE(doc->m_dwHexSearch[h], 0xABCDu) << h;
-    EXPECT_EQ(doc->StubCalls(DocStub::RecomputeSight), 2);
+    EXPECT_EQ(seam.Calls(DocSeam::RecomputeSight), 2);
 }
 
 TEST_F(Commands, SearchLevelEnabledOnlyForAHumanAtRest)
@@ -257,7 +257,7 @@ TEST_F(Commands, Surrender)
         dialogs.Clear();
         view.calls.clear();
         dialogs.QueueAnswer(k.answer);
-        doc->SetStubResult(DocStub::SurrenderCountry, k.surrenderResult);
+        seam.Script(DocSeam::SurrenderCountry, k.surrenderResult);
         ASSERT_TRUE(doc->RunCommand(ID_SURRENDER));
         ASSERT_EQ(dialogs.Boxes().size(), 1u);
         EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "「ノルデン」は降伏します。\nよろしいですか？");
@@ -276,15 +276,15 @@ TEST_F(Commands, ReturnToTitle)
 {
     EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));  // no confirmation option: no question
     EXPECT_TRUE(dialogs.Boxes().empty());
-    EXPECT_EQ(doc->StubCalls(DocStub::RunMenuProgram), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 1);
 
     doc->m_pCurCountry->dwFlag |= kCountryConfirmWindow;
     dialogs.QueueAnswer(kAnswerCancel);
     EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));
-    EXPECT_EQ(doc->StubCalls(DocStub::RunMenuProgram), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 1);
     dialogs.QueueAnswer(kAnswerOk);
     EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));
-    EXPECT_EQ(doc->StubCalls(DocStub::RunMenuProgram), 2);
+    EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 2);
     EXPECT_SJIS_EQ(dialogs.Boxes().back().text, "本当にメニュー画面に戻りますか？");
 
     doc->SetFlowState(PHASE_NEWWEAPON);
@@ -300,8 +300,8 @@ TEST_F(Commands, WeatherAndDayNightToggles)
     EXPECT_TRUE(doc->RunCommand(ID_GAME_WEATHER));
     EXPECT_EQ(doc->m_GameData.dwStateFlag, 0x10000000u);
     EXPECT_FALSE(doc->GetCommandState(ID_GAME_WEATHER).checked);
-    EXPECT_EQ(doc->StubCalls(DocStub::ApplyWeather), 1);
-    EXPECT_EQ(doc->StubCalls(DocStub::RecomputeSight), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::ApplyWeather), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::RecomputeSight), 1);
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"RedrawMap(0)",  // the sight rebuild's redraw
                                         "NotifySituationTable(15)", "RebuildUnitDisplayMap()", "RedrawMap(0)",

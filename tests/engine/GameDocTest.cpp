@@ -342,25 +342,24 @@ TEST_F(DocFixture, CampaignCapitalNeverLeavesThePlayableArea)
     struct Case {
         bool campaign;
         int index;
-        HEXINDEX newHex;
-        int searchResult, result;
+        HEXINDEX newHex;  // the search's choice
+        int result;
         HEXINDEX capital;
     };
     const HEXINDEX outside = MakeHex(10, 10), inside = MakeHex(60, 60);
     const Case cases[] = {
-        {true, 0, outside, 1, 0, lost},      // the guard: capital restored, 0
-        {true, 0, inside, 1, 1, inside},     // inside: the search's choice stands
-        {true, 1, outside, 1, 1, outside},   // not the campaign's first country
-        {false, 0, outside, 1, 1, outside},  // not a campaign
-        {true, 0, kNoHex, 0, 0, outside},    // no city left: the search's 0
+        {true, 0, outside, 0, lost},      // the guard: capital restored, 0
+        {true, 0, inside, 1, inside},     // inside: the search's choice stands
+        {true, 1, outside, 1, outside},   // not the campaign's first country
+        {false, 0, outside, 1, outside},  // not a campaign
+        {true, 0, kNoHex, 0, outside},    // no city left: the search's 0
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.campaign << " " << k.index << " " << k.newHex);
         doc->m_dwGameOption = k.campaign ? kOptionCampaign : 0;
         c.nIndex = k.index;
         c.nCapital = outside;
-        doc->SetStubResult(DocStub::CapitalSearch, k.searchResult);
-        doc->m_nStubCapitalHex = k.newHex;
+        seam.Script(DocSeam::CapitalSearch, k.newHex);
         EXPECT_EQ(doc->RelocateCapital(c, lost), k.result);
         EXPECT_EQ(c.nCapital, k.capital);
     }
@@ -473,18 +472,17 @@ TEST_F(DocFixture, WeatherQueries)
     }
 }
 
-TEST_F(DocFixture, ForwardersReturnTheirScriptedCodes)
+TEST_F(DocFixture, TheTestSeamsAnswerStandsInForTheRule)
 {
-    UNITSTRUCT& u = doc->m_GameData.Country[0].Unit[0];
-    EXPECT_EQ(doc->GetWaterMoveSound(u, 1, 2), 0);
-    doc->SetStubResult(DocStub::GetWaterMoveSound, 82);
-    EXPECT_EQ(doc->GetWaterMoveSound(u, 1, 2), 82);
-    EXPECT_EQ(doc->StubCalls(DocStub::GetWaterMoveSound), 2);
-    // Never less than 1, whatever the rule finds.
-    doc->SetStubResult(DocStub::GetDurabilityIncreaseLimit, 0);
-    EXPECT_EQ(doc->GetDurabilityIncreaseLimit(u), 1);
-    doc->SetStubResult(DocStub::GetDurabilityIncreaseLimit, 7);
-    EXPECT_EQ(doc->GetDurabilityIncreaseLimit(u), 7);
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[0];
+    EXPECT_EQ(doc->GetCountryIncome(c), 0);  // not a hex of income
+    seam.Script(DocSeam::GetCountryIncome, 82);
+    EXPECT_EQ(doc->GetCountryIncome(c), 82);
+    EXPECT_EQ(seam.Calls(DocSeam::GetCountryIncome), 2);
+    // Without a seam the rule runs and nothing is asked.
+    doc->SetTestSeam(nullptr);
+    EXPECT_EQ(doc->GetCountryIncome(c), 0);
+    EXPECT_EQ(seam.Calls(DocSeam::GetCountryIncome), 2);
 }
 
 TEST_F(DocFixture, WaterMoveSoundForAGroundUnitWadingWithoutRoads)

@@ -16,6 +16,7 @@
 #include "battle/engine/Combat.h"
 #include "battle/engine/Sight.h"
 #include "engine/DocFixture.h"
+#include "engine/RecordFiles.h"
 #include "engine/RuleFixture.h"
 #include "platform/core/Paths.h"
 
@@ -87,8 +88,10 @@ TEST_F(GameFlowTest, RecordsAppendToTheirFilesInTheDataFolder)
     doc->m_GameData.nTurn = 4;
     doc->WriteRecordHeading("Start", true);
     doc->WriteRecordHeading("Load", false);
-    const std::string& withTurn = doc->m_StubRecords[doc->m_StubRecords.size() - 2];
-    const std::string& without = doc->m_StubRecords.back();
+    const std::string headings = Slurp(root / "Data" / "Front.TXT").substr(game.size());
+    const size_t split = headings.find("\n*** Load");
+    ASSERT_NE(split, std::string::npos) << headings;
+    const std::string withTurn = headings.substr(0, split), without = headings.substr(split);
     EXPECT_EQ(withTurn.rfind("\n*** Start (Turn 4) ***  ", 0), 0u) << withTurn;
     EXPECT_EQ(without.rfind("\n*** Load ***  ", 0), 0u) << without;
     // "yy.mm.dd(Day) HH:MM"
@@ -198,7 +201,7 @@ TEST_F(GameFlowServices, TheRefreshChoosesTheViewingCountryAgainUnlessScripted)
     doc->m_pViewCountry = nullptr;
     doc->RefreshGameFlow();
     EXPECT_EQ(doc->m_pViewCountry, &doc->m_GameData.Country[2]);
-    EXPECT_EQ(doc->StubCalls(DocStub::RefreshGameFlow), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::RefreshGameFlow), 1);
 
     // A test that scripts the refresh gets nothing recomputed.
     UNITSTRUCT& u = doc->m_GameData.Country[0].Unit[0];
@@ -206,11 +209,11 @@ TEST_F(GameFlowServices, TheRefreshChoosesTheViewingCountryAgainUnlessScripted)
     u.nArms = zrvtest::kFixtureInfantry;
     u.nMove = 1;
     doc->m_pViewCountry = nullptr;
-    doc->SetStubResult(DocStub::RefreshGameFlow, 0);
+    seam.Script(DocSeam::RefreshGameFlow, 0);
     doc->RefreshGameFlow();
     EXPECT_EQ(u.nMove, 1);
     EXPECT_EQ(doc->m_pViewCountry, nullptr);
-    EXPECT_EQ(doc->StubCalls(DocStub::RefreshGameFlow), 2);
+    EXPECT_EQ(seam.Calls(DocSeam::RefreshGameFlow), 2);
 }
 
 // The recording view, with the overview map and the enemy flag as well.
@@ -369,6 +372,8 @@ TEST_F(GameFlowServices, CollisionsGiveOneMessageEachAndAClosingOne)
 
 TEST_F(GameFlowServices, SideChangeMarksUnitsAndRecordsIt)
 {
+    TempProgramFolder folder;
+    const RecordFiles records(*doc);
     doc->m_dwGameOption |= kOptTextRecord;
     COUNTRYSTRUCT& c = doc->m_GameData.Country[2];
     c.Unit[0].dwFlag = kUnitInUse;
@@ -380,8 +385,9 @@ TEST_F(GameFlowServices, SideChangeMarksUnitsAndRecordsIt)
     EXPECT_TRUE(c.Unit[0].dwFlag & kUnitSide1);
     EXPECT_FALSE(c.Unit[1].dwFlag & kUnitSide1);
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    ASSERT_FALSE(doc->m_StubRecords.empty());
-    EXPECT_NE(doc->m_StubRecords.back().find(" changed ====\n"), std::string::npos);
+    const std::vector<std::string> lines = records.GameLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" changed ====\n"), std::string::npos);
     doc->ChangeCountrySide(2, 0, false);
     EXPECT_FALSE(c.Unit[0].dwFlag & kUnitSide1);
     EXPECT_EQ(dialogs.Boxes().size(), 1u);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "battle/engine/GameStart.h"
 #include "battle/engine/Judgement.h"
 #include "engine/DocFixture.h"
+#include "engine/RecordFiles.h"
 
 namespace zrv {
 namespace {
@@ -17,11 +19,16 @@ protected:
         // Mid-operation: the last date lies ahead.
         G().dwDateTime = 900;
         G().dwEndDate = 1000;
+        records.emplace(*doc);
+        records->Clear();
     }
     GAMEDATASTRUCT& G() { return doc->m_GameData; }
     COUNTRYSTRUCT& Country(int i) { return G().Country[i]; }
     // Countries 0 and 2 human on side 0, 1 and 3 computer-run on side 1.
     void Remove(int i) { Country(i).dwFlag &= ~kCountryPresent; }
+
+    TempProgramFolder folder;
+    std::optional<RecordFiles> records;
 };
 
 TEST_F(JudgementTest, JudgeGameStateTable)
@@ -104,10 +111,11 @@ TEST_F(JudgementTest, StepJudgementAnnouncesAndRecords)
             EXPECT_EQ(dialogs.Boxes().size(), boxes);
         }
         if (c.wantResult == 0) {
-            ASSERT_FALSE(doc->m_StubRecords.empty());
+            const std::vector<std::string> lines = records->GameLines();
+            ASSERT_FALSE(lines.empty());
             const std::string want =
                 std::string("*** ") + std::string(JudgementMessage(JudgeGameState(G(), c.option))) + " ***\n";
-            EXPECT_EQ(doc->m_StubRecords.back(), want);
+            EXPECT_EQ(lines.back(), want);
         }
     }
 }
@@ -119,10 +127,11 @@ TEST_F(JudgementTest, CampaignPlayerSurrenderIsADefeat)
     EXPECT_TRUE(doc->m_dwGameOption & kOptPlayerSurrendered);
     EXPECT_EQ(G().Head.nEndState & 1u, 1u);
     // Returned before the country is taken out of play.
-    EXPECT_EQ(doc->StubCalls(DocStub::RemoveCountryFromPlay), 0);
+    EXPECT_EQ(seam.Calls(DocSeam::RemoveCountryFromPlay), 0);
     EXPECT_EQ(doc->StepJudgement(), 0);
-    ASSERT_GE(doc->m_StubRecords.size(), 2u);
-    EXPECT_EQ(doc->m_StubRecords.back(), "*** 敗北したのでゲームを中断します ***\n");
+    const std::vector<std::string> lines = records->GameLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "*** 敗北したのでゲームを中断します ***\n");
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
@@ -140,7 +149,7 @@ TEST_F(JudgementTest, LastHumanSurrenderAsksWhetherToGoOn)
         const int ended = doc->SurrenderCountry(0);
         ASSERT_EQ(dialogs.Boxes().size(), boxes + 1);
         EXPECT_EQ(dialogs.Boxes().back().text, "このままゲームを続行しますか");
-        EXPECT_EQ(doc->StubCalls(DocStub::RemoveCountryFromPlay), 1);
+        EXPECT_EQ(seam.Calls(DocSeam::RemoveCountryFromPlay), 1);
         if (answer == kAnswerNo) {
             EXPECT_EQ(ended, 1);
             EXPECT_TRUE(doc->m_dwGameOption & kOptPlayerStopped);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "battle/engine/Construction.h"
 #include "battle/engine/GameStart.h"
@@ -14,6 +15,7 @@
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitSearch.h"
 #include "engine/DocFixture.h"
+#include "engine/RecordFiles.h"
 #include "engine/RuleFixture.h"
 #include "support/Sjis.h"
 
@@ -32,6 +34,7 @@ protected:
         for (auto& c : doc->m_dwHexCell) c = WithTerrain(0, zrvtest::kFixturePlain);
         for (auto& c : doc->m_GameData.dwHexCell) c = WithTerrain(0, zrvtest::kFixturePlain);
         for (int i = 0; i < 4; ++i) doc->m_GameData.Country[i].nFund = 10000;
+        records.emplace(*doc);
     }
     UNITSTRUCT& Place(int country, int slot, int type, HEXINDEX hex)
     {
@@ -65,12 +68,9 @@ protected:
     };
 
     std::unique_ptr<zrvtest::RuleLibrary> rules;
-    std::string Record() const
-    {
-        std::string all;
-        for (const auto& line : doc->m_StubRecords) all += line;
-        return all;
-    }
+    TempProgramFolder folder;
+    std::optional<RecordFiles> records;
+    std::string Record() const { return records->GameText(); }
 };
 
 TEST_F(OrderBackendsTest, UndoRestoresTheMoveExactly)
@@ -197,7 +197,7 @@ TEST_F(OrderBackendsTest, BombingLinesAndTheRuinedSavedCopy)
     const Case cases[] = {{"holds", 60, false, false}, {"ruined", 25, false, true}, {"ruined city", 25, true, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        doc->m_StubRecords.clear();
+        records->Clear();
         bomber.dwFlag &= ~kUnitActed;
         bomber.nAmmo[0] = 4;
         doc->m_dwHexCell[hex] = WithOwner(WithDurability(WithTerrain(0, zrvtest::kFixturePlain), k.durability), 1);
@@ -240,15 +240,14 @@ TEST_F(OrderBackendsTest, OccupationFollowUp)
     const MAPCELL oldCell = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
 
     // No capital left: the owner falls, and here the game ends with it.
-    doc->SetStubResult(DocStub::SurrenderCountry, 1);
+    seam.Script(DocSeam::SurrenderCountry, 1);
     OrderResult r = CompleteOccupation(*doc, inf, hex, oldCell, 0x80000000u);
     ASSERT_TRUE(r.Done());
     EXPECT_EQ(static_cast<uint32_t>(r.value), 0x80000000u | kOccupyCountryFalls | 1u << 16 | kOccupyGameEnds);
     EXPECT_SJIS_EQ(Record(), "    [ノルデン                ] TERRAIN7 Occupy ( 6,16)\n");
 
     // The capital moves: announced, flagged, both hexes shown.
-    doc->SetStubResult(DocStub::CapitalSearch, 1);
-    doc->m_nStubCapitalHex = MakeHex(52, 40);
+    seam.Script(DocSeam::CapitalSearch, MakeHex(52, 40));
     view.calls.clear();
     r = CompleteOccupation(*doc, inf, hex, oldCell, 0);
     EXPECT_EQ(static_cast<uint32_t>(r.value), kOccupyCapitalMoved);
@@ -680,7 +679,7 @@ TEST_F(OrderBackendsTest, ArmsChangeRefusesTheFittedSetAndRepairWritesItsLine)
     const std::string terrain = TableText(Lib().TerrainName, CellTerrain(doc->m_dwHexCell[hex]));
     EXPECT_SJIS_EQ(Record(), "    [ノルデン                ] " + terrain + " Repair ( 6, 7)\n");
     // Other kinds write nothing.
-    doc->m_StubRecords.clear();
+    records->Clear();
     ASSERT_TRUE(ExecuteConstruction(*doc, truck, kBuildDurability, 1, hex).Done());
     EXPECT_EQ(Record(), "");
     EXPECT_EQ(ExecuteConstruction(*doc, truck, 9, 0, hex).code, kOrderBadRecord);

@@ -10,6 +10,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/HexGeometry.h"
 #include "engine/BattleFixture.h"
+#include "engine/RecordFiles.h"
 #include "support/Sjis.h"
 
 namespace zrv {
@@ -179,15 +180,15 @@ TEST_F(NewWeaponTest, ModesByControllerSideAndAnswer)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.human ? " human" : " computer") << " side "
                                         << c.side << " answer " << c.answer);
         dialogs.Clear();
-        const int paid = doc->StubCalls(DocStub::AdoptWeaponPaid),
-                  free = doc->StubCalls(DocStub::AdoptWeaponFree),
-                  rejected = doc->StubCalls(DocStub::RejectWeapon);
+        const int paid = seam.Calls(DocSeam::AdoptWeaponPaid),
+                  free = seam.Calls(DocSeam::AdoptWeaponFree),
+                  rejected = seam.Calls(DocSeam::RejectWeapon);
         arms[zrvtest::kFixtureTank].nEntryMode = c.mode;
         COUNTRYSTRUCT& country = Country(0);
         country.dwFlag = kCountryPresent | (c.human ? 0 : kCountryCpu);
         country.nSide = c.side;
         doc->SetCurrentCountry(0);
-        doc->SetStubResult(DocStub::NextNewWeapon, zrvtest::kFixtureTank);
+        seam.Script(DocSeam::NextNewWeapon, zrvtest::kFixtureTank);
         dialogs.QueueNewWeaponAnswer(c.answer);
         EXPECT_EQ(doc->StepNewWeapons(), PHASE_NEWWEAPON);
         if (c.dialog < 0) {
@@ -197,12 +198,12 @@ TEST_F(NewWeaponTest, ModesByControllerSideAndAnswer)
             EXPECT_EQ(dialogs.AskedDialogs()[0].mode, c.dialog);
             EXPECT_EQ(dialogs.AskedDialogs()[0].armsType, zrvtest::kFixtureTank);
         }
-        EXPECT_EQ(doc->StubCalls(DocStub::AdoptWeaponPaid) - paid, c.paid);
-        EXPECT_EQ(doc->StubCalls(DocStub::AdoptWeaponFree) - free, c.free);
-        EXPECT_EQ(doc->StubCalls(DocStub::RejectWeapon) - rejected, c.rejected);
+        EXPECT_EQ(seam.Calls(DocSeam::AdoptWeaponPaid) - paid, c.paid);
+        EXPECT_EQ(seam.Calls(DocSeam::AdoptWeaponFree) - free, c.free);
+        EXPECT_EQ(seam.Calls(DocSeam::RejectWeapon) - rejected, c.rejected);
         EXPECT_EQ(country.dwNewWeaponSet[0], c.mode == 2 ? 0u : 1u << 4);
         // None left: on to the development lists.
-        doc->SetStubResult(DocStub::NextNewWeapon, 0);
+        seam.Script(DocSeam::NextNewWeapon, 0);
         EXPECT_EQ(doc->StepNewWeapons(), PHASE_RETIREWEAPON);
         country.dwNewWeaponSet[0] = 0;
     }
@@ -212,15 +213,15 @@ TEST_F(NewWeaponTest, ARetiredTypeIsAnnouncedOnlyWhenListedForAHuman)
 {
     COUNTRYSTRUCT& country = Country(0);
     doc->SetCurrentCountry(0);
-    doc->SetStubResult(DocStub::NextRetiredWeapon, zrvtest::kFixtureTank);
+    seam.Script(DocSeam::NextRetiredWeapon, zrvtest::kFixtureTank);
     EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_RETIREWEAPON);
     EXPECT_TRUE(dialogs.AskedDialogs().empty());
     country.dwClassList[4][9] = zrvtest::kFixtureTank;
     EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_RETIREWEAPON);
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1u);
     EXPECT_EQ(dialogs.AskedDialogs()[0].mode, kNewWeaponRetire);
-    EXPECT_EQ(doc->StubCalls(DocStub::RetireWeapon), 2);
-    doc->SetStubResult(DocStub::NextRetiredWeapon, 0);
+    EXPECT_EQ(seam.Calls(DocSeam::RetireWeapon), 2);
+    seam.Script(DocSeam::NextRetiredWeapon, 0);
     EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_REINFORCE);
 }
 
@@ -242,7 +243,7 @@ TEST_F(NewWeaponTest, TheComputerDropsListEntriesThatANewerTypeFollows)
             for (int e = 0; e < kClassListWords; ++e) country.dwClassList[cls][e] = zrvtest::kFixtureInfantry;
         }
         if (c.entry >= 0 && c.entry < 9) country.dwClassList[5][c.entry + 1] = 0xFFFFFFFFu;
-        doc->SetStubResult(DocStub::FindAvailableListEntry, c.entry);
+        seam.Script(DocSeam::FindAvailableListEntry, c.entry);
         EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_REINFORCE);
         for (int cls = 2; cls <= 7; ++cls) {
             SCOPED_TRACE(cls);
@@ -253,10 +254,10 @@ TEST_F(NewWeaponTest, TheComputerDropsListEntriesThatANewerTypeFollows)
     // A human keeps his lists.
     doc->SetCurrentCountry(0);
     Country(0).dwClassMask[0] = country.dwClassMask[0];
-    doc->SetStubResult(DocStub::FindAvailableListEntry, 2);
-    int before = doc->StubCalls(DocStub::FindAvailableListEntry);
+    seam.Script(DocSeam::FindAvailableListEntry, 2);
+    int before = seam.Calls(DocSeam::FindAvailableListEntry);
     EXPECT_EQ(doc->StepWeaponListUpdate(), PHASE_REINFORCE);
-    EXPECT_EQ(doc->StubCalls(DocStub::FindAvailableListEntry), before);
+    EXPECT_EQ(seam.Calls(DocSeam::FindAvailableListEntry), before);
 }
 
 // --- country start ---------------------------------------------------------------------
@@ -279,8 +280,8 @@ TEST_F(PhaseStepsTest, IncomeIsCappedAndLowFundsSurrender)
         dialogs.Clear();
         Country(0).nFund = c.fund;
         Country(0).nSurrenderFund = c.threshold;
-        doc->SetStubResult(DocStub::GetCountryIncome, c.income);
-        doc->SetStubResult(DocStub::SurrenderCountry, c.surrenderEnds);
+        seam.Script(DocSeam::GetCountryIncome, c.income);
+        seam.Script(DocSeam::SurrenderCountry, c.surrenderEnds);
         doc->SetCurrentCountry(0);
         EXPECT_EQ(doc->StepCountryStart(), c.result);
         EXPECT_EQ(Country(0).nFund, c.fundAfter);
@@ -310,11 +311,11 @@ TEST_F(PhaseStepsTest, ASideChangeComesOneTurnLaterInACampaign)
         doc->m_dwGameOption = c.campaign ? kOptionCampaign : 0;
         doc->m_GameData.nTurn = c.turn;
         Country(1).nSideChange = 5;
-        doc->SetStubResult(DocStub::JudgeGame, c.judgement);
+        seam.Script(DocSeam::JudgeGame, c.judgement);
         doc->SetCurrentCountry(1);
-        int before = doc->StubCalls(DocStub::ChangeCountrySide);
+        int before = seam.Calls(DocSeam::ChangeCountrySide);
         EXPECT_EQ(doc->StepCountryStart(), c.result);
-        EXPECT_EQ(doc->StubCalls(DocStub::ChangeCountrySide) - before, c.changes);
+        EXPECT_EQ(seam.Calls(DocSeam::ChangeCountrySide) - before, c.changes);
     }
 }
 
@@ -367,14 +368,14 @@ TEST_F(PhaseStepsTest, EndOfPhaseUseUpFuelAndDiving)
     c.nCapital = kNoHex;
     // Which units the step hands to which rule; the rules themselves are
     // tested with the back-ends.
-    doc->SetStubResult(DocStub::EndUnitAction, 0);
-    doc->SetStubResult(DocStub::LoseUnitForFuel, 0);
-    doc->SetStubResult(DocStub::SurfaceOrSink, 0);
+    seam.Script(DocSeam::EndUnitAction, 0);
+    seam.Script(DocSeam::LoseUnitForFuel, 0);
+    seam.Script(DocSeam::SurfaceOrSink, 0);
     doc->SetCurrentCountry(0);
     doc->StepEndPhase();
-    EXPECT_EQ(doc->StubCalls(DocStub::EndUnitAction), 1);
-    EXPECT_EQ(doc->StubCalls(DocStub::LoseUnitForFuel), 1);
-    EXPECT_EQ(doc->StubCalls(DocStub::SurfaceOrSink), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::EndUnitAction), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::LoseUnitForFuel), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::SurfaceOrSink), 1);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(c.Unit[i].dwFlag & kUnitPhaseBits, 0u);
@@ -387,7 +388,7 @@ TEST_F(PhaseStepsTest, EndOfPhaseUseUpFuelAndDiving)
     c.Unit[1].dwHexCell = doc->m_dwHexCell[c.Unit[1].nHex] =
         WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 0);
     doc->StepEndPhase();
-    EXPECT_EQ(doc->StubCalls(DocStub::LoseUnitForFuel), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::LoseUnitForFuel), 1);
 }
 
 TEST_F(PhaseStepsTest, AnEndOfPhaseCutShortStillReadiesEveryUnit)
@@ -399,20 +400,23 @@ TEST_F(PhaseStepsTest, AnEndOfPhaseCutShortStillReadiesEveryUnit)
         c.Unit[i].nFuel = 0;
         c.Unit[i].nHex = MakeHex(50, 40 + i);
     }
+    const RecordFiles records(*doc);
     doc->m_dwGameOption |= kOptTextRecord;
-    doc->SetStubResult(DocStub::EndUnitAction, -1);  // a close request during the first unit's order
+    seam.Script(DocSeam::EndUnitAction, -1);  // a close request during the first unit's order
     view.state.closeRequested = true;
     doc->SetCurrentCountry(0);
     view.calls.clear();
     doc->StepEndPhase();
-    EXPECT_EQ(doc->StubCalls(DocStub::LoseUnitForFuel), 0);
+    EXPECT_EQ(seam.Calls(DocSeam::LoseUnitForFuel), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c.Unit[i].dwFlag & kUnitActed, 0u) << i;
     EXPECT_EQ(view.Count("ResetChildWindows()"), 0);  // notification 4 and what follows were skipped
-    EXPECT_TRUE(doc->m_StubRecords.empty());
+    EXPECT_TRUE(records.GameLines().empty());
+    EXPECT_TRUE(records.WeatherLines().empty());
 }
 
 TEST_F(PhaseStepsTest, EndOfPhaseNotifiesInOrderAndRecordsTheWholeTime)
 {
+    const RecordFiles records(*doc);
     doc->m_dwGameOption |= kOptTextRecord;
     doc->m_timePhaseStart = clock.Now();
     clock.Advance(3725);  // an hour, two minutes and five seconds
@@ -425,8 +429,9 @@ TEST_F(PhaseStepsTest, EndOfPhaseNotifiesInOrderAndRecordsTheWholeTime)
     int music = Find(view.calls, "CloseCDAudio()");
     EXPECT_TRUE(unit >= 0 && reset > unit && music > reset) << testing::PrintToString(view.calls);
     EXPECT_EQ(Country(0).dwViewOption, 0xABCD0003u);  // notification 19
-    ASSERT_EQ(doc->m_StubRecords.size(), 1u);
-    EXPECT_SJIS_EQ(doc->m_StubRecords[0], "    62:05 (ノルデン)\n");
+    const std::vector<std::string> lines = records.GameLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_SJIS_EQ(lines[0], "    62:05 (ノルデン)\n");
     EXPECT_EQ(view.curIndex, -1);
 }
 
@@ -475,8 +480,7 @@ TEST_F(PhaseStepsTest, SixEnemiesMoveTheCapitalOnADrawOfNineButNotTen)
         enemy.Unit[i].dwFlag = kUnitInUse;
         enemy.Unit[i].nHex = MakeHex(41, 38 + i);
     }
-    doc->m_nStubCapitalHex = MakeHex(50, 50);
-    doc->SetStubResult(DocStub::CapitalSearch, 1);
+    seam.Script(DocSeam::CapitalSearch, MakeHex(50, 50));
     struct Case {
         int draw;
         uint32_t option;
@@ -611,7 +615,7 @@ TEST_F(PhaseStepsTest, AComputerPhaseOpensWithItsViewAndNoWait)
     EXPECT_EQ(doc->StepPhaseOpening(), PHASE_COUNTRYSTART);
     EXPECT_EQ(Country(1).dwViewOption, 0xA8000001u);
     EXPECT_EQ(view.Count("PlayCDTrack(4)"), 0);  // a neutral country plays no music
-    EXPECT_EQ(doc->StubCalls(DocStub::UpdateViewingCountry), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::UpdateViewingCountry), 1);
 }
 
 TEST_F(PhaseStepsTest, AutomaticSavesByControllerAndOptions)

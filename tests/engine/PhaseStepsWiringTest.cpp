@@ -12,6 +12,7 @@
 #include "battle/engine/GameStart.h"
 #include "battle/engine/OrderBackends.h"
 #include "engine/BattleFixture.h"
+#include "engine/RecordFiles.h"
 #include "engine/RuleFixture.h"
 #include "platform/core/Text.h"
 #include "support/Sjis.h"
@@ -188,6 +189,7 @@ TEST_F(PhaseStepsWiringTest, TheProgramsOwnExecutorEndsAHumanPhaseInFull)
     doc->SetOrderExecutor(nullptr);
     CZRKGameApp app;
     app.AttachDocument(*doc);
+    const RecordFiles records(*doc);
     doc->m_dwGameOption |= kOptTextRecord;
     doc->m_timePhaseStart = clock.Now();
     clock.Advance(65);
@@ -208,8 +210,9 @@ TEST_F(PhaseStepsWiringTest, TheProgramsOwnExecutorEndsAHumanPhaseInFull)
     EXPECT_EQ(view.Count("ResetChildWindows()"), 1);
     EXPECT_EQ(Country(0).dwViewOption & 0x00050000u, 0x00050000u);
     EXPECT_EQ(view.Count("CloseCDAudio()"), 1);
-    ASSERT_FALSE(doc->m_StubRecords.empty());
-    EXPECT_SJIS_EQ(doc->m_StubRecords.back(), "     1:05 (ノルデン)\n");
+    const std::vector<std::string> lines = records.GameLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_SJIS_EQ(lines.back(), "     1:05 (ノルデン)\n");
     doc->SetOrderExecutor(nullptr);
 }
 

@@ -88,7 +88,7 @@ TEST_F(TurnMachineTest, OneFullTurnOfAHumanAndAComputerCountry)
     EXPECT_TRUE(Pass());
     EXPECT_EQ(State(), PHASE_HANDOVER);
     EXPECT_EQ(Cur(), 1);
-    EXPECT_EQ(doc->StubCalls(DocStub::CheckUnitPositions), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::CheckUnitPositions), 1);
     EXPECT_EQ(doc->m_nNextFlowState, PHASE_COUNTRYSTART);
 
     // Pass 11: no hand-over; the computer's opening runs in the same pass.
@@ -206,12 +206,12 @@ TEST_F(TurnMachineTest, AnAllComputerBattleRunsToItsLastTurnWithoutWaiting)
         ASSERT_LT(++passes, 5000);
         // The judgement ends the game after turn 10.
         if (State() == PHASE_JUDGE && doc->m_GameData.nTurn == 10)
-            doc->SetStubResult(DocStub::StepJudgement, 0);
+            seam.Script(DocSeam::StepJudgement, 0);
     }
     EXPECT_EQ(doc->m_GameData.nTurn, 10);
     EXPECT_EQ(cpu.steps, 10 * 2 * 3);
     EXPECT_EQ(State(), 0);  // a single scenario hands back to the title
-    EXPECT_EQ(doc->m_nStubMenuCommand, 6);
+    EXPECT_EQ(seam.LastFirst(DocSeam::RunMenuProgram), 6);
     EXPECT_EQ(doc->m_GameData.dwDateTime, PackDate(41, 1, 10, 22));
 }
 
@@ -251,10 +251,10 @@ TEST_F(TurnMachineTest, ForcedJudgementEndsTheTurnAfterThisPhase)
     EXPECT_EQ(State(), PHASE_JUDGE);
     EXPECT_EQ(doc->m_dwGameOption & kOptForceJudgement, 0u);
     // The judgement runs once; with the game over the scenario ends.
-    doc->SetStubResult(DocStub::StepJudgement, 0);
+    seam.Script(DocSeam::StepJudgement, 0);
     EXPECT_TRUE(Pass());
     EXPECT_EQ(State(), PHASE_SCENARIOEND);
-    EXPECT_EQ(doc->StubCalls(DocStub::StepJudgement), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::StepJudgement), 1);
 }
 
 TEST_F(TurnMachineTest, EndingsHandBackOrShowTheGameOver)
@@ -275,16 +275,16 @@ TEST_F(TurnMachineTest, EndingsHandBackOrShowTheGameOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc->m_dwGameOption = c.option;
-        doc->m_nStubMenuCommand = doc->m_nStubMenuParam = -1;
-        doc->SetStubResult(DocStub::WriteCampaignResult, static_cast<int>(c.result));
+        seam.ForgetArguments(DocSeam::RunMenuProgram);
+        seam.Script(DocSeam::WriteCampaignResult, static_cast<int>(c.result));
         doc->SetCurrentCountry(0);
         doc->SetFlowState(PHASE_SCENARIOEND);
         view.calls.clear();
         EXPECT_FALSE(Pass());
         EXPECT_EQ(State(), c.state);
         EXPECT_EQ(Cur(), -1);
-        EXPECT_EQ(doc->m_nStubMenuCommand, c.menuCommand);
-        EXPECT_EQ(doc->m_nStubMenuParam, c.menuParam);
+        EXPECT_EQ(seam.LastFirst(DocSeam::RunMenuProgram), c.menuCommand);
+        EXPECT_EQ(seam.LastSecond(DocSeam::RunMenuProgram), c.menuParam);
         EXPECT_EQ(view.Count("ShowHqCaptured()"), c.hqCaptured ? 1 : 0);
         // The end is final: later passes do nothing.
         EXPECT_FALSE(Pass());
@@ -295,15 +295,15 @@ TEST_F(TurnMachineTest, EndingsHandBackOrShowTheGameOver)
 TEST_F(TurnMachineTest, AUnitPositionFaultAbandonsTheBattleAtOnce)
 {
     doc->SetCurrentCountry(0);
-    doc->SetStubResult(DocStub::CheckUnitPositions, 1);
+    seam.Script(DocSeam::CheckUnitPositions, 1);
     doc->SetFlowState(PHASE_ENDPHASE);
     EXPECT_TRUE(Pass());
     EXPECT_EQ(State(), PHASE_GAMEOVER);
-    EXPECT_EQ(doc->m_nStubMenuCommand, 6);
-    EXPECT_EQ(doc->m_nStubMenuParam, 0);
+    EXPECT_EQ(seam.LastFirst(DocSeam::RunMenuProgram), 6);
+    EXPECT_EQ(seam.LastSecond(DocSeam::RunMenuProgram), 0);
     // No step runs afterwards, the automatic save included.
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Pass());
-    EXPECT_EQ(doc->StubCalls(DocStub::RunMenuProgram), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 1);
     EXPECT_FALSE(std::filesystem::exists(root / "Data" / u8"自動セーブ.DG2"));
 }
 
@@ -317,8 +317,8 @@ TEST_F(TurnMachineTest, AHandOverToTheNextPlayerEndsThisProgramsGame)
     dialogs.QueueSaveFile(kAnswerOk, platform::DataPath("Hand.DM2"));
     EXPECT_FALSE(Pass());
     EXPECT_EQ(State(), PHASE_GAMEOVER);
-    EXPECT_EQ(doc->m_nStubMenuCommand, 6);
-    EXPECT_EQ(doc->m_nStubMenuParam, 0);
+    EXPECT_EQ(seam.LastFirst(DocSeam::RunMenuProgram), 6);
+    EXPECT_EQ(seam.LastSecond(DocSeam::RunMenuProgram), 0);
     EXPECT_TRUE(std::filesystem::exists(root / "Data" / "Hand.DM2"));
 }
 
@@ -396,7 +396,7 @@ TEST_F(TurnMachineTest, AModalBoxInsideAStepDoesNotReenterTheMachine)
     ASSERT_EQ(boxes.nested.size(), 1u);
     EXPECT_FALSE(boxes.nested[0]);
     EXPECT_EQ(State(), PHASE_ENDPHASE);
-    EXPECT_EQ(doc->StubCalls(DocStub::SurrenderCountry), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::SurrenderCountry), 1);
     SetDialogs(&dialogs);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/RecentFiles.h"
 #include "platform/core/Format.h"
 #include "platform/core/Settings.h"
+#include "engine/RecordFiles.h"
 #include "startup/StartFixture.h"
 
 namespace startuptest {
@@ -269,10 +270,13 @@ TEST_F(GameStart, AScenarioWhoseNameEndsInA5CByteFindsItsMap)
 
 TEST_F(GameStart, TheTextRecordOpensWithTheKindOfStart)
 {
+    std::filesystem::create_directories(folder / "Data");
+    const RecordFiles records(*doc);
     auto starts = [&](const char* heading) {
-        ASSERT_FALSE(doc->m_StubRecords.empty());
-        EXPECT_EQ(doc->m_StubRecords.front().rfind(heading, 0), 0u) << doc->m_StubRecords.front();
-        doc->m_StubRecords.clear();
+        const std::string text = records.GameText();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.rfind(heading, 0), 0u) << text;
+        records.Clear();
     };
     doc->m_dwGameOption = kOptTextRecord;
     ASSERT_EQ(doc->BuildScenario(ScenarioFile(), nullptr, false), 1);
@@ -292,13 +296,13 @@ TEST_F(GameStart, TheTextRecordOpensWithTheKindOfStart)
     const std::string save = (folder / "TURN3.DG2").string();
     WriteBytes(save, BuildGameFile(g));
     doc->m_dwGameOption |= kOptTextRecord;
-    doc->m_StubRecords.clear();
+    records.Clear();
     ASSERT_EQ(doc->LoadGameFile(save), 1);
     starts("\n*** Load Game Data ! (Turn 3) ***  ");
     // Without the setting nothing is written.
     doc->m_dwGameOption &= ~kOptTextRecord;
     ASSERT_EQ(doc->LoadGameFile(save), 1);
-    EXPECT_TRUE(doc->m_StubRecords.empty());
+    EXPECT_TRUE(records.GameText().empty());
 }
 
 TEST_F(GameStart, SavedAndLoadedGamesGoIntoTheRecentFilesAndAGoneOneLeavesThem)

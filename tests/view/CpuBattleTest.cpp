@@ -63,7 +63,7 @@ protected:
         view->RebuildUnitDisplayMap();
         std::memcpy(g.dwHexCell, doc->m_dwHexCell, sizeof g.dwHexCell);
 
-        doc->SetStubResult(DocStub::StepJudgement, 1);
+        seam.Script(DocSeam::StepJudgement, 1);
         doc->SetFlowState(PHASE_START);
         doc->SetCpuTurnStep(&cpu);
         orders = std::make_unique<ViewCpuOrders>(*view);
@@ -153,7 +153,7 @@ TEST_F(CpuBattleTest, EveryPhaseEndsAndTheRecordsAgreeAfterEveryPass)
             EXPECT_GE(ownHexFlashes, 1) << "the supply is shown at the tank's hex";
         }
         if (doc->m_GameData.nFlowState == PHASE_JUDGE && doc->m_GameData.nTurn == kTurns)
-            doc->SetStubResult(DocStub::StepJudgement, 0);
+            seam.Script(DocSeam::StepJudgement, 0);
     }
     EXPECT_TRUE(supplied);
     EXPECT_EQ(doc->m_GameData.nTurn, kTurns);
@@ -237,7 +237,7 @@ TEST_F(CpuBattleTest, ATruckCarriesItsCargoToTheEnemyCapitalAndUnloadsIt)
         ExpectRecordsAgreeWithTheMap();
         if (HasFatalFailure() || testing::Test::HasFailure()) break;
         if (doc->m_GameData.nFlowState == PHASE_JUDGE && doc->m_GameData.nTurn == kTurns)
-            doc->SetStubResult(DocStub::StepJudgement, 0);
+            seam.Script(DocSeam::StepJudgement, 0);
     }
     EXPECT_EQ(doc->m_GameData.nTurn, kTurns);
     EXPECT_EQ(cpu.BudgetStops(), 0);

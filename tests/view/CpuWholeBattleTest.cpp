@@ -37,6 +37,8 @@
 #include "foundation/DialogService.h"
 #include "foundation/GameRecordCheck.h"
 #include "platform/core/Paths.h"
+#include "engine/RecordFiles.h"
+#include "engine/ScriptedSeam.h"
 #include "view/WatchedCpuOrders.h"
 
 namespace viewtest {
@@ -195,8 +197,14 @@ protected:
     Outcome Play(const std::string& name, uint32_t seed, bool loads = true)
     {
         Outcome out;
+        // The records start afresh with each battle.
+        for (const auto& e : fs::directory_iterator(folder / "Data")) {
+            if (e.path().extension() == ".TXT") fs::remove(e.path());
+        }
         FixedClock clock{1700000000};
         auto doc = std::make_unique<CZRKGameDoc>(&clock);
+        ScriptedSeam seam;
+        doc->SetTestSeam(&seam);
         auto view = std::make_unique<CZRKGameView>();
         view->SetDocument(doc.get());
         doc->SetView(view.get());
@@ -313,9 +321,11 @@ protected:
         // New units take the next serials of their country.
         for (const COUNTRYSTRUCT& c : doc->m_GameData.Country) out.produced += c.nNextSerial;
         out.produced -= serials;
-        out.handedBack = doc->StubCalls(DocStub::RunMenuProgram);
+        out.handedBack = seam.Calls(DocSeam::RunMenuProgram);
         out.draws = doc->Random().Draws();
-        out.records = doc->m_StubRecords;
+        const RecordFiles records(*doc);
+        out.records = records.GameLines();
+        for (std::string& line : records.WeatherLines()) out.records.push_back(std::move(line));
         out.done = orders.done;
         out.captures = orders.captures;
         for (int i = 0; i < doc->m_nCityName && i < kCityNameCount; ++i) {

@@ -126,11 +126,11 @@ TEST_F(MouseTest, AClickWhenTheGameIsOverReturnsToTheTitleInEveryMode)
     doc->m_GameData.nFlowState = PHASE_GAMEOVER;
     for (int mode = kModeNone; mode <= kModeBombing; ++mode) {
         SCOPED_TRACE(mode);
-        doc->m_nStubMenuCommand = -1;
+        seam.ForgetArguments(DocSeam::RunMenuProgram);
         view->m_nCmdMode = mode;
         view->OnLButtonDown({10, 10});
-        EXPECT_EQ(doc->m_nStubMenuCommand, 6);
-        EXPECT_EQ(doc->m_nStubMenuParam, 0);
+        EXPECT_EQ(seam.LastFirst(DocSeam::RunMenuProgram), 6);
+        EXPECT_EQ(seam.LastSecond(DocSeam::RunMenuProgram), 0);
     }
 }
 

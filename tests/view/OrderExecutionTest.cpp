@@ -549,7 +549,7 @@ TEST_F(OrderExecutionTest, AnOccupationThatTakesTheLastCapitalAnnouncesTheSurren
 {
     COUNTRYSTRUCT& loser = doc->m_GameData.Country[1];
     std::snprintf(loser.szName, sizeof loser.szName, "%s", "Zeta");
-    doc->SetStubResult(DocStub::CapitalSearch, 0);  // nowhere to move the capital
+    seam.Script(DocSeam::CapitalSearch, kNoHex);  // nowhere to move the capital
     const MAPCELL cityCell = WithOwner(WithDurability(WithTerrain(0, kCity), 0), 1);
     // In a campaign the fall of the last enemy decides the game.
     for (uint32_t option : {0u, kOptNoSurrenderBoxes, kOptNoSurrenderBoxes | kOptionCampaign}) {

@@ -122,6 +122,8 @@ void ViewTest::SetUp()
     SetProgramVariant(ProgramVariant::Battle);
     platform::SetProgramFolder(StageFolder());
     doc = std::make_unique<CZRKGameDoc>();
+    seam = ScriptedSeam{};
+    doc->SetTestSeam(&seam);
     for (int h = 0; h < kHexCount; ++h) doc->m_dwHexCell[h] = kPlain;
     view = std::make_unique<CZRKGameView>();
     view->SetDocument(doc.get());

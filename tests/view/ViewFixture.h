@@ -1,6 +1,6 @@
 #pragma once
 // A map view with no display: the generated pictures of the stage folder, a
-// battle document filled directly, and a data library that is the fixture
+// battle document filled directly (its test seam scripted), and a data library that is the fixture
 // library with picture numbers and unit pictures that match the generated
 // art. Every expected pixel is cut from the generated pictures themselves, so
 // a test names the picture that must land in a cell rather than a colour.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/view/ZRKGameView.h"
+#include "engine/ScriptedSeam.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Paths.h"
@@ -86,6 +87,7 @@ protected:
     }
 
     ScriptedDialogService dialogs;
+    ScriptedSeam seam;
     std::unique_ptr<CZRKGameDoc> doc;
     std::unique_ptr<CZRKGameView> view;
     std::unique_ptr<StagePictures> pics;

@@ -251,13 +251,13 @@ TEST_F(ViewStateTest, MoveModeMarksTheRangeAndOwnersTurnEnemyOnlyWhenThereIsOne)
     const HEXINDEX hex = MakeHex(45, 45);
     doc->m_dwHexCell[hex] = kCity;  // no owner
     view->MakeHexOwnerEnemy(hex);
-    EXPECT_EQ(doc->StubCalls(DocStub::ChangeCountrySide), 0);  // no current country
+    EXPECT_EQ(seam.Calls(DocSeam::ChangeCountrySide), 0);  // no current country
     view->SetCurrentCountry(0, &cur);
     view->MakeHexOwnerEnemy(hex);
-    EXPECT_EQ(doc->StubCalls(DocStub::ChangeCountrySide), 0);  // unowned
+    EXPECT_EQ(seam.Calls(DocSeam::ChangeCountrySide), 0);  // unowned
     doc->m_dwHexCell[hex] = WithOwner(kCity, 2);
     view->MakeHexOwnerEnemy(hex);
-    EXPECT_EQ(doc->StubCalls(DocStub::ChangeCountrySide), 1);
+    EXPECT_EQ(seam.Calls(DocSeam::ChangeCountrySide), 1);
 }
 
 TEST_F(ViewStateTest, CentreOnUnitGoesToTheOutermostCarrier)
