@@ -140,6 +140,27 @@ TEST_F(CpuMergeTest, AUnitShortOfStrengthJoinsAPartnerAfterAMove)
     EXPECT_EQ(CpuJoinUnits(*doc, cpu.State(), 1), 0);
 }
 
+TEST_F(CpuMergeTest, JoinsRepeatWhileARoundOrdersOneButNotForEver)
+{
+    // The view's merge goes through but passes no strength, so the unit
+    // stays short and each round joins it again: the rounds stop at 64.
+    view.onMerge = [this](UNITSTRUCT&) { doc->CountOrderDone(); };
+    UNITSTRUCT& u = Own(0, kHome, 4);
+    u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    Own(1, MakeHex(40, 44), 5);
+    const auto merges = [this] {
+        return std::count_if(view.calls.begin(), view.calls.end(),
+                             [](const std::string& c) { return c.rfind("ExecuteMerge", 0) == 0; });
+    };
+    EXPECT_EQ(CpuJoinUntilDone(*doc, cpu.State()), 1);
+    EXPECT_EQ(merges(), 64);
+    // A round that orders nothing ends the joins at once.
+    u.dwFlag |= kUnitActed;
+    view.calls.clear();
+    EXPECT_EQ(CpuJoinUntilDone(*doc, cpu.State()), 0);
+    EXPECT_EQ(merges(), 0);
+}
+
 TEST_F(CpuMergeTest, TheMergeHexIsOnTheProductionHexesTheJoinHexAnywhereInReach)
 {
     // A weak partner (5) on hex list 2, the unit (4) three hexes off it.

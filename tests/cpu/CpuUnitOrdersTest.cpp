@@ -9,6 +9,7 @@
 #include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
+#include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuUnitOrders.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/UnitSearch.h"
@@ -93,6 +94,23 @@ TEST_F(CpuUnitOrdersTest, AUnitTakesTheCityItStandsOnAtOnce)
     EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(on) + "," + std::to_string(on) + ")");
     EXPECT_TRUE(doc->m_dwHexCpu[on] & kClaimTaking) << "strength 10 claims the hex";
     EXPECT_EQ(u.dwWeaponMask, static_cast<uint32_t>(on));
+}
+
+TEST_F(CpuUnitOrdersTest, AUnitThatLeftItsBaseBringsOneFollowUpWalk)
+{
+    // A city in the unit's reach: the follow-up walk takes it.
+    const HEXINDEX from = MakeHex(40, 40), city = MakeHex(40, 42);
+    City(city);
+    UNITSTRUCT& u = Walker(0, from);
+    u.nStrength = 5;
+    // Without the mark there is nothing to follow up.
+    EXPECT_EQ(CpuFollowBaseLeft(*doc, cpu.State()), 0);
+    EXPECT_EQ(Orders(), "");
+    doc->m_dwCpuFlags |= kCpuFlagBaseLeft;
+    EXPECT_EQ(CpuFollowBaseLeft(*doc, cpu.State()), 1);
+    EXPECT_EQ(u.nHex, city);
+    EXPECT_EQ(Orders(), "ExecuteCpuMove() ExecuteOccupation(" + std::to_string(city) + "," + std::to_string(city) + ")");
+    EXPECT_FALSE(doc->m_dwCpuFlags & kCpuFlagBaseLeft) << "one follow-up for each mark";
 }
 
 TEST_F(CpuUnitOrdersTest, AUnitMarchesToACityAndTakesItOnArrival)

@@ -88,7 +88,13 @@ public:
         return Log("ExecuteConstruction", u.nHex, kind, amount, hex);
     }
     int ExecuteDispose(int kind) override { return Log("ExecuteDispose", kind); }
-    int ExecuteMerge(UNITSTRUCT& p, int amount) override { return Log("ExecuteMerge", p.nHex, amount); }
+    int ExecuteMerge(UNITSTRUCT& p, int amount) override
+    {
+        const int r = Log("ExecuteMerge", p.nHex, amount);
+        if (onMerge) onMerge(p);
+        return r;
+    }
+    std::function<void(UNITSTRUCT&)> onMerge;
     int ExecuteLoad(UNITSTRUCT& u, HEXINDEX hex) override { return Log("ExecuteLoad", u.nHex, hex); }
     int ExecuteUnload(UNITSTRUCT& c, UNITSTRUCT& cargo, HEXINDEX hex) override
     {
