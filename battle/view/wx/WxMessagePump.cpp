@@ -8,10 +8,19 @@ namespace zrv {
 
 namespace {
 
+// Ends the turn's loop once its time is up; when a box or dialog opened
+// meanwhile runs its own loop inside it, a turn later, once that one has
+// returned.
 class TurnTimer final : public wxTimer {
 public:
     explicit TurnTimer(wxEventLoopBase& loop) : m_loop(loop) {}
-    void Notify() override { m_loop.Exit(0); }
+    void Notify() override
+    {
+        if (m_loop.IsRunning())
+            m_loop.Exit(0);
+        else
+            StartOnce(GetInterval());
+    }
 
 private:
     wxEventLoopBase& m_loop;

@@ -12,7 +12,9 @@ namespace zrv {
 namespace {
 
 // Counts the wait's ticks and ends its loop at the last one, or at the
-// first tick that finds a stop asked for.
+// first tick that finds a stop asked for. A box or dialog opened meanwhile
+// runs its own loop inside the wait's: the wait then ends at the first tick
+// after that loop has returned.
 class TickTimer final : public wxTimer {
 public:
     TickTimer(wxEventLoopBase& loop, int ticks, const std::function<bool()>& stop)
@@ -21,12 +23,12 @@ public:
     }
     void Notify() override
     {
-        if (m_stop()) {
+        if (!m_stopped && m_stop()) {
             m_stopped = true;
-            m_loop.Exit(0);
-        } else if (--m_left <= 0) {
-            m_loop.Exit(0);
+        } else if (!m_stopped) {
+            --m_left;
         }
+        if ((m_stopped || m_left <= 0) && m_loop.IsRunning()) m_loop.Exit(0);
     }
     bool Stopped() const { return m_stopped; }
 
