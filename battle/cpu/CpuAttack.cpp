@@ -439,7 +439,9 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
     int threat = 0;
     if (attackerDomain == 0 && IsMapHex(unit.nHex)) {
         const ARMSSTRUCT* a = UnitArms(unit);
-        const int protection = a ? a->nDefenceAir : 0;
+        // Flak fires from the surface, so the type's defence against
+        // surface fire is what thins it.
+        const int protection = a ? a->nDefenceSurface : 0;
         threat = static_cast<int>(world.claim[static_cast<size_t>(unit.nHex)] & 0xFFFFu) * (100 - protection) / 100;
         threat = std::max(threat, 0);
     }

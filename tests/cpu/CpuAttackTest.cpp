@@ -457,19 +457,29 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         const char* name;
         int attacker, attackerClass, target, attack, threat;
         int value;  // the value kept in the score; -1: no target
+        int defenceAir = 0, defenceSurface = 0;  // the attacker's type's two defences
     } rows[] = {
         {"a ship: the loss taken off, back up to 30 when it was worth 30", tank, -1, ship, 35, 0, 30},
         {"a ship worth less: the loss taken off", tank, -1, ship, 29, 0, kLessTheLoss},
         {"a ship costing more than it is worth", tank, -1, ship, 8, 0, -1},
         {"an aircraft over flak: the threat taken off", fighter, -1, infantry, 30, 4, 26},
         {"a class shunning flak under a threat of 20", fighter, -1, infantry, 30, 20, -1},
+        // Flak is fire from the surface: the type's defence against surface
+        // fire thins it, its defence against aircraft does not.
+        {"flak thinned by the defence against surface fire", fighter, -1, infantry, 30, 8, 24, 50, 25},
+        {"a threat of 20 thinned below 20 is borne", fighter, -1, infantry, 30, 20, 15, 0, 25},
+        {"a defence against aircraft only leaves the threat whole", fighter, -1, infantry, 30, 20, -1, 90, 0},
         {"a class shunning flak left below 10", fighter, -1, infantry, 12, 3, -1},
         {"a submarine's class against no ship, below 20", tank, 59, infantry, 15, 0, -1},
         {"a submarine's class against no ship, 20 or more", tank, 59, infantry, 25, 0, 25},
     };
     const int tankClass = arms[zrvtest::kFixtureTank].nClass;
+    ARMSSTRUCT& fighterType = arms[zrvtest::kFixtureFighter];
+    const int fighterAir = fighterType.nDefenceAir, fighterSurface = fighterType.nDefenceSurface;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        fighterType.nDefenceAir = row.defenceAir;
+        fighterType.nDefenceSurface = row.defenceSurface;
         arms[zrvtest::kFixtureTank].nClass = row.attackerClass >= 0 ? row.attackerClass : tankClass;
         tankGun.nAttack[1] = tankGun.nAttack[3] = row.attack;
         fighterGun.nAttack[1] = row.attack;
@@ -496,6 +506,8 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         }
     }
     arms[zrvtest::kFixtureTank].nClass = tankClass;
+    fighterType.nDefenceAir = fighterAir;
+    fighterType.nDefenceSurface = fighterSurface;
 }
 
 }  // namespace
