@@ -7,7 +7,8 @@
 # scenario is -1 plays ending 0 with its pictures and texts and returns to the
 # title; a close request during the result scene stops it, the program stays
 # on the picture and no campaign step follows; a draw's outcome text runs
-# over two pages, each written at its click wait. Pictures kept in OUT_FOLDER.
+# over two pages, each written at its click wait; a draw in the last scenario
+# plays an ending of its own. Pictures kept in OUT_FOLDER.
 # Usage: scenes_window.sh STAGE_FOLDER OUT_FOLDER STARTUP_PEER
 set -u
 stage=$1
@@ -72,7 +73,18 @@ grep -q "^hand-back option 0x00040000 outcome 2 scenario 0$" "$out/log.txt" || f
 grep -q "^world situation " "$out/log.txt" || fail "the world situation did not follow the second page"
 cmp -s "$out/result-page-1.png" "$out/result-page-2.png" && fail "the second page shows the first"
 mv "$out/log.txt" "$out/log-pages.txt"
-for f in result-flags flag-sinking-1 flag-rising-1 result ending closed result-page-1 result-page-2; do
+# Round 5: the last scenario ends in a draw: its own ending, not the
+# victory's.
+hand_back "2 1 0x00040000 -3"
+VELMORATH_MENU_PLAY="screen 3; click 320 240; until shown result page 1; click 320 240; screen 4; click 320 240; until shown ending page 1; shot $out/ending-draw.png; state; click 320 240; until shown ending page 2; click 320 240; until shown ending page 3; click 320 240; screen 0; command 57665" \
+  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out5.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+grep -q "^state screen 4 " "$out/log.txt" || fail "no ending picture after the draw"
+grep -q "^screen 0$" "$out/log.txt" || fail "the draw's ending did not go back to the title"
+cmp -s "$out/ending.png" "$out/ending-draw.png" && fail "the draw ends with the victory's picture"
+mv "$out/log.txt" "$out/log-ending-draw.txt"
+for f in result-flags flag-sinking-1 flag-rising-1 result ending ending-draw closed result-page-1 result-page-2; do
   [ "$(head -c 4 "$out/$f.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no picture $f.png"
 done
 echo "pictures kept in $out"

@@ -202,9 +202,24 @@ TEST(ShippedContent, CampaignRunsFromScenarioZeroToAnEnding)
 {
     const auto& l = Shipped();
     ASSERT_EQ(l.g_nMaxScnr, 3);  // the campaign's two and the large sample
-    for (int b = 0; b < 3; ++b) {
-        EXPECT_EQ(l.ScenarioData[0].Branch[b].nNext, 1);
-        EXPECT_EQ(l.ScenarioData[1].Branch[b].nNext, -1);  // ending 0
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(l.ScenarioData[0].Branch[b].nNext, 1);
+    // Each outcome of the last scenario closes the campaign with an ending of
+    // its own: a draw must not be told as a victory.
+    struct Outcome {
+        int branch;
+        const char* subtitle;  // of the ending's first picture
+    } outcomes[] = {{0, "連邦の勝利"}, {1, "講和成る"}, {2, "痛み分け"}};
+    for (const Outcome& o : outcomes) {
+        SCOPED_TRACE(o.subtitle);
+        const int next = l.ScenarioData[1].Branch[o.branch].nNext;
+        ASSERT_LT(next, 0) << "the last scenario leads to an ending";
+        const int ending = -(next + 1);
+        EXPECT_EQ(ending, o.branch);
+        ASSERT_LT(static_cast<size_t>(ending), l.EndingDirectTable.size());
+        const zrv::ENDINGSTRUCT& e = l.EndingDirectTable[static_cast<size_t>(ending)];
+        ASSERT_GT(e.nPictureCount, 0);
+        ASSERT_NE(e.pPicture, nullptr);
+        EXPECT_SJIS_EQ(e.pPicture[0].pszSubtitle, o.subtitle);
     }
     EXPECT_EQ(zrv::TableText(l.MsgCommon, 10), std::string("\x82\x4F"));
     EXPECT_SJIS_EQ(zrv::TableText(l.ErrorMessage, 16), "データ(ZRVData.DLL)がロードできないので終了します");
