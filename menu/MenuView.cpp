@@ -303,7 +303,11 @@ void CZRKMenuView::PlayEffect(int effect)
 void CZRKMenuView::OnMouseMove(int x, int y)
 {
     if (m_nScreenState == kWorldMap || m_nScreenState == kScenePicture) m_pScenes->OnMapPointer(x, y);
-    if (m_nScreenState != kTitle) return;
+    if (m_nScreenState == kTitle) HoverTitle(x, y);
+}
+
+void CZRKMenuView::HoverTitle(int x, int y)
+{
     const PointI off = DisplayOffset();
     const int button = TitleButtonAt(x - off.x, y - off.y);
     if (button == m_nHighlight) return;
@@ -320,11 +324,15 @@ void CZRKMenuView::OnMouseMove(int x, int y)
 
 void CZRKMenuView::OnLButtonDown(int x, int y)
 {
-    (void)x;
-    (void)y;
     if (m_bLaunched) return;
     switch (m_nScreenState) {
         case kTitle:
+            // The window system reports no move for a pointer that came to
+            // rest before the title stood (while the logos played, or when
+            // the window appeared under it), nor for one that came back in
+            // with no motion inside: the button under the click is taken as
+            // hovered first, so one click always acts on the button it hits.
+            HoverTitle(x, y);
             if (m_nHighlight < 0) return;
             PlayEffect(kEffectClick);
             ShowTitleRect(kTitleButtons[m_nHighlight].draw);

@@ -248,6 +248,8 @@ private:
     void MakeTitleDialog();
     void PlayEffect(int effect);
     void DrawButton(int index, bool highlighted);
+    // Highlights the title button under the view point (x, y), if any.
+    void HoverTitle(int x, int y);
     void ShowTitleRect(const platform::Rect& r);
     std::string ProgramFile(const char* name) const;
 

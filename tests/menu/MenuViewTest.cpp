@@ -164,6 +164,45 @@ TEST_F(MenuView, ClickPostsTheButtonsCommandUnlessTheBattleWasStarted)
     EXPECT_EQ(posted.size(), 3u);
 }
 
+// A click stands where the pointer is, whatever moves the view was told of
+// before it (none when the pointer came to rest while the logos played, or
+// left the window over one button and came back over another).
+TEST_F(MenuView, OneClickActsOnTheButtonItHitsWhateverThePointerDidBefore)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> moves;
+        bool titleDrawnAgain;
+        int x, y;
+        std::vector<int> posted;
+    };
+    const Case cases[] = {
+        {"no move at all", {}, false, 31, 217, {kCmdNewCampaign}},
+        {"the title drawn under a resting pointer", {{340, 270}}, true, 340, 270, {kCmdWeaponGuide}},
+        {"the last move over another button", {{340, 270}}, false, 31, 267, {kCmdResume}},
+        {"the last move over a button, the click beside all", {{31, 217}}, false, 450, 220, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> posted;
+        Make(GMC_GAMERUNNING);
+        view->SetCommandPoster([&](int id) { posted.push_back(id); });
+        view->OnInitialUpdate();
+        for (const auto& [x, y] : c.moves) view->OnMouseMove(x, y);
+        if (c.titleDrawnAgain) view->DrawTitle();
+        effects.clear();
+        view->OnLButtonDown(c.x, c.y);
+        EXPECT_EQ(posted, c.posted);
+        if (!c.posted.empty()) {
+            // Heard as a move onto the button and a click on it.
+            EXPECT_EQ(effects, (std::vector<int>{CZRKMenuView::kEffectHover, CZRKMenuView::kEffectClick}));
+            EXPECT_EQ(view->HighlightedButton(), CZRKMenuView::TitleButtonAt(c.x, c.y));
+        }
+        view.reset();
+        doc.reset();
+    }
+}
+
 TEST_F(MenuView, MiddleButtonSaysTheWheelIsOffOnlyWhileAScrollIsLocked)
 {
     Make(GMC_GAMERUNNING);
