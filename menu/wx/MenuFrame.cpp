@@ -71,6 +71,10 @@ CMainFrame::CMainFrame(CZRKMenuApp& app)
     SetSize(kFrameWidth, kFrameHeight);
     SetMinSize(wxSize(kFrameWidth, kFrameHeight));
     SetMaxSize(wxSize(kFrameWidth, kFrameHeight));
+    // The canvas takes its area now, from the frame's own fixed size: the
+    // view draws its first picture (the first logo, centred) before a window
+    // manager has mapped the frame and sent the size that would lay it out.
+    Layout();
 
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, platform::kFirstToolkitCommandId,
          platform::kLastToolkitCommandId);
