@@ -321,6 +321,13 @@ private:
             platform::ScriptPlayer::ClickAt(p.x, p.y, false);
             return true;
         };
+        // "press": a click where the pointer already stands, with no motion
+        // before it, as of a pointer that came to rest there while the
+        // window could not take it as a move.
+        Registry()["press"] = [](const std::vector<std::string>&) {
+            platform::ScriptPlayer::ClickWherePointerIs();
+            return true;
+        };
         // Keys go to the program's topmost window (a box or a dialog above
         // the frame, the movie above everything).
         Registry()["key"] = [](const std::vector<std::string>& a) {

@@ -2,7 +2,8 @@
 // The menu program's test player: a list of named operations, run one after
 // another once the title stands, with real pointer and key events
 // (wxUIActionSimulator) so that the window reacts as it does to a person.
-// VELMORATH_MENU_PLAY holds the list ("move 31 217; shot a.png; click 31 217"),
+// VELMORATH_MENU_PLAY holds the list ("move 31 217; shot a.png; click 31 217";
+// "press" clicks where the pointer stands, with no motion before it),
 // VELMORATH_MENU_PLAY_AFTER the list for the menu program the battle program
 // starts when it hands back; the play log (platform/core/PlayLog.h,
 // $VELMORATH_MENU_LOG) gets one line per thing worth checking (screens,

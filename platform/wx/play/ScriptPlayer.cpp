@@ -293,16 +293,31 @@ bool ScriptPlayer::SaveWindowPicture(wxWindow& w, const std::string& path)
     return picture.IsOk() && SaveScreenshot(picture, path);
 }
 
-void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int button)
+namespace {
+
+// A click where the last one was, within the double-click time, would make a
+// double (or triple) click of the two: it waits that time out.
+void KeepApartFromLastClick(int screenX, int screenY)
 {
-    // A click where the last one was, within the double-click time, would
-    // make a double (or triple) click of the two: it waits that time out.
     int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     if (doubleClickMs <= 0) doubleClickMs = 400;
     const long apart = wxGetLocalTimeMillis().ToLong() - g_lastClickMs;
     if (std::abs(screenX - g_lastClickAt.x) < 8 && std::abs(screenY - g_lastClickAt.y) < 8 && apart >= 0 &&
         apart <= doubleClickMs + 100)
         wxMilliSleep(static_cast<unsigned long>(doubleClickMs + 100 - apart));
+}
+
+void NoteClick(int screenX, int screenY)
+{
+    g_lastClickMs = wxGetLocalTimeMillis().ToLong();
+    g_lastClickAt = wxPoint(screenX, screenY);
+}
+
+}  // namespace
+
+void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int button)
+{
+    KeepApartFromLastClick(screenX, screenY);
     wxUIActionSimulator sim;
     sim.MouseMove(screenX, screenY);
     if (doubleClick) {
@@ -310,8 +325,16 @@ void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int butto
     } else {
         sim.MouseClick(button);
     }
-    g_lastClickMs = wxGetLocalTimeMillis().ToLong();
-    g_lastClickAt = wxPoint(screenX, screenY);
+    NoteClick(screenX, screenY);
+}
+
+void ScriptPlayer::ClickWherePointerIs(int button)
+{
+    const wxPoint at = wxGetMousePosition();
+    KeepApartFromLastClick(at.x, at.y);
+    wxUIActionSimulator sim;
+    sim.MouseClick(button);
+    NoteClick(at.x, at.y);
 }
 
 bool ScriptPlayer::PressKey(const std::string& name)

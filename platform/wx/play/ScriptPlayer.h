@@ -113,6 +113,9 @@ public:
     // the keys. A click where the last one was waits out the double-click
     // time first, unless it is the double click.
     static void ClickAt(int screenX, int screenY, bool doubleClick, int button = 1);
+    // A click where the pointer stands, with no motion before it (a pointer
+    // that came to rest before the window could take it as a move).
+    static void ClickWherePointerIs(int button = 1);
     static bool PressKey(const std::string& name);
 
 private:
