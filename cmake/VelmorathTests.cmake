@@ -5,6 +5,9 @@
 # program, and out of its count of shards.
 # Unattended runs: wx logs go to stderr, audio uses the dummy driver and HOME
 # is a folder of the build tree so no test writes into the user's settings.
+# A failed check of the toolkit ends every program a test runs, also one
+# that a test has show its real boxes (VELMORATH_FATAL_CHECKS=1,
+# platform/wx/ToolkitChecks.h).
 function(velmorath_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -24,7 +27,7 @@ function(velmorath_test name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND}" -E env
     "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
-    "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
+    VELMORATH_FATAL_CHECKS=1 "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
   # A program linked with the window toolkit takes a quarter of a second to
   # start before its test runs, and a sanitized one more than a second: their
   # cases run as a few shards, each one process, rather than one process a
@@ -46,7 +49,7 @@ function(velmorath_test name)
     # The shards are registered once the program is built and its cases are
     # known (cmake/VelmorathShards.cmake), as gtest_discover_tests does.
     set(_env "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
-        "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
+        VELMORATH_FATAL_CHECKS=1 "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
     string(REPLACE ";" "|" _env "${_env}")
     set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
     add_custom_command(TARGET ${name} POST_BUILD
@@ -96,5 +99,5 @@ function(velmorath_ui_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS ui
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
+    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_FATAL_CHECKS=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
 endfunction()

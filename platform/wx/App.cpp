@@ -49,7 +49,7 @@ bool App::Unattended()
 App::App()
 {
     PrepareStartHeap();
-    MakeToolkitChecksFatal();
+    InstallToolkitChecks();
 }
 
 bool App::OnInit()

@@ -17,8 +17,9 @@ public:
     // Called once per idle event; returns true while it wants more idle time.
     using IdleHook = std::function<bool()>;
 
-    // Prepares the start-up heap (platform/core/StartHeap.h) before the
-    // toolkit starts.
+    // Prepares the start-up heap (platform/core/StartHeap.h) and sets how a
+    // failed check of the toolkit ends (platform/wx/ToolkitChecks.h) before
+    // the toolkit starts.
     App();
     bool OnInit() override;
     // Writes the settings while the toolkit still stands; the programs'

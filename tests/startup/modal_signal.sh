@@ -14,7 +14,8 @@ peer=$2
 playfiles=$3
 dir=$(mktemp -d /tmp/vms-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
-# Someone is there to answer: the real dialogs and boxes show.
+# Someone is there to answer: the real dialogs and boxes show. A failed
+# check of the toolkit still ends the program (VELMORATH_FATAL_CHECKS).
 unset VELMORATH_LOG_STDERR
 export VELMORATH_EXIT_AFTER_IDLE=0
 fail=0

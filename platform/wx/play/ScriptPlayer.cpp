@@ -433,6 +433,10 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         PlayLog(JoinFrom(w, 0));
         return Step::Done;
     }
+    if (name == "failcheck") {
+        wxFAIL_MSG(wxString::FromUTF8(JoinFrom(w, 0)));
+        return Step::Done;
+    }
     wxTopLevelWindow* target = Target();
     if (name == "button") {
         if (target == nullptr || w.empty()) return error = "no window or label", Step::Failed;

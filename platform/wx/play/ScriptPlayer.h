@@ -44,6 +44,9 @@
 //                            ("glyphs ok") and list rows
 //   shot <file.png>          a picture of the target's client area
 //   log <text...>            a line in the log
+//   failcheck <text...>      a check of the toolkit fails here, saying text
+//                            (what a failed check does to the run:
+//                            platform/wx/ToolkitChecks.h)
 //   sleep <ms>               waits that long (for a test of the timing
 //                            itself; nothing else should need it)
 // The log is the program's play log (platform/core/PlayLog.h); a failed

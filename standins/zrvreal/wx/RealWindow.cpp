@@ -110,9 +110,10 @@ int ShowRealScene(int argc, char** argv, const RealSceneText& text, const RealSc
                   const std::string& screenshot)
 {
     // As the programs' entry points do: a release build keeps the toolkit's
-    // checks off, any other makes a failed one fatal.
+    // checks off; any other makes a failed one fatal where nobody watches
+    // and reports it with a player there.
     wxDISABLE_DEBUG_SUPPORT();
-    platform::MakeToolkitChecksFatal();
+    platform::InstallToolkitChecks();
     wxApp::SetInstance(new RealApp(text, pictures, screenshot));
     // A display that cannot be opened ends the stand-in like a scene shown.
     if (!wxEntryStart(argc, argv)) return 0;
