@@ -281,7 +281,7 @@ private:
             const wxRect r = wxDisplay(0u).GetGeometry();
             return zrv::SizeI{r.width, r.height};
         });
-        const wxSize client = canvas.GetClientSize();
+        const wxSize client = canvas.ShownSize();
         view.SetClientSize(client.x, client.y);
         canvas.SetRepaintHandler([&view] { view.BlitOSB(nullptr); });
         canvas.SetSizeHandler([&view](int cx, int cy) {

@@ -6,10 +6,24 @@
 
 #include <cairo.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/region.h>
 
 namespace platform {
+
+namespace {
+
+// The screens together: no larger part of a window is ever seen at once.
+// Empty when the toolkit knows no screen.
+wxSize ScreensSize()
+{
+    wxRect all;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) all.Union(wxDisplay(i).GetGeometry());
+    return all.GetSize();
+}
+
+}  // namespace
 
 wxImage SurfaceToImage(const Surface8& src, int sx, int sy, int w, int h)
 {
@@ -39,10 +53,8 @@ SurfaceCanvas::SurfaceCanvas(wxWindow* parent, wxWindowID id, long style)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &SurfaceCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &SurfaceCanvas::OnSize, this);
-    Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& e) {
-        e.Skip();
-        if (m_displayChanged) m_displayChanged();
-    });
+    Bind(wxEVT_DISPLAY_CHANGED, &SurfaceCanvas::OnDisplayChanged, this);
+    m_screens = ScreensSize();
     for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
                       wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
                       wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -54,17 +66,27 @@ SurfaceCanvas::~SurfaceCanvas()
     if (m_surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(m_surface));
 }
 
+wxSize SurfaceCanvas::ShownSize() const
+{
+    wxSize shown = GetClientSize();
+    if (m_screens.x > 0 && m_screens.y > 0) shown.DecTo(m_screens);
+    return shown;
+}
+
 void SurfaceCanvas::EnsureBacking()
 {
-    wxSize sz = GetClientSize();
-    const int w = std::max({sz.x, 1, m_w}), h = std::max({sz.y, 1, m_h});
+    const wxSize shown = ShownSize();
+    const int w = std::max(shown.x, 1), h = std::max(shown.y, 1);
     if (m_pixels && w == m_w && h == m_h) return;
-    // Grows only, keeping what is shown; new parts are black.
-    std::unique_ptr<uint32_t[], FreePixels> grown(static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), 4)));
-    if (!grown) throw std::bad_alloc();
-    for (int y = 0; y < m_h; ++y) std::copy_n(m_pixels.get() + size_t(y) * m_w, m_w, grown.get() + size_t(y) * w);
+    // Keeps what is shown of the old image; new parts are black. A smaller
+    // window gives the rest back.
+    std::unique_ptr<uint32_t[], FreePixels> made(
+        static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), 4)));
+    if (!made) throw std::bad_alloc();
+    for (int y = 0; y < std::min(m_h, h); ++y)
+        std::copy_n(m_pixels.get() + size_t(y) * m_w, std::min(m_w, w), made.get() + size_t(y) * w);
     if (m_surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(m_surface));
-    m_pixels.swap(grown);
+    m_pixels.swap(made);
     m_w = w;
     m_h = h;
     // 0x00RRGGBB in native order is cairo's RGB24 layout; its stride for
@@ -150,9 +172,26 @@ void SurfaceCanvas::OnPaint(wxPaintEvent&)
 void SurfaceCanvas::OnSize(wxSizeEvent& e)
 {
     e.Skip();
+    // Asked again here too: not every window system reports a change of
+    // the screens.
+    m_screens = ScreensSize();
     EnsureBacking();
-    wxSize sz = GetClientSize();
-    if (m_sized) m_sized(sz.x, sz.y);
+    const wxSize shown = ShownSize();
+    if (m_sized) m_sized(shown.x, shown.y);
+}
+
+void SurfaceCanvas::OnDisplayChanged(wxDisplayChangedEvent& e)
+{
+    e.Skip();
+    const wxSize before = ShownSize();
+    m_screens = ScreensSize();
+    if (m_displayChanged) m_displayChanged();
+    // A larger screen shows more of a window larger than the old one.
+    const wxSize shown = ShownSize();
+    if (shown != before) {
+        EnsureBacking();
+        if (m_sized) m_sized(shown.x, shown.y);
+    }
 }
 
 void SurfaceCanvas::SetScrollGeometry(int totalW, int totalH, int pageW, int pageH, int lineW, int lineH)
@@ -161,7 +200,8 @@ void SurfaceCanvas::SetScrollGeometry(int totalW, int totalH, int pageW, int pag
     m_pageH = std::max(pageH, 1);
     m_lineW = std::max(lineW, 1);
     m_lineH = std::max(lineH, 1);
-    wxSize sz = GetClientSize();
+    // The thumb is the part that can be seen.
+    const wxSize sz = ShownSize();
     if (HasScrollbar(wxHORIZONTAL))
         SetScrollbar(wxHORIZONTAL, std::min(GetScrollPos(wxHORIZONTAL), std::max(0, totalW - sz.x)), sz.x, totalW);
     if (HasScrollbar(wxVERTICAL))

@@ -258,7 +258,7 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
         wxEVT_TIMER, [this](wxTimerEvent&) { UpdateClock(); }, kClockTimerId);
 
     SetClientSize(1024, 700);
-    const wxSize client = m_canvas->GetClientSize();
+    const wxSize client = m_canvas->ShownSize();
     view.OnSize(client.x, client.y);
     doc.SetView(&view);
     view.OnInitialUpdate();
