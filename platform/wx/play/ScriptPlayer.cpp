@@ -1,5 +1,6 @@
 #include "platform/wx/play/ScriptPlayer.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -346,6 +347,20 @@ bool ScriptPlayer::PressKey(const std::string& name)
     };
     int code = 0;
     int modifiers = wxMOD_NONE;
+    // "Ctrl+S": the key with Ctrl held (a letter in either case, no Shift),
+    // as a player presses a command's key.
+    if (name.rfind("Ctrl+", 0) == 0 && name.size() > 5) {
+        const std::string key = name.substr(5);
+        if (auto it = keys.find(key); it != keys.end()) {
+            code = it->second;
+        } else if (key.size() == 1) {
+            code = std::tolower(static_cast<unsigned char>(key[0]));
+        } else {
+            return false;
+        }
+        wxUIActionSimulator sim;
+        return sim.Char(code, wxMOD_CONTROL);
+    }
     if (auto it = keys.find(name); it != keys.end()) {
         code = it->second;
     } else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {

@@ -36,7 +36,10 @@
 //   dclick <x> <y>           double click there
 //   key <name>               Enter, Esc, Tab, Space, Up, Down, Left, Right,
 //                            Home, End, PageUp, PageDown, or one character
-//                            (a capital is typed with Shift)
+//                            (a capital is typed with Shift); "Ctrl+" before
+//                            one of them holds Ctrl ("Ctrl+S": Ctrl and s).
+//                            The key goes to the window that has the
+//                            keyboard, whichever it is
 //   dump                     logs the target: caption, client size, then
 //                            each control with its kind, rectangle, text,
 //                            enabled state, font, whether that font's own
