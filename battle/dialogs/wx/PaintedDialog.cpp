@@ -2,8 +2,9 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
-#include "platform/wx/SurfaceCanvas.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/OwnerKeys.h"
+#include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
 
@@ -87,6 +88,7 @@ void PaintedDialog::OnCharHook(wxKeyEvent& e)
             TransferDataFromWindow();
             return;
         default:
+            if (m_ownerKeys && platform::RunOwnerCommandKey(*this, e)) return;
             e.Skip();
     }
 }

@@ -3,7 +3,8 @@
 // sizers) in the game's gothic face, with its caption and labels given in
 // CP932, and painted cards (CardPanel) showing a DialogCard. Modal by
 // default; a tool window (modeless) instead hands Esc and its close box to the
-// view through a close request, while Enter only exchanges its data.
+// view through a close request, while Enter only exchanges its data; the
+// battle's tool windows also pass the main window's command keys on to it.
 
 #include <functional>
 #include <string_view>
@@ -51,11 +52,16 @@ public:
     // Makes the window a tool window: Esc and its close box call close (the
     // view destroys the window); Enter exchanges its data and stays open.
     void SetToolClose(std::function<void()> close) { m_toolClose = std::move(close); }
+    // A tool window of the battle's main window: the main window's command
+    // keys pressed here run there, as they would over the map. The window's
+    // controls keep every other key.
+    void PassCommandKeysToOwner() { m_ownerKeys = true; }
 
 private:
     void OnCharHook(wxKeyEvent& e);
     void OnClose(wxCloseEvent& e);
     std::function<void()> m_toolClose;
+    bool m_ownerKeys = false;
 };
 
 }  // namespace zrv

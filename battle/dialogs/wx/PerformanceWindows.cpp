@@ -36,6 +36,7 @@ bool PerformanceWindows::Show(int slot, int armsType, UNITSTRUCT* unit, int coun
         }
     }
     auto* w = new SpecTableWindow(m_owner, m_context, m_host, slot, armsType, unit, c);
+    w->PassCommandKeysToOwner();
     m_windows[static_cast<size_t>(slot)] = w;
     // The window may also go with its owner.
     w->Bind(wxEVT_DESTROY, [this, w, slot](wxWindowDestroyEvent& e) {

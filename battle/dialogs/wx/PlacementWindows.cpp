@@ -68,6 +68,7 @@ public:
           m_pictures(pictures)
     {
         SetToolClose(close);
+        PassCommandKeysToOwner();
         m_model.Init();
         BuildSheet();
         BuildButtons(close);

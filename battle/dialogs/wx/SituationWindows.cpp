@@ -24,6 +24,7 @@
 #include "battle/engine/GameTime.h"
 #include "foundation/DataLibrary.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/OwnerKeys.h"
 #include "platform/wx/SurfaceCanvas.h"
 #include "platform/core/Pace.h"
 
@@ -68,6 +69,7 @@ SituationTableDlg::SituationTableDlg(wxWindow* owner, CZRKGameDoc& doc, DialogVi
       m_income(doc, view)
 {
     SetToolClose(close);
+    PassCommandKeysToOwner();
     m_book = new wxNotebook(this, wxID_ANY, wxPoint(0, 0));
     m_book->SetFont(GetFont());
     for (int i = 0; i < kStatusPageCount; ++i) {
@@ -279,12 +281,13 @@ ProgressDlg::ProgressDlg(wxWindow* owner, CZRKGameDoc& doc, DialogView* view, To
     m_model.Draw(m_card, m_picture.get());
     m_panel = new platform::CardPanel(this, {0, 0, kProgressW, kProgressH}, [this] { return m_card.Surface(); });
     // Enter and Esc hide the window; the view still counts it open until
-    // the phase ends.
+    // the phase ends. Every other key is the main window's, as if the map
+    // had the keyboard.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         const int k = e.GetKeyCode();
         if (k == WXK_ESCAPE || k == WXK_RETURN || k == WXK_NUMPAD_ENTER)
             Hide();
-        else
+        else if (!platform::ForwardKeyToOwner(*this, e))
             e.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {

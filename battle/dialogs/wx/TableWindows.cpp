@@ -113,6 +113,7 @@ UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindow
     }
     UpdateTitle();
     SetToolClose([this] { AskToClose(m_host, ToolWindow::UnitList); });
+    PassCommandKeysToOwner();
 }
 
 void UnitListWindow::StorePlacement()
@@ -227,6 +228,7 @@ TerrainTableWindow::TerrainTableWindow(wxWindow* owner, ToolWindowHost& host)
             platform::PlayLog("terrain table move type " + std::to_string(m_model.MoveType()));
     });
     SetToolClose([this] { AskToClose(m_host, ToolWindow::TerrainTable); });
+    PassCommandKeysToOwner();
 }
 
 void TerrainTableWindow::ShowRows()
@@ -283,6 +285,7 @@ DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& 
     Bind(wxEVT_SIZE, &DevelopmentTableWindow::OnSize, this);
     Place();
     SetToolClose([this] { AskToClose(m_host, ToolWindow::DevelopmentTable); });
+    PassCommandKeysToOwner();
 }
 
 void DevelopmentTableWindow::ShowRows()

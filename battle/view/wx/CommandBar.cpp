@@ -8,6 +8,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/wx/CommandIds.h"
+#include "platform/wx/OwnerKeys.h"
 
 namespace zrv {
 namespace {
@@ -119,6 +120,11 @@ CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::
         if (IsButtonId(id) && m_hooks.state) e.Enable(m_hooks.state(id).enabled);
     });
     Bind(wxEVT_CLOSE_WINDOW, &CommandBar::OnClose, this);
+    // The bar takes the keyboard when clicked, but its buttons take no keys:
+    // they are the main window's, as if the map had the keyboard.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (!platform::ForwardKeyToOwner(*this, e)) e.Skip();
+    });
     // A caption wider than the buttons widens the bar: they stay in its middle.
     auto* centre = new wxBoxSizer(wxHORIZONTAL);
     centre->AddStretchSpacer();

@@ -477,8 +477,9 @@ void CMainFrame::BindMouseAndKeys()
                                    : m_canvas->ScreenToClient(p);
         m_view->OnContextMenu({p.x, p.y});
     });
-    // The keys move the map as its scroll bars do.
-    m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    // The keys move the map as its scroll bars do. The frame takes them too:
+    // its tool windows hand it the keys they leave alone.
+    auto mapKeys = [this](wxKeyEvent& e) {
         const struct {
             int key, bar;
             ScrollCode code;
@@ -496,7 +497,9 @@ void CMainFrame::BindMouseAndKeys()
             return;
         }
         e.Skip();
-    });
+    };
+    m_canvas->Bind(wxEVT_KEY_DOWN, mapKeys);
+    Bind(wxEVT_KEY_DOWN, mapKeys);
 }
 
 // --- layout, clock, caption ----------------------------------------------------------------

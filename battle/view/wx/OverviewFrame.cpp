@@ -5,6 +5,7 @@
 #include <wx/weakref.h>
 
 #include "platform/core/Text.h"
+#include "platform/wx/OwnerKeys.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
@@ -31,11 +32,13 @@ public:
             e.Skip();
             m_dlg.OnMouseMove({e.GetX(), e.GetY()}, e.LeftIsDown());
         });
-        // Esc and the close box: the view closes the window.
+        // Esc and the close box: the view closes the window. It has no other
+        // key of its own: the main window takes them, as if the map had the
+        // keyboard.
         m_canvas->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
             if (e.GetKeyCode() == WXK_ESCAPE)
                 CallAfter([this] { m_dlg.OnCancel(); });
-            else
+            else if (!platform::ForwardKeyToOwner(*this, e))
                 e.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
