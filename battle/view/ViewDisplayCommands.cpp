@@ -21,10 +21,6 @@ constexpr uint32_t kDispPlaceNamesMask = 0x00030000u;  // bits 16-17
 // phase end (it arrives with the option word; no command sets it).
 constexpr uint32_t kOptAutoSaveAtPhaseEnd = 0x01000000u;
 
-// The right button's action is repeated at most this often at a phase end;
-// each repeat must change the order being entered.
-constexpr int kMaxCancelSteps = 16;
-
 }  // namespace
 
 void CZRKGameView::RegisterDisplayCommands()
@@ -100,26 +96,7 @@ void CZRKGameView::OnEndPhase()
     if ((m_dwState & kViewBusy) || (m_pDoc->m_dwGameOption & kOptFullAutoRunning)) return;
     COUNTRYSTRUCT* cur = m_pCurCountry;
     if (cur != nullptr && (cur->dwFlag & kCountryCpu) == 0) {
-        if (m_pSelUnit != nullptr) {
-            // The right button steps the order back while that changes it;
-            // a selection it cannot end is ended here as a plain cancel.
-            for (int step = 0; step < kMaxCancelSteps && m_pSelUnit != nullptr; ++step) {
-                const UNITSTRUCT* sel = m_pSelUnit;
-                const int mode = m_nCmdMode, sub = m_nCmdSubMode, target = m_nTargetHex;
-                CancelOrContextMenu(0, 0);
-                if (m_pSelUnit == sel && m_nCmdMode == mode && m_nCmdSubMode == sub && m_nTargetHex == target)
-                    break;
-            }
-            if (m_pSelUnit != nullptr) {
-                if (m_nTargetHex >= 0) {
-                    m_dwState &= ~kViewClosingBars;
-                    ShowPendingMove();
-                }
-                m_nTargetHex = -1;
-                CancelCurrentCommand();
-            }
-            RedrawMap(false);
-        }
+        DropSelection();
         if (m_pDoc->m_dwGameOption & kOptAutoSaveAtPhaseEnd) {
             COUNTRYSTRUCT* saver = m_pDoc->m_pCurCountry;
             const int cost = saver != nullptr ? saver->nSaveCost : 0;

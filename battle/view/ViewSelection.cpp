@@ -26,6 +26,10 @@ constexpr uint32_t kUnitNotSelectable = kUnitActed | kUnitCarried;
 // Type flag (ARMSSTRUCT::dwArmsFlag): the unit's move is a bombing march.
 constexpr uint32_t kArmsBombingMarch = 0x00000010u;
 
+// The right button's action is repeated at most this often to drop a
+// selection; each repeat must change the order being entered.
+constexpr int kMaxCancelSteps = 16;
+
 // The launch choice: an aircraft takes off, or the carrier keeps the order.
 constexpr int kSoundLaunch = 36;
 constexpr int kSoundCarrierStays = 42;
@@ -238,6 +242,28 @@ void CZRKGameView::CancelCurrentCommand()
     CloseCommandBars(false);
     ClearHexMarks(true);
     m_pSelUnit = nullptr;
+}
+
+void CZRKGameView::DropSelection()
+{
+    if (m_pSelUnit == nullptr || m_pDoc == nullptr || (m_pDoc->m_dwGameOption & kOptFullAutoRunning)) return;
+    // The right button steps the order back while that changes it; a
+    // selection it cannot end is ended here as a plain cancel.
+    for (int step = 0; step < kMaxCancelSteps && m_pSelUnit != nullptr; ++step) {
+        const UNITSTRUCT* sel = m_pSelUnit;
+        const int mode = m_nCmdMode, sub = m_nCmdSubMode, target = m_nTargetHex;
+        CancelOrContextMenu(0, 0);
+        if (m_pSelUnit == sel && m_nCmdMode == mode && m_nCmdSubMode == sub && m_nTargetHex == target) break;
+    }
+    if (m_pSelUnit != nullptr) {
+        if (m_nTargetHex >= 0) {
+            m_dwState &= ~kViewClosingBars;
+            ShowPendingMove();
+        }
+        m_nTargetHex = -1;
+        CancelCurrentCommand();
+    }
+    RedrawMap(false);
 }
 
 void CZRKGameView::ShowCommandWindowFor(UNITSTRUCT* unit)

@@ -10,6 +10,11 @@ namespace zrv {
 
 void CZRKGameView::PointAndClickHex(HEXINDEX hex, UNITSTRUCT& unit)
 {
+    // A unit picked in the list is a unit chosen: it never completes the
+    // order being entered for another one (as its destination or target).
+    // That order is dropped first, and the pick selects as a click on the
+    // unit with nothing selected does.
+    if (m_pSelUnit != nullptr && m_pSelUnit != &unit && m_nCmdMode >= kModeMoveTarget) DropSelection();
     MoveCursorToHex(hex);
     ClickHex(hex, &unit);
 }

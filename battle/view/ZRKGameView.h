@@ -455,6 +455,9 @@ public:
     // Steps the order being entered back: a pending move is shown again with
     // its follow-up window; without one the selection ends.
     void CancelCurrentCommand();
+    // Steps the order being entered back until no unit is selected, its
+    // marks and bars gone (nothing while the full-auto pass runs).
+    void DropSelection();
     // Opens the dispose bar for unit (the main bar closes first).
     void ShowCommandWindowFor(UNITSTRUCT* unit);
     // A type chosen for placement, the pointer on a mark-1 hex and room for

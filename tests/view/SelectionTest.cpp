@@ -143,6 +143,69 @@ TEST_F(SelectionTest, ClosingTheCommandWindowOfAUnitChoosingItsDestinationEndsTh
     EXPECT_EQ(frame->menus.size(), 1u);
 }
 
+// A unit picked in the unit list is chosen as a click on it with nothing
+// selected chooses it, whatever order is being entered for another unit: that
+// order goes with its marks (a pending move is taken back) and never takes
+// the picked unit as its destination or target. The selected unit picked
+// again is clicked as on the map.
+TEST_F(SelectionTest, AUnitPickedInTheListDropsTheOrderEnteredForAnotherAndIsChosen)
+{
+    const HEXINDEX otherHex = MakeHex(56, 50);
+    const HEXINDEX pending = MakeHex(50, 52);
+    const HEXINDEX ownRange = MakeHex(49, 50);  // not in reach of the other unit
+    UNITSTRUCT* other = Place(0, 1, otherHex, zrvtest::kFixtureTank);
+    view->RebuildUnitDisplayMap();
+    const struct {
+        const char* name;
+        int mode;           // the order under way for the selected unit
+        bool pickSelected;  // the selected unit is the one picked
+    } cases[] = {
+        {"choosing its destination", kModeMoveTarget, false},
+        {"its move pending", kModeMovePending, false},
+        {"choosing its target", kModeAttack, false},
+        {"the selected unit picked: its command window", kModeMoveTarget, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        view->m_nCmdMode = kModeChooseUnit;
+        view->m_pSelUnit = view->m_pCmdUnit = nullptr;
+        view->m_dwState = kViewHumanPhase;
+        own->nMove = other->nMove = 4;
+        ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+        ASSERT_EQ(view->m_nCmdMode, kModeMoveTarget);
+        ASSERT_EQ(view->m_dwHexMarkView[ownRange], 1u);
+        if (k.mode == kModeMovePending) {
+            // Drawn at its destination with the move bar up, as a click there leaves it.
+            view->m_nTargetHex = pending;
+            doc->m_dwHexUnit[kOwnHex] = kNoUnit;
+            view->m_dwHexUnitCode[kOwnHex] = 0;
+            view->m_dwHexUnitCode[pending] = MakeUnitDisplayCode(*own);
+            frame->SendCommand(32822);
+        } else if (k.mode == kModeAttack) {
+            view->m_dwHexMarkView[kEnemyHex] = 4;
+        }
+        view->m_nCmdMode = k.mode;
+
+        UNITSTRUCT* picked = k.pickSelected ? own : other;
+        view->PointAndClickHex(picked == own ? kOwnHex : otherHex, *picked);
+        if (k.pickSelected) {
+            EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+            EXPECT_EQ(view->m_pCmdUnit, own);
+            continue;
+        }
+        EXPECT_EQ(view->m_pSelUnit, other);
+        EXPECT_EQ(view->m_nCmdMode, kModeMoveTarget);
+        EXPECT_EQ(view->m_nTargetHex, -1);
+        EXPECT_EQ(view->m_dwHexMarkView[ownRange], 0u) << "the first unit's range is gone";
+        EXPECT_EQ(view->m_dwHexMarkView[kEnemyHex], 0u);
+        EXPECT_EQ(view->m_dwHexMarkView[MakeHex(55, 50)], 1u) << "the picked unit's range";
+        EXPECT_EQ(view->m_dwState & kViewMoveBar, 0u);
+        EXPECT_EQ(doc->m_dwHexUnit[kOwnHex], own->refSelf) << "the first unit stands where it stood";
+        EXPECT_EQ(view->m_dwHexUnitCode[kOwnHex], MakeUnitDisplayCode(*own));
+        EXPECT_EQ(view->m_dwHexUnitCode[pending], 0u);
+    }
+}
+
 // A click on the moved unit confirms the pending move: where no other unit
 // stands at the route's end the move ends there; onto another unit the unit
 // boards it, whose boarding test speaks when it may not. Either way the strip
