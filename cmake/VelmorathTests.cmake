@@ -78,7 +78,9 @@ endfunction()
 # the fast pace (platform/core/Pace.h) unless REAL_PACE is given: a test whose
 # check is the timing itself. Scripts wait for the programs they start with
 # run_tree ($VELMORATH_RUN_TREE); $VELMORATH_TEST_TIMEOUT is the test's own
-# limit, the one clock a script's waits have.
+# limit, the one clock a script's waits have. The desktop's language is
+# pinned to one that is not Japanese, whatever the machine's: the programs'
+# windows must read the same on any desktop.
 function(velmorath_ui_test name)
   cmake_parse_arguments(T "REAL_PACE" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -99,5 +101,5 @@ function(velmorath_ui_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS ui
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_FATAL_CHECKS=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
+    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;LC_ALL=C.UTF-8;LANGUAGE=;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_FATAL_CHECKS=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
 endfunction()

@@ -93,12 +93,11 @@ private:
 int WxMenuDialogs::MessageBox(std::string_view text, unsigned style)
 {
     if (Closing()) return kAnswerCancel;
-    // Drawn by the toolkit, so that a close of the program can end it.
     const wxString shown = FromSjis(text);
     wxString line = shown;
     line.Replace("\n", "\\n");
     platform::PlayLog("box " + line.utf8_string());
-    return platform::ShowMessageBox(m_parent, shown, kGameTitle, style, true);
+    return platform::ShowMessageBox(m_parent, shown, kGameTitle, style);
 }
 
 int WxMenuDialogs::ResumeFileDialog(std::string& path)

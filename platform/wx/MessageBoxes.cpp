@@ -100,11 +100,22 @@ wxWindow* DialogParent(wxWindow* fallback)
     return front;
 }
 
-int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style, bool drawnByWx)
+namespace {
+
+wxString Label(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+}  // namespace
+
+int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style)
 {
     long flags = wxCENTRE;
-    switch (style & 0xF) {
+    const unsigned buttons = style & 0xF;
+    switch (buttons) {
         case 0x1:
+        case 0x5:
             flags |= wxOK | wxCANCEL;
             break;
         case 0x4:
@@ -141,32 +152,33 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
         else if (flags & wxCANCEL)
             flags |= wxCANCEL_DEFAULT;
     }
-    parent = DialogParent(parent);
-    int answer = wxCANCEL;
-    if (drawnByWx) {
-        wxGenericMessageDialog box(parent, text, caption, flags);
-        switch (box.ShowModal()) {
-            case wxID_OK:
-                answer = wxOK;
-                break;
-            case wxID_YES:
-                answer = wxYES;
-                break;
-            case wxID_NO:
-                answer = wxNO;
-                break;
-            default:
-                break;
-        }
-    } else {
-        answer = wxMessageBox(text, caption, flags, parent);
+    // The toolkit draws the box, with the game's labels: its own would
+    // follow the desktop's language.
+    wxGenericMessageDialog box(DialogParent(parent), text, caption, flags);
+    const wxString ok = Label("OK"), cancel = Label(u8"キャンセル"), yes = Label(u8"はい"), no = Label(u8"いいえ");
+    switch (buttons) {
+        case 0x1:
+            box.SetOKCancelLabels(ok, cancel);
+            break;
+        case 0x5:
+            box.SetOKCancelLabels(Label(u8"再試行"), cancel);
+            break;
+        case 0x4:
+            box.SetYesNoLabels(yes, no);
+            break;
+        case 0x3:
+            box.SetYesNoCancelLabels(yes, no, cancel);
+            break;
+        default:
+            box.SetOKLabel(ok);
+            break;
     }
-    switch (answer) {
-        case wxOK:
-            return 1;
-        case wxYES:
+    switch (box.ShowModal()) {
+        case wxID_OK:
+            return buttons == 0x5 ? 4 : 1;
+        case wxID_YES:
             return 6;
-        case wxNO:
+        case wxID_NO:
             return 7;
         default:
             return 2;

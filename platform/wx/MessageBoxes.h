@@ -1,12 +1,14 @@
 #pragma once
 // Message boxes of both programs on wx. The style and the answer keep the
 // numbers the game's code compares against: buttons in the low four bits
-// (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No), the icon in the next four
-// (0x10 stop, 0x20 question, 0x30 exclamation, 0x40 information), 0x100 the
-// second button as the default; answers 1 OK, 2 Cancel, 6 Yes, 7 No.
-// drawnByWx: the toolkit draws the box itself instead of handing it to the
-// desktop's own, so its buttons are windows of the program and the program
-// can end the box (as its Cancel would) when it is asked to close.
+// (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel), the icon
+// in the next four (0x10 stop, 0x20 question, 0x30 exclamation, 0x40
+// information), 0x100 the second button as the default; answers 1 OK,
+// 2 Cancel, 4 Retry, 6 Yes, 7 No. Every box of both programs is the toolkit's own drawing (not the
+// desktop's), so that its buttons are windows of the program and the program
+// can end the box (as its Cancel would) when it is asked to close; its
+// buttons carry the game's labels (OK, キャンセル, 再試行, はい, いいえ)
+// whatever the desktop's language.
 
 #include <wx/string.h>
 
@@ -16,8 +18,7 @@ namespace platform {
 
 // parent is where the box would open; the program's window in front takes
 // its place (see DialogParent).
-int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style,
-                   bool drawnByWx = false);
+int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style);
 
 // The window a box or a dialog opens over: the program's window in front,
 // the one the player activated last (opened or clicked), or the one last

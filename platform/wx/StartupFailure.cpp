@@ -20,8 +20,7 @@ void ReportStartupFailure(std::string_view textSjis, std::string_view detail)
         std::fprintf(stderr, "[Velmorath] %s\n", text.c_str());
         return;
     }
-    // Drawn by the toolkit, so that a close signal can end it.
-    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x10, true);
+    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x10);
 }
 
 void ReportStartupNotice(std::string_view textSjis)
@@ -31,7 +30,7 @@ void ReportStartupNotice(std::string_view textSjis)
         std::fprintf(stderr, "[Velmorath] %s\n", text.c_str());
         return;
     }
-    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x40, true);
+    ShowMessageBox(nullptr, wxString::FromUTF8(text.c_str()), "Velmorath", 0x40);
 }
 
 }  // namespace platform

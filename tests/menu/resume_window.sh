@@ -59,7 +59,7 @@ export STARTUP_PEER_BATTLE="0 exit"
 
 # Round 2: the campaign file through Ctrl+O, the difficulty lowered.
 rm -rf "$dir/run"/* 2>/dev/null
-VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; select $campaign; until preview *「; dshot $out/resume-campaign.png; key enter; until box; dialog; dshot $out/question.png; button Yes; dialog キャンペーン設定; check 1106; check 1108; dshot $out/settings.png; button 設定; until box; dialog; dshot $out/warning.png; button OK; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
+VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; select $campaign; until preview *「; dshot $out/resume-campaign.png; key enter; until box; dialog; dshot $out/question.png; button はい; dialog キャンペーン設定; check 1106; check 1108; dshot $out/settings.png; button 設定; until box; dialog; dshot $out/warning.png; button OK; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
   "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
@@ -77,7 +77,7 @@ mv "$out/log.txt" "$out/log-campaign.txt"
 
 # Round 3: the exit command while the campaign settings dialog stands.
 rm -rf "$dir/run"/* 2>/dev/null
-VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; button Yes; dialog キャンペーン設定; check 1106; command 57665; until close after the open dialogs; state" \
+VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; button はい; dialog キャンペーン設定; check 1106; command 57665; until close after the open dialogs; state" \
   "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code when closed over the settings dialog"

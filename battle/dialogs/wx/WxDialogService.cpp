@@ -48,9 +48,7 @@ int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
     if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
-    // Drawn by the toolkit: a close of the program (a signal, the menu's
-    // request) can then end it as its Cancel would.
-    return platform::ShowMessageBox(Parent(), FromSjis(text), kGameTitle, style, true);
+    return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
 }
 
 int WxDialogService::OpenFileDialog(std::string& path, std::string_view extension)
@@ -101,7 +99,7 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
                 owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
-                    platform::ShowMessageBox(owner, message, kGameTitle, style, true);
+                    platform::ShowMessageBox(owner, message, kGameTitle, style);
                 });
             }
         }

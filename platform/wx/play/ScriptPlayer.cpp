@@ -1,8 +1,10 @@
 #include "platform/wx/play/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -121,6 +123,26 @@ void DumpChildren(wxWindow& parent, wxTopLevelWindow& top, int depth)
         }
         DumpChildren(*c, top, depth + 1);
     }
+}
+
+// The box's buttons as the player reads them, left to right, the default
+// one (Enter's) marked with a '*'.
+void LogBoxButtons(wxMessageDialogBase& box)
+{
+    std::vector<wxButton*> buttons;
+    std::function<void(wxWindow&)> walk = [&](wxWindow& w) {
+        for (wxWindow* c : w.GetChildren()) {
+            if (auto* b = wxDynamicCast(c, wxButton); b != nullptr && b->IsShown()) buttons.push_back(b);
+            walk(*c);
+        }
+    };
+    walk(box);
+    std::sort(buttons.begin(), buttons.end(),
+              [](wxButton* a, wxButton* b) { return a->GetScreenPosition().x < b->GetScreenPosition().x; });
+    std::string line = "  buttons";
+    for (wxButton* b : buttons)
+        line += " " + Utf8(wxStripMenuCodes(b->GetLabel())) + (box.GetDefaultItem() == b ? "*" : "");
+    PlayLog(line);
 }
 
 }  // namespace
@@ -402,6 +424,7 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest())) {
             PlayLog("box " + Utf8(box->GetMessage()));
+            LogBoxButtons(*box);
             return Step::Done;
         }
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;

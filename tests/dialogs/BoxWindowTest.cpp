@@ -1,0 +1,147 @@
+// The game's boxes on a real display under a stacking window manager, on a
+// desktop whose language is not Japanese: each kind of box carries the
+// game's labels and answers with the button pressed.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wx/MessageBoxes.h"
+
+namespace {
+
+std::string Utf8(const wxString& s)
+{
+    return s.utf8_string();
+}
+
+// Acts on the box shown modally, from a timer inside the box's own loop,
+// until the act says it is done with it.
+class BoxPlayer : public wxTimer, public wxModalDialogHook {
+public:
+    explicit BoxPlayer(std::function<bool(wxDialog&)> act) : m_act(std::move(act))
+    {
+        Register();
+        Start(20);
+    }
+    ~BoxPlayer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) m_box = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_box) m_box = nullptr;
+    }
+    void Notify() override
+    {
+        if (m_box == nullptr || !m_box->IsModal()) return;
+        if (m_act(*m_box)) m_box = nullptr;
+    }
+
+private:
+    std::function<bool(wxDialog&)> m_act;
+    wxDialog* m_box = nullptr;
+};
+
+std::vector<wxButton*> Buttons(wxWindow& w)
+{
+    std::vector<wxButton*> out;
+    for (wxWindow* c : w.GetChildren()) {
+        if (auto* b = wxDynamicCast(c, wxButton); b != nullptr && b->IsShown()) out.push_back(b);
+        for (wxButton* b : Buttons(*c)) out.push_back(b);
+    }
+    return out;
+}
+
+// Every kind of box the game asks, with the labels it must carry (in any
+// order: the desktop decides where each goes), the one Enter presses, and
+// the answer the game gets from the button pressed.
+TEST(GameBoxes, EachKindCarriesTheGamesLabelsAndAnswersWithTheButtonPressed)
+{
+    struct Case {
+        unsigned style;
+        std::vector<std::string> labels;
+        const char* enter;
+        const char* pressed;
+        int answer;
+    };
+    const Case cases[] = {
+        {0x40, {"OK"}, "OK", "OK", 1},
+        {0x21, {"OK", u8"キャンセル"}, "OK", u8"キャンセル", 2},
+        {0x121, {"OK", u8"キャンセル"}, u8"キャンセル", "OK", 1},
+        {0x23, {u8"はい", u8"いいえ", u8"キャンセル"}, u8"はい", u8"いいえ", 7},
+        {0x24, {u8"はい", u8"いいえ"}, u8"はい", u8"はい", 6},
+        {0x124, {u8"はい", u8"いいえ"}, u8"いいえ", u8"いいえ", 7},
+        {0x15, {u8"再試行", u8"キャンセル"}, u8"再試行", u8"再試行", 4},
+    };
+    for (const Case& c : cases) {
+        char name[16];
+        std::snprintf(name, sizeof name, "style 0x%03X", c.style);
+        SCOPED_TRACE(name);
+        std::vector<std::string> shown;
+        std::string enter;
+        bool pressed = false;
+        BoxPlayer player([&](wxDialog& box) {
+            for (wxButton* b : Buttons(box)) {
+                shown.push_back(Utf8(wxStripMenuCodes(b->GetLabel())));
+                if (box.GetDefaultItem() == b) enter = shown.back();
+            }
+            for (wxButton* b : Buttons(box)) {
+                if (Utf8(wxStripMenuCodes(b->GetLabel())) != c.pressed) continue;
+                wxCommandEvent click(wxEVT_BUTTON, b->GetId());
+                click.SetEventObject(b);
+                b->ProcessWindowEvent(click);
+                pressed = true;
+                return true;
+            }
+            // No such button: the box goes as its close box would.
+            box.EndModal(wxID_CANCEL);
+            return true;
+        });
+        const int answer = platform::ShowMessageBox(nullptr, wxString::FromUTF8(u8"占領しますか"), "Velmorath", c.style);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> wanted = c.labels;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(shown, wanted);
+        EXPECT_EQ(enter, c.enter);
+        EXPECT_TRUE(pressed) << "no button " << c.pressed;
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        // A display test without a display has checked nothing.
+        std::fprintf(stderr, "needs a display\n");
+        return 1;
+    }
+    // A desktop whose language is not Japanese, whatever the machine's:
+    // the toolkit's own labels would be English.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
