@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "battle/engine/GameDoc.h"
+#include "battle/engine/GameFileCommands.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/FilePreview.h"
 #include "foundation/GameFiles.h"
@@ -190,6 +191,23 @@ bool HasFilePreview(std::string_view extension)
 std::string ChosenProgramPath(const std::string& nativePath)
 {
     return platform::FromNativePath(nativePath);
+}
+
+SaveChoice ConfirmSaveOver(DialogService& boxes, std::string_view chosen, std::string_view extension)
+{
+    std::string written(chosen);
+    AppendExtensionIfNone(written, std::string(extension).c_str());
+    if (!platform::FileExistsSjis(written)) return SaveChoice::Write;
+    // Keeping the file is the default, as the question is there to guard it.
+    switch (boxes.MessageBox(platform::FormatText(kMsgReplaceFile, {platform::ShownPath(written)}),
+                             kBoxYesNo | kBoxIconExclamation | kBoxDefButton2)) {
+        case kAnswerYes:
+            return SaveChoice::Write;
+        case kAnswerNo:
+            return SaveChoice::ChooseAgain;
+        default:
+            return SaveChoice::Cancel;
+    }
 }
 
 }  // namespace zrv

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/DialogService.h"
+
 namespace zrv {
 
 struct FileDialogSetup {
@@ -69,5 +71,22 @@ private:
 
 // The path the player chose (native, UTF-8) as the program keeps paths.
 std::string ChosenProgramPath(const std::string& nativePath);
+
+// The question a save asks before it writes over a file that is there
+// (CP932, with the file as the file system names it).
+inline constexpr const char* kMsgReplaceFile = "%s は既に存在します。\n上書きしますか？";
+
+// What a save dialog's choice comes to.
+enum class SaveChoice {
+    Write,        // no file is there, or the player lets it be replaced
+    ChooseAgain,  // the player keeps the file: the dialog comes again
+    Cancel,       // the question went unanswered (closed, the program ending)
+};
+
+// Asks through boxes, when the file the save will write is there, whether
+// to replace it. chosen is the program path the save dialog handed back;
+// the save adds the kind's extension to a name without one, so the question
+// is about that file, not the name as typed.
+SaveChoice ConfirmSaveOver(DialogService& boxes, std::string_view chosen, std::string_view extension);
 
 }  // namespace zrv

@@ -63,9 +63,7 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // filter, folder, proposed name and the texts of its panel (cost or
     // preview), and makes it the target; filedialog cancel ends a standing
     // chooser as its Cancel button would; filedialog path <path> puts that
-    // file under its selection; filedialog gone [ms] waits until none stands;
-    // filedialog question [ms] until the toolkit asks its own question over
-    // the chooser (the save chooser's "replace?").
+    // file under its selection; filedialog gone [ms] waits until none stands.
     player.Register("filedialog", [&player, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
         // The toolkit's chooser is no window of the top-level list.
         auto* chooser = wxDynamicCast(platform::ModalDialogs::Newest(), wxFileDialog);
@@ -82,13 +80,6 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             return Step::Done;
         }
         const long now = wxGetLocalTimeMillis().ToLong();
-        if (!w.empty() && w[0] == "question") {
-            const long limit = w.size() >= 2 ? std::atol(w[1].c_str()) : 10000;
-            if (began == 0) began = now;
-            if (chooser != nullptr && platform::ModalDialogs::ToolkitQuestionOpen()) return began = 0, Step::Done;
-            if (now - began > limit) return began = 0, error = "timed out", Step::Failed;
-            return Step::Again;
-        }
         if (!w.empty() && w[0] == "gone") {
             const long limit = w.size() >= 2 ? std::atol(w[1].c_str()) : 10000;
             if (began == 0) began = now;

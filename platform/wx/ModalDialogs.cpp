@@ -28,7 +28,6 @@ struct ToolkitCalls {
     List* (*listToplevels)() = nullptr;
     void (*listFree)(List*) = nullptr;
     int (*isVisible)(void*) = nullptr;
-    int (*isMapped)(void*) = nullptr;
     int (*isModal)(void*) = nullptr;
     unsigned long (*dialogType)() = nullptr;
     int (*isA)(void*, unsigned long) = nullptr;
@@ -46,10 +45,9 @@ const ToolkitCalls& Toolkit()
             return f != nullptr;
         };
         c.ok = find(c.listToplevels, "gtk_window_list_toplevels") & find(c.listFree, "g_list_free") &
-               find(c.isVisible, "gtk_widget_get_visible") & find(c.isMapped, "gtk_widget_get_mapped") &
-               find(c.isModal, "gtk_window_get_modal") & find(c.dialogType, "gtk_dialog_get_type") &
-               find(c.isA, "g_type_check_instance_is_a") & find(c.respond, "gtk_dialog_response") &
-               find(c.connect, "g_signal_connect_data");
+               find(c.isVisible, "gtk_widget_get_visible") & find(c.isModal, "gtk_window_get_modal") &
+               find(c.dialogType, "gtk_dialog_get_type") & find(c.isA, "g_type_check_instance_is_a") &
+               find(c.respond, "gtk_dialog_response") & find(c.connect, "g_signal_connect_data");
         return c;
     }();
     return calls;
@@ -85,9 +83,8 @@ Tracker& TheTracker()
 }
 
 // The toolkit's own question that stands now (a modal dialog of the toolkit
-// that is no window of wx), or null. mapped: only one that is on the screen
-// already.
-void* ToolkitQuestion(bool mapped)
+// that is no window of wx), or null.
+void* ToolkitQuestion()
 {
     const ToolkitCalls& gtk = Toolkit();
     if (!gtk.ok) return nullptr;
@@ -101,7 +98,7 @@ void* ToolkitQuestion(bool mapped)
     for (ToolkitCalls::List* n = all; n != nullptr; n = n->next) {
         void* w = n->data;
         if (w != nullptr && !ours.count(w) && gtk.isA(w, gtk.dialogType()) && gtk.isVisible(w) &&
-            gtk.isModal(w) && (!mapped || gtk.isMapped(w)))
+            gtk.isModal(w))
             found = w;
     }
     gtk.listFree(all);
@@ -126,7 +123,7 @@ void EndInnermost()
     Tracker& t = TheTracker();
     if (!t.ending) return;
     const ToolkitCalls& gtk = Toolkit();
-    if (void* question = ToolkitQuestion(false)) {
+    if (void* question = ToolkitQuestion()) {
         // Its caller has the answer once the question goes.
         gtk.connect(question, "destroy", reinterpret_cast<void (*)()>(&WhenQuestionGone), nullptr, nullptr,
                     0);
@@ -185,11 +182,6 @@ wxDialog* ModalDialogs::Newest()
 {
     const std::vector<wxDialog*>& open = TheTracker().open;
     return open.empty() ? nullptr : open.back();
-}
-
-bool ModalDialogs::ToolkitQuestionOpen()
-{
-    return ToolkitQuestion(true) != nullptr;
 }
 
 void ModalDialogs::EndAll()

@@ -3,8 +3,9 @@
 // dialogs, the game's own dialogs), newest last. A window that goes away while
 // one of them runs its loop would take the dialog with it, so a program that
 // is asked to close ends them first and closes once the last has returned.
-// Besides them the toolkit may ask a question of its own over one of them
-// (the save chooser's "replace?"): in no list, but it runs a loop too.
+// Besides them the toolkit may show a box of its own over one of them (the
+// file chooser's, about a folder it cannot show): in no list, but it runs a
+// loop too.
 
 #include <functional>
 
@@ -20,9 +21,6 @@ public:
     static bool AnyOpen();
     // The newest open modal dialog, or null.
     static wxDialog* Newest();
-    // True while a question of the toolkit's own stands on the screen over
-    // the program's windows.
-    static bool ToolkitQuestionOpen();
     // Ends every open modal dialog and toolkit question as its Cancel would,
     // innermost first: each loop has returned before the one below it is
     // ended. Returns at once; the ending goes on from the loops below.

@@ -32,6 +32,7 @@
 #include "battle/dialogs/wx/WxDialogService.h"
 #include "foundation/GameFiles.h"
 #include "foundation/DataLibrary.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/wx/MessageBoxes.h"
@@ -58,11 +59,19 @@ public:
     ~Player() override { Unregister(); }
     int Enter(wxDialog* dialog) override
     {
-        // Only the file dialog: a box over it leaves it the one played.
-        if (auto* file = wxDynamicCast(dialog, wxFileDialog)) m_dialog = file;
+        // Only the file dialog: a box over it leaves it the one played. The
+        // toolkit's chooser enters twice (its own modal call and its
+        // dialog's): one showing.
+        if (auto* file = wxDynamicCast(dialog, wxFileDialog); file != nullptr && file != m_dialog) {
+            m_dialog = file;
+            ++shown;
+        }
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_dialog) m_dialog = nullptr;
+    }
     void Notify() override
     {
         if (m_dialog == nullptr || !m_dialog->IsModal()) return;
@@ -70,6 +79,8 @@ public:
         if (m_act(*m_dialog)) Stop();
     }
     bool seen = false;
+    // How many times a file dialog has been shown.
+    int shown = 0;
 
 private:
     std::function<bool(wxFileDialog&)> m_act;
@@ -251,6 +262,72 @@ public:
     wxDialog* dialog = nullptr;
     std::string text;
 };
+
+// A save over a file that is there: the chooser hands the file back without
+// a question of its own, and the game's box asks, in its words and with its
+// labels, keeping the file as the default. No brings the chooser back with
+// the name chosen; Yes writes over the file.
+TEST_F(FileDialogWindow, ASaveOverAFileThatIsThereAsksInTheGamesBoxAndNoChoosesAgain)
+{
+    const fs::path there = root / "Data" / "POOL.DG2";
+    std::ofstream(there) << "x";
+    WxDialogService service;
+    const wxString target = wxString::FromUTF8(there.string());
+    std::vector<std::string> proposed;  // the name each chooser came with
+    Player player([&](wxFileDialog& d) {
+        if (proposed.size() < static_cast<size_t>(player.shown)) {
+            proposed.push_back(d.GetFilename().utf8_string());
+            d.SetPath(target);
+        }
+        if (d.GetPath() != target) return false;
+        d.EndModal(wxID_OK);
+        return player.shown == 2;
+    });
+    // Each box as the player reads it, answered No, then Yes.
+    BoxWatcher boxes;
+    std::vector<std::string> labels;
+    std::string enter;
+    int pressed = 0;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!boxes.open || boxes.dialog == nullptr || !boxes.dialog->IsModal() || pressed == boxes.shown) return;
+        const std::string press = boxes.shown == 1 ? u8"いいえ" : u8"はい";
+        std::vector<wxWindow*> todo(boxes.dialog->GetChildren().begin(), boxes.dialog->GetChildren().end());
+        wxButton* button = nullptr;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            for (wxWindow* c : todo[i]->GetChildren()) todo.push_back(c);
+            auto* b = wxDynamicCast(todo[i], wxButton);
+            if (b == nullptr || !b->IsShown()) continue;
+            const std::string label = wxStripMenuCodes(b->GetLabel()).utf8_string();
+            if (boxes.shown == 1) {
+                labels.push_back(label);
+                if (boxes.dialog->GetDefaultItem() == b) enter = label;
+            }
+            if (label == press) button = b;
+        }
+        pressed = boxes.shown;
+        if (button == nullptr) {
+            boxes.dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    });
+    answer.Start(20);
+    std::string path = "C410621D.DG2";
+    EXPECT_EQ(service.SaveFileDialog(path, ".DG2"), kAnswerOk);
+    answer.Stop();
+    EXPECT_EQ(path, platform::ProgramFolder() + "Data\\POOL.DG2");
+    EXPECT_EQ(boxes.shown, 2) << "asked each time the file was chosen";
+    EXPECT_EQ(boxes.text, platform::SjisToUtf8(platform::FormatText(
+                              kMsgReplaceFile, {platform::Utf8ToSjis(there.string())})));
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{u8"いいえ", u8"はい"}));
+    EXPECT_EQ(enter, u8"いいえ") << "keeping the file is the default";
+    ASSERT_EQ(player.shown, 2) << "No brings the chooser back";
+    EXPECT_EQ(proposed[1], "POOL.DG2") << "with the name chosen";
+}
 
 TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreviews)
 {

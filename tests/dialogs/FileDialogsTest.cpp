@@ -18,6 +18,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/GameFiles.h"
 #include "foundation/Utility.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "support/FixtureLibrary.h"
@@ -106,6 +107,46 @@ TEST_F(FileDialogsTest, TheChosenPathComesBackAsAProgramPathThatFindsTheFile)
     EXPECT_EQ(platform::SjisToUtf8(chosen).substr(platform::SjisToUtf8(chosen).size() - 13), u8"第一戦.DG2");
     EXPECT_EQ(platform::ToNativePath(chosen), file.string());
     EXPECT_TRUE(platform::FileExistsSjis(chosen));
+}
+
+// A save over a file that is there asks first, about the file the save
+// writes (a name without a dot gets the kind's extension): replacing it
+// writes, keeping it chooses again, a question nobody answered (closed with
+// the program) cancels. A file that is not there is written unasked.
+TEST_F(FileDialogsTest, ASaveOverAFileThatIsThereAsksWhetherToReplaceIt)
+{
+    std::ofstream(root / "Data" / "POOL.DG2") << "x";
+    std::ofstream(root / "Data" / "MULTI.DM2") << "x";
+    const struct {
+        const char* chosen;  // below the data folder
+        const char* extension;
+        int answer;
+        const char* asked;  // the file the question names; null: none
+        SaveChoice choice;
+    } cases[] = {
+        {"POOL.DG2", ".DG2", kAnswerYes, "POOL.DG2", SaveChoice::Write},
+        {"POOL.DG2", ".DG2", kAnswerNo, "POOL.DG2", SaveChoice::ChooseAgain},
+        {"POOL.DG2", ".DG2", kAnswerCancel, "POOL.DG2", SaveChoice::Cancel},
+        {"POOL.DG2", ".DG2", kAnswerNotAsked, "POOL.DG2", SaveChoice::Cancel},
+        {"POOL", ".DG2", kAnswerNo, "POOL.DG2", SaveChoice::ChooseAgain},
+        {"MULTI", ".DM2", kAnswerYes, "MULTI.DM2", SaveChoice::Write},
+        {"POOL", ".DM2", kAnswerYes, nullptr, SaveChoice::Write},
+        {"NEW.DG2", ".DG2", kAnswerNo, nullptr, SaveChoice::Write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " as " + c.extension + " answered " + std::to_string(c.answer));
+        ScriptedDialogService boxes;
+        boxes.QueueAnswer(c.answer);
+        EXPECT_EQ(ConfirmSaveOver(boxes, platform::DataPath(c.chosen), c.extension), c.choice);
+        if (c.asked == nullptr) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const std::string named = platform::Utf8ToSjis((root / "Data" / c.asked).string());
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::FormatText(kMsgReplaceFile, {named}));
+        EXPECT_EQ(boxes.Boxes()[0].style, static_cast<unsigned>(kBoxYesNo | kBoxIconExclamation | kBoxDefButton2));
+    }
 }
 
 TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)

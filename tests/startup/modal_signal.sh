@@ -4,9 +4,10 @@
 # there), and with the start-up's box about the data library, SIGTERM ends the
 # dialog as its Cancel would and the program closes through its close path
 # with a normal exit, within seconds. So it does with one question over
-# another: the unit-data version box over the game file chooser, and the
-# toolkit's "replace?" question over the save chooser; neither touches a
-# saved game.
+# another, the unit-data version box over the game file chooser, and with
+# the game's question whether to replace a saved game, asked once the save
+# chooser has handed the file back: the chooser does not come back, and
+# neither touches a saved game.
 # Usage: modal_signal.sh STAGE_FOLDER STARTUP_PEER PLAYFILES
 set -u
 stage=$1
@@ -138,16 +139,22 @@ case_run "$name" '^the version box stands' "$dir/$name/play.txt" 0 \
   VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
   VELMORATH_PLAY_FILE_DIALOGS=1
 
-# The toolkit's own "replace?" question over the save chooser (ゲームの
-# 保存) of a game loaded first: the name chosen is the saved game that is
-# there.
+# The game's question whether to replace the saved game chosen in the save
+# chooser (ゲームの保存) of a game loaded first: the name chosen is the saved
+# game that is there.
 name=replace
 played_folder pool
 script 'command 57601' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' waitmap \
-  'command 57604' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog question' \
-  'log the replace question stands over the chooser' 'wait "(no such window)" 600000'
+  'command 57604' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' box \
+  'log the replace question stands' 'wait "(no such window)" 600000'
 case_run "$name" '^the replace question stands' "$dir/$name/play.txt" 0 \
   VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
   VELMORATH_PLAY_FILE_DIALOGS=1
+# The close answered the question as its Cancel: no chooser again.
+if [ "$(grep -c '^file dialog save ' "$dir/$name/play.txt")" -ne 1 ]; then
+  cat "$dir/$name/play.txt"
+  echo "$name: the save chooser came back after the close"
+  fail=1
+fi
 
 exit $fail

@@ -65,8 +65,31 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
 {
     // Nobody would close it, unless a test player is there to answer it.
     if (platform::App::Unattended() && !m_fileDialogsAnswered) return kAnswerCancel;
-    const FileDialogSetup setup = DescribeFileDialog(extension, path, save);
-    const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // A save over a file that is there is the game's own question, in its
+    // box and words, about the file the save will write (the name chosen
+    // may still get its extension), not the chooser's about the name as
+    // typed. Keeping the file brings the chooser back with the name chosen.
+    std::string proposed = path;
+    for (;;) {
+        const std::string chosen = RunChooser(proposed, extension, save);
+        if (platform::PlayLogEnabled())
+            platform::PlayLog("answer File " + std::string(chosen.empty() ? "0" : "1 " + chosen));
+        if (chosen.empty()) return kAnswerCancel;
+        const std::string program = ChosenProgramPath(chosen);
+        const SaveChoice choice = save ? ConfirmSaveOver(*this, program, extension) : SaveChoice::Write;
+        if (choice == SaveChoice::Cancel) return kAnswerCancel;
+        if (choice == SaveChoice::Write) {
+            path = program;
+            return kAnswerOk;
+        }
+        proposed = program;
+    }
+}
+
+std::string WxDialogService::RunChooser(std::string_view proposed, std::string_view extension, bool save)
+{
+    const FileDialogSetup setup = DescribeFileDialog(extension, proposed, save);
+    const long style = save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     // The hooks outlive the dialog that points at them. The game save dialog
     // tells what saving costs; every open dialog of a kind the game reads
     // previews the selected file.
@@ -115,14 +138,8 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
         dialog.SetCustomizeHook(preview);
     }
     if (platform::PlayLogEnabled()) platform::PlayLog(std::string("file dialog ") + (save ? "save " : "open ") + kind);
-    const bool ok = dialog.ShowModal() == wxID_OK;
-    // Kept as a string of its own: a buffer of a temporary's text would
-    // dangle.
-    const std::string chosen = ok ? dialog.GetPath().utf8_string() : std::string();
-    if (platform::PlayLogEnabled()) platform::PlayLog("answer File " + std::string(chosen.empty() ? "0" : "1 " + chosen));
-    if (chosen.empty()) return kAnswerCancel;
-    path = ChosenProgramPath(chosen);
-    return kAnswerOk;
+    if (dialog.ShowModal() != wxID_OK) return std::string();
+    return dialog.GetPath().utf8_string();
 }
 
 namespace {

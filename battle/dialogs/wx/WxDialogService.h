@@ -64,6 +64,9 @@ public:
 
 private:
     int RunFileDialog(std::string& path, std::string_view extension, bool save);
+    // One showing of the file chooser; the native path chosen, empty when
+    // it was cancelled.
+    std::string RunChooser(std::string_view proposed, std::string_view extension, bool save);
     // Where a dialog opens: over the window the player is using (a tool
     // window such as the unit list), else over the main window.
     wxWindow* Parent() const;

@@ -419,12 +419,13 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         return Step::Again;
     }
     if (name == "box") {
-        // The newest modal dialog is a message box: its text goes to the log
-        // and the keys to it.
+        // The newest modal dialog is a message box: its text and buttons go
+        // to the log, and it is the target of the steps that follow.
         const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest())) {
             PlayLog("box " + Utf8(box->GetMessage()));
             LogBoxButtons(*box);
+            SetTarget(box);
             return Step::Done;
         }
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
