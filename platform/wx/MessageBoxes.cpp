@@ -1,11 +1,16 @@
 #include "platform/wx/MessageBoxes.h"
 
+#include <dlfcn.h>
+
 // The generic box's header wants the common one first.
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/app.h>
+#include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace platform {
@@ -100,7 +105,104 @@ wxWindow* DialogParent(wxWindow* fallback)
     return front;
 }
 
+wxWindow* MainWindowOf(wxWindow* w)
+{
+    // Owned windows lead to their owner, and so on to the window that has
+    // none; a box about nothing in particular goes with the program's first.
+    wxWindow* top = w != nullptr ? wxGetTopLevelParent(w) : nullptr;
+    while (top != nullptr && top->GetParent() != nullptr) top = wxGetTopLevelParent(top->GetParent());
+    if (top == nullptr && wxTheApp != nullptr) top = wxTheApp->GetTopWindow();
+    return top;
+}
+
+wxPoint BoxPosition(const wxSize& box, const wxRect& owner, const wxRect& main, const wxRect& screen)
+{
+    const auto centredOver = [&box](const wxRect& r) {
+        return wxPoint(r.x + (r.width - box.x) / 2, r.y + (r.height - box.y) / 2);
+    };
+    const auto fits = [&](const wxRect& r) {
+        return !r.IsEmpty() && screen.Contains(wxRect(centredOver(r), box));
+    };
+    if (fits(owner)) return centredOver(owner);
+    if (fits(main)) return centredOver(main);
+    // Neither leaves the whole box on the screen: the middle of the screen,
+    // its top-left corner on it when the box is larger.
+    const wxPoint at = centredOver(screen);
+    return wxPoint(std::max(at.x, screen.x), std::max(at.y, screen.y));
+}
+
 namespace {
+
+// The few calls of the toolkit under wx (GTK 3) that tell where a window
+// stands on the screen: its headers are not part of the build, so they are
+// looked up in the running program; without them (another port) wx's own
+// idea of the window serves.
+struct FrameCalls {
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    void* (*window)(void*) = nullptr;
+    int (*viewable)(void*) = nullptr;
+    void (*frame)(void*, Rectangle*) = nullptr;
+    bool ok = false;
+};
+
+const FrameCalls& Frames()
+{
+    static const FrameCalls calls = [] {
+        FrameCalls c;
+        c.window = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        c.viewable = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
+        c.frame = reinterpret_cast<void (*)(void*, FrameCalls::Rectangle*)>(
+            dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+        c.ok = c.window != nullptr && c.viewable != nullptr && c.frame != nullptr;
+        return c;
+    }();
+    return calls;
+}
+
+}  // namespace
+
+wxRect ShownFrame(const wxWindow* w)
+{
+    if (w == nullptr || !w->IsShownOnScreen() || w->IsBeingDeleted()) return wxRect();
+    const auto* top = dynamic_cast<const wxTopLevelWindow*>(w);
+    if (top != nullptr && top->IsIconized()) return wxRect();
+    const FrameCalls& gtk = Frames();
+    if (!gtk.ok) return w->GetScreenRect();
+    void* shown = w->GetHandle() != nullptr ? gtk.window(w->GetHandle()) : nullptr;
+    if (shown == nullptr || !gtk.viewable(shown)) return wxRect();
+    FrameCalls::Rectangle r{};
+    gtk.frame(shown, &r);
+    return wxRect(r.x, r.y, r.width, r.height);
+}
+
+void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main)
+{
+    wxWindow* owner = window.GetParent();
+    const wxWindow* near = owner != nullptr ? owner : main;
+    const int display = near != nullptr ? wxDisplay::GetFromWindow(near) : wxNOT_FOUND;
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    window.Move(BoxPosition(window.GetSize(), ShownFrame(owner), ShownFrame(main), screen));
+}
+
+namespace {
+
+// The game's box, centred over the window it belongs to.
+class GameBox final : public wxGenericMessageDialog {
+public:
+    GameBox(wxWindow* owner, wxWindow* main, const wxString& text, const wxString& caption, long flags)
+        : wxGenericMessageDialog(owner, text, caption, flags), m_main(main)
+    {
+    }
+
+protected:
+    // The toolkit centres the box once it has laid it out.
+    void DoCentre(int) override { CentreOverOwner(*this, m_main); }
+
+private:
+    wxWindow* m_main;
+};
 
 wxString Label(const char* utf8)
 {
@@ -154,7 +256,7 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
     }
     // The toolkit draws the box, with the game's labels: its own would
     // follow the desktop's language.
-    wxGenericMessageDialog box(DialogParent(parent), text, caption, flags);
+    GameBox box(DialogParent(parent), MainWindowOf(parent), text, caption, flags);
     const wxString ok = Label("OK"), cancel = Label(u8"キャンセル"), yes = Label(u8"はい"), no = Label(u8"いいえ");
     switch (buttons) {
         case 0x1:

@@ -4,20 +4,23 @@
 // (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel), the icon
 // in the next four (0x10 stop, 0x20 question, 0x30 exclamation, 0x40
 // information), 0x100 the second button as the default; answers 1 OK,
-// 2 Cancel, 4 Retry, 6 Yes, 7 No. Every box of both programs is the toolkit's own drawing (not the
-// desktop's), so that its buttons are windows of the program and the program
-// can end the box (as its Cancel would) when it is asked to close; its
-// buttons carry the game's labels (OK, キャンセル, 再試行, はい, いいえ)
-// whatever the desktop's language.
+// 2 Cancel, 4 Retry, 6 Yes, 7 No. Every box of both programs is the
+// toolkit's own drawing (not the desktop's), so that its buttons are windows
+// of the program and the program can end the box (as its Cancel would) when
+// it is asked to close; its buttons carry the game's labels (OK, キャンセル,
+// 再試行, はい, いいえ) whatever the desktop's language.
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace platform {
 
 // parent is where the box would open; the program's window in front takes
-// its place (see DialogParent).
+// its place (see DialogParent). The box comes centred over that window (see
+// CentreOverOwner).
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style);
 
 // The window a box or a dialog opens over: the program's window in front,
@@ -27,5 +30,27 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
 // whatever stands in front and never behind it; fallback when no shown
 // window of the program has been activated.
 wxWindow* DialogParent(wxWindow* fallback);
+
+// The program's main window for a window of it: the owner of its owner and
+// so on; the application's top window for none.
+wxWindow* MainWindowOf(wxWindow* w);
+
+// Where a box of that size goes (its top-left corner): centred over its
+// owner, or over the main window when the owner is no place for it (an
+// empty rectangle: hidden, not laid out) or a box centred there would not
+// lie wholly on the screen (the part of the display windows may use), as
+// over a tool window dragged mostly off it; else the middle of the screen.
+wxPoint BoxPosition(const wxSize& box, const wxRect& owner, const wxRect& main, const wxRect& screen);
+
+// Where a top-level window stands on the screen with the window manager's
+// frame around it, as the window system has it now: wx's own record lags
+// behind a window the player is dragging, and has no size for one laid out
+// by the toolkit alone (the file chooser). Empty for a window that is not on
+// the screen (hidden, minimised, not mapped yet).
+wxRect ShownFrame(const wxWindow* w);
+
+// Moves a box or dialog not yet shown to that place, for its owner (its
+// parent) and main.
+void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main);
 
 }  // namespace platform

@@ -5,20 +5,32 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/wx/MessageBoxes.h"
+#include "support/WxWaits.h"
+
+// Points as the failures show them.
+void PrintTo(const wxPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 
 namespace {
 
@@ -121,6 +133,96 @@ TEST(GameBoxes, EachKindCarriesTheGamesLabelsAndAnswersWithTheButtonPressed)
         EXPECT_TRUE(pressed) << "no button " << c.pressed;
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+// Until the display has handled what was asked of it; the test's own limit
+// ends a wait that never comes.
+void Until(const char* what, const std::function<bool()>& done)
+{
+    zrvtest::PumpUntil(what, done);
+}
+
+wxPoint Centre(const wxRect& r)
+{
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// Where the box asked over owner (as a program's service asks, with main
+// for the main window) stands once it is on the screen: its frame's centre.
+wxPoint BoxCentre(wxWindow* owner, wxWindow* main)
+{
+    wxPoint centre(-1, -1);
+    BoxPlayer player([&](wxDialog& box) {
+        // Once the window manager has framed it.
+        const wxRect shown = platform::ShownFrame(&box);
+        if (shown.width < box.GetClientSize().x || shown.height <= box.GetClientSize().y) return false;
+        centre = Centre(shown);
+        box.EndModal(wxID_OK);
+        return true;
+    });
+    EXPECT_EQ(platform::DialogParent(main), owner) << "the box belongs to the window expected";
+    platform::ShowMessageBox(main, "question", "Velmorath", 0x40);
+    return centre;
+}
+
+// Where a box owned by the file chooser is placed (its centre), with where
+// the chooser stands on the screen meanwhile.
+wxPoint CentreOverChooser(wxWindow* main, wxRect& chooserShown)
+{
+    wxPoint centre(-1, -1);
+    wxFileDialog chooser(main, "choose", "/tmp", "", "*", wxFD_OPEN);
+    wxTimer ask;
+    ask.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        chooserShown = platform::ShownFrame(&chooser);
+        if (!chooser.IsModal() || chooserShown.width <= 1) return;
+        ask.Stop();
+        wxDialog box(&chooser, wxID_ANY, "box", wxDefaultPosition, wxSize(240, 120));
+        platform::CentreOverOwner(box, main);
+        centre = Centre(wxRect(box.GetPosition(), box.GetSize()));
+        chooser.EndModal(wxID_CANCEL);
+    });
+    ask.Start(20);
+    chooser.ShowModal();
+    return centre;
+}
+
+// A box comes centred over the window it belongs to as the screen shows it:
+// the tool window the player used last, the main window once that tool
+// window has been dragged mostly off the screen (centred on it, the box
+// would sit in the screen's corner), and the file chooser, whose size only
+// the toolkit knows. Centres agree to half a title bar: the box is placed
+// before the window manager frames it.
+TEST(GameBoxes, ABoxComesCentredOverTheWindowItBelongsTo)
+{
+    constexpr int kSlack = 12;
+    auto near = [](wxPoint a, wxPoint b) { return std::abs(a.x - b.x) <= kSlack && std::abs(a.y - b.y) <= kSlack; };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(800, 600));
+    frame->Show();
+    frame->Raise();
+    Until("the main window in front", [&] { return frame->IsActive() && !platform::ShownFrame(frame).IsEmpty(); });
+    auto* tool = new wxDialog(frame, wxID_ANY, "list", wxPoint(150, 150), wxSize(420, 300));
+    tool->Show();
+    tool->Raise();
+    Until("the tool window in front", [&] { return tool->IsActive() && !platform::ShownFrame(tool).IsEmpty(); });
+
+    const wxPoint overTool = BoxCentre(tool, frame);
+    EXPECT_PRED2(near, overTool, Centre(platform::ShownFrame(tool)));
+
+    // Dragged up and left until little of it shows.
+    const wxRect before = platform::ShownFrame(tool);
+    tool->Move(-330, -220);
+    Until("the tool window dragged", [&] { return platform::ShownFrame(tool).GetPosition() != before.GetPosition(); });
+    const wxPoint overMain = BoxCentre(tool, frame);
+    EXPECT_PRED2(near, overMain, Centre(platform::ShownFrame(frame)));
+    tool->Destroy();
+
+    // A box the file chooser raises (a file of another unit-data version)
+    // goes where a box it owns is placed.
+    wxRect chooserShown;
+    const wxPoint overChooser = CentreOverChooser(frame, chooserShown);
+    EXPECT_PRED2(near, overChooser, Centre(chooserShown));
+    frame->Destroy();
+    Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
 
 }  // namespace

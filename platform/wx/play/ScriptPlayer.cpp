@@ -29,6 +29,7 @@
 #include "platform/gfx/Font8.h"
 #include "platform/wx/App.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
@@ -143,6 +144,26 @@ void LogBoxButtons(wxMessageDialogBase& box)
     for (wxButton* b : buttons)
         line += " " + Utf8(wxStripMenuCodes(b->GetLabel())) + (box.GetDefaultItem() == b ? "*" : "");
     PlayLog(line);
+}
+
+// The shown window a box stands centred over as the screen shows them, to
+// half the height of a title bar (the box is placed before the window
+// manager has framed it), else the box's place.
+std::string BoxPlace(wxDialog& box)
+{
+    const wxRect r = ShownFrame(&box);
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    constexpr int kSlack = 12;
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* t = wxDynamicCast(w, wxTopLevelWindow);
+        if (t == nullptr || t == &box) continue;
+        const wxRect o = ShownFrame(t);
+        if (o.IsEmpty()) continue;
+        if (std::abs(o.x + o.width / 2 - centre.x) <= kSlack && std::abs(o.y + o.height / 2 - centre.y) <= kSlack)
+            return "box over " + Utf8(t->GetTitle());
+    }
+    return "box at " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
 }
 
 }  // namespace
@@ -426,6 +447,18 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
             PlayLog("box " + Utf8(box->GetMessage()));
             LogBoxButtons(*box);
             SetTarget(box);
+            return Step::Done;
+        }
+        if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
+        return Step::Again;
+    }
+    if (name == "boxplace") {
+        // Once the message box stands on the screen: the shown window it
+        // stands centred over ("box over <caption>"), else where it stands.
+        const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
+        auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest());
+        if (box != nullptr && !ShownFrame(box).IsEmpty()) {
+            PlayLog(BoxPlace(*box));
             return Step::Done;
         }
         if (now - m_stepStarted > limit) return error = "timed out", Step::Failed;
