@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wx/AboutBox.h"
 #include "platform/wx/MessageBoxes.h"
 #include "support/WxWaits.h"
 
@@ -39,8 +41,8 @@ std::string Utf8(const wxString& s)
     return s.utf8_string();
 }
 
-// Acts on the box shown modally, from a timer inside the box's own loop,
-// until the act says it is done with it.
+// Acts on the box (or dialog) shown modally, from a timer inside its own
+// loop, until the act says it is done with it.
 class BoxPlayer : public wxTimer, public wxModalDialogHook {
 public:
     explicit BoxPlayer(std::function<bool(wxDialog&)> act) : m_act(std::move(act))
@@ -51,7 +53,7 @@ public:
     ~BoxPlayer() override { Unregister(); }
     int Enter(wxDialog* dialog) override
     {
-        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) m_box = dialog;
+        m_box = dialog;
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -222,6 +224,44 @@ TEST(GameBoxes, ABoxComesCentredOverTheWindowItBelongsTo)
     const wxPoint overChooser = CentreOverChooser(frame, chooserShown);
     EXPECT_PRED2(near, overChooser, Centre(chooserShown));
     frame->Destroy();
+    Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
+}
+
+// The about box over the menu program's screen, which has no title bar: it
+// is wide enough for the window manager to write its whole caption in its
+// bar, beside the window's icon and its three boxes (each as wide as the bar
+// is tall, one more for the gaps between them), in the face most window
+// managers write captions in, the system's font in bold. The bar is the
+// one the window manager gave the box. It comes centred over the screen.
+TEST(GameBoxes, TheAboutBoxOverABorderlessScreenHoldsItsCaption)
+{
+    auto* screen = new wxFrame(nullptr, wxID_ANY, "Velmorath", wxPoint(320, 272), wxSize(640, 480), wxBORDER_NONE);
+    screen->Show();
+    screen->Raise();
+    Until("the screen shown", [&] { return screen->IsActive() && !platform::ShownFrame(screen).IsEmpty(); });
+    int bar = 0, client = 0, textW = 0;
+    wxPoint centre;
+    {
+        platform::AboutBox about(screen, 100, "Velmorath", 101, "ver 1.00");
+        BoxPlayer player([&](wxDialog& box) {
+            const wxRect shown = platform::ShownFrame(&box);
+            if (shown.height <= box.GetClientSize().y) return false;
+            bar = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, &box);
+            client = box.GetClientSize().x;
+            centre = Centre(shown);
+            const wxFont face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+            box.GetTextExtent(box.GetTitle(), &textW, nullptr, nullptr, nullptr, &face);
+            box.EndModal(wxID_OK);
+            return true;
+        });
+        about.ShowModal();
+    }
+    EXPECT_GT(bar, 0) << "the window manager framed the box";
+    EXPECT_GE(client, textW + 5 * bar);
+    const wxPoint middle = Centre(platform::ShownFrame(screen));
+    EXPECT_LE(std::abs(centre.x - middle.x), 12);
+    EXPECT_LE(std::abs(centre.y - middle.y), 12);
+    screen->Destroy();
     Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
 
