@@ -87,10 +87,10 @@ bool CZRKMenuApp::OnIdle()
     }
 }
 
-void CZRKMenuApp::PollLaunchedBattle(bool closeRequested)
+void CZRKMenuApp::PollLaunchedBattle()
 {
-    if (!m_pView || !m_pView->Launched() || closeRequested) return;
-    if (!m_startup.LaunchedBattleEnded()) return;
+    if (!m_pView || !m_pView->Launched()) return;
+    if (!m_startup.LaunchCameToNothing()) return;
     Dialogs().MessageBox(kMsgBattleEnded, kBoxOk | kBoxIconStop);
     m_pView->BattleNotStarted();
 }

@@ -62,7 +62,7 @@ public:
     bool OnIdle();
     // A battle program started by this one that ended before it asked this
     // program to close did not start: the menu says so and takes input again.
-    void PollLaunchedBattle(bool closeRequested);
+    void PollLaunchedBattle();
     void ExitInstance();
 
     int DeferredAction() const { return m_nDeferredAction; }

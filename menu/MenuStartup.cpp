@@ -47,8 +47,12 @@ MenuStartup::~MenuStartup()
     Exit();
 }
 
-MenuStartup::Result MenuStartup::Start(RequestHandler handler, std::chrono::milliseconds peerWait)
+MenuStartup::Result MenuStartup::Start(RequestHandler programHandler, std::chrono::milliseconds peerWait)
 {
+    RequestHandler handler = [this, programHandler = std::move(programHandler)](const std::string& request) {
+        if (request == "close") m_closeAsked = true;
+        if (programHandler) programHandler(request);
+    };
     if (platform::RuntimeFolder().empty()) {
         Dialogs().MessageBox("実行時フォルダを用意できません", kBoxOk | kBoxIconStop);
         return Result::Failed;
@@ -152,6 +156,8 @@ bool MenuStartup::LaunchBattle(uint32_t command, int32_t param, const std::strin
     // The battle program acts on the command word: it goes in last.
     m_block.WriteU32(offsetof(GAMEMENUSTRUCT, nCommand), command);
 
+    // Only this launch's program can take over from here on.
+    m_closeAsked = false;
     platform::SpawnResult started = platform::Spawn(programPath, extraEnv);
     if (!started.ok) {
         // Nothing was started: the block is as it was, so the menu goes on
@@ -166,13 +172,16 @@ bool MenuStartup::LaunchBattle(uint32_t command, int32_t param, const std::strin
     return true;
 }
 
-bool MenuStartup::LaunchedBattleEnded()
+bool MenuStartup::LaunchCameToNothing()
 {
     if (m_battlePid <= 0) return false;
+    if (m_beforeEndLooked) m_beforeEndLooked();
     int status = 0;
     if (waitpid(m_battlePid, &status, WNOHANG) != m_battlePid) return false;
     m_battlePid = -1;
-    return true;
+    // Read only now that its end is seen: a close it asked for just before
+    // it ended was noted before it had its answer, so before that end.
+    return !m_closeAsked;
 }
 
 void MenuStartup::Exit()

@@ -4,6 +4,7 @@
 // the shared block, closing a battle program that has handed back, and
 // starting a battle. The wx application and the tests drive it alike.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -48,10 +49,14 @@ public:
                       const std::function<void(platform::SharedBlock&)>& fill, const std::string& programPath,
                       const std::vector<std::string>& extraEnv, std::string* why);
 
-    // True once the battle program started by LaunchBattle has ended (it is
-    // collected then). Until it asks this program to close, such an end is a
-    // failed launch: the menu reports it and takes input again.
-    bool LaunchedBattleEnded();
+    // True once the battle program started by LaunchBattle has ended without
+    // having asked this program to close: the launch came to nothing, and the
+    // menu reports it and takes input again. The program is collected when
+    // its end is seen; one that asked for the close first took over.
+    bool LaunchCameToNothing();
+    // Runs just before each look for the launched program's end (tests widen
+    // that moment with it).
+    void SetBeforeEndLooked(std::function<void()> hook) { m_beforeEndLooked = std::move(hook); }
     // The process of the battle program LaunchBattle started (-1: none).
     int LaunchedBattlePid() const { return m_battlePid; }
 
@@ -62,6 +67,10 @@ private:
     platform::SharedBlock m_block;
     platform::ProgramLock m_lock;
     platform::RequestListener m_listener;
+    // Set on the listener's thread before the asker is answered: a battle
+    // program waits for that answer, so its close is noted before its end.
+    std::atomic<bool> m_closeAsked{false};
+    std::function<void()> m_beforeEndLooked;
     uint32_t m_command = 0;
     bool m_launched = false;
     int m_battlePid = -1;

@@ -7,7 +7,6 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -67,16 +66,10 @@ public:
         platform::DeliverAudioOnUiThread(*m_audio);
 
         m_core = std::make_unique<zrv::CZRKMenuApp>(&platform::ProgramSettings());
+        // From the listener thread to the UI thread. The start-up notes a
+        // close itself, before the asker is answered, for the watch below.
         auto handler = [this](const std::string& request) {
-            // Noted at once, on the listener's thread: the battle program
-            // waits for the answer before it goes on, so one that took over
-            // and ended at once is never taken for one that ended before it
-            // started, whichever of its close and its end the loop meets first.
-            if (request == "close") m_closeArrived = true;
-            CallAfter([this, request] {
-                if (request == "close") m_closeRequested = true;
-                ApplyPeerRequest(m_frame, request);
-            });
+            CallAfter([this, request] { ApplyPeerRequest(m_frame, request); });
         };
         switch (m_core->InitInstance(handler, std::chrono::milliseconds(5000))) {
             case zrv::MenuStartup::Result::Ok:
@@ -136,7 +129,7 @@ public:
         m_play->Start();
 
         // A battle program that ends before it closes this program did not start.
-        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(m_closeRequested || m_closeArrived); });
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_core->PollLaunchedBattle(); });
         m_watch.Start(500);
         SetIdleHook([this] {
             const bool more = m_core->OnIdle();
@@ -337,8 +330,6 @@ private:
     wxTimer m_watch;
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
-    bool m_closeRequested = false;
-    std::atomic<bool> m_closeArrived{false};
     int m_loggedAction = 0;
     int m_exitCode = -1;
 };

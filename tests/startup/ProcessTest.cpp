@@ -118,6 +118,50 @@ TEST_F(TwoProcesses, ABattleProgramThatEndsWithoutClosingTheMenuIsSeenAsAFailedL
     EXPECT_TRUE(Contains(Results("launch"), "battle-ended-first")) << Joined(Results("launch"));
 }
 
+// A battle program that asks the menu to close and ends at once took over;
+// one that ends without asking came to nothing. The menu looks for the end
+// just when the program is over and not yet collected, having let it go only
+// then: what the menu had noted before that look cannot decide.
+TEST_F(TwoProcesses, ABattleThatAsksForTheCloseAndEndsAtOnceTookOverHoweverLateItsEndIsSeen)
+{
+    Install(STARTUP_PEER, "ZRVGame");
+    Install("/bin/true", "ZRVTrue");
+    struct Case {
+        const char* name;
+        const char* program;
+        bool cameToNothing;
+    } const cases[] = {
+        {"asks for the close, then ends", "ZRVGame", false},
+        {"ends without asking", "ZRVTrue", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        fcntl(go[1], F_SETFD, FD_CLOEXEC);
+        zrv::MenuStartup menu;
+        ASSERT_EQ(menu.Start(nullptr, std::chrono::milliseconds(2000)), zrv::MenuStartup::Result::Ok);
+        pid_t battle = -1;
+        menu.SetBeforeEndLooked([&] {
+            (void)!write(go[1], "g", 1);
+            siginfo_t info{};
+            while (waitid(P_PID, static_cast<id_t>(battle), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+        });
+        std::string why;
+        ASSERT_TRUE(menu.LaunchBattle(3, 0, "SAVE.DG2", nullptr, (m_folder / c.program).string(),
+                                      {"STARTUP_PEER_BATTLE=0 exit", "STARTUP_PEER_GO=" + std::to_string(go[0])},
+                                      &why))
+            << why;
+        battle = menu.LaunchedBattlePid();
+        close(go[0]);
+        EXPECT_EQ(menu.LaunchCameToNothing(), c.cameToNothing);
+        EXPECT_FALSE(menu.LaunchCameToNothing()) << "an end is reported once";
+        menu.Exit();
+        close(go[1]);
+    }
+}
+
 TEST_F(TwoProcesses, AMissingBattleProgramIsReportedAndTheBlockRestored)
 {
     EXPECT_EQ(Run("startup_peer", {"launch", "4", "SAMPLE01.SC2"}), 1);

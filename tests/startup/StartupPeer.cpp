@@ -18,7 +18,10 @@
 //   (started as "ZRVGame" with no argument)  battle, with code and mode from
 //                                            $STARTUP_PEER_BATTLE ("7 exit"),
 //                                            code 7's record from
-//                                            $STARTUP_PEER_RECORD
+//                                            $STARTUP_PEER_RECORD; with
+//                                            $STARTUP_PEER_GO (an inherited
+//                                            descriptor) it starts only once
+//                                            a byte comes there
 //   startup_peer hold -- <program>           fresh block, in a private runtime
 //                                            folder and name of its own, held
 //                                            while program runs; its exit
@@ -32,8 +35,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -181,7 +185,7 @@ int RunLaunch(uint32_t command, const std::string& path, bool allComputer)
         // ends a battle that never starts.
         bool ended = false;
         while (!g_closed && !ended) {
-            ended = menu.LaunchedBattleEnded();
+            ended = menu.LaunchCameToNothing();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         Record("launch", g_closed ? "closed" : "battle-ended-first");
@@ -320,6 +324,11 @@ int main(int argc, char** argv)
         char mode[16] = "wait";
         unsigned code = 0;
         if (spec) std::sscanf(spec, "%u %15s", &code, mode);
+        if (const char* go = std::getenv("STARTUP_PEER_GO")) {
+            char byte = 0;
+            while (read(std::atoi(go), &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
         return RunBattle(code, mode);
     }
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "launch") == 0) {
