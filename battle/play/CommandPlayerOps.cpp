@@ -4,7 +4,6 @@
 #include <wx/time.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "platform/core/PlayLog.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/play/KeyInput.h"
 #include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
 
@@ -149,8 +149,7 @@ ScriptedDialogService* Recording()
 
 bool PressKeyCode(int code, int modifiers = wxMOD_NONE)
 {
-    wxUIActionSimulator sim;
-    return sim.Char(code, modifiers);
+    return platform::StrikeKey(code, modifiers);
 }
 
 // Keys go to the window that has the keyboard: a tool window the script
@@ -177,8 +176,7 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
             return Step::Again;
         }
         focused = false;
-        wxUIActionSimulator sim;
-        if (!sim.Char(static_cast<unsigned char>(w[0][0]), wxMOD_CONTROL))
+        if (!platform::StrikeKey(static_cast<unsigned char>(w[0][0]), wxMOD_CONTROL))
             return error = "key not sent", Step::Failed;
         return Step::Done;
     });

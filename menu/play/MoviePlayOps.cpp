@@ -15,6 +15,7 @@
 #include "menu/play/MenuTestPlayer.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/play/KeyInput.h"
 #include "platform/wx/play/ScriptPlayer.h"
 
 namespace zrv::menu {
@@ -136,8 +137,7 @@ void RegisterMoviePlayOperations(CMainFrame& frame, CZRKMenuApp& app)
     RegisterPlayOperation("type", [](const Args& a) {
         std::string text;
         for (size_t i = 0; i < a.size(); ++i) text += (i > 0 ? " " : "") + a[i];
-        wxUIActionSimulator sim;
-        return !text.empty() && sim.Text(text.c_str());
+        return !text.empty() && platform::TypeText(text);
     });
     RegisterPlayOperation("screensize", [](const Args&) {
         const wxRect r = wxDisplay(0u).GetGeometry();

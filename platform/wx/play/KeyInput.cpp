@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <wx/defs.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <X11/Xatom.h>
@@ -12,7 +13,9 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Modules.h"
@@ -125,6 +128,43 @@ Bool FindMark(Display*, XEvent* e, XPointer arg)
 
 unsigned long g_lastMark = 0;
 
+std::function<void()> g_keyHeld;
+
+void KeyHeld()
+{
+    if (g_keyHeld) g_keyHeld();
+}
+
+// The server's key repetition off while it lives, given back as it was. The
+// change is synced on the toolkit's own connection, so the server has made
+// it before it takes a press sent on another (the simulator's) after it; the
+// way back goes only after the release has been synced the same way.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat() : m_display(wxGetX11Display())
+    {
+        if (m_display == nullptr) return;
+        XKeyboardState state;
+        XGetKeyboardControl(m_display, &state);
+        m_restore = state.global_auto_repeat == AutoRepeatModeOn;
+        if (!m_restore) return;
+        XAutoRepeatOff(m_display);
+        XSync(m_display, False);
+    }
+    ~NoKeyRepeat()
+    {
+        if (!m_restore) return;
+        XAutoRepeatOn(m_display);
+        XFlush(m_display);
+    }
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+
+private:
+    Display* m_display;
+    bool m_restore = false;
+};
+
 // The X test extension is opened when the first key is pressed rather than
 // linked: the player travels inside the programs, which a player starts on a
 // machine that need not have the extension's library. The header gives the
@@ -181,6 +221,27 @@ bool InputMarkTaken(unsigned long mark)
     return !look.found;
 }
 
+bool StrikeKey(int key, int modifiers)
+{
+    wxUIActionSimulator sim;
+    const NoKeyRepeat once;
+    if (!sim.KeyDown(key, modifiers)) return false;
+    KeyHeld();
+    return sim.KeyUp(key, modifiers);
+}
+
+bool TypeText(const std::string& text)
+{
+    wxUIActionSimulator sim;
+    const NoKeyRepeat once;
+    return sim.Text(text.c_str());
+}
+
+void SetKeyHeldForTest(std::function<void()> held)
+{
+    g_keyHeld = std::move(held);
+}
+
 bool PressKeyInTopWindow(int key, int modifiers)
 {
     Display* d = wxGetX11Display();
@@ -199,8 +260,15 @@ bool PressKeyInTopWindow(int key, int modifiers)
     if (modifiers & wxMOD_CONTROL) held.push_back(XKeysymToKeycode(d, XK_Control_L));
     if (modifiers & wxMOD_ALT) held.push_back(XKeysymToKeycode(d, XK_Alt_L));
     if (modifiers & wxMOD_SHIFT) held.push_back(XKeysymToKeycode(d, XK_Shift_L));
+    // Sent together, yet the server may still be kept from the release past
+    // its repeat delay.
+    const NoKeyRepeat once;
     for (KeyCode m : held) fakeKey(d, m, True, CurrentTime);
     fakeKey(d, code, True, CurrentTime);
+    if (g_keyHeld) {
+        XSync(d, False);
+        KeyHeld();
+    }
     fakeKey(d, code, False, CurrentTime);
     for (auto it = held.rbegin(); it != held.rend(); ++it) fakeKey(d, *it, False, CurrentTime);
     XSync(d, False);

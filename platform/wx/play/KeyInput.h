@@ -5,7 +5,27 @@
 // the program has had the events of the input sent. The keys need the X
 // test extension, which is opened at the first key, not linked.
 
+#include <functional>
+#include <string>
+
 namespace platform {
+
+// A display server repeats a key held past its repeat delay (660 ms on the
+// virtual display of the tests); on a busy machine the release of a key the
+// player sends may reach the server that late, and a repeated Up or Down
+// moves a menu's choice one item further. Every key the players press goes
+// through these, which keep the server's key repetition off from the press
+// to the release: one press is one stroke, however late its release comes.
+
+// Presses and releases key (a wx key code) with the modifiers held, through
+// the toolkit's input simulator, which first gives the keyboard to the
+// program's active window. False when the simulator could not send it.
+bool StrikeKey(int key, int modifiers = 0);
+// Types text (ASCII) through the simulator, key by key.
+bool TypeText(const std::string& text);
+// Tests: runs between a key's press and its release (a release that comes
+// late); empty: none.
+void SetKeyHeldForTest(std::function<void()> held);
 
 // Presses and releases key (a wx key code; letters in either case) with the
 // modifiers (wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT) held, in the program's

@@ -415,8 +415,7 @@ bool ScriptPlayer::PressKey(const std::string& name)
     } else {
         return false;
     }
-    wxUIActionSimulator sim;
-    return sim.Char(code, modifiers);
+    return StrikeKey(code, modifiers);
 }
 
 ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words& w, std::string& error,
