@@ -82,6 +82,13 @@ void BattleScript::Start(CMainFrame& frame, CZRKGameDoc& doc, CZRKGameApp& core,
         m_loggedMovies = LogMovieRequests(movies->Movies());
         SetMovies(m_loggedMovies.get());
     }
+    // Steps act on the main window: once it has gone (the program ends of
+    // its own, or a step chose what ends it), the script stops where it is,
+    // and a script not yet at its end failed there.
+    frame.Bind(wxEVT_DESTROY, [this, f](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == f && m_player) m_player->Abandon("the main window closed before the script's end");
+        e.Skip();
+    });
     m_player->Start([this](bool) { Finish(); });
 }
 

@@ -28,7 +28,8 @@ if grep -v ' exit 0$' "$dir/statuses.txt" >/dev/null; then
   fail "a program of the run did not end with status 0 (process, end): $(grep -v ' exit 0$' "$dir/statuses.txt" | tr '\n' ' ')"
 fi
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
-grep -qx 'script done' "$battle_log" || fail "the battle's script did not run to its end"
+grep -qx 'script done' "$battle_log" ||
+  fail "the battle's script did not run to its end$(grep -m1 '^FAILED' "$battle_log" | sed 's/^/: /')"
 at=0
 while IFS= read -r want; do
   [ -z "$want" ] && continue

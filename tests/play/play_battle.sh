@@ -132,8 +132,11 @@ if [ "$ended" != "exit 0" ]; then
   exit 1
 fi
 # ---------------------------------------------------------------------------
+# A program that ended before its script did (of its own, or because a step
+# chose what ends it) ends with status 0 too: its player named the step.
 if ! grep -qx 'script done' "$log" 2>/dev/null; then
-  echo "the script did not run to its end"
+  step=$(grep -m1 '^FAILED' "$log" 2>/dev/null)
+  echo "the script did not run to its end${step:+: $step}"
   exit 1
 fi
 # Each expected line as a fixed substring, found after the previous one.

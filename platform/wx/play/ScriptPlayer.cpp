@@ -189,8 +189,26 @@ ScriptPlayer::ScriptPlayer() : m_timer(this)
 
 ScriptPlayer::~ScriptPlayer()
 {
+    Abandon("the program ended before the script's end");
     m_timer.Stop();
     DisarmPicture();
+}
+
+void ScriptPlayer::Abandon(const std::string& why)
+{
+    if (!m_timer.IsRunning()) return;
+    m_timer.Stop();
+    DisarmPicture();
+    if (m_doneLogged) return;
+    // A step that is done moves the script on at once; while the program
+    // handles what it did, that step is the one the program ended under.
+    const size_t at = m_settling && m_next > 0 ? m_next - 1 : m_next;
+    if (at < m_lines.size()) {
+        PlayLog("FAILED line " + std::to_string(at + 1) + " \"" + m_lines[at] + "\": " + why);
+    } else {
+        PlayLog("FAILED " + why);
+    }
+    PlayLog("script failed");
 }
 
 void ScriptPlayer::ArmPicture(const Words& w)

@@ -53,7 +53,9 @@
 //   sleep <ms>               waits that long (for a test of the timing
 //                            itself; nothing else should need it)
 // The log is the program's play log (platform/core/PlayLog.h); a failed
-// operation logs "FAILED ..." and ends the script.
+// operation logs "FAILED ..." and ends the script, and so does a program that
+// ends before its script has: the step it was at, or whose effects it was
+// handling, is the failed one.
 
 #include <functional>
 #include <map>
@@ -102,6 +104,11 @@ public:
     // Starts playing; finished runs once at the end (also after a failure).
     void Start(std::function<void(bool ok)> finished);
     bool Running() const { return m_timer.IsRunning(); }
+    // The program is going before the script's end (its window has closed):
+    // the play stops, and the log names the step it was at as failed, for
+    // why. Nothing after the script's last step is a failure. finished does
+    // not run: the program is on its way out already.
+    void Abandon(const std::string& why);
 
     // The window the operations act on (the last one waited for).
     wxTopLevelWindow* Target() const;
