@@ -216,19 +216,48 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
     // is followed by the next only once that popup has opened (the toolkit
     // says so to the frame): keys sent before it stands go to the map
     // instead and choose another item, or none. The moves inside a popup
-    // that stands need no wait: the popup holds the keyboard.
+    // that stands need no wait: the popup holds the keyboard. The step is
+    // done once the menu bar has sent the item's command: a key that went
+    // astray fails the step that sent it, not a later one.
     auto popupsOpened = std::make_shared<long>(0);
     frame.Bind(wxEVT_MENU_OPEN, [popupsOpened](wxMenuEvent& e) {
         ++*popupsOpened;
         e.Skip();
     });
+    struct Chosen {
+        long count = 0;
+        int id = wxID_NONE;  // the toolkit's id of the last one
+    };
+    auto chosen = std::make_shared<Chosen>();
+    if (wxMenuBar* bar = frame.GetMenuBar()) {
+        // Before the frame's own handler, which may open a dialog's loop.
+        bar->Bind(wxEVT_MENU, [chosen](wxCommandEvent& e) {
+            ++chosen->count;
+            chosen->id = e.GetId();
+            e.Skip();
+        });
+    }
     struct MenuKey {
         int code;
         bool opens;  // opens a popup (of the bar, or nested)
     };
-    player.Register("menu", [f, popupsOpened, keys = std::vector<MenuKey>(), started = false, focused = false,
-                             awaited = -1L, pressedAt = 0L](const ScriptPlayer::Words& w,
-                                                            std::string& error) mutable {
+    player.Register("menu", [f, popupsOpened, chosen, keys = std::vector<MenuKey>(), started = false,
+                             focused = false, awaited = -1L, pressedAt = 0L,
+                             chosenBefore = -1L](const ScriptPlayer::Words& w, std::string& error) mutable {
+        if (chosenBefore >= 0) {
+            // The keys are all sent: the item's command is to come.
+            const long now = wxGetLocalTimeMillis().ToLong();
+            if (chosen->count == chosenBefore) {
+                if (now - pressedAt <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
+                chosenBefore = -1;
+                return error = "the menu sent no command", Step::Failed;
+            }
+            chosenBefore = -1;
+            const int wanted = platform::ToolkitCommandId(std::atoi(w[0].c_str()));
+            if (chosen->id != wanted)
+                return error = "the menu chose " + std::to_string(platform::GameCommandId(chosen->id)), Step::Failed;
+            return Step::Done;
+        }
         if (!started) {
             if (w.empty()) return error = "no id", Step::Failed;
             const int id = platform::ToolkitCommandId(std::atoi(w[0].c_str()));
@@ -289,15 +318,20 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
             // Counted before the press: the toolkit may handle the press's
             // events before the simulator returns.
             const long before = *popupsOpened;
+            const long chosenNow = chosen->count;
             if (!PressKeyCode(key.code)) return started = false, error = "key not sent", Step::Failed;
             if (key.opens) {
                 awaited = before;
                 pressedAt = now;
                 return Step::Again;
             }
+            if (keys.empty()) {
+                chosenBefore = chosenNow;
+                pressedAt = now;
+            }
         }
         started = false;
-        return Step::Done;
+        return Step::Again;
     });
     // asked: what the program asked of the recording service since the
     // last "asked": "box <text>" per message box, "asked <dialog> <its
