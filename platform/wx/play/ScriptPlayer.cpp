@@ -419,8 +419,7 @@ bool ScriptPlayer::PressKey(const std::string& name)
         } else {
             return false;
         }
-        wxUIActionSimulator sim;
-        return sim.Char(code, wxMOD_CONTROL);
+        return StrikeKey(code, wxMOD_CONTROL);
     }
     if (auto it = keys.find(name); it != keys.end()) {
         code = it->second;
