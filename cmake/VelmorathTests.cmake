@@ -1,8 +1,10 @@
 # velmorath_test(<name> LABEL unit|integration|ui SOURCES ... LIBS ...)
 # One GoogleTest executable; its cases are registered with CTest under LABEL,
-# one a case, or as a few shards for a program linked with the toolkit.
-# VELMORATH_TEST_FILTER (a GTEST_FILTER) leaves cases out of every sharded
-# program, and out of its count of shards.
+# one a case, or as a few shards for a program linked with the toolkit
+# (cmake/VelmorathCases.cmake). Its main is tests/support/CaseMain.cpp: a case
+# that ends the process, or skips without being listed in tests/skips.txt,
+# fails the run. VELMORATH_TEST_FILTER (a GTEST_FILTER) leaves cases out of
+# every program, and out of its count of shards.
 # Unattended runs: wx logs go to stderr, audio uses the dummy driver and HOME
 # is a folder of the build tree so no test writes into the user's settings.
 # A failed check of the toolkit ends every program a test runs, also one
@@ -17,17 +19,10 @@ function(velmorath_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest case_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
   set(_home "${CMAKE_BINARY_DIR}/test-home")
   file(MAKE_DIRECTORY "${_home}")
-  # The variables go through "cmake -E env" in front of each test: test
-  # discovery flattens a list-valued ENVIRONMENT property and would keep only
-  # its first variable.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND}" -E env
-    "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
-    VELMORATH_FATAL_CHECKS=1 "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
   # A program linked with the window toolkit takes a quarter of a second to
   # start before its test runs, and a sanitized one more than a second: their
   # cases run as a few shards, each one process, rather than one process a
@@ -45,31 +40,23 @@ function(velmorath_test name)
   if(VELMORATH_SANITIZE)
     set(_shards 8)
   endif()
-  if(_shards GREATER 0)
-    # The shards are registered once the program is built and its cases are
-    # known (cmake/VelmorathShards.cmake), as gtest_discover_tests does.
-    set(_env "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
-        VELMORATH_FATAL_CHECKS=1 "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
-    string(REPLACE ";" "|" _env "${_env}")
-    set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_NAME=${name}"
-              "-DMOST=${_shards}" "-DLABEL=${T_LABEL}" "-DTIMEOUT=${T_TIMEOUT}" "-DOUT=${_list}"
-              "-DENV=${_env}" "-DFILTER=${VELMORATH_TEST_FILTER}"
-              -P "${PROJECT_SOURCE_DIR}/cmake/VelmorathShards.cmake"
-      BYPRODUCTS "${_list}"
-      VERBATIM)
-    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
-    file(WRITE "${_include}"
-      "if(EXISTS \"${_list}\")\n  include(\"${_list}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
-    return()
-  endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS ${T_LABEL}
-      TIMEOUT ${T_TIMEOUT})
+  # The cases are registered once the program is built and they are known,
+  # as gtest_discover_tests does.
+  set(_env "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/.config" SDL_AUDIODRIVER=dummy VELMORATH_LOG_STDERR=1
+      VELMORATH_FATAL_CHECKS=1 "VELMORATH_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMORATH_STAGE_DIR=${VELMORATH_STAGE_DIR}")
+  string(REPLACE ";" "|" _env "${_env}")
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_NAME=${name}"
+            "-DMOST=${_shards}" "-DLABEL=${T_LABEL}" "-DTIMEOUT=${T_TIMEOUT}" "-DOUT=${_list}"
+            "-DENV=${_env}" "-DFILTER=${VELMORATH_TEST_FILTER}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/VelmorathCases.cmake"
+    BYPRODUCTS "${_list}"
+    VERBATIM)
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${_include}"
+    "if(EXISTS \"${_list}\")\n  include(\"${_list}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # velmorath_ui_test(<name> COMMAND ...): a test that needs a display; it runs

@@ -26,6 +26,7 @@
 
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/MessageBoxes.h"
+#include "support/CaseChecks.h"
 #include "support/WxWaits.h"
 
 // Points as the failures show them.
@@ -282,7 +283,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    const int result = casechecks::RunAllCases();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -37,6 +37,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/MessageBoxes.h"
 #include "support/FixtureLibrary.h"
+#include "support/CaseChecks.h"
 #include "support/WxWaits.h"
 
 namespace zrv {
@@ -687,7 +688,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    const int result = casechecks::RunAllCases();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

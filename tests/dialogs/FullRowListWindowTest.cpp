@@ -21,6 +21,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/play/ScriptPlayer.h"
+#include "support/CaseChecks.h"
 #include "support/WxWaits.h"
 
 namespace platform {
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
+    const int result = casechecks::RunAllCases();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

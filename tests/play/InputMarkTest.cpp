@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "platform/wx/play/KeyInput.h"
+#include "support/CaseChecks.h"
 
 namespace platform {
 namespace {
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
-    const int code = RUN_ALL_TESTS();
+    const int code = casechecks::RunAllCases();
     wxEntryCleanup();
     return code;
 }

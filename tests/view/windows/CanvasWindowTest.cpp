@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "platform/wx/SurfaceCanvas.h"
+#include "support/CaseChecks.h"
 
 // Sizes in failures as the window system gives them.
 void PrintTo(const wxSize& s, std::ostream* os)
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    const int result = casechecks::RunAllCases();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

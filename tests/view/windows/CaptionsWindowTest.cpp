@@ -20,6 +20,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/Screenshot.h"
+#include "support/CaseChecks.h"
 
 namespace zrv {
 namespace {
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     if (!wxEntryStart(wxArgc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
+    const int result = casechecks::RunAllCases();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

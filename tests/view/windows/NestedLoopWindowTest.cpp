@@ -15,6 +15,7 @@
 
 #include "battle/view/wx/WxMessagePump.h"
 #include "battle/view/wx/WxWaitService.h"
+#include "support/CaseChecks.h"
 
 namespace zrv {
 namespace {
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     // The loops under test only run inside a running one, as in the program.
     int result = 0;
     wxTheApp->CallAfter([&result] {
-        result = RUN_ALL_TESTS();
+        result = casechecks::RunAllCases();
         wxTheApp->ExitMainLoop();
     });
     wxTheApp->OnRun();
