@@ -280,6 +280,10 @@ CMainFrame::CMainFrame(CZRKGameDoc& doc, platform::SettingsStore* settings, std:
 
 CMainFrame::~CMainFrame()
 {
+    // Whoever watches for the frame's end (the program, the test switches)
+    // is told while its parts are still there: the toolkit's own event
+    // comes only after this destructor has taken them away.
+    SendDestroyEvent();
     m_clock.Stop();
     if (RecentFileList* list = m_doc.RecentFiles()) list->SetChangeHook(nullptr);
     if (m_view) {
