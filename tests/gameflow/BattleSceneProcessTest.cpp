@@ -31,7 +31,7 @@ TEST_F(SceneProcess, MissingProgramShowsNoSceneAndReturnsAtOnce)
 
 TEST_F(SceneProcess, StandInReadsTheBlockAndTheBattleGoesOn)
 {
-    fs::copy_file(fs::path(STAGE_DIR) / "ZRVReal", dir / "ZRVReal");
+    InstallRealProgram();
     const fs::path dump = dir / "dump.txt";
     setenv(kRealDumpEnv, dump.c_str(), 1);
     BattleSceneLink link;
@@ -62,6 +62,7 @@ TEST_F(SceneProcess, StandInReadsTheBlockAndTheBattleGoesOn)
     std::stringstream all;
     all << again.rdbuf();
     EXPECT_NE(all.str().find("nOrder=1\n"), std::string::npos);
+    EXPECT_EQ(RealEnds(), std::vector<std::string>({"0", "0"})) << "the stand-in's statuses";
 }
 
 TEST_F(SceneProcess, WaitLastsUntilASlowProgramHasEnded)

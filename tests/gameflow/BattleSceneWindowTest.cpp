@@ -23,7 +23,7 @@ TEST_F(SceneProcess, AWindowIsShownWithADisplayAndEndsOnItsOwn)
 {
     ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) << "runs under the virtual display";
     unsetenv(kRealExitEnv);
-    fs::copy_file(fs::path(STAGE_DIR) / "ZRVReal", dir / "ZRVReal");
+    InstallRealProgram();
     const fs::path dump = dir / "dump.txt";
     setenv(kRealDumpEnv, dump.c_str(), 1);
     BattleSceneLink link;
@@ -34,6 +34,7 @@ TEST_F(SceneProcess, AWindowIsShownWithADisplayAndEndsOnItsOwn)
     // The stand-in closes its window by itself: the call comes back.
     ASSERT_TRUE(link.ShowBattleScene(block));
     EXPECT_TRUE(fs::exists(dump));
+    EXPECT_EQ(RealEnds(), std::vector<std::string>{"0"}) << "the animation program's status";
     setenv(kRealExitEnv, "1", 1);
 }
 
@@ -76,7 +77,8 @@ TEST_F(SceneProcess, TheWindowShowsEachUnitsPictureFromTheProgramFolder)
     ASSERT_GT(types, 12);
 
     unsetenv(kRealExitEnv);
-    for (const char* f : {"ZRVReal", "libZRVData.so"}) fs::copy_file(fs::path(STAGE_DIR) / f, dir / f);
+    InstallRealProgram();
+    fs::copy_file(fs::path(STAGE_DIR) / "libZRVData.so", dir / "libZRVData.so");
     const fs::path shot = dir / "scene.png";
     setenv("VELMORATH_SCREENSHOT", shot.c_str(), 1);
     const struct {
@@ -129,6 +131,7 @@ TEST_F(SceneProcess, TheWindowShowsEachUnitsPictureFromTheProgramFolder)
             EXPECT_EQ(drawn > 0, shown[side]);
         }
     }
+    EXPECT_EQ(RealEnds(), std::vector<std::string>(std::size(cases), "0")) << "the animation program's statuses";
     unsetenv("VELMORATH_SCREENSHOT");
     setenv(kRealExitEnv, "1", 1);
 }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "battle/engine/BattleScene.h"
 #include "platform/core/Paths.h"
@@ -35,6 +37,31 @@ protected:
     {
         unsetenv(kRealDumpEnv);
         fs::remove_all(dir);
+    }
+
+    // The stage's animation program in the folder, behind a wrapper that
+    // notes how each run of it ended: the battle program waits for it but
+    // takes no notice of its status, and a test must (a crash or an abort
+    // on a failed toolkit check after the window closed).
+    void InstallRealProgram()
+    {
+        fs::copy_file(fs::path(STAGE_DIR) / "ZRVReal", dir / "ZRVReal.bin");
+        {
+            std::ofstream s(dir / "ZRVReal");
+            s << "#!/bin/sh\n'" << (dir / "ZRVReal.bin").string() << "'\nend=$?\necho $end >>'"
+              << (dir / "real-ends.txt").string() << "'\nexit $end\n";
+        }
+        fs::permissions(dir / "ZRVReal", fs::perms::owner_all);
+    }
+
+    // The statuses of the runs of the animation program InstallRealProgram
+    // put in, one a run.
+    std::vector<std::string> RealEnds() const
+    {
+        std::vector<std::string> ends;
+        std::ifstream in(dir / "real-ends.txt");
+        for (std::string line; std::getline(in, line);) ends.push_back(line);
+        return ends;
     }
 
     static GAMEREALSTRUCT SampleBlock()

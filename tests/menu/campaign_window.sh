@@ -19,14 +19,12 @@ battle_log="$out/battle.txt"
 rm -f "$battle_log"
 VELMORATH_MENU_PLAY="screen 0; move 31 217; click 31 217; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
 VELMORATH_PLAY_SCRIPT="$dir/campaign.play" VELMORATH_PLAY_LOG="$battle_log" \
-  "$VELMORATH_RUN_TREE" --statuses "$dir/statuses.txt" 300 "$dir/s/ZRVMenu" >"$dir/out.txt" 2>&1
+  tree_run 300 "$dir/s/ZRVMenu" >"$dir/out.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
 # The battle program the menu started ends under run_tree, which notes how:
 # every program of the run, the battle's included, must end with status 0.
-if grep -v ' exit 0$' "$dir/statuses.txt" >/dev/null; then
-  fail "a program of the run did not end with status 0 (process, end): $(grep -v ' exit 0$' "$dir/statuses.txt" | tr '\n' ' ')"
-fi
+run_ended_ok
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
 grep -qx 'script done' "$battle_log" ||
   fail "the battle's script did not run to its end$(grep -m1 '^FAILED' "$battle_log" | sed 's/^/: /')"

@@ -17,9 +17,10 @@ files=$3
 . "$(dirname "$0")/menu_folder.sh"
 prepare_menu_folder vcd
 run() {
-  VELMORATH_MENU_PLAY="$2" "$VELMORATH_RUN_TREE" 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
+  VELMORATH_MENU_PLAY="$2" tree_run 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code in round $1"
+  run_ended_ok
 }
 
 # Round 1: single and multi play with the card and the item change dialog.

@@ -15,6 +15,7 @@ prepare_menu_folder() {
   cp -r "$stage" "$dir/s" || exit 2
   export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".$1$$" XDG_CONFIG_HOME="$dir/cfg"
   export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_MENU_LOG="$out/log.txt"
+  ends="$dir/ends.txt"
 }
 
 # use_battle_stand_in STARTUP_PEER: the copy's battle program is the stand-in,
@@ -41,15 +42,22 @@ is_png() {
   [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ]
 }
 
-# Every run of the copy's menu program goes through run_tree
-# ($VELMORATH_RUN_TREE SECONDS "$dir/s/ZRVMenu"): it ends once the menu
-# program, the battle program it started and the menu program a battle hands
-# back to have all ended, 124 when SECONDS passed first.
+# Every run of the copy's menu program goes through run_tree (tree_run
+# SECONDS "$dir/s/ZRVMenu"): it ends once the menu program, the battle
+# program it started and the menu program a battle hands back to have all
+# ended, 124 when SECONDS passed first; how each ended goes to $ends.
+
+# run_ended_ok [END...]: fails the test unless every program of the last run
+# ended with status 0, but for the ENDs given (see ends_ok).
+run_ended_ok() {
+  ends_ok "$@" || fail "a program of the run did not end as it should"
+}
 
 # hand_back RECORD: a stand-in battle takes a campaign start and hands back
 # code 7 with the record "outcome finished view next", as one that played its
 # scenario to the end; the next menu program takes it.
 hand_back() {
-  STARTUP_PEER_RECORD="$1" "$VELMORATH_RUN_TREE" 30 "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
+  STARTUP_PEER_RECORD="$1" tree_run 30 "$dir/s/startup_peer" launch 5 SAMPLE01.SC2 >"$dir/peer.txt" 2>&1
+  run_ended_ok
   rm -f "$dir/run/battle.result" "$dir/run/launch.result"
 }

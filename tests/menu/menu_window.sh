@@ -32,9 +32,10 @@ ref="$dir/title-picture.png"
 # play must do nothing.
 VELMORATH_MENU_PLAY="screen 1; click 320 240; state; click 320 240; shot $out/logo.png; screen 0; shot $out/title.png; same 30 216 193 18 $ref 30 216; move 31 217; state; shot $out/highlighted.png; same 30 216 193 18 $ref 0 480; same 30 216 193 18 $ref 30 216; click 31 217; screen 3; click 320 240; until shown briefing page 1; shot $out/briefing.png; state; click 320 240" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle.png" \
-VELMORATH_MENU_SCENE_SHOTS="$out" VELMORATH_PACE=real "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_SCENE_SHOTS="$out" VELMORATH_PACE=real tree_run 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^start code 1$" "$out/log.txt" || fail "no fresh start"
 grep -q "^state screen 1 " "$out/log.txt" || fail "a click ended the logos"
 for n in 0 1 2; do
@@ -62,9 +63,10 @@ mv "$out/log.txt" "$out/log-round1.txt"
 rm -rf "$dir/run"/* 2>/dev/null
 VELMORATH_MENU_PLAY="screen 0; move 31 217; click 31 217; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
 VELMORATH_MENU_PLAY_AFTER="state; shot $out/returned.png; command 57665" VELMORATH_RUN_COMMAND=32901 \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^start code 6$" "$out/log.txt" || fail "the second menu did not take the hand-back"
 grep -q "^state screen 0 " "$out/log.txt" || fail "the second menu shows no title"
 handed=$(sed -n 's/^hand-back option //p' "$out/log.txt")
@@ -78,9 +80,10 @@ mv "$out/log.txt" "$out/log-round2.txt"
 # scroll; a click goes back to the title.
 rm -rf "$dir/run"/* 2>/dev/null
 VELMORATH_MENU_PLAY="screen 0; post 57664; dialog バージョン情報; dshot $out/about.png; button OK; screen 0; move 300 322; click 300 322; screen 2; until shown credits 1; shot $out/credits.png; until shown credits 2; shot $out/credits-later.png; state; click 320 240; screen 0; state; command 57665" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^dialog バージョン情報$" "$out/log.txt" || fail "no About box for its command"
 grep -q "^state screen 2 " "$out/log.txt" || fail "no credits"
 grep -q "^state screen 0 " "$out/log.txt" || fail "a click did not end the credits"
@@ -96,9 +99,10 @@ mv "$out/log.txt" "$out/log-credits.txt"
 rm -rf "$dir/run"/* 2>/dev/null
 printf '#!/bin/sh\nrm -f "$0"\nexit 3\n' >"$dir/s/ZRVGame" && chmod +x "$dir/s/ZRVGame" || exit 2
 VELMORATH_MENU_PLAY="screen 0; move 31 217; click 31 217; screen 3; click 320 240; until shown briefing page 1; click 320 240; dialog; dshot $out/battle-ended.png; button OK; screen 0; state; move 31 217; click 31 217; screen 3; click 320 240; until shown briefing page 1; click 320 240; dialog; dshot $out/no-battle.png; button OK; screen 0; state; command 57665" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 [ "$(grep -c '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt")" -eq 1 ] || fail "not one start of the short-lived battle"
 grep -q "^box 戦闘プログラムが開始前に終了しました。" "$out/log.txt" || fail "the early end was not reported"
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 failed$' "$out/log.txt" || fail "the start without a battle program was not tried"

@@ -32,9 +32,10 @@ single="$dir/s/Data/SINGLE.DG2"
 # Round 1: the saved campaign game through the title's button, the real battle.
 VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; select $game; until preview *(TURN3); dshot $out/resume-dialog.png; key enter" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle-resumed.png" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^preview .*(TURN3)" "$out/log.txt" || fail "the information panel did not describe the game"
 grep -q '^launch 3 .*CAMPGAME.DG2 ok$' "$out/log.txt" || fail "the saved game was not resumed"
 grep -q "start command 3 taken" "$dir/out1.txt" || fail "the battle program did not take the command"
@@ -45,9 +46,10 @@ mv "$out/log.txt" "$out/log-game.txt"
 # Round 1b: a single battle saved by the battle program resumes the same way.
 VELMORATH_MENU_PLAY="screen 0; move 40 274; click 40 274; dialog; select $single; until preview *(TURN3); dshot $out/resume-single.png; key enter" \
 VELMORATH_MENU_PLAY_AFTER="command 57665" VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out/battle-single.png" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1b.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out1b.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code resuming the single battle"
+run_ended_ok
 grep -q '^launch 3 .*SINGLE.DG2 ok$' "$out/log.txt" || fail "the saved single battle was not resumed"
 grep -q "start command 3 taken" "$dir/out1b.txt" || fail "the battle program did not take the single battle"
 is_png "$out/battle-single.png" || fail "no picture of the resumed single battle"
@@ -60,9 +62,10 @@ export STARTUP_PEER_BATTLE="0 exit"
 # Round 2: the campaign file through Ctrl+O, the difficulty lowered.
 rm -rf "$dir/run"/* 2>/dev/null
 VELMORATH_MENU_PLAY="screen 0; command 32801; key ctrl+o; dialog; select $campaign; until preview *「; dshot $out/resume-campaign.png; key enter; until box; dialog; dshot $out/question.png; button はい; dialog キャンペーン設定; check 1106; check 1108; dshot $out/settings.png; button 設定; until box; dialog; dshot $out/warning.png; button OK; screen 3; click 320 240; until shown briefing page 1; click 320 240" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^preview .*「" "$out/log.txt" || fail "the information panel did not describe the campaign file"
 grep -q "^campaign settings 0x081$" "$out/log.txt" || fail "the settings dialog did not give 0x081"
 [ "$(grep -c '^box ' "$out/log.txt")" -eq 2 ] || fail "not the question and the warning"
@@ -78,9 +81,10 @@ mv "$out/log.txt" "$out/log-campaign.txt"
 # Round 3: the exit command while the campaign settings dialog stands.
 rm -rf "$dir/run"/* 2>/dev/null
 VELMORATH_MENU_PLAY="screen 0; key ctrl+o; dialog; select $campaign; until preview *「; key enter; until box; dialog; button はい; dialog キャンペーン設定; check 1106; command 57665; until close after the open dialogs; state" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code when closed over the settings dialog"
+run_ended_ok
 grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the close did not wait for the dialog"
 grep -q "^launch " "$out/log.txt" && fail "a battle was started after the close"
 [ "$(grep -c '^box ' "$out/log.txt")" -eq 1 ] || fail "a box followed the close"
@@ -98,6 +102,7 @@ kill -TERM "$(cat "$dir/run/ZRVMenu.lock")"
 wait "$tree"
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code on SIGTERM over a box"
+run_ended_ok
 grep -q "^close after the open dialogs$" "$out/log.txt" || fail "the signal's close did not wait for the box"
 grep -q "^launch " "$out/log.txt" && fail "a battle was started after the signal"
 mv "$out/log.txt" "$out/log-signal.txt"

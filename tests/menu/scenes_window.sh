@@ -22,9 +22,10 @@ export STARTUP_PEER_BATTLE="7 exit"
 # Round 1: the result scene, then the world situation.
 hand_back "0 0 0x00040000 1"
 VELMORATH_MENU_PLAY="screen 3; until shown flag rising 1; shot $out/result-flags.png; click 320 240; until shown result page 1; shot $out/result.png; state; click 320 240; dialog *の世界情勢; state; command 57665" \
-VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_SCENE_SHOTS="$out" tree_run 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^start code 7$" "$out/log.txt" || fail "the hand-back was not taken"
 grep -q "^hand-back option 0x00040000 outcome 0 scenario 0$" "$out/log.txt" || fail "not the record handed back"
 grep -q "^state screen 3 highlight -1 viewflags 0x00040000$" "$out/log.txt" ||
@@ -42,9 +43,10 @@ mv "$out/log.txt" "$out/log-result.txt"
 # Round 2: the campaign's last scenario: the result scene, then ending 0.
 hand_back "0 1 0x00040000 -1"
 VELMORATH_MENU_PLAY="screen 3; click 320 240; until shown result page 1; click 320 240; screen 4; click 320 240; until shown ending page 1; shot $out/ending.png; state; click 320 240; until shown ending page 2; click 320 240; until shown ending page 3; click 320 240; screen 0; command 57665" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^state screen 4 " "$out/log.txt" || fail "no ending picture"
 grep -q "^screen 0$" "$out/log.txt" || fail "the ending did not go back to the title"
 mv "$out/log.txt" "$out/log-ending.txt"
@@ -52,9 +54,10 @@ mv "$out/log.txt" "$out/log-ending.txt"
 # Round 3: a close request during the result scene.
 hand_back "0 0 0x00040000 1"
 VELMORATH_MENU_PLAY="screen 3; command 57665; until close refused during a scene; state; shot $out/closed.png; command 57665" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^close refused during a scene$" "$out/log.txt" || fail "the close was not refused"
 grep -q "^state screen 3 " "$out/log.txt" || fail "the program did not stay on the picture"
 grep -q "^deferred action 2$" "$out/log.txt" && fail "a campaign step followed the stopped scene"
@@ -64,9 +67,10 @@ mv "$out/log.txt" "$out/log-close.txt"
 # pictured at its click wait, and the second page follows the first.
 hand_back "2 0 0x00040000 1"
 VELMORATH_MENU_PLAY="screen 3; until shown result page 1; click 100 400; until shown result page 2; click 100 400; dialog *の世界情勢; state; command 57665" \
-VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+VELMORATH_MENU_SCENE_SHOTS="$out" tree_run 150 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^hand-back option 0x00040000 outcome 2 scenario 0$" "$out/log.txt" || fail "not the draw handed back"
 [ "$(grep '^shown result page' "$out/log.txt" | tr '\n' '/')" = "shown result page 1/shown result page 2/" ] ||
   fail "the outcome text did not take two pages"
@@ -77,9 +81,10 @@ mv "$out/log.txt" "$out/log-pages.txt"
 # victory's.
 hand_back "2 1 0x00040000 -3"
 VELMORATH_MENU_PLAY="screen 3; click 320 240; until shown result page 1; click 320 240; screen 4; click 320 240; until shown ending page 1; shot $out/ending-draw.png; state; click 320 240; until shown ending page 2; click 320 240; until shown ending page 3; click 320 240; screen 0; command 57665" \
-  "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out5.txt" 2>&1
+  tree_run 120 "$dir/s/ZRVMenu" >"$dir/out5.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^state screen 4 " "$out/log.txt" || fail "no ending picture after the draw"
 grep -q "^screen 0$" "$out/log.txt" || fail "the draw's ending did not go back to the title"
 cmp -s "$out/ending.png" "$out/ending-draw.png" && fail "the draw ends with the victory's picture"

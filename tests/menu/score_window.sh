@@ -17,18 +17,27 @@ prepare_menu_folder vsc
 rm -rf "$out/no-duel"
 "$files" "$dir/s" >"$dir/files.txt" 2>&1 || { cat "$dir/files.txt"; exit 1; }
 # The animation program ends at once after dumping its block, one file a duel.
+# The menu program waits for it but takes no notice of its status: the
+# wrapper notes each end in real-ends.txt.
 mv "$dir/s/ZRVReal" "$dir/s/ZRVReal.bin" || exit 2
 cat >"$dir/s/ZRVReal" <<WRAP
 #!/bin/sh
 n=\$(ls "$out" | grep -c '^duel-')
-VELMORATH_EXIT_AFTER_IDLE=1 VELMORATH_ZRVREAL_DUMP="$out/duel-\$n.txt" exec "$dir/s/ZRVReal.bin"
+VELMORATH_EXIT_AFTER_IDLE=1 VELMORATH_ZRVREAL_DUMP="$out/duel-\$n.txt" "$dir/s/ZRVReal.bin"
+end=\$?
+echo "\$end" >>"$dir/real-ends.txt"
+exit "\$end"
 WRAP
 chmod +x "$dir/s/ZRVReal"
 export VELMORATH_MENU_SCENE_SHOTS="$out"
 run() {
-  "$VELMORATH_RUN_TREE" 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
+  tree_run 180 "$dir/s/ZRVMenu" >"$dir/out$1.txt" 2>&1
   code=$?
   [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+  run_ended_ok
+  if grep -qv '^0$' "$dir/real-ends.txt" 2>/dev/null; then
+    fail "the animation program ended with $(grep -v '^0$' "$dir/real-ends.txt" | tr '\n' ' ')"
+  fi
 }
 
 # Round 1: the score scene to its end, each unit's kills counted up after

@@ -30,9 +30,10 @@ result="screen 3; click 320 240; until shown result page 1; click 320 240"
 # and the end.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
 VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; sshot $out/situation.png; dshot $out/situation-dialog.png; city 0; until city popup; sshot $out/city.png; move 5 5; city 1; until city popup; flags; button 旗表示変更; dialog 国旗表示設定; dshot $out/flag-settings.png; button 全解除; until flag mask; flags; sshot $out/no-flags.png; button 全選択; until flag mask; flags; button 終了; dialog *の世界情勢; button ゲーム継続; until box; dialog; dshot $out/leave-question.png; button キャンセル; until situation action 0; dialog *の世界情勢; button データ保存; until save proposed; dialog; dshot $out/save.png; key enter; until box; dialog; dshot $out/save-create.png; button はい; until situation saved; dialog *の世界情勢; button ゲーム終了; until situation action 4" \
-  "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+  tree_run 150 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^world situation .*の世界情勢 missing 1$" "$out/log.txt" || fail "no world situation with 1 city missing after the result scene"
 grep -q "^caption .*の世界情勢$" "$out/log.txt" || fail "the world situation's caption"
 grep -q "^city popup .* at " "$out/log.txt" || fail "no city name popup"
@@ -58,9 +59,10 @@ mv "$out/log.txt" "$out/log-situation.txt"
 # next scenario's battle with the record.
 hand_back "0 0 0x00040000 1 0x00280601 1,1,2,2,2,2 0,0,1,1,0,0,0,0 VR1.00"
 VELMORATH_MENU_PLAY="$result; dialog *の世界情勢; button ゲーム継続; until box; dialog; button OK; until situation action 3; click 320 240; until shown briefing page 1; click 320 240" \
-  VELMORATH_MENU_SCENE_SHOTS="$out" "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+  VELMORATH_MENU_SCENE_SHOTS="$out" tree_run 150 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^situation action 3$" "$out/log.txt" || fail "ゲーム継続 did not continue"
 grep -q "^launch 5 .* ok$" "$out/log.txt" || fail "the next scenario was not started"
 [ "$(sed -n -e 's/^shown \(briefing page 1\)$/\1/p' -e 's/^\(launch 5\) .*/\1/p' "$out/log.txt" | tr '\n' '/')" = "briefing page 1/launch 5/" ] ||
@@ -77,9 +79,10 @@ export VELMORATH_SHM_SUFFIX=".vsg$$"
 "$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
 rows=$(sed -n 's/^rows //p' "$out/guide.txt")
 VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); guiderows; dshot $out/guide.png; guideheader 0; until guide sorted; guiderows; guideheader 1; until guide sorted; guiderows; guideheader 1; until guide sorted; guiderows; guideheader 0; until guide sorted; guiderows; guiderclick 0; until popup 0 type; guiderclick 1; until popup 1 type; guiderclick 2; until popup 2 type; guiderclick 3; until popup 3 type; sshot $out/popups.png; guiderclick 4; until box; dialog; dshot $out/fifth.png; button OK; guiderclick 1; until popup * focused; key esc; until popup 1 closed; guiderclick 4; until popup 1 type; guideclose; until guide written; move 400 274; click 400 274; dialog 兵器図鑑 ($rows); guiderows; guiderclick 0; until popup 0 type; command 57665" \
-  "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
+  tree_run 150 "$dir/s/ZRVMenu" >"$dir/out3.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 [ "$(grep -c "^guide 兵器図鑑 ($rows)$" "$out/log.txt")" -eq 2 ] || fail "the encyclopedia did not open twice with $rows rows"
 # New 2 and 4 first, then by number; column 0 descending; the names; column 0 ascending again.
 grep -q "^guide rows 2\* 4\* 1 3 5$" "$out/log.txt" || fail "the first order"
@@ -106,7 +109,10 @@ mv "$out/log.txt" "$out/log-guide.txt"
 # Round 4: no guide: the stop box and no dialog.
 rm -f "$dir/s/Data/WpGuide2.ADW"
 VELMORATH_MENU_PLAY="screen 0; move 400 274; click 400 274; until box; dialog; button OK; command 57665" \
-  "$VELMORATH_RUN_TREE" 60 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+  tree_run 60 "$dir/s/ZRVMenu" >"$dir/out4.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q '^box 兵器図鑑がありません。\\nキャンペーンをプレイすると登録されます。$' "$out/log.txt" || fail "no stop box without a guide"
 grep -q "^guide " "$out/log.txt" && fail "an encyclopedia without a guide"
 mv "$out/log.txt" "$out/log-noguide.txt"

@@ -37,9 +37,11 @@ for round in bare wm; do
   # The logos at their real pace, so that the pointer surely comes while
   # they play; it comes once the first has gone, when the window stands
   # where the window manager put it.
+  # run_tree under the window manager's launcher: tree_run's run, spelt out.
+  : >"$ends"
   VELMORATH_MENU_PLAY="screen 1; until shown logo 1; move 300 322; state; screen 0; state; press; screen 2; state; click 300 322; screen 0; state; press; screen 2; state; click 300 322; screen 0; command 57665" \
   VELMORATH_MENU_SCENE_SHOTS="$out/$round" VELMORATH_PACE=real \
-    $launcher "$VELMORATH_RUN_TREE" 150 "$dir/s/ZRVMenu" >"$dir/out-$round.txt" 2>&1
+    $launcher "$VELMORATH_RUN_TREE" --statuses "$ends" 150 "$dir/s/ZRVMenu" >"$dir/out-$round.txt" 2>&1
   code=$?
   log="$out/log-$round.txt"
   mv "$out/log.txt" "$log"
@@ -57,5 +59,6 @@ for round in bare wm; do
     fail "$round: the clicks on the title's button did not each start the credits"
   [ "$(grep -c '^effect 5$' "$log")" -eq 2 ] || fail "$round: not one click sound for each click on the title"
   [ "$code" -eq 0 ] || fail "$round: the menu program ended with $code"
+  run_ended_ok
 done
 echo "pictures kept in $out"

@@ -9,13 +9,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -143,6 +146,32 @@ protected:
             }
         }
         return -1;
+    }
+
+    // From now on the programs the test starts are waited for here, also
+    // those their starters leave behind (the battle program a stand-in menu
+    // started, the menu program a battle starts), so that the test can
+    // judge how each ended.
+    static void AdoptWhatIsLeftBehind() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
+    // Waits until every program adopted so has ended and returns how each
+    // did ("exit 0", "signal 6") by its process; none is adopted after. No
+    // clock of its own: a program that never ends meets the test's limit.
+    static std::map<pid_t, std::string> EndsOfTheAdopted()
+    {
+        std::map<pid_t, std::string> ends;
+        for (;;) {
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            if (pid < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            ends[pid] = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                          : "signal " + std::to_string(WTERMSIG(status));
+        }
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+        return ends;
     }
 
     // Waits until pid has gone (the peer battles are not our children).

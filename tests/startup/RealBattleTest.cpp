@@ -1,6 +1,7 @@
 // The real battle program between stand-in menu programs: it takes the start
 // command from the block, builds the sample scenario, hands back with 6 and
-// starts the menu program, which closes it. Needs a display.
+// starts the menu program, which closes it, and each program ends with
+// status 0. Needs a display.
 
 #include "foundation/DataLibrary.h"
 #include "foundation/DataLibraryLoader.h"
@@ -21,6 +22,7 @@ TEST_F(TwoProcesses, BattleProgramBuildsTheSampleScenarioAndHandsBackToTheMenu)
 {
     InstallBattleProgram();
     Install(STARTUP_PEER, "ZRVMenu");
+    AdoptWhatIsLeftBehind();
     // The stand-in menu starts the battle with a new campaign; the battle
     // hands back through its "return to title" command and starts ZRVMenu.
     std::string path = (m_folder / "Scenario").string() + "\\SAMPLE01.SC2";
@@ -37,6 +39,14 @@ TEST_F(TwoProcesses, BattleProgramBuildsTheSampleScenarioAndHandsBackToTheMenu)
     std::string log = Log();
     EXPECT_NE(log.find("start command 4 taken"), std::string::npos) << log;
     EXPECT_NE(log.find("map read"), std::string::npos) << log;
+    // The battle program and what it started, whatever their logs say.
+    std::map<pid_t, std::string> ends = EndsOfTheAdopted();
+    pid_t battle = -1;
+    for (const std::string& line : launch) {
+        if (line.rfind("battle pid ", 0) == 0) battle = std::atoi(line.c_str() + 11);
+    }
+    EXPECT_EQ(ends[battle], "exit 0") << "the battle program, " << battle << "\n" << log;
+    for (const auto& [pid, end] : ends) EXPECT_EQ(end, "exit 0") << "process " << pid << "\n" << log;
 }
 
 TEST_F(TwoProcesses, BattleProgramRefusesEveryBlockThatIsNotAHeldStartCommand)

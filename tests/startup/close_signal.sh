@@ -1,7 +1,8 @@
 #!/bin/sh
 # A logout or a kill: the battle program, started the way the menu program
 # starts it, gets SIGNAL once it has taken its start command and ends through
-# its close path (its window's profile values are written), within seconds.
+# its close path (its window's profile values are written) with status 0,
+# within seconds.
 # Usage: close_signal.sh STAGE_FOLDER STARTUP_PEER SIGNAL
 set -u
 stage=$1
@@ -19,6 +20,7 @@ export VELMORATH_EXIT_AFTER_IDLE=0
 # The first paint of the map says when the window stands.
 export VELMORATH_STARTUP_TIMES=1
 . "$(dirname "$0")/../support/waits.sh"
+ends="$dir/ends.txt"
 tree_start 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
 await_line "$dir/run/launch.result" '^done '
 code=$(sed -n 's/^done //p' "$dir/run/launch.result" 2>/dev/null)
@@ -36,11 +38,17 @@ fi
 kill -s "$sig" "$pid"
 wait "$tree"
 code=$?
-cat "$dir/log.txt"
+cat "$dir/log.txt" "$ends"
 if [ "$code" -eq 124 ]; then
   echo "the battle program did not end on $sig"
   exit 1
 fi
+ended=$(end_of "$pid")
+if [ "$ended" != "exit 0" ]; then
+  echo "the battle program ended with ${ended:-no status noted} on $sig, not exit 0"
+  exit 1
+fi
+ends_ok || exit 1
 if ! grep -q 'closing on signal' "$dir/log.txt"; then
   echo "the signal did not go through the close path"
   exit 1

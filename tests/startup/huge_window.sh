@@ -21,12 +21,12 @@ printf '%s\n' waitmap 'waitstart Velmorath' 'resize 10000 10000' 'log the window
   'wait "(no such window)" 600000' >"$dir/script.play"
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vhw$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_PLAY_SCRIPT="$dir/script.play" VELMORATH_PLAY_LOG="$log"
-tree_start --statuses "$dir/tree.status" "$VELMORATH_TEST_TIMEOUT" "$dir/startup_peer" launch 4 \
-  "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
+ends="$dir/ends.txt"
+tree_start "$VELMORATH_TEST_TIMEOUT" "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
 if ! await_line "$log" '^the window is huge'; then
   cat "$dir/log.txt" "$log"
   await_battle_closed "$dir"
-  echo "the battle program ended ($(sed -n "s/^$(battle_pid "$dir") //p" "$dir/tree.status")) before its window stood huge"
+  echo "the battle program ended ($(end_of "$(battle_pid "$dir")")) before its window stood huge"
   exit 1
 fi
 pid=$(battle_pid "$dir")
@@ -34,13 +34,9 @@ pid=$(battle_pid "$dir")
 # included.
 peak=$(sed -n 's/^VmHWM:[^0-9]*\([0-9]*\) kB/\1/p' "/proc/$pid/status")
 kill -s TERM "$pid"
-await_battle_closed "$dir"
 fail=0
-ended=$(sed -n "s/^$pid //p" "$dir/tree.status")
-if [ "$ended" != "exit 0" ]; then
-  echo "the battle program ended with ${ended:-no status noted}, not exit 0"
-  fail=1
-fi
+# The battle program, and every other program of the run, ends with 0.
+await_battle_closed "$dir" || fail=1
 if ! grep -q 'closing on signal 15' "$dir/log.txt" ||
   ! grep -q '^ProgDlgX=' "$dir/cfg/Quillbarrow/Velmorath.conf" 2>/dev/null; then
   echo "the signal did not close the window through its close path"

@@ -37,9 +37,10 @@ play="$play; screenclick 40 40; waitmovie title done; movie_state; state; shot $
 # A full-screen movie after the title in the same run shows its picture too.
 play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; waitpicture; grab $out/title_then_fullscreen.png"
 play="$play; pixel 27 96 1000 740; waitmovie over; command 57665"
-VELMORATH_MENU_PLAY="$play" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
+VELMORATH_MENU_PLAY="$play" tree_run 120 "$dir/s/ZRVMenu" >"$dir/out1.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^shot saved $out/title_after.png$" "$log" || fail "the play did not run to its end"
 grep -q "^screensize 1024 768$" "$log" || fail "the screen is not 1024 x 768"
 near x 155 168 235 235 235 || fail "no first bar at the placed movie's corner"
@@ -69,9 +70,10 @@ play="$play; pixel 27 96 1000 740; command 57665; waitmovie over; state"
 play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; key esc; waitmovie over; shot $out/after_esc.png"
 play="$play; movie_fullscreen Hs410622.AVI; waitmovie playing; waitmovie over; state; shot $out/after_end.png"
 play="$play; command 57665"
-VELMORATH_MENU_PLAY="$play" "$VELMORATH_RUN_TREE" 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
+VELMORATH_MENU_PLAY="$play" tree_run 120 "$dir/s/ZRVMenu" >"$dir/out2.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the menu program ended with $code"
+run_ended_ok
 grep -q "^shot saved $out/after_end.png$" "$log" || fail "the play did not run to its end"
 
 # The full-screen player.

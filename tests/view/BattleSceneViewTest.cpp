@@ -45,20 +45,25 @@ protected:
     }
     void TearDown() override
     {
+        // The battle program takes no notice of how the stand-in ended; the
+        // test does.
+        std::ifstream runs(dir / "runs");
+        for (std::string line; std::getline(runs, line);) EXPECT_EQ(line, "run 0") << "the animation program's end";
         ViewTest::TearDown();
         unsetenv(kRealDumpEnv);
         unsetenv("VELMORATH_SHM_SUFFIX");
         fs::remove_all(dir);
     }
 
-    // From here on the program folder holds a wrapper that counts its runs
-    // and starts the real stand-in, which dumps the block it read.
+    // From here on the program folder holds a wrapper that starts the real
+    // stand-in, which dumps the block it read, and notes each run with its
+    // status.
     void UseCountingStandIn()
     {
         {
             std::ofstream s(dir / "ZRVReal");
-            s << "#!/bin/sh\necho run >> '" << (dir / "runs").string() << "'\nexec '"
-              << (fs::path(StageFolder()) / "ZRVReal").string() << "'\n";
+            s << "#!/bin/sh\n'" << (fs::path(StageFolder()) / "ZRVReal").string() << "'\necho \"run $?\" >> '"
+              << (dir / "runs").string() << "'\n";
         }
         fs::permissions(dir / "ZRVReal", fs::perms::owner_all);
         setenv(kRealDumpEnv, (dir / "dump").c_str(), 1);

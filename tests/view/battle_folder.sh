@@ -19,8 +19,9 @@ prepare_battle_folder() {
 # and returns once the battle program has taken over (the stand-in menu is
 # done); the battle runs on, at most SECONDS (the test's own limit) from the
 # start. The output of both programs goes to DIR/log.txt and is shown when
-# the start fails.
+# the start fails; how each ended, to DIR/ends.txt.
 launch_battle() {
+  ends="$1/ends.txt"
   tree_start "${2:-${VELMORATH_TEST_TIMEOUT:-120}}" "$1/startup_peer" launch 4 "$1/Scenario\\SAMPLE01.SC2" \
     >"$1/log.txt" 2>&1
   if ! await_line "$1/run/launch.result" '^done '; then
@@ -35,14 +36,31 @@ launch_battle() {
   return 1
 }
 
-# await_battle_closed: true once the battle program that launch_battle
-# started has ended, with whatever it started; false when it had to be ended
-# at the time limit.
+# await_battle_closed DIR: true once the battle program that launch_battle
+# started in DIR has ended with status 0, and whatever it started too; false
+# when it had to be ended at the time limit, or when it or another program
+# of the run ended otherwise (a crash, an abort, a status of its own after
+# its work).
 await_battle_closed() {
   wait "$tree"
-  [ $? -ne 124 ] && return 0
-  echo "the battle program did not close"
-  return 1
+  if [ $? -eq 124 ]; then
+    echo "the battle program did not close"
+    return 1
+  fi
+  battle_ended_ok "$1"
+}
+
+# battle_ended_ok DIR: true when the battle program the stand-in menu of DIR
+# started ended with status 0, and so did every other program of the run;
+# otherwise says how they ended.
+battle_ended_ok() {
+  battle=$(end_of "$(battle_pid "$1")")
+  if [ "$battle" != "exit 0" ]; then
+    echo "the battle program ended with ${battle:-no status noted}, not exit 0"
+    cat "$ends"
+    return 1
+  fi
+  ends_ok
 }
 
 # battle_pid DIR: the process of the battle program the stand-in menu of DIR
@@ -52,11 +70,12 @@ battle_pid() {
 }
 
 # keep_run DIR OUT NAME STATUS: keeps what the run in DIR left (both
-# programs' output, the stand-in menu's results, the window's last report)
+# programs' output and ends, the stand-in menu's results, the window's last
+# report)
 # in OUT with NAME in front, with the run's exit status; when STATUS is not
 # 0, shows their ends, since DIR goes with the test.
 keep_run() {
-  for f in "$1/log.txt" "$1"/run/*.result "$1/frame-state.txt"; do
+  for f in "$1/log.txt" "$1/ends.txt" "$1"/run/*.result "$1/frame-state.txt"; do
     [ -f "$f" ] && cp "$f" "$2/$3-$(basename "$f")"
   done
   echo "$4" >"$2/$3-status.txt"

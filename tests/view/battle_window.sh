@@ -5,7 +5,7 @@
 # information screen, clicks it away (VELMORATH_SHOW_MAP=1: the battle
 # program closes itself once the map is shown), saves what its window shows
 # as a PNG, and checks that the view kept its profile values in the settings
-# file when it closed.
+# file when it closed, and that each program of the run ended with status 0.
 # Usage: battle_window.sh STAGE_FOLDER STARTUP_PEER OUT.png
 set -u
 stage=$1
@@ -20,9 +20,10 @@ export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vbw$$" XDG_CONFIG
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_SHOW_MAP=1 VELMORATH_SCREENSHOT="$out"
 # The battle program closes the menu at once and carries on alone until it
 # has shown the map: run_tree waits for both.
-"$VELMORATH_RUN_TREE" 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
+ends="$dir/ends.txt"
+tree_run 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\SAMPLE01.SC2" >"$dir/log.txt" 2>&1
 code=$?
-cat "$dir/log.txt" "$dir"/run/*.result 2>/dev/null
+cat "$dir/log.txt" "$dir"/run/*.result "$ends" 2>/dev/null
 if [ "$code" -eq 124 ]; then
   echo "the battle program did not end"
   exit 1
@@ -31,6 +32,7 @@ if [ "$code" -ne 0 ]; then
   echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
+battle_ended_ok "$dir" || exit 1
 conf="$dir/cfg/Quillbarrow/Velmorath.conf"
 if ! grep -q '^ProgDlgX=32767' "$conf" 2>/dev/null; then
   echo "the profile values were not written to $conf"

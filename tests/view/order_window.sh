@@ -3,7 +3,8 @@
 # menu under the order test switch: real pointer events select the own unit
 # nearest the enemy, move it next to an enemy, attack the first marked
 # target (the decision answered by the switch) and close the program. Checks
-# the order log and keeps it with the window pictures in OUT_DIR.
+# the order log and keeps it with the window pictures in OUT_DIR, and that
+# each program of the run ended with status 0.
 # The battle is the generated test scenario with an enemy company in reach.
 # Usage: order_window.sh STAGE_FOLDER STARTUP_PEER TEST_SCENARIOS OUT_DIR
 set -u
@@ -13,6 +14,7 @@ scenarios=$3
 out=$4
 dir=$(mktemp -d /tmp/vow-XXXXXX) || exit 2
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/battle_folder.sh"
 mkdir -m 700 "$dir/run"
 cp "$peer" "$dir/startup_peer" && cp "$peer" "$dir/ZRVMenu" || exit 2
 cp "$stage/ZRVGame" "$stage/libZRVData.so" "$dir/" || exit 2
@@ -26,11 +28,12 @@ rm -rf "$out"
 mkdir -p "$out"
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vow$$" XDG_CONFIG_HOME="$dir/cfg"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_ORDER_TEST="$out"
-"$VELMORATH_RUN_TREE" 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\CLASH.SC2" >"$dir/log.txt" 2>&1
+ends="$dir/ends.txt"
+tree_run 100 "$dir/startup_peer" launch 4 "$dir/Scenario\\CLASH.SC2" >"$dir/log.txt" 2>&1
 code=$?
 # Kept with the pictures: the folder of the run goes with the test.
 cat "$dir/log.txt" "$dir"/run/*.result >"$out/run-log.txt" 2>/dev/null
-echo "$code" >"$out/run-status.txt"
+{ echo "$code"; cat "$ends"; } >"$out/run-status.txt"
 cat "$out/run-log.txt"
 if [ "$code" -eq 124 ]; then
   echo "the battle program did not end"
@@ -63,4 +66,5 @@ for p in slide moved burst after; do
     fail=1
   fi
 done
+battle_ended_ok "$dir" || fail=1
 exit $fail
