@@ -13,8 +13,4 @@ public:
     AboutBox(wxWindow* parent, int titleId, const char* title, int versionId, const char* version);
 };
 
-// How wide a window must be for the window manager to show its whole
-// caption in its title bar.
-int CaptionBarWidth(const wxTopLevelWindow& window);
-
 }  // namespace platform

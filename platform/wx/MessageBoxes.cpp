@@ -8,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -186,19 +188,70 @@ void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main)
     window.Move(BoxPosition(window.GetSize(), ShownFrame(owner), ShownFrame(main), screen));
 }
 
+// The window manager writes the caption in a bar of its own, beside the
+// window's icon and its three boxes, each about as wide as the bar is tall,
+// and cuts (or drops) a caption that does not fit between them. The bar's
+// face is the system's font in bold on most of them. The bar's height is
+// the window's own once the window manager has framed it; before, an owner's
+// that has a bar has the same; else the bar holds the caption's text with
+// half its height to spare (a borderless owner, as the menu program's
+// screen, has no bar to go by).
+int CaptionBarWidth(const wxTopLevelWindow& window)
+{
+    const wxFont face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int textW = 0, textH = 0;
+    window.GetTextExtent(window.GetTitle(), &textW, &textH, nullptr, nullptr, &face);
+    int bar = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, &window);
+    for (wxWindow* owner = window.GetParent(); bar <= 0 && owner != nullptr; owner = owner->GetParent()) {
+        wxWindow* top = wxGetTopLevelParent(owner);
+        if (top == nullptr) break;
+        bar = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, top);
+        owner = top;
+    }
+    if (bar <= 0) bar = textH + textH / 2;
+    bar = std::max(bar, textH);
+    constexpr int kIconAndBoxes = 4;
+    // One bar's height more spreads over the gaps between them.
+    return textW + (kIconAndBoxes + 1) * bar;
+}
+
+void KeepCaptionWhenFramed(wxDialog& dialog, wxWindow* main)
+{
+    // A guess made before the box is framed cannot know the bar the window
+    // manager gives it; by the time the box is shown it has one.
+    dialog.Bind(wxEVT_INIT_DIALOG, [&dialog, main](wxInitDialogEvent& e) {
+        e.Skip();
+        const int wanted = CaptionBarWidth(dialog);
+        if (dialog.GetClientSize().x >= wanted || dialog.GetSizer() == nullptr) return;
+        dialog.GetSizer()->SetMinSize(wxSize(wanted, -1));
+        dialog.Fit();
+        CentreOverOwner(dialog, main);
+    });
+}
+
 namespace {
 
-// The game's box, centred over the window it belongs to.
+// The game's box, centred over the window it belongs to, and wide enough
+// for the window manager to write the game's title over it whole (a short
+// message would make it narrower than its caption).
 class GameBox final : public wxGenericMessageDialog {
 public:
     GameBox(wxWindow* owner, wxWindow* main, const wxString& text, const wxString& caption, long flags)
         : wxGenericMessageDialog(owner, text, caption, flags), m_main(main)
     {
+        KeepCaptionWhenFramed(*this, m_main);
     }
 
 protected:
     // The toolkit centres the box once it has laid it out.
-    void DoCentre(int) override { CentreOverOwner(*this, m_main); }
+    void DoCentre(int) override
+    {
+        if (wxSizer* sizer = GetSizer(); sizer != nullptr) {
+            sizer->SetMinSize(wxSize(CaptionBarWidth(*this), -1));
+            Fit();
+        }
+        CentreOverOwner(*this, m_main);
+    }
 
 private:
     wxWindow* m_main;

@@ -13,6 +13,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -52,5 +53,14 @@ wxRect ShownFrame(const wxWindow* w);
 // Moves a box or dialog not yet shown to that place, for its owner (its
 // parent) and main.
 void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main);
+
+// How wide a window must be for the window manager to show its whole
+// caption in its title bar.
+int CaptionBarWidth(const wxTopLevelWindow& window);
+
+// Once the window manager has framed the dialog (when it is shown), widens
+// it where its own title bar shows that the caption would be cut, and
+// centres it again as CentreOverOwner does.
+void KeepCaptionWhenFramed(wxDialog& dialog, wxWindow* main);
 
 }  // namespace platform

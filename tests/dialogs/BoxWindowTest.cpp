@@ -266,6 +266,33 @@ TEST(GameBoxes, TheAboutBoxOverABorderlessScreenHoldsItsCaption)
     Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
 
+// A box with a short message and no icon, over a main window with a title
+// bar of its own: the box is as narrow as its message would make it, yet
+// still wide enough for its whole caption, measured as the about box's is.
+TEST(GameBoxes, ABoxWithAShortMessageHoldsItsCaption)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(800, 600));
+    frame->Show();
+    frame->Raise();
+    Until("the main window in front", [&] { return frame->IsActive() && !platform::ShownFrame(frame).IsEmpty(); });
+    int bar = 0, client = 0, textW = 0;
+    BoxPlayer player([&](wxDialog& box) {
+        const wxRect shown = platform::ShownFrame(&box);
+        if (shown.height <= box.GetClientSize().y) return false;
+        bar = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, &box);
+        client = box.GetClientSize().x;
+        const wxFont face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+        box.GetTextExtent(box.GetTitle(), &textW, nullptr, nullptr, nullptr, &face);
+        box.EndModal(wxID_OK);
+        return true;
+    });
+    platform::ShowMessageBox(frame, wxString::FromUTF8(u8"ありません。"), "Velmorath", 0x00);
+    EXPECT_GT(bar, 0) << "the window manager framed the box";
+    EXPECT_GE(client, textW + 5 * bar);
+    frame->Destroy();
+    Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
