@@ -144,15 +144,10 @@ std::string CampaignSaveName(std::string_view chosen)
 bool ConfirmCampaignSave(std::string_view chosen)
 {
     // The dialog knows nothing of the extension added afterwards, so the
-    // questions are about the file that will be written.
-    const std::string written = CampaignSaveName(chosen);
-    // Named as the file system names it, the way the dialog showed it.
-    const std::string shown = platform::ShownPath(written);
-    if (platform::FileExistsSjis(written))
-        return Dialogs().MessageBox(platform::FormatText(kMsgReplaceFile, {shown}),
-                                    kBoxYesNo | kBoxIconExclamation | kBoxDefButton2) == kAnswerYes;
-    return Dialogs().MessageBox(platform::FormatText(kMsgCreateFile, {shown}), kBoxYesNo | kBoxIconQuestion) ==
-           kAnswerYes;
+    // questions, the ones every save of the game asks, are about the file
+    // that will be written. A question left unanswered keeps the dialog, as
+    // No does; a close of the program ends it all the same.
+    return ConfirmSaveFile(Dialogs(), CampaignSaveName(chosen), ".DC2") == SaveChoice::Write;
 }
 
 CZRKMenuDoc::CZRKMenuDoc(platform::SettingsStore* settings)

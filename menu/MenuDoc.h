@@ -52,10 +52,6 @@ inline constexpr const char* kResumeFilter =
     "ゲーム保存データ (*.DG2)|*.DG2|マルチプレイ保存データ(*.DM2)|*.DM2|シナリオ間保存データ (*.DC2)|*.DC2|全ファイル "
     "(*.*)|*.*||";
 inline constexpr const char* kCampaignSaveFilter = "シナリオ間保存データ (*.DC2)|*.DC2|全ファイル (*.*)|*.*||";
-// The campaign save dialog's questions on the file it would write (our
-// wording): to replace it, as every save of the game asks (kMsgReplaceFile),
-// and to create it.
-inline constexpr const char* kMsgCreateFile = "%s は存在しません。\nファイルを作成しますか？";
 
 // Where the battle window goes, as ZRV_SHOW tells the battle program: "max"
 // or "x,y,w,h". gameWindow is the stored "x y w h" text.

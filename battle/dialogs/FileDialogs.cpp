@@ -193,14 +193,19 @@ std::string ChosenProgramPath(const std::string& nativePath)
     return platform::FromNativePath(nativePath);
 }
 
-SaveChoice ConfirmSaveOver(DialogService& boxes, std::string_view chosen, std::string_view extension)
+SaveChoice ConfirmSaveFile(DialogService& boxes, std::string_view chosen, std::string_view extension)
 {
     std::string written(chosen);
     AppendExtensionIfNone(written, std::string(extension).c_str());
-    if (!platform::FileExistsSjis(written)) return SaveChoice::Write;
-    // Keeping the file is the default, as the question is there to guard it.
-    switch (boxes.MessageBox(platform::FormatText(kMsgReplaceFile, {platform::ShownPath(written)}),
-                             kBoxYesNo | kBoxIconExclamation | kBoxDefButton2)) {
+    const std::string shown = platform::ShownPath(written);
+    // Keeping a file that is there is the default, as the question is
+    // there to guard it; a new file loses nothing.
+    const int answer = platform::FileExistsSjis(written)
+                           ? boxes.MessageBox(platform::FormatText(kMsgReplaceFile, {shown}),
+                                              kBoxYesNo | kBoxIconExclamation | kBoxDefButton2)
+                           : boxes.MessageBox(platform::FormatText(kMsgCreateFile, {shown}),
+                                              kBoxYesNo | kBoxIconQuestion);
+    switch (answer) {
         case kAnswerYes:
             return SaveChoice::Write;
         case kAnswerNo:

@@ -72,21 +72,24 @@ private:
 // The path the player chose (native, UTF-8) as the program keeps paths.
 std::string ChosenProgramPath(const std::string& nativePath);
 
-// The question a save asks before it writes over a file that is there
-// (CP932, with the file as the file system names it).
+// The questions a save asks about the file it will write (CP932, with the
+// file as the file system names it): before it writes over a file that is
+// there, and before it creates one that is not. Both programs ask them.
 inline constexpr const char* kMsgReplaceFile = "%s は既に存在します。\n上書きしますか？";
+inline constexpr const char* kMsgCreateFile = "%s は存在しません。\nファイルを作成しますか？";
 
 // What a save dialog's choice comes to.
 enum class SaveChoice {
-    Write,        // no file is there, or the player lets it be replaced
-    ChooseAgain,  // the player keeps the file: the dialog comes again
+    Write,        // the player lets the file be replaced, or created
+    ChooseAgain,  // the player said No: the dialog comes again
     Cancel,       // the question went unanswered (closed, the program ending)
 };
 
-// Asks through boxes, when the file the save will write is there, whether
-// to replace it. chosen is the program path the save dialog handed back;
-// the save adds the kind's extension to a name without one, so the question
-// is about that file, not the name as typed.
-SaveChoice ConfirmSaveOver(DialogService& boxes, std::string_view chosen, std::string_view extension);
+// Asks through boxes about the file the save will write: whether to
+// replace it when it is there, whether to create it when it is not. chosen
+// is the program path the save dialog handed back; the save adds the kind's
+// extension to a name without one, so the question is about that file, not
+// the name as typed.
+SaveChoice ConfirmSaveFile(DialogService& boxes, std::string_view chosen, std::string_view extension);
 
 }  // namespace zrv

@@ -104,6 +104,84 @@ protected:
     fs::path root;
 };
 
+// Notes each message box shown modally: its owner and its text.
+class BoxWatcher : public wxModalDialogHook {
+public:
+    BoxWatcher() { Register(); }
+    ~BoxWatcher() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            // A box the toolkit draws itself enters twice (its own modal
+            // call and its dialog's): one box.
+            if (depth++ > 0) return wxID_NONE;
+            ++shown;
+            open = true;
+            owner = dialog->GetParent();
+            this->dialog = dialog;
+            text = box->GetMessage().utf8_string();
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr && --depth == 0) open = false;
+    }
+    int shown = 0;
+    int depth = 0;
+    bool open = false;
+    wxWindow* owner = nullptr;
+    wxDialog* dialog = nullptr;
+    std::string text;
+};
+
+// Answers each box from inside its own loop, as the player clicks its
+// buttons: the labels of press in turn (a box past them, or without that
+// label, is closed). Notes the labels of the first box and its default.
+class BoxAnswerer : public wxTimer {
+public:
+    BoxAnswerer(BoxWatcher& boxes, std::vector<std::string> press) : m_boxes(boxes), m_press(std::move(press))
+    {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Answer(); });
+        Start(20);
+    }
+    std::vector<std::string> labels;
+    std::string enter;
+
+private:
+    void Answer()
+    {
+        if (!m_boxes.open || m_boxes.dialog == nullptr || !m_boxes.dialog->IsModal() || m_pressed == m_boxes.shown)
+            return;
+        const size_t n = static_cast<size_t>(m_boxes.shown) - 1;
+        const std::string press = n < m_press.size() ? m_press[n] : std::string();
+        std::vector<wxWindow*> todo(m_boxes.dialog->GetChildren().begin(), m_boxes.dialog->GetChildren().end());
+        wxButton* button = nullptr;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            for (wxWindow* c : todo[i]->GetChildren()) todo.push_back(c);
+            auto* b = wxDynamicCast(todo[i], wxButton);
+            if (b == nullptr || !b->IsShown()) continue;
+            const std::string label = wxStripMenuCodes(b->GetLabel()).utf8_string();
+            if (n == 0) {
+                labels.push_back(label);
+                if (m_boxes.dialog->GetDefaultItem() == b) enter = label;
+            }
+            if (label == press) button = b;
+        }
+        m_pressed = m_boxes.shown;
+        if (button == nullptr) {
+            m_boxes.dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+    BoxWatcher& m_boxes;
+    std::vector<std::string> m_press;
+    int m_pressed = 0;
+};
+
 TEST_F(FileDialogWindow, AnOpenDialogShowsTheKindsFilterAndACancelKeepsTheProposal)
 {
     WxDialogService service;
@@ -153,8 +231,13 @@ TEST_F(FileDialogWindow, ASaveDialogHandsBackTheChosenFileAsAProgramPath)
         d.EndModal(wxID_OK);
         return true;
     });
+    // The file is not there: the save asks whether to create it.
+    BoxWatcher boxes;
+    BoxAnswerer answers(boxes, {u8"はい"});
     std::string path = "S410305A.DG2";
     ASSERT_EQ(service.SaveFileDialog(path, ".DG2"), kAnswerOk);
+    answers.Stop();
+    EXPECT_EQ(boxes.shown, 1);
     EXPECT_TRUE(player.seen);
     EXPECT_NE(shownCost.find("$25,600"), std::string::npos) << shownCost;
     EXPECT_EQ(path, platform::ProgramFolder() + "Data\\S410305A.DG2");
@@ -233,101 +316,55 @@ TEST_F(FileDialogWindow, EachFileCommandsChooserCarriesItsLibraryTitle)
     SetLib(nullptr);
 }
 
-// Notes each message box shown modally: its owner and its text.
-class BoxWatcher : public wxModalDialogHook {
-public:
-    BoxWatcher() { Register(); }
-    ~BoxWatcher() override { Unregister(); }
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            // A box the toolkit draws itself enters twice (its own modal
-            // call and its dialog's): one box.
-            if (depth++ > 0) return wxID_NONE;
-            ++shown;
-            open = true;
-            owner = dialog->GetParent();
-            this->dialog = dialog;
-            text = box->GetMessage().utf8_string();
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr && --depth == 0) open = false;
-    }
-    int shown = 0;
-    int depth = 0;
-    bool open = false;
-    wxWindow* owner = nullptr;
-    wxDialog* dialog = nullptr;
-    std::string text;
-};
-
-// A save over a file that is there: the chooser hands the file back without
-// a question of its own, and the game's box asks, in its words and with its
-// labels, keeping the file as the default. No brings the chooser back with
-// the name chosen; Yes writes over the file.
-TEST_F(FileDialogWindow, ASaveOverAFileThatIsThereAsksInTheGamesBoxAndNoChoosesAgain)
+// A save to a file that is there, and to one that is not: the chooser hands
+// the name back without a question of its own, and the game's box asks, in
+// its words and with its labels, about the file the save writes (a name
+// typed without an extension gets the kind's): whether to replace it,
+// keeping the file as the default, or whether to create it. No brings the
+// chooser back with the name chosen; Yes hands the file to the save.
+TEST_F(FileDialogWindow, ASaveAsksInTheGamesBoxAboutTheFileItWritesAndNoChoosesAgain)
 {
-    const fs::path there = root / "Data" / "POOL.DG2";
-    std::ofstream(there) << "x";
-    WxDialogService service;
-    const wxString target = wxString::FromUTF8(there.string());
-    std::vector<std::string> proposed;  // the name each chooser came with
-    Player player([&](wxFileDialog& d) {
-        if (proposed.size() < static_cast<size_t>(player.shown)) {
-            proposed.push_back(d.GetFilename().utf8_string());
-            d.SetPath(target);
-        }
-        if (d.GetPath() != target) return false;
-        d.EndModal(wxID_OK);
-        return player.shown == 2;
-    });
-    // Each box as the player reads it, answered No, then Yes.
-    BoxWatcher boxes;
-    std::vector<std::string> labels;
-    std::string enter;
-    int pressed = 0;
-    wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!boxes.open || boxes.dialog == nullptr || !boxes.dialog->IsModal() || pressed == boxes.shown) return;
-        const std::string press = boxes.shown == 1 ? u8"いいえ" : u8"はい";
-        std::vector<wxWindow*> todo(boxes.dialog->GetChildren().begin(), boxes.dialog->GetChildren().end());
-        wxButton* button = nullptr;
-        for (size_t i = 0; i < todo.size(); ++i) {
-            for (wxWindow* c : todo[i]->GetChildren()) todo.push_back(c);
-            auto* b = wxDynamicCast(todo[i], wxButton);
-            if (b == nullptr || !b->IsShown()) continue;
-            const std::string label = wxStripMenuCodes(b->GetLabel()).utf8_string();
-            if (boxes.shown == 1) {
-                labels.push_back(label);
-                if (boxes.dialog->GetDefaultItem() == b) enter = label;
+    std::ofstream(root / "Data" / "POOL.DG2") << "x";
+    const struct {
+        const char* typed;    // the name put in the chooser
+        const char* written;  // the file the save writes
+        const char* question;
+        const char* enter;  // the default button
+    } cases[] = {
+        {"POOL.DG2", "POOL.DG2", kMsgReplaceFile, u8"いいえ"},
+        {"FRESH", "FRESH.DG2", kMsgCreateFile, u8"はい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WxDialogService service;
+        const wxString target = wxString::FromUTF8((root / "Data" / c.typed).string());
+        std::vector<std::string> proposed;  // the name each chooser came with
+        Player player([&](wxFileDialog& d) {
+            if (proposed.size() < static_cast<size_t>(player.shown)) {
+                proposed.push_back(d.GetFilename().utf8_string());
+                d.SetPath(target);
             }
-            if (label == press) button = b;
-        }
-        pressed = boxes.shown;
-        if (button == nullptr) {
-            boxes.dialog->EndModal(wxID_CANCEL);
-            return;
-        }
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
-    });
-    answer.Start(20);
-    std::string path = "C410621D.DG2";
-    EXPECT_EQ(service.SaveFileDialog(path, ".DG2"), kAnswerOk);
-    answer.Stop();
-    EXPECT_EQ(path, platform::ProgramFolder() + "Data\\POOL.DG2");
-    EXPECT_EQ(boxes.shown, 2) << "asked each time the file was chosen";
-    EXPECT_EQ(boxes.text, platform::SjisToUtf8(platform::FormatText(
-                              kMsgReplaceFile, {platform::Utf8ToSjis(there.string())})));
-    std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (std::vector<std::string>{u8"いいえ", u8"はい"}));
-    EXPECT_EQ(enter, u8"いいえ") << "keeping the file is the default";
-    ASSERT_EQ(player.shown, 2) << "No brings the chooser back";
-    EXPECT_EQ(proposed[1], "POOL.DG2") << "with the name chosen";
+            if (d.GetPath() != target) return false;
+            d.EndModal(wxID_OK);
+            return player.shown == 2;
+        });
+        // Each box as the player reads it, answered No, then Yes.
+        BoxWatcher boxes;
+        BoxAnswerer answers(boxes, {u8"いいえ", u8"はい"});
+        std::string path = "C410621D.DG2";
+        EXPECT_EQ(service.SaveFileDialog(path, ".DG2"), kAnswerOk);
+        answers.Stop();
+        EXPECT_EQ(path, platform::ProgramFolder() + "Data\\" + c.typed);
+        EXPECT_EQ(boxes.shown, 2) << "asked each time the file was chosen";
+        const std::string written = platform::Utf8ToSjis((root / "Data" / c.written).string());
+        EXPECT_EQ(boxes.text, platform::SjisToUtf8(platform::FormatText(c.question, {written})));
+        std::sort(answers.labels.begin(), answers.labels.end());
+        EXPECT_EQ(answers.labels, (std::vector<std::string>{u8"いいえ", u8"はい"}));
+        EXPECT_EQ(answers.enter, c.enter);
+        ASSERT_EQ(player.shown, 2) << "No brings the chooser back";
+        EXPECT_EQ(proposed[1], c.typed) << "with the name chosen";
+        EXPECT_FALSE(fs::exists(root / "Data" / "FRESH.DG2")) << "the dialog writes nothing";
+    }
 }
 
 TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreviews)

@@ -109,44 +109,50 @@ TEST_F(FileDialogsTest, TheChosenPathComesBackAsAProgramPathThatFindsTheFile)
     EXPECT_TRUE(platform::FileExistsSjis(chosen));
 }
 
-// A save over a file that is there asks first, about the file the save
-// writes (a name without a dot gets the kind's extension): replacing it
-// writes, keeping it chooses again, a question nobody answered (closed with
-// the program) cancels. A file that is not there is written unasked.
-TEST_F(FileDialogsTest, ASaveOverAFileThatIsThereAsksWhetherToReplaceIt)
+// A save asks first about the file the save writes (a name without a dot
+// gets the kind's extension): whether to replace it when it is there, to
+// create it when it is not. Yes writes, No chooses again, a question nobody
+// answered (closed with the program) cancels.
+TEST_F(FileDialogsTest, ASaveAsksWhetherToReplaceOrCreateTheFileItWrites)
 {
     std::ofstream(root / "Data" / "POOL.DG2") << "x";
     std::ofstream(root / "Data" / "MULTI.DM2") << "x";
+    const unsigned replace = kBoxYesNo | kBoxIconExclamation | kBoxDefButton2;
+    const unsigned create = kBoxYesNo | kBoxIconQuestion;
     const struct {
         const char* chosen;  // below the data folder
         const char* extension;
         int answer;
-        const char* asked;  // the file the question names; null: none
+        const char* asked;     // the file the question names
+        const char* question;  // the format the box is made from
         SaveChoice choice;
     } cases[] = {
-        {"POOL.DG2", ".DG2", kAnswerYes, "POOL.DG2", SaveChoice::Write},
-        {"POOL.DG2", ".DG2", kAnswerNo, "POOL.DG2", SaveChoice::ChooseAgain},
-        {"POOL.DG2", ".DG2", kAnswerCancel, "POOL.DG2", SaveChoice::Cancel},
-        {"POOL.DG2", ".DG2", kAnswerNotAsked, "POOL.DG2", SaveChoice::Cancel},
-        {"POOL", ".DG2", kAnswerNo, "POOL.DG2", SaveChoice::ChooseAgain},
-        {"MULTI", ".DM2", kAnswerYes, "MULTI.DM2", SaveChoice::Write},
-        {"POOL", ".DM2", kAnswerYes, nullptr, SaveChoice::Write},
-        {"NEW.DG2", ".DG2", kAnswerNo, nullptr, SaveChoice::Write},
+        {"POOL.DG2", ".DG2", kAnswerYes, "POOL.DG2", kMsgReplaceFile, SaveChoice::Write},
+        {"POOL.DG2", ".DG2", kAnswerNo, "POOL.DG2", kMsgReplaceFile, SaveChoice::ChooseAgain},
+        {"POOL.DG2", ".DG2", kAnswerCancel, "POOL.DG2", kMsgReplaceFile, SaveChoice::Cancel},
+        {"POOL.DG2", ".DG2", kAnswerNotAsked, "POOL.DG2", kMsgReplaceFile, SaveChoice::Cancel},
+        {"POOL", ".DG2", kAnswerNo, "POOL.DG2", kMsgReplaceFile, SaveChoice::ChooseAgain},
+        {"MULTI", ".DM2", kAnswerYes, "MULTI.DM2", kMsgReplaceFile, SaveChoice::Write},
+        {"POOL", ".DM2", kAnswerYes, "POOL.DM2", kMsgCreateFile, SaveChoice::Write},
+        {"NEW.DG2", ".DG2", kAnswerNo, "NEW.DG2", kMsgCreateFile, SaveChoice::ChooseAgain},
+        {"NEW", ".DC2", kAnswerYes, "NEW.DC2", kMsgCreateFile, SaveChoice::Write},
+        {"NEW.v2", ".DG2", kAnswerNo, "NEW.v2", kMsgCreateFile, SaveChoice::ChooseAgain},
+        {"NEW", ".DG2", kAnswerCancel, "NEW.DG2", kMsgCreateFile, SaveChoice::Cancel},
+        {"NEW", ".DG2", kAnswerNotAsked, "NEW.DG2", kMsgCreateFile, SaveChoice::Cancel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.chosen) + " as " + c.extension + " answered " + std::to_string(c.answer));
         ScriptedDialogService boxes;
         boxes.QueueAnswer(c.answer);
-        EXPECT_EQ(ConfirmSaveOver(boxes, platform::DataPath(c.chosen), c.extension), c.choice);
-        if (c.asked == nullptr) {
-            EXPECT_TRUE(boxes.Boxes().empty());
-            continue;
-        }
+        EXPECT_EQ(ConfirmSaveFile(boxes, platform::DataPath(c.chosen), c.extension), c.choice);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         const std::string named = platform::Utf8ToSjis((root / "Data" / c.asked).string());
-        EXPECT_EQ(boxes.Boxes()[0].text, platform::FormatText(kMsgReplaceFile, {named}));
-        EXPECT_EQ(boxes.Boxes()[0].style, static_cast<unsigned>(kBoxYesNo | kBoxIconExclamation | kBoxDefButton2));
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::FormatText(c.question, {named}));
+        EXPECT_EQ(boxes.Boxes()[0].style, c.question == kMsgReplaceFile ? replace : create);
     }
+    // Asking writes nothing.
+    EXPECT_FALSE(fs::exists(root / "Data" / "NEW.DG2"));
+    EXPECT_FALSE(fs::exists(root / "Data" / "NEW"));
 }
 
 TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)

@@ -5,9 +5,9 @@
 # dialog as its Cancel would and the program closes through its close path
 # with a normal exit, within seconds. So it does with one question over
 # another, the unit-data version box over the game file chooser, and with
-# the game's question whether to replace a saved game, asked once the save
-# chooser has handed the file back: the chooser does not come back, and
-# neither touches a saved game.
+# the game's questions whether to replace a saved game or to create one,
+# asked once the save chooser has handed the file back: the chooser does not
+# come back, and none touches a saved game.
 # Usage: modal_signal.sh STAGE_FOLDER STARTUP_PEER PLAYFILES
 set -u
 stage=$1
@@ -139,22 +139,26 @@ case_run "$name" '^the version box stands' "$dir/$name/play.txt" 0 \
   VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
   VELMORATH_PLAY_FILE_DIALOGS=1
 
-# The game's question whether to replace the saved game chosen in the save
-# chooser (ゲームの保存) of a game loaded first: the name chosen is the saved
-# game that is there.
-name=replace
-played_folder pool
-script 'command 57601' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' waitmap \
-  'command 57604' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' box \
-  'log the replace question stands' 'wait "(no such window)" 600000'
-case_run "$name" '^the replace question stands' "$dir/$name/play.txt" 0 \
-  VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
-  VELMORATH_PLAY_FILE_DIALOGS=1
-# The close answered the question as its Cancel: no chooser again.
-if [ "$(grep -c '^file dialog save ' "$dir/$name/play.txt")" -ne 1 ]; then
-  cat "$dir/$name/play.txt"
-  echo "$name: the save chooser came back after the close"
-  fail=1
-fi
+# The game's questions about the saved game chosen in the save chooser
+# (ゲームの保存) of a game loaded first: whether to replace the saved game
+# that is there, and whether to create one that is not.
+for question in replace create; do
+  name=$question
+  chosen=POOL.DG2
+  [ "$question" = create ] && chosen=NEW.DG2
+  played_folder pool
+  script 'command 57601' filedialog 'filedialog path @DIR@/Data/POOL.DG2' 'key Enter' 'filedialog gone' waitmap \
+    'command 57604' filedialog "filedialog path @DIR@/Data/$chosen" 'key Enter' 'filedialog gone' box \
+    "log the $question question stands" 'wait "(no such window)" 600000'
+  case_run "$name" "^the $question question stands" "$dir/$name/play.txt" 0 \
+    VELMORATH_PLAY_LOG="$dir/$name/play.txt" VELMORATH_PLAY_SCRIPT="$dir/$name/script.play" \
+    VELMORATH_PLAY_FILE_DIALOGS=1
+  # The close answered the question as its Cancel: no chooser again.
+  if [ "$(grep -c '^file dialog save ' "$dir/$name/play.txt")" -ne 1 ]; then
+    cat "$dir/$name/play.txt"
+    echo "$name: the save chooser came back after the close"
+    fail=1
+  fi
+done
 
 exit $fail

@@ -65,10 +65,11 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
 {
     // Nobody would close it, unless a test player is there to answer it.
     if (platform::App::Unattended() && !m_fileDialogsAnswered) return kAnswerCancel;
-    // A save over a file that is there is the game's own question, in its
-    // box and words, about the file the save will write (the name chosen
-    // may still get its extension), not the chooser's about the name as
-    // typed. Keeping the file brings the chooser back with the name chosen.
+    // A save asks the game's own question, in its box and words, about the
+    // file the save will write (the name chosen may still get its
+    // extension), not the chooser's about the name as typed: whether to
+    // replace it, or to create it. No brings the chooser back with the name
+    // chosen.
     std::string proposed = path;
     for (;;) {
         const std::string chosen = RunChooser(proposed, extension, save);
@@ -76,7 +77,7 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
             platform::PlayLog("answer File " + std::string(chosen.empty() ? "0" : "1 " + chosen));
         if (chosen.empty()) return kAnswerCancel;
         const std::string program = ChosenProgramPath(chosen);
-        const SaveChoice choice = save ? ConfirmSaveOver(*this, program, extension) : SaveChoice::Write;
+        const SaveChoice choice = save ? ConfirmSaveFile(*this, program, extension) : SaveChoice::Write;
         if (choice == SaveChoice::Cancel) return kAnswerCancel;
         if (choice == SaveChoice::Write) {
             path = program;
