@@ -15,6 +15,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/play/ScriptPlayer.h"
 
@@ -63,8 +64,21 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // filter, folder, proposed name and the texts of its panel (cost or
     // preview), and makes it the target; filedialog cancel ends a standing
     // chooser as its Cancel button would; filedialog path <path> puts that
-    // file under its selection; filedialog gone [ms] waits until none stands.
+    // file under its selection; filedialog gone [ms] waits until none stands;
+    // filedialog raise clicks the title bar of the chooser that stands, with
+    // a box over it or not, as the player brings the chooser forward.
     player.Register("filedialog", [&player, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
+        if (!w.empty() && w[0] == "raise") {
+            wxFileDialog* under = nullptr;
+            for (wxDialog* d : platform::ModalDialogs::Open())
+                if (auto* f = wxDynamicCast(d, wxFileDialog)) under = f;
+            const wxRect frame = under != nullptr ? platform::ShownFrame(under) : wxRect();
+            if (frame.IsEmpty()) return error = "no file dialog on the screen", Step::Failed;
+            // Past the frame's thin edge, on the title bar the window
+            // manager draws.
+            ScriptPlayer::ClickAt(frame.x + frame.width / 2, frame.y + 6, false);
+            return Step::Done;
+        }
         // The toolkit's chooser is no window of the top-level list.
         auto* chooser = wxDynamicCast(platform::ModalDialogs::Newest(), wxFileDialog);
         if (!w.empty() && w[0] == "cancel") {

@@ -184,6 +184,11 @@ wxDialog* ModalDialogs::Newest()
     return open.empty() ? nullptr : open.back();
 }
 
+std::vector<wxDialog*> ModalDialogs::Open()
+{
+    return TheTracker().open;
+}
+
 void ModalDialogs::EndAll()
 {
     Tracker& t = TheTracker();

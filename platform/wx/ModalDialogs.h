@@ -8,6 +8,7 @@
 // loop too.
 
 #include <functional>
+#include <vector>
 
 class wxDialog;
 
@@ -21,6 +22,8 @@ public:
     static bool AnyOpen();
     // The newest open modal dialog, or null.
     static wxDialog* Newest();
+    // Every open modal dialog, oldest first.
+    static std::vector<wxDialog*> Open();
     // Ends every open modal dialog and toolkit question as its Cancel would,
     // innermost first: each loop has returned before the one below it is
     // ended. Returns at once; the ending goes on from the loops below.

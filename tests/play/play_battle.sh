@@ -17,6 +17,9 @@
 # stage's "Scenario" folder to start instead of the first sample. A file
 # NAME.load names a saved game the program loads instead (start command 3):
 # the kind PLAYFILES writes and the file's name in "Data" ("multi MULTI.DM2").
+# A file NAME.files names files put into "Data" before the start, one a line,
+# for the script to choose in a chooser: a kind of saved game PLAYFILES
+# writes ("other"), or a file name with a dot, made empty ("A.DG2").
 # The run's own record stays in OUTDIR beside the log: NAME.out (what the
 # stand-in menu and the battle program wrote to their output and error
 # streams) and NAME.status (how each process of the run ended). A run fails
@@ -78,6 +81,20 @@ if [ -f "$envfile" ]; then
   while IFS= read -r assign; do
     case $assign in *=*) export "${assign?}" ;; esac
   done < "$envfile"
+fi
+files="${script%.play}.files"
+if [ -f "$files" ]; then
+  while IFS= read -r kind; do
+    case $kind in
+      '') continue ;;
+      *.*) : >"$dir/Data/$kind"; continue ;;
+    esac
+    if ! "$playfiles" "$dir" "$kind" >>"$dir/files.txt" 2>&1; then
+      cat "$dir/files.txt"
+      echo "the saved game $kind could not be written"
+      exit 1
+    fi
+  done < "$files"
 fi
 command=4
 setup=
