@@ -362,7 +362,10 @@ TEST_F(FileDialogWindow, ASaveAsksInTheGamesBoxAboutTheFileItWritesAndNoChoosesA
         EXPECT_EQ(answers.labels, (std::vector<std::string>{u8"いいえ", u8"はい"}));
         EXPECT_EQ(answers.enter, c.enter);
         ASSERT_EQ(player.shown, 2) << "No brings the chooser back";
-        EXPECT_EQ(proposed[1], c.typed) << "with the name chosen";
+        // The chooser may have given the typed name its filter's extension
+        // by the time it is read: the same file either way.
+        EXPECT_TRUE(proposed[1] == c.typed || proposed[1] == c.written)
+            << "with the name chosen, not " << proposed[1];
         EXPECT_FALSE(fs::exists(root / "Data" / "FRESH.DG2")) << "the dialog writes nothing";
     }
 }
