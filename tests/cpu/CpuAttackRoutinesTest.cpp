@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuAttack.h"
 #include "battle/cpu/CpuAttackOrders.h"
@@ -92,6 +93,66 @@ TEST_F(CpuAttackRoutinesTest, AnAirAttackerTriesTheSetBestAgainstItsTarget)
         } else {
             EXPECT_EQ(fighter.nAmmo[1], 4);
         }
+    }
+}
+
+// The routine library with the tank's gun reaching 2 hexes, and the
+// destroyer's gun firing at aircraft with 25 of power.
+class CpuAttackTargetTest : public CpuAttackRoutinesTest {
+protected:
+    void SetUp() override
+    {
+        CpuAttackRoutinesTest::SetUp();
+        lib = library.Library();
+        weapons.assign(lib.WeaponData.begin(), lib.WeaponData.end());
+        weapons[static_cast<size_t>(zrvtest::kFixtureTank * kWeaponSlots)].nRange[3] = 2;
+        WEAPONSTRUCT& flak = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
+        flak.dwWeaponFlag |= kThreatAntiAir;
+        flak.nAttack[0] = 25;
+        flak.nInitiative[0] = flak.nInitiative[1] = 5;
+        lib.WeaponData = weapons;
+        SetLib(&lib);
+    }
+    std::vector<WEAPONSTRUCT> weapons;
+    DataLibrary lib;
+};
+
+TEST_F(CpuAttackTargetTest, AnAttackAtAHexTakesOnlyAUnitThereOneHexOff)
+{
+    struct Row {
+        const char* name;
+        HEXINDEX tankAt, enemyAt, hex;
+        int result;
+    } rows[] = {
+        {"the unit one hex off", MakeHex(0, 2), MakeHex(0, 1), MakeHex(0, 1), 1},
+        {"no hex given: a target 2 hexes off", MakeHex(0, 2), MakeHex(0, 0), kNoHex, 1},
+        {"the unit 2 hexes off on the map's first hex", MakeHex(0, 2), MakeHex(0, 0), MakeHex(0, 0), 0},
+        {"the unit 2 hexes off", MakeHex(5, 2), MakeHex(5, 4), MakeHex(5, 4), 0},
+        {"no unit at the hex", MakeHex(5, 2), MakeHex(5, 3), MakeHex(5, 1), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        Arm(Enemy(0, row.enemyAt));
+        UNITSTRUCT& tank = Tank(0, row.tankAt);
+        EXPECT_EQ(CpuAttackTarget(*doc, cpu.State(), tank, kPolicyAdvance, row.hex), row.result);
+        EXPECT_EQ(Orders(), row.result ? "ExecuteAttack" : "");
+    }
+}
+
+TEST_F(CpuAttackTargetTest, AnAircraftsAttackWeighsTheFlakOverItsHex)
+{
+    // The strike fighter's class shuns flak: beside a destroyer whose gun
+    // puts 25 over its hex it leaves the infantry next to it alone.
+    for (const bool flak : {false, true}) {
+        SCOPED_TRACE(flak ? "a destroyer beside it" : "no flak");
+        ClearUnits();
+        Arm(Enemy(0, MakeHex(30, 30)));
+        if (flak) Arm(Enemy(1, MakeHex(31, 31), zrvtest::kFixtureDestroyer));
+        UNITSTRUCT& fighter = Own(0, MakeHex(30, 31), 10, zrvtest::kRoutineStrikeFighter);
+        Arm(fighter);
+        cpu.State().ForgetThreat();
+        EXPECT_EQ(CpuAttackTarget(*doc, cpu.State(), fighter, kPolicyAdvance, MakeHex(30, 30)), flak ? 0 : 1);
     }
 }
 

@@ -102,6 +102,7 @@ TEST_F(CpuAttackTest, PriorityRows)
         uint32_t objective;
         int priority;
         bool onCapital;
+        int cargo = 0;
     } rows[] = {
         {kCapital, zrvtest::kFixtureInfantry, 2, 0, 15, true},   // key kind on the attacker's capital
         {listed, zrvtest::kFixtureInfantry, 2, 0, 14, false},    // key kind, capture value 1
@@ -109,6 +110,7 @@ TEST_F(CpuAttackTest, PriorityRows)
         {listed, zrvtest::kFixtureTank, 2, 0, 9, false},
         {cityOwnSide, zrvtest::kFixtureTank, 2, 0, 8, false},
         {kFar, zrvtest::kFixtureTank, 2, 0, 0, false},            // capture value -1
+        {kFar, zrvtest::kFixtureTank, 2, 0, 12, false, 1},        // carrying a unit
         {kFar, zrvtest::kFixtureTank, 2, 0x10000, 3, false},      // the objective condition
         {kFar, zrvtest::kFixtureTank, 0, 0x10000, 0, false},      // ... needs a country other than 0
         {kFar, zrvtest::kFixtureTank, 2, 0x8000FFFF, 0, false},   // ... and objective bits 16-30
@@ -117,6 +119,7 @@ TEST_F(CpuAttackTest, PriorityRows)
         SCOPED_TRACE(testing::Message() << "hex " << r.at << " type " << r.type << " country " << r.country);
         doc->m_GameData.Country[1].dwCpuTarget = r.objective;
         UNITSTRUCT& t = Unit(r.country, 5, r.at, r.type);
+        t.dwCargo = MakeCargo(kNoCarrier, r.cargo);
         const uint32_t score = Compose(a, t, 40, 5);
         EXPECT_EQ(ScorePriority(score), r.priority);
         EXPECT_EQ((score & kScoreOnCapital) != 0, r.onCapital);
@@ -165,6 +168,59 @@ TEST_F(CpuAttackTest, ScoreFieldsAndTheirLimits)
     t.dwSupplyFlag = 0;
     t.nStrength = 0;
     EXPECT_EQ(Compose(a, t, 50, 20, 1), 0u);
+}
+
+TEST_F(CpuAttackTest, ScoreBitsOfWhatStandsRoundTheTarget)
+{
+    // Bit 23: an air attacker's target next to a ground unit of the
+    // attacker's own; else bit 22: an identified target that fires from
+    // afar; bit 28: an air attacker without threat against a non-air target.
+    constexpr int fighter = zrvtest::kFixtureFighter, tank = zrvtest::kFixtureTank;
+    constexpr int ship = zrvtest::kFixtureDestroyer;
+    const HEXINDEX beside = GetNeighbour(kFar, 0);
+    struct Row {
+        const char* name;
+        int attacker, target, neighbour;  // neighbour: country 1's unit beside the target, -1 none
+        int threat;
+        bool unidentified;
+        uint32_t bits;
+    } rows[] = {
+        {"an aircraft's target beside an own tank", fighter, tank, tank, 0, false,
+         kScoreOwnGroundNext | kScoreClearSky},
+        {"... beside an own ship", fighter, tank, ship, 0, false, kScoreClearSky},
+        {"... under a threat", fighter, tank, tank, 3, false, kScoreOwnGroundNext},
+        {"a tank's target beside an own tank", tank, tank, tank, 0, false, 0},
+        {"a ship that fires from afar", tank, ship, -1, 0, false, kScoreRanged},
+        {"... not identified", tank, ship, -1, 0, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UNITSTRUCT& a = Unit(1, 0, kNear, row.attacker);
+        UNITSTRUCT& t = Unit(2, 0, kFar, row.target);
+        for (int& rounds : t.nAmmo) rounds = 10;
+        doc->m_dwHexUnit[beside] = kNoUnit;
+        if (row.neighbour >= 0) Unit(1, 1, beside, row.neighbour);
+        const uint32_t s = Compose(a, t, 20, 5, 0, row.threat, row.unidentified);
+        EXPECT_EQ(s & (kScoreOwnGroundNext | kScoreRanged | kScoreClearSky), row.bits);
+    }
+}
+
+TEST_F(CpuAttackTest, AClassThatAvoidsAirLossesCountsAnyLossToAnAircraftAsTooMuch)
+{
+    arms[zrvtest::kFixtureTank].nClass = 36;  // attribute bit 23
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureTank);
+    struct Row {
+        int target, loss, counted;
+    } rows[] = {{zrvtest::kFixtureFighter, 5, 255}, {zrvtest::kFixtureFighter, 0, 0}, {zrvtest::kFixtureTank, 5, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "target type " << row.target << ", loss " << row.loss);
+        UNITSTRUCT& t = Unit(2, 0, kFar, row.target);
+        EXPECT_EQ(ScoreLoss(Compose(a, t, 20, row.loss)), row.counted);
+    }
+    // A class without the bit keeps the loss an aircraft deals.
+    arms[zrvtest::kFixtureTank].nClass = 4;
+    UNITSTRUCT& t = Unit(2, 0, kFar, zrvtest::kFixtureFighter);
+    EXPECT_EQ(ScoreLoss(Compose(a, t, 20, 5)), 5);
 }
 
 TEST_F(CpuAttackTest, AcceptabilityAndItsDraw)
@@ -226,6 +282,16 @@ TEST_F(CpuAttackTest, EqualAttacksTossOncePerTarget)
     // Better cover wins the tie for a ground unit.
     doc->m_dwHexCell[kFar] = static_cast<MAPCELL>(zrvtest::kFixtureCity);
     EXPECT_EQ(IsBetterAttack(a, t, s, kNear, nullptr, s, kFar, *world, 0, 0, 0), 1);
+    // With route costs, a cheaper hex wins the tie before cover counts.
+    std::vector<uint32_t> costs(kHexCount, 0);
+    costs[kNear] = 3;
+    costs[kFar] = 5;
+    world->costMap = costs;
+    EXPECT_EQ(IsBetterAttack(a, t, s, kFar, nullptr, s, kNear, *world, 0, 0, 0), 1);
+    EXPECT_EQ(IsBetterAttack(a, t, s, kNear, nullptr, s, kFar, *world, 0, 0, 0), 1) << "the dearer hex, better cover";
+    costs[kNear] = 5;
+    EXPECT_EQ(IsBetterAttack(a, t, s, kFar, nullptr, s, kNear, *world, 0, 0, 0), 0) << "equal costs: the cover";
+    world->costMap = {};
     // In attacker mode a ground attacker that draws no answer beats one that does.
     UNITSTRUCT& other = Unit(1, 1, kCapital, zrvtest::kFixtureTank);
     EXPECT_EQ(IsBetterAttack(a, t, s + 5, kNear, &other, s | kScoreNoAnswer, kNear, *world, kAttackModeAttackers,
@@ -237,6 +303,88 @@ TEST_F(CpuAttackTest, EqualAttacksTossOncePerTarget)
     world = std::make_unique<CpuAttackWorld>(MakeAttackWorld(*doc, state));
     EXPECT_EQ(IsBetterAttack(a, t, s, kNear, nullptr, s / 2 + 1, kFar, *world, 0, 0, 0), 1);
     EXPECT_TRUE(a.dwSupplyFlag & kCpuPrefersTargetList);
+}
+
+TEST_F(CpuAttackTest, WeaponSetsOfTheKindsThatNeverAttackFindNoTarget)
+{
+    // Sets of kinds 7 to 9 and 16 to 18 carry no attack; the tank next to
+    // the infantry finds it with any other.
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureTank);
+    for (int& rounds : a.nAmmo) rounds = 10;
+    Unit(2, 0, MakeHex(60, 62), zrvtest::kFixtureInfantry);
+    struct Row {
+        int kind;
+        int found;
+    } rows[] = {{6, 1}, {7, 0}, {9, 0}, {10, 1}, {15, 1}, {16, 0}, {18, 0}, {19, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "set kind " << row.kind);
+        arms[zrvtest::kFixtureTank].Arm[0].nSetId = row.kind;
+        CpuResetAttackChoice(a, doc->m_GameData);
+        EXPECT_EQ(CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 100), false, -1, 0, 0), row.found);
+    }
+}
+
+TEST_F(CpuAttackTest, TheDomainFilterLeavesASetThatHuntsSubmarinesItsDomain)
+{
+    // A destroyer with the set that hunts submarines (kind 4), in the
+    // filtering mode, at sea beside a submerged submarine.
+    arms[zrvtest::kFixtureDestroyer].Arm[0].nSetId = 4;
+    for (const HEXINDEX h : {kNear, MakeHex(60, 62)}) doc->m_dwHexCell[h] = zrvtest::kFixtureSea;
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureDestroyer);
+    for (int& rounds : a.nAmmo) rounds = 10;
+    UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), zrvtest::kFixtureSubmarine);
+    t.dwFlag |= kUnitInWater;
+    for (int& rounds : t.nAmmo) rounds = 10;
+    CpuResetAttackChoice(a, doc->m_GameData);
+    EXPECT_EQ(CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 100), false, -1, 0,
+                                       kAttackModeDomainFilter),
+              1);
+}
+
+TEST_F(CpuAttackTest, AnAircraftFearsNoAnswerFromAUnitItsThreatMapCounts)
+{
+    // The destroyer's gun fires at aircraft; once counted in the threat
+    // (bit 27) its answer is no loss of the attack as well.
+    WEAPONSTRUCT& gun = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
+    gun.nAttack[0] = 30;
+    gun.nInitiative[0] = gun.nInitiative[1] = 5;  // ready against aircraft
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureFighter);
+    for (int& rounds : a.nAmmo) rounds = 10;
+    UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), zrvtest::kFixtureDestroyer);
+    for (int& rounds : t.nAmmo) rounds = 10;
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted in the threat" : "not counted");
+        t.dwSupplyFlag = counted ? kCpuThreatSource : 0;
+        CpuResetAttackChoice(a, doc->m_GameData);
+        CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 200), false, -1, 0, 0);
+        ASSERT_TRUE(t.dwSupplyFlag & kCpuScoredThisTurn);
+        EXPECT_EQ(ScoreLoss(static_cast<uint32_t>(t.nCpuScore)) == 0, counted);
+    }
+}
+
+TEST_F(CpuAttackTest, TheUnitKeepsTheBestOfTheTargetsItReachesFromItsHex)
+{
+    // Two infantry units next to the tank: the one on the attacker's
+    // capital, listed second, is the one to attack.
+    UNITSTRUCT& a = Unit(1, 0, MakeHex(60, 59), zrvtest::kFixtureTank);
+    for (int& rounds : a.nAmmo) rounds = 10;
+    Unit(2, 0, MakeHex(59, 59), zrvtest::kFixtureInfantry);
+    UNITSTRUCT& onCapital = Unit(2, 1, kCapital, zrvtest::kFixtureInfantry);
+    EXPECT_EQ(CpuEvaluateUnitAttack(a, *world, MakeAttackPolicy(1, 100), true, 0), 1);
+    EXPECT_EQ(a.refTarget, onCapital.refSelf);
+}
+
+TEST_F(CpuAttackTest, AnEmptyBufferOfReachableHexesIsLeftAlone)
+{
+    std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), 0xC0000000u);
+    doc->m_dwHexMove[kNear] = 2;
+    world = std::make_unique<CpuAttackWorld>(MakeAttackWorld(*doc, state));
+    EXPECT_EQ(ListReachableHexes(*world, std::span<HEXINDEX>{}), 0);
+    std::array<HEXINDEX, 3> out;
+    out.fill(7);
+    EXPECT_EQ(ListReachableHexes(*world, out), 1);
+    EXPECT_EQ(out[0], kNear);
+    EXPECT_EQ(out[1], kNoHex);
 }
 
 TEST_F(CpuAttackTest, ThreatMapSaturatesAndWaitsForFineWeather)
@@ -259,6 +407,14 @@ TEST_F(CpuAttackTest, ThreatMapSaturatesAndWaitsForFineWeather)
     CpuBuildThreatMap(1, 0, doc->m_GameData, m, state);
     for (uint32_t w : map) ASSERT_EQ(w & 0xFFFFu, 0u);
     EXPECT_FALSE(ship.dwSupplyFlag & kCpuThreatSource);
+    // A country outside the table has no enemies to fear, whoever stands
+    // on either side.
+    UNITSTRUCT& own = Unit(1, 0, kNear, zrvtest::kFixtureDestroyer);
+    own.nAmmo[0] = 10;
+    for (const int country : {-1, kCountryCount}) {
+        CpuBuildThreatMap(country, 1, doc->m_GameData, m, state);
+        for (uint32_t w : map) ASSERT_EQ(w & 0xFFFFu, 0u) << "country " << country;
+    }
 }
 
 TEST_F(CpuAttackTest, EnemyReachMarksTheHexesNextToAnEnemyAndThoseItsWeaponsReach)
@@ -458,10 +614,13 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         int attacker, attackerClass, target, attack, threat;
         int value;  // the value kept in the score; -1: no target
         int defenceAir = 0, defenceSurface = 0;  // the attacker's type's two defences
+        int setKind = 1, targetStrength = 10;
     } rows[] = {
         {"a ship: the loss taken off, back up to 30 when it was worth 30", tank, -1, ship, 35, 0, 30},
         {"a ship worth less: the loss taken off", tank, -1, ship, 29, 0, kLessTheLoss},
         {"a ship costing more than it is worth", tank, -1, ship, 8, 0, -1},
+        {"a strong ship costing more than it is worth", tank, -1, ship, 35, 0, -1, 0, 0, 1, 40},
+        {"... is worth 30 to a set that hunts ships", tank, -1, ship, 35, 0, 30, 0, 0, 3, 40},
         {"an aircraft over flak: the threat taken off", fighter, -1, infantry, 30, 4, 26},
         {"a class shunning flak under a threat of 20", fighter, -1, infantry, 30, 20, -1},
         // Flak is fire from the surface: the type's defence against surface
@@ -470,23 +629,29 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         {"a threat of 20 thinned below 20 is borne", fighter, -1, infantry, 30, 20, 15, 0, 25},
         {"a defence against aircraft only leaves the threat whole", fighter, -1, infantry, 30, 20, -1, 90, 0},
         {"a class shunning flak left below 10", fighter, -1, infantry, 12, 3, -1},
+        {"a class that does not shun flak, left below 10", fighter, 36, infantry, 12, 3, 9},
+        {"... with a set that hunts ships", fighter, 36, infantry, 12, 3, -1, 0, 0, 4},
+        {"... under a threat of 1 the target's silence counts for nothing", fighter, 36, infantry, 12, 1, 11},
         {"a submarine's class against no ship, below 20", tank, 59, infantry, 15, 0, -1},
         {"a submarine's class against no ship, 20 or more", tank, 59, infantry, 25, 0, 25},
     };
-    const int tankClass = arms[zrvtest::kFixtureTank].nClass;
+    const int tankClass = arms[zrvtest::kFixtureTank].nClass, fighterClass = arms[fighter].nClass;
     ARMSSTRUCT& fighterType = arms[zrvtest::kFixtureFighter];
     const int fighterAir = fighterType.nDefenceAir, fighterSurface = fighterType.nDefenceSurface;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fighterType.nDefenceAir = row.defenceAir;
         fighterType.nDefenceSurface = row.defenceSurface;
-        arms[zrvtest::kFixtureTank].nClass = row.attackerClass >= 0 ? row.attackerClass : tankClass;
+        arms[zrvtest::kFixtureTank].nClass = row.attackerClass >= 0 && row.attacker == tank ? row.attackerClass : tankClass;
+        arms[fighter].nClass = row.attackerClass >= 0 && row.attacker == fighter ? row.attackerClass : fighterClass;
+        arms[static_cast<size_t>(row.attacker)].Arm[0].nSetId = row.setKind;
         tankGun.nAttack[1] = tankGun.nAttack[3] = row.attack;
         fighterGun.nAttack[1] = row.attack;
         UNITSTRUCT& a = Unit(1, 0, kNear, row.attacker);
         for (int& rounds : a.nAmmo) rounds = 10;
         UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), row.target);
         for (int& rounds : t.nAmmo) rounds = 10;
+        t.nStrength = row.targetStrength;
         std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
         doc->m_dwHexCpu[kNear] = static_cast<uint32_t>(row.threat);
         CpuResetAttackChoice(a, doc->m_GameData);
@@ -500,6 +665,7 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
             EXPECT_EQ(ScoreDamage(score), row.attack - ScoreLoss(score));
         } else {
             EXPECT_EQ(ScoreDamage(score), row.value);
+            if (row.threat > 0) EXPECT_FALSE(score & kScoreNoAnswer) << "under a threat an answer is feared";
             if (row.value == 30) {
                 EXPECT_LT(row.attack - ScoreLoss(score), 30) << "the loss took it below 30";
             }
@@ -508,6 +674,8 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
     arms[zrvtest::kFixtureTank].nClass = tankClass;
     fighterType.nDefenceAir = fighterAir;
     fighterType.nDefenceSurface = fighterSurface;
+    arms[fighter].nClass = fighterClass;
+    arms[tank].Arm[0].nSetId = arms[fighter].Arm[0].nSetId = 1;
 }
 
 }  // namespace
