@@ -164,6 +164,13 @@ TEST_F(CpuGuardTest, AUnitOnAProductionHexMakesRoomOncePerPlan)
     Own(1, production);
     EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 0);
     EXPECT_EQ(doc->m_GameData.Country[1].Unit[1].nHex, production);
+    // With no enemy unit in sight it makes for the enemy's capital.
+    ClearUnits();
+    doc->m_nCpuCounter[kCpuProducedSincePlan] = 0;
+    doc->m_GameData.Country[0].nCapital = MakeHex(20, 40);
+    UNITSTRUCT& alone = Own(0, production);
+    EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 1);
+    EXPECT_LT(GetHexDistance(alone.nHex, MakeHex(20, 40)), GetHexDistance(production, MakeHex(20, 40)));
 }
 
 TEST_F(CpuGuardTest, ACapitalIsBlockedWhenTheOtherSideHoldsEveryHexRoundIt)

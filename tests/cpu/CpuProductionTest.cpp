@@ -32,6 +32,8 @@ enum ProductionType : int {
     kEngineer,                      // class 27, ground
     kRated,                         // class 4, synthetic weapons
     kTough,                         // class 0, the best surface defence
+    kRifles,                        // class 1, the tank's gun
+    kTruck,                         // class 28, carries two infantry units
     kProductionTypeCount,
 };
 
@@ -58,6 +60,11 @@ public:
         add(kEngineer, 27);
         add(kRated, 4);
         add(kTough, 0);
+        add(kRifles, 1);
+        add(kTruck, 28);
+        for (int s = 0; s < kWeaponSlots; ++s)
+            m_weapons[static_cast<size_t>(kRifles * kWeaponSlots + s)] = m_weapons[kFixtureTank * kWeaponSlots + s];
+        m_arms[kTruck].nCarry[1] = 2;
         m_arms[kTough].nDefenceSurface = 90;
         m_arms[kRated].nDefenceAir = 10;      // base 10 / 4 * 3 = 6
         m_arms[kRated].nDefenceSurface = 21;  // base 15
@@ -66,8 +73,10 @@ public:
         m_lib.WeaponData = m_weapons;
     }
     WEAPONSTRUCT& Weapon(int type, int slot) { return m_weapons[static_cast<size_t>(type * kWeaponSlots + slot)]; }
+    ARMSSTRUCT& Arms(int type) { return m_arms[static_cast<size_t>(type)]; }
     void Publish()
     {
+        m_lib.ArmsData = m_arms;
         m_lib.WeaponData = m_weapons;
         SetLib(&m_lib);
     }
@@ -305,6 +314,8 @@ TEST_F(CpuProductionTest, AcceptanceByDayAndNight)
         {"43 own count reached", 43, {{43, 2, 20}}, false, 0},
         {"45 four of 43-46", 45, {{43, 1, 10}, {44, 3, 30}}, false, 0},
         {"45 with a carrier", 45, {{43, 1, 10}, {44, 3, 30}, {58, 1, 10}}, false, 1},
+        {"43 seven of 43-46 for one carrier", 43, {{43, 3, 30}, {44, 4, 40}, {58, 1, 10}}, false, 0},
+        {"43 six of 43-46 for one carrier", 43, {{43, 3, 30}, {44, 3, 30}, {58, 1, 10}}, false, 1},
         {"any other class", 32, {}, false, 1},
     };
     for (const Row& r : rows) {
@@ -336,6 +347,7 @@ TEST_F(CpuProductionTest, AcceptanceOfGroundClasses)
         {"11: threatened against 1-3", 11, {{2, 1, 10}, {11, 1, 10}}, {}, true, 1},
         {"11: threatened too many", 11, {{2, 1, 10}, {11, 2, 20}}, {}, true, 0},
         {"16 threatened", 16, {{4, 10, 100}}, {}, true, 0},
+        {"17 threatened", 17, {{4, 10, 100}}, {}, true, 0},
         {"16 support within", 16, {{4, 10, 100}, {16, 3, 30}}, {}, false, 1},
         {"16 support above", 16, {{4, 10, 100}, {16, 4, 40}}, {}, false, 0},
         {"23 outnumbers 16", 23, {{4, 10, 100}, {23, 1, 10}}, {16}, false, 0},
@@ -389,6 +401,14 @@ TEST_F(CpuProductionTest, AcceptanceOfAntiAirGuns)
     EXPECT_EQ(CpuAcceptProductionClass(25, Cur(), doc->m_GameData, t, s), 0);
     Fill(t.own, {{19, 1, 10}});
     EXPECT_EQ(CpuAcceptProductionClass(25, Cur(), doc->m_GameData, t, s), 1);
+    // A main count below the unanswered tenths is the limit: 2 guns for a
+    // main count of 2, whatever 50 strength of enemy aircraft asks.
+    t = {};
+    Fill(t.own, {{4, 2, 20}, {18, 2, 20}});
+    s.enemyAir = 50u << 16 | 5u;
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 0);
+    Fill(t.own, {{4, 3, 30}});
+    EXPECT_EQ(CpuAcceptProductionClass(18, Cur(), doc->m_GameData, t, s), 1);
 }
 
 TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
@@ -409,6 +429,9 @@ TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
     EXPECT_EQ(accept(56), 0);
     s.income = 1000;
     EXPECT_EQ(accept(56), 1);
+    Fill(t.ownSide, {{55, 1, 10}});  // as many own ships as the enemy's: none more
+    EXPECT_EQ(accept(56), 0);
+    t.ownSide = {};
     // 57: income 3000 and no unit yet.
     EXPECT_EQ(accept(57), 0);
     s.income = 3000;
@@ -451,6 +474,14 @@ TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
         EXPECT_EQ(accept(42), need == 4 ? 1 : 0) << need;
         EXPECT_EQ(accept(53), need == 4 ? 1 : 0) << need;
     }
+    // 38 and 50 below a tenth of the unit limit.
+    s.need = 3;
+    Fill(t.own, {{38, 1, 10}});
+    Cur().nUnitMax = 20;
+    EXPECT_EQ(accept(50), 1);
+    Cur().nUnitMax = 19;
+    EXPECT_EQ(accept(50), 0);
+    Cur().nUnitMax = 64;
     // 59: k below 5 and twice k within the 55-58 count.
     s.need = -1;
     t = {};
@@ -463,6 +494,53 @@ TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
     EXPECT_EQ(accept(59), 0);  // 2 x 3 above 5
     Fill(t.own, {{55, 6, 60}});
     EXPECT_EQ(accept(59), 1);
+}
+
+TEST_F(CpuProductionTest, AnsweringPowerByClassAndDomain)
+{
+    // One unit of strength 7 a row: its part of the strength, and a count
+    // of 1, for each enemy domain its class answers.
+    constexpr uint32_t kOnePoint = 1u << 16;
+    auto part = [](uint32_t strength) { return strength << 16 | 1u; };
+    struct Row {
+        const char* name;
+        int type, cls;  // cls -1: the type's own
+        std::array<uint32_t, 5> power;
+    } rows[] = {
+        {"infantry, class 0", kFixtureInfantry, -1, {kOnePoint, 0, part(7), 0, 0}},
+        {"a tank, class 4", kFixtureTank, -1, {0, part(7), part(4), 0, 0}},
+        {"a fighter, class 33", kFixtureFighter, -1, {part(7), 0, part(4), 0, 0}},
+        {"an anti-air gun, class 18", kRated, 18, {part(5), part(4), part(4), 0, 0}},
+        {"a cruiser, class 57", kFixtureDestroyer, -1, {part(2), part(2), part(2), part(7), 0}},
+        {"a submarine, class 59", kFixtureSubmarine, -1, {0, 0, 0, part(4), part(7)}},
+        {"a truck answers nothing", kTruck, -1, {0, 0, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lib.Arms(kRated).nClass = row.cls >= 0 ? row.cls : 4;
+        lib.Publish();
+        for (UNITSTRUCT& u : Cur().Unit) u = UNITSTRUCT{};
+        UNITSTRUCT& u = Unit(1, 0, MakeHex(70, 70), row.type);
+        u.nStrength = 7;
+        u.nFuel = 10;
+        u.nAmmo[0] = 5;
+        EXPECT_EQ(TallyAnsweringPower(Cur(), 0), row.power);
+        // Without fuel, or without a loaded weapon, it answers nothing.
+        u.nFuel = 0;
+        EXPECT_EQ(TallyAnsweringPower(Cur(), 0), (std::array<uint32_t, 5>{}));
+        u.nFuel = 10;
+        u.nAmmo[0] = 0;
+        EXPECT_EQ(TallyAnsweringPower(Cur(), 0), (std::array<uint32_t, 5>{}));
+    }
+    // A radius counts the units within it of the capital only.
+    for (UNITSTRUCT& u : Cur().Unit) u = UNITSTRUCT{};
+    for (const int d : {5, 6}) {
+        UNITSTRUCT& u = Unit(1, d, MakeHex(60, 60 + d), kFixtureTank);
+        u.nFuel = 10;
+        u.nAmmo[0] = 5;
+    }
+    EXPECT_EQ(TallyAnsweringPower(Cur(), 5)[1], part(10));
+    EXPECT_EQ(TallyAnsweringPower(Cur(), 0)[1], 20u << 16 | 2u);
 }
 
 // --- the rating ----------------------------------------------------------------------------
@@ -556,6 +634,9 @@ TEST_F(CpuProductionTest, WorkSitesAtLeastOneAndAtMostAShare)
     EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 5);  // 64 / 16 + 1
     Cur().nUnitMax = 128;
     EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 6);  // 12 / 2
+    for (int i : {15, 16})
+        doc->m_dwHexCell[ring[i]] = WithDurability(WithOwner(WithTerrain(kCellCityName, kFixtureCity), 1), 249);
+    EXPECT_EQ(CountWorkSitesForType(*doc, state, kEngineer, Cur()), 7);  // 14 / 2
 }
 
 // --- the planner ------------------------------------------------------------------------------
@@ -661,6 +742,97 @@ TEST_F(CpuPlannerTest, ShortOfGarrisonStrengthTakesTheGarrisonType)
     EXPECT_EQ(TypeOf(Plan(0)), kFixtureInfantry);  // 30 strength reaches half of 60
 }
 
+TEST_F(CpuPlannerTest, TheGarrisonGoesToTheCandidateNearestACityToTake)
+{
+    // An enemy city 3 hexes from the capital, 2 from one candidate only,
+    // which is not the first.
+    HEXINDEX city = kNoHex, nearest = kNoHex;
+    std::array<HEXINDEX, 40> around{};
+    const int n = GetHexesInRange(kCapital, 3, around);
+    for (int i = 0; i < n && city == kNoHex; ++i) {
+        if (GetHexDistance(around[i], kCapital) != 3) continue;
+        int near = 0;
+        for (int k = 1; k < 7; ++k)
+            if (GetHexDistance(around[i], ring[k]) == 2) ++near, nearest = ring[k];
+        if (near == 1 && nearest != ring[1]) city = around[i];
+    }
+    ASSERT_TRUE(IsMapHex(city));
+    doc->m_dwHexCell[city] = WithOwner(WithTerrain(0, kFixtureCity), 0);
+    Produces(30, kGarrison);
+    doc->m_dwCpuFlags = kCpuFlagShortOfGarrison;
+    const int32_t choice = Plan(0);
+    EXPECT_EQ(TypeOf(choice), kGarrison);
+    EXPECT_EQ(static_cast<HEXINDEX>(choice & 0xFFFF), nearest);
+    // The other types go to the production hex, the first candidate.
+    doc->m_dwCpuFlags = 0;
+    EXPECT_EQ(static_cast<HEXINDEX>(Plan(0) & 0xFFFF), ring[1]);
+}
+
+TEST_F(CpuPlannerTest, OnlyTheTypesBeforeTheEndMarkAreOfTheKind)
+{
+    // Infantry ranks before the tank against ground units, but stands past
+    // the end of the kind's list.
+    const int32_t types[] = {kFixtureTank, -1, kFixtureInfantry, -1, -1};
+    const int32_t choice = CpuPlanProductionChoice(*doc, state, 2, candidates, std::span(types, 4), false);
+    EXPECT_EQ(TypeOf(choice), kFixtureTank);
+}
+
+TEST_F(CpuPlannerTest, TheMapsFirstHexIsACandidateLikeAnyOther)
+{
+    candidates = {0, kNoHex};
+    const int32_t choice = Plan(2);
+    EXPECT_EQ(TypeOf(choice), kFixtureInfantry);
+    EXPECT_EQ(choice & 0xFFFF, 0);
+}
+
+TEST_F(CpuPlannerTest, WithNoEnemyInSightOnlyTheGroundNeedIsWeighed)
+{
+    // Against ground units (need 2) class 1 ranks before class 0; against
+    // aircraft (need 0) the infantry, whose rifles reach them, comes first.
+    Produces(1, kRifles);
+    EXPECT_EQ(TypeOf(Plan(2)), kRifles);
+}
+
+TEST_F(CpuPlannerTest, TransportForUnitsThatShouldMakeWayWhileTheEnemyIsFar)
+{
+    // Three infantry units (carry class 1) and a truck for two of them; the
+    // naval category without an objective marks every unit to make way.
+    // Type 0 is no type, whatever its record holds.
+    lib.Arms(0).nCarry[1] = 2;
+    lib.Publish();
+    Produces(28, kTruck);
+    Own(3);
+    struct Row {
+        const char* name;
+        int enemyFromCapital;  // 1 more than from the nearest candidate
+        bool objective;
+        bool truck;
+    } rows[] = {
+        {"the enemy 8 hexes from the production hex", 9, false, true},
+        {"... 7 hexes from it", 8, false, false},
+        {"an objective: the naval category's needs alone", 9, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc->m_dwHexUnit[MakeHex(60, 60 + 8)] = doc->m_dwHexUnit[MakeHex(60, 60 + 9)] = kNoUnit;
+        Unit(0, 0, MakeHex(60, 60 + row.enemyFromCapital));
+        Cur().dwCpuTarget = row.objective ? static_cast<uint32_t>(MakeHex(20, 60)) : 0xFFFFFFFFu;
+        const int32_t choice = Plan(3);
+        EXPECT_EQ(GetHexDistance(static_cast<HEXINDEX>(choice & 0xFFFF), MakeHex(60, 60 + row.enemyFromCapital)),
+                  row.enemyFromCapital - 1);
+        EXPECT_EQ(TypeOf(choice) == kTruck, row.truck) << TypeOf(choice);
+    }
+}
+
+TEST_F(CpuPlannerTest, TheSupplyTypeMayBeTheLibrarysFirstType)
+{
+    lib.Arms(kFixtureInfantry).nClass = 26;
+    lib.Publish();
+    Produces(26, kFixtureInfantry);
+    Own(4, kFixtureTank, 0x20000u);
+    EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
+}
+
 TEST_F(CpuPlannerTest, SupplyUnitsForUnitsInNeed)
 {
     Produces(26, kSupplyTruck);
@@ -746,6 +918,10 @@ TEST_F(CpuPlannerTest, FirstCallProducesOnlyForNavalNeeds)
 {
     EXPECT_EQ(Plan(3, true), 0);
     EXPECT_GT(Plan(3, false), 0);
+    // An enemy ship far off, no threat to the capital: before anything has
+    // been produced its domain counts over the whole map, and comes first.
+    Unit(0, 0, MakeHex(60, 80), kFixtureDestroyer);
+    EXPECT_GT(Plan(3, true), 0);
 }
 
 TEST_F(CpuPlannerTest, WithoutAnObjectiveAPlainHexMustBeOffered)
@@ -885,8 +1061,12 @@ TEST_F(CpuPlannerTest, DisbandForFundsOnlyWhenShortAndNotOutnumbered)
     // The funds cover the dearest type.
     Cur().nFund = 200;
     EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
-    // Short: the distant unit goes, with no refund.
+    // Short, but not the country whose phase it is.
     Cur().nFund = 199;
+    doc->m_GameData.nCurCountry = 0;
+    EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
+    doc->m_GameData.nCurCountry = 1;
+    // Short: the distant unit goes, with no refund.
     EXPECT_EQ(CpuDisbandForFunds(*doc, state), 1);
     EXPECT_FALSE(far.dwFlag & kUnitInUse);
     EXPECT_EQ(Cur().nFund, 199);
