@@ -211,6 +211,10 @@ TEST_F(CpuSearchTiesTest, TheSupplyUnitTakesTheHexServingTheMostAndAnEnemyRulesA
     a.nFuel = UnitArms(a)->nFuelMax;
     for (int slot = 0; slot < kWeaponSlots; ++slot) a.nAmmo[slot] = UnitArmSet(a)->nCount[slot];
     EXPECT_EQ(search(), kNoHex);
+    // A single point of fuel is worth the trip.
+    --a.nFuel;
+    ASSERT_EQ(GetUnitResupplyCost(a), 1);
+    for (HEXINDEX h : OverSeeds(search)) EXPECT_EQ(GetHexDistance(h, a.nHex), 1) << h;
 }
 
 TEST_F(CpuSearchTiesTest, TheRedeployHexIsTheNearestListedUnitItCanCarryTheFirstOnATie)

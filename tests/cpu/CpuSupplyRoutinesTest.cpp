@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,45 @@ TEST_F(CpuSupplyRoutinesTest, UnitsShortOfStrengthGoToASupplyHexTheyReach)
     EXPECT_EQ(out[0], first);
 }
 
+TEST_F(CpuSupplyRoutinesTest, AUnitShortOfStrengthTakesTheHexFewestOthersWant)
+{
+    // The fighter reaches an own airfield 2 hexes off and an own city 4 off;
+    // the city also serves the infantry, the airfield does not.
+    const HEXINDEX airfield = MakeHex(40, 42), city = MakeHex(40, 44);
+    doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+    OwnCity(city);
+    doc->m_dwCpuFlags |= kCpuFlagSupplyNeeded;
+    struct Row {
+        const char* name;
+        bool infantry;  // short of strength too, 3 hexes from the city
+        bool dry;       // ... but with no fuel to move
+        std::set<HEXINDEX> chosen;
+    } rows[] = {
+        {"the city wanted by the infantry too", true, false, {airfield}},
+        {"alone: the two are drawn", false, false, {airfield, city}},
+        {"an infantry unit that cannot move weighs nothing", true, true, {airfield, city}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::set<HEXINDEX> chosen;
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            ClearUnits();
+            std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), 0u);
+            UNITSTRUCT& fighter = Own(0, kStart, 5, zrvtest::kFixtureFighter);
+            fighter.dwSupplyFlag |= kCpuUnitNeedsStrength;
+            if (row.infantry) {
+                UNITSTRUCT& inf = Own(1, MakeHex(40, 47), 4);
+                inf.dwSupplyFlag |= kCpuUnitNeedsStrength;
+                if (row.dry) inf.nFuel = 0;
+            }
+            doc->Random().Seed(seed);
+            ASSERT_EQ(CpuMoveToSupply(*doc, cpu.State()), 1);
+            chosen.insert(fighter.nHex);
+        }
+        EXPECT_EQ(chosen, row.chosen);
+    }
+}
+
 TEST_F(CpuSupplyRoutinesTest, AWeakUnitLeavesACityItCannotHold)
 {
     const HEXINDEX enemyCity = kStart, ownCity = MakeHex(40, 37);
@@ -62,22 +102,31 @@ TEST_F(CpuSupplyRoutinesTest, AWeakUnitLeavesACityItCannotHold)
         MAPCELL cell;
         int strength;
         bool leaves;
+        bool hemmedIn = false;  // enemy infantry on every hex 2 off
     } rows[] = {
         {"strength 3 on an enemy city", WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0), 3, true},
         {"strength 3 on a city nobody owns", WithTerrain(0, zrvtest::kFixtureCity), 3, true},
         {"strength 4 holds on", WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0), 4, false},
         {"strength 3 on the plain", static_cast<MAPCELL>(zrvtest::kFixturePlain), 3, false},
+        {"strength 3 on an enemy city, every hex round it next to the enemy",
+         WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0), 3, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         view.calls.clear();
         doc->m_dwHexCell[enemyCity] = row.cell;
+        ClearUnits();
         UNITSTRUCT& weak = Own(0, enemyCity, row.strength);
         weak.dwSupplyFlag |= kCpuUnitNeedsStrength;
+        if (row.hemmedIn) {
+            HEXINDEX around[GetHexCountInRadius(2) + 1];
+            const int n = GetHexesInRange(enemyCity, 2, around);
+            int slot = 0;
+            for (int i = 0; i < n; ++i)
+                if (GetHexDistance(around[i], enemyCity) == 2) Arm(Enemy(slot++, around[i]));
+        }
         EXPECT_EQ(CpuEvacuateWeakUnits(*doc, cpu.State()), row.leaves ? 1 : 0);
         EXPECT_EQ(weak.nHex, row.leaves ? ownCity : enemyCity);
-        doc->m_dwHexUnit[weak.nHex] = kNoUnit;
-        doc->m_dwHexCpu[ownCity] = 0;
     }
 }
 
@@ -102,6 +151,53 @@ TEST_F(CpuSupplyRoutinesTest, ASupplyTruckGoesNextToTheUnitsItServes)
     truck.dwFlag = kUnitInUse;
     truck.dwSupplyFlag = kCpuUnitNeedsStock;
     EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 0);
+}
+
+TEST_F(CpuSupplyRoutinesTest, TheTruckWithTheMostStockLeftGoesFirst)
+{
+    // Two trucks round the unit that asks for supply: the one with more
+    // stock left goes.
+    const HEXINDEX needy = MakeHex(40, 44);
+    UNITSTRUCT& u = Own(0, needy);
+    u.nFuel = 20;
+    u.dwSupplyFlag |= 1u << 16;
+    UNITSTRUCT& low = Own(1, kStart, 10, zrvtest::kRoutineSupplyTruck);
+    Arm(low);
+    low.nAmmo[0] = 3;
+    UNITSTRUCT& high = Own(2, MakeHex(40, 48), 10, zrvtest::kRoutineSupplyTruck);
+    Arm(high);
+    EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 1);
+    EXPECT_EQ(high.dwFlag & kUnitActed, kUnitActed);
+    EXPECT_EQ(low.nHex, kStart);
+}
+
+TEST_F(CpuSupplyRoutinesTest, TheAutomaticSupplyFollowsOnlyWhenAsked)
+{
+    // The unit short of fuel stands on an own airfield, which lets it take
+    // supply from a truck but does not refuel it (what the step with
+    // automatic supply looks for, as well as the mark of bit 16 without).
+    // The truck goes next to it; automatic supply then serves who can be
+    // served, here a weak unit on an own city, when the step asks for it.
+    doc->m_GameData.Country[1].dwFlag |= kCountryCpu;
+    doc->m_GameData.Country[1].nFund = 1000;
+    const HEXINDEX city = MakeHex(30, 30);
+    OwnCity(city);
+    for (const bool withAuto : {false, true}) {
+        SCOPED_TRACE(withAuto ? "with automatic supply" : "without");
+        ClearUnits();
+        UNITSTRUCT& truck = Own(0, kStart, 10, zrvtest::kRoutineSupplyTruck);
+        Arm(truck);
+        const HEXINDEX airfield = MakeHex(40, 44);
+        doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+        UNITSTRUCT& u = Own(1, airfield);
+        u.nFuel = 10;
+        u.dwSupplyFlag |= 1u << 16;
+        Own(2, city, 5);
+        ASSERT_EQ(doc->ListAutoSupplyUnits({}), 1) << "a unit can be served";
+        EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), withAuto), 1);
+        EXPECT_EQ(GetHexDistance(truck.nHex, u.nHex), 1);
+        EXPECT_EQ(Ordered("RunAutoSupply"), withAuto);
+    }
 }
 
 TEST_F(CpuSupplyRoutinesTest, AFighterShortOfFuelLandsOnTheCarrierAtItsSupplyHex)
