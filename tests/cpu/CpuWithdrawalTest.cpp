@@ -52,10 +52,20 @@ TEST_F(CpuWithdrawalTest, UnitsFarFromTheEnemyAreMarkedToWithdrawAndTheTransport
     UNITSTRUCT& fighter = Own(1, MakeHex(44, 40), 10, zrvtest::kFixtureFighter);
     UNITSTRUCT& needy = Own(2, MakeHex(48, 40));
     needy.dwSupplyFlag |= kCpuUnitNeedsStrength;
-    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 1);
+    // A unit that could not move is left out, a builder that could not is not.
+    UNITSTRUCT& stuck = Own(5, MakeHex(52, 40));
+    stuck.dwSupplyFlag |= kCpuUnitPassedOver;
+    UNITSTRUCT& builder = Own(6, MakeHex(56, 40), 10, zrvtest::kRoutineBuilder);
+    builder.dwSupplyFlag |= kCpuUnitPassedOver;
+    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 2);
     EXPECT_TRUE(infantry.dwSupplyFlag & kCpuUnitWithdraws);
     EXPECT_FALSE(fighter.dwSupplyFlag & kCpuUnitWithdraws);
     EXPECT_FALSE(needy.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_FALSE(stuck.dwSupplyFlag & kCpuUnitWithdraws);
+    EXPECT_TRUE(builder.dwSupplyFlag & kCpuUnitWithdraws);
+    doc->m_dwHexUnit[stuck.nHex] = doc->m_dwHexUnit[builder.nHex] = kNoUnit;
+    stuck = UNITSTRUCT{};
+    builder = UNITSTRUCT{};
     EXPECT_EQ(c.nLevel & kLevelWithdrawNoReach, 0);
 
     // The objective on a city: with the reach test the infantry has no base
@@ -160,6 +170,7 @@ TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
     } rows[] = {
         {"sent home, funds to spare", MakeHex(20, 24), true, 3000, true, 0},
         {"sent home, funds short", MakeHex(20, 24), true, 2000, false, 0},
+        {"sent home, 6 hexes from the capital", MakeHex(20, 26), true, 3000, true, 0},
         {"not sent home yet: told to stay and marked", MakeHex(20, 24), false, 3000, false,
          kCpuUnitStay | (1u << 20)},
         {"too far from the capital: told to stay", MakeHex(20, 30), true, 3000, false, kCpuUnitStay},
@@ -179,6 +190,18 @@ TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
         }
         doc->m_dwHexUnit[t.nHex] = kNoUnit;
     }
+    // After a disposal the walk that follows takes only destinations the
+    // units reach this turn: the infantry stays, its city 30 hexes off.
+    view.calls.clear();
+    doc->m_GameData.Country[1].nFund = 3000;
+    doc->m_dwHexCell[MakeHex(40, 70)] = WithTerrain(0, zrvtest::kFixtureCity);
+    UNITSTRUCT& walker = Own(1, kStart);
+    UNITSTRUCT& home = Own(0, MakeHex(20, 24), 10, zrvtest::kRoutineAirTransport);
+    home.dwOrder |= kOrderSentBack;
+    EXPECT_EQ(CpuDisbandReturnedUnits(*doc, cpu.State()), 1);
+    EXPECT_EQ(walker.nHex, kStart) << view.Joined();
+    doc->m_dwHexUnit[kStart] = kNoUnit;
+    walker = UNITSTRUCT{};
     // An infantry unit is no class that stays put: nothing happens to it.
     view.calls.clear();
     UNITSTRUCT& infantry = Own(0, MakeHex(20, 24));
@@ -208,17 +231,69 @@ TEST_F(CpuWithdrawalTest, AUnitThatCannotFireLeavesTheEnemyOthersMerge)
     EXPECT_EQ(unarmed.nHex, city);
     EXPECT_TRUE(unarmed.dwFlag & kUnitActed) << view.Joined();
 
-    // An armed one stays where it is and merges with the weak unit beside it.
-    doc->m_dwHexUnit[unarmed.nHex] = kNoUnit;
-    unarmed = UNITSTRUCT{};
-    view.calls.clear();
+    // A weak unit beside the city takes its strength in.
+    ClearUnits();
     view.results["ExecuteMerge"] = 1;
+    UNITSTRUCT& again = Own(0, kStart);
+    Enemy(0, MakeHex(40, 41));
+    Own(1, MakeHex(40, 36), 3);
+    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1) << view.Joined();
+    EXPECT_EQ(again.nHex, city);
+    EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteMerge");
+
+    // An armed one stays where it is and merges with the weak unit beside it.
+    ClearUnits();
     UNITSTRUCT& armed = Own(1, kStart, 6);
     Arm(armed);
     Own(2, MakeHex(40, 39), 3);
     EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1);
     EXPECT_EQ(armed.nHex, kStart);
     EXPECT_EQ(Orders(), "ExecuteMerge");
+}
+
+TEST_F(CpuWithdrawalTest, ACarrierOfAircraftIsLeftToTheOtherSteps)
+{
+    // The carrier at sea with a fighter aboard: no transport of its cargo
+    // here, and nothing else to do.
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, kStart) <= 6) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureSea);
+    UNITSTRUCT& carrier = Own(0, kStart, 10, zrvtest::kRoutineCarrier);
+    carrier.dwFlag |= kUnitCarries;
+    carrier.dwCargo = MakeCargo(kNoCarrier, 1);
+    UNITSTRUCT& fighter = Own(1, kStart, 10, zrvtest::kRoutineCarrierFighter);
+    fighter.dwFlag |= kUnitCarried;
+    fighter.dwCargo = MakeCargo(0, 0);
+    fighter.nHex = kNoHex;
+    doc->m_dwHexUnit[kStart] = carrier.refSelf;
+    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 0);
+    EXPECT_EQ(Orders(), "");
+    EXPECT_EQ(carrier.nHex, kStart);
+}
+
+// The routine library with an infantry type that costs nothing.
+class CpuWithdrawalRatingTest : public CpuWithdrawalTest {
+protected:
+    void SetUp() override
+    {
+        CpuWithdrawalTest::SetUp();
+        lib = library.Library();
+        arms.assign(lib.ArmsData.begin(), lib.ArmsData.end());
+        arms[zrvtest::kFixtureInfantry].nPrice = 0;
+        lib.ArmsData = arms;
+        SetLib(&lib);
+    }
+    std::vector<ARMSSTRUCT> arms;
+    DataLibrary lib;
+};
+
+TEST_F(CpuWithdrawalRatingTest, ARatingOfZeroMarksTheUnit)
+{
+    // On its capital, of a type that costs nothing and with no base in
+    // sight, the unit rates 0, the lowest rating that marks.
+    doc->m_GameData.Country[1].dwCpuTarget = static_cast<uint32_t>(MakeHex(60, 60));
+    UNITSTRUCT& u = Own(0, kCapital);
+    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 1);
+    EXPECT_TRUE(u.dwSupplyFlag & kCpuUnitWithdraws);
 }
 
 }  // namespace
