@@ -95,9 +95,8 @@ HEXINDEX CpuMarkUnloadHexes(CZRKGameDoc& doc, UNITSTRUCT& carrier)
 
 int32_t CpuFindUnloadTarget(CZRKGameDoc& doc, UNITSTRUCT& carrier, bool next, bool toward)
 {
-    (void)next;
     GAMEDATASTRUCT& game = doc.m_GameData;
-    const int code = CheckUnloadTargetHex(game, doc.m_dwHexCell, doc.m_dwHexUnit, doc.m_dwHexSearch, carrier, false);
+    const int code = CheckUnloadTargetHex(game, doc.m_dwHexCell, doc.m_dwHexUnit, doc.m_dwHexSearch, carrier, next);
     if (code != 0) return kUnloadRefused | code;
     const COUNTRYSTRUCT* c = UnitCountry(game, carrier);
     const HEXINDEX at = GetUnitMapHex(game, carrier);
@@ -473,13 +472,14 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
 {
     GAMEDATASTRUCT& game = doc.m_GameData;
     const UnitRef ref = carrier.refSelf;
-    const int32_t r = CpuFindUnloadTarget(doc, carrier, false, false);
+    const int32_t r = CpuFindUnloadTarget(doc, carrier, true, false);
     const HEXINDEX at = GetUnitMapHex(game, carrier);
     const bool onTargetList = CpuOnList(state.TargetList(), at);
     if (firstKind && (r >= 0 || onTargetList)) {
         carrier.dwSupplyFlag |= kCpuUnitCarrierDone;
         return 0;
     }
+    // Cargo that could get off but for the storm waits aboard for calmer weather.
     if ((firstKind && IsNavalDomainUnit(carrier) && r == kUnloadNoNeighbour) ||
         (r == kUnloadRough && CpuFindUnloadTarget(doc, carrier, false, false) >= 0)) {
         carrier.dwSupplyFlag |= kCpuUnitCarrierDone;
@@ -532,7 +532,7 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
     }
     UNITSTRUCT* u = doc.GetUnit(ref);
     if (u == nullptr || !CpuFit(*u)) return moved ? 1 : 0;
-    const int32_t unload = CpuFindUnloadTarget(doc, *u, false, search);
+    const int32_t unload = CpuFindUnloadTarget(doc, *u, true, search);
     if (unload >= 0) {
         const int a = doc.ExecuteCpuAction(kCpuActUnload, *u, unload | (search ? 0x8000 : 0));
         return a < 0 ? -1 : 1;

@@ -38,7 +38,9 @@ int32_t CpuRateUnloadHex(CZRKGameDoc& doc, HEXINDEX hex, const UNITSTRUCT& cargo
 // cargo can get off there, else 0.
 HEXINDEX CpuMarkUnloadHexes(CZRKGameDoc& doc, UNITSTRUCT& carrier);
 // The next cargo to unload at the carrier's hex: (cargo slot << 16) | hex,
-// -1 when none, or the unload check's code | bit 31.
+// -1 when none, or the unload check's code | bit 31. With next the check
+// asks the weather, as the unload command does: a storm over deep water
+// gives 126.
 int32_t CpuFindUnloadTarget(CZRKGameDoc& doc, UNITSTRUCT& carrier, bool next, bool toward);
 // Of the hexes with reach bit 25 and without bits 30 and 31 (those with bit
 // 23 the side cannot see left out), the one nearest hex; hex without one.

@@ -4,7 +4,9 @@
 // the home area's city.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,11 @@ TEST_F(CpuIdleCarrierTest, UnloadHexesAreTheReachedHexesOffTheShore)
     EXPECT_TRUE(doc->m_dwHexMove[home] & kReachUnloadHex);
     EXPECT_FALSE(doc->m_dwHexMove[shore] & kReachUnloadHex);
     EXPECT_FALSE(doc->m_dwHexMove[open] & kReachUnloadHex);
+    // A capital of the other side inland, out of the ship's reach, changes
+    // nothing.
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 60);
+    mark();
+    EXPECT_FALSE(doc->m_dwHexMove[shore] & kReachUnloadHex);
     // With a capital of the other side in reach, every hex off the shore.
     doc->m_GameData.Country[0].nCapital = MakeHex(40, 36);
     mark();
@@ -148,6 +155,78 @@ TEST_F(CpuIdleCarrierTest, UnloadHexesAreTheReachedHexesOffTheShore)
     // Off the shore itself, the ship's own hex is the answer.
     MoveTo(ship, shore);
     EXPECT_EQ(mark(), shore);
+    // A tank aboard, which takes no city, gets off toward the nearest capital
+    // of the other side, on the map's first hex as well as anywhere.
+    UNITSTRUCT& cargo = doc->m_GameData.Country[1].Unit[10];
+    cargo.nArms = zrvtest::kFixtureTank;
+    doc->m_GameData.Country[0].nCapital = 0;
+    const int32_t r = CpuFindUnloadTarget(*doc, ship, false, false);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(r >> 16, 10);
+    int nearest = INT_MAX;
+    for (int dir = 0; dir < kHexDirections; ++dir) {
+        const HEXINDEX n = GetNeighbour(shore, dir);
+        if (HexColumn(n) >= 45) nearest = std::min(nearest, GetHexDistance(n, 0));
+    }
+    EXPECT_EQ(GetHexDistance(static_cast<HEXINDEX>(r & 0xFFFF), 0), nearest);
+}
+
+TEST_F(CpuIdleCarrierTest, InAStormOverDeepWaterTheCargoStaysAboard)
+{
+    // The routine library with deep harbour water off the shore: ships
+    // refuel there and land units wade in, so the carrier's search heads
+    // for it.
+    zrvtest::RoutineLibrary routines;
+    DataLibrary lib = routines.Library();
+    std::vector<TRRNSTRUCT> terrain(lib.TerrainBase.begin(), lib.TerrainBase.end());
+    TRRNSTRUCT& harbour = terrain[zrvtest::kFixtureShallows];
+    harbour.dwTrrnFlag |= 1u << 17;  // deep water
+    harbour.dwBaseField = terrain[zrvtest::kFixtureSea].dwBaseField;
+    std::vector<CostRow> costs(lib.TerrainCostTable.begin(), lib.TerrainCostTable.end());
+    for (int m = 0; m < 16; ++m) costs[static_cast<size_t>(m)][zrvtest::kFixtureShallows] = 2;
+    lib.TerrainBase = terrain;
+    lib.TerrainCostTable = costs;
+    lib.TerrainCostTableSnow = costs;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    // Land from column 45 on with the enemy's capital on it, the harbour
+    // water in column 44, the home area.
+    for (HEXINDEX h = 0; h < kHexCount; ++h) {
+        if (HexColumn(h) >= 45) doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixturePlain);
+        if (HexColumn(h) == 44) {
+            doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixtureShallows);
+            doc->m_dwHexCpu[h] = kClaimHomeArea;
+        }
+    }
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 48);
+    doc->m_GameData.dwStateFlag |= kStateWeather;
+    view.results["ExecuteUnload"] = 1;
+    struct Row {
+        const char* name;
+        HEXINDEX at;
+        int weather;
+        int result;
+        bool unloads, waits;
+    } rows[] = {
+        {"in the harbour in calm weather: it unloads", MakeHex(40, 44), 0, 1, true, false},
+        {"in the harbour in a storm: it waits", MakeHex(40, 44), 3, 0, false, true},
+        {"out at sea in calm weather: it goes into the harbour and unloads", MakeHex(40, 38), 0, 1, true, false},
+        {"out at sea in a storm: it goes into the harbour but unloads nothing", MakeHex(40, 38), 3, 1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& u : doc->m_GameData.Country[1].Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        doc->m_GameData.nWeather = row.weather;
+        UNITSTRUCT& ship = LoadedShip(0, row.at, 10);
+        EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), ship, false), row.result) << view.Joined();
+        EXPECT_EQ(view.Joined().find("ExecuteUnload") != std::string::npos, row.unloads) << view.Joined();
+        EXPECT_EQ((ship.dwSupplyFlag & kCpuUnitCarrierDone) != 0, row.waits);
+        EXPECT_EQ(HexColumn(ship.nHex), 44) << "in the harbour";
+    }
 }
 
 // Carriers over a reach map written by hand: every hex unreached but those
@@ -165,11 +244,11 @@ protected:
         doc->m_GameData.Country[2].nCapital = kNoHex;
     }
     void Mark(HEXINDEX h, uint32_t cost, uint32_t more = kReachUnloadHex) { doc->m_dwHexMove[h] = cost | more; }
-    // A carrier of country 1 with one infantry unit aboard.
-    UNITSTRUCT& LoadedCarrier(int type)
+    // A carrier of country 1 with one unit aboard, infantry unless told.
+    UNITSTRUCT& LoadedCarrier(int type, int cargoType = zrvtest::kFixtureInfantry)
     {
         UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, type);
-        UNITSTRUCT& cargo = Own(9, MakeHex(10, 10));
+        UNITSTRUCT& cargo = Own(9, MakeHex(10, 10), 10, cargoType);
         doc->m_dwHexUnit[cargo.nHex] = kNoUnit;
         cargo.dwFlag |= kUnitCarried;
         cargo.nHex = kNoHex;
@@ -283,6 +362,102 @@ TEST_F(CpuCarrierSearchTest, ACarrierHeadsForTheShoreOrLandingHexTowardTheEnemyC
     EXPECT_EQ(truck.dwOrder & kOrderNoTransportGoal, 0u);
 }
 
+TEST_F(CpuCarrierSearchTest, ATruckByTheCapitalTakesItsCargoToAFullAirTransportThere)
+{
+    // An air transport at full strength 2 hexes from the capital: a truck
+    // within 6 hexes of the capital, of a country without an objective,
+    // heads for it, beyond the hex next to it it may not end on.
+    zrvtest::RoutineLibrary routines;
+    SetLib(&routines.Library());
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
+    const HEXINDEX capital = MakeHex(20, 20), transportAt = MakeHex(20, 22);
+    const HEXINDEX beside = GetNeighbour(transportAt, 0);
+    struct Row {
+        const char* name;
+        HEXINDEX truckAt;
+        bool objective;
+        bool toTransport;
+    } rows[] = {
+        {"4 hexes from the capital", MakeHex(20, 24), false, true},
+        {"6 hexes from it", MakeHex(20, 26), false, true},
+        {"7 hexes from it", MakeHex(20, 27), false, false},
+        {"with an objective", MakeHex(20, 24), true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& u : doc->m_GameData.Country[1].Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+        ASSERT_EQ(GetHexDistance(transportAt, capital), 2);
+        Own(5, transportAt, 10, zrvtest::kRoutineAirTransport);
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+        MoveTo(truck, row.truckAt);
+        doc->m_GameData.Country[1].dwCpuTarget = row.objective ? static_cast<uint32_t>(MakeHex(60, 60)) : 0u;
+        Mark(transportAt, 4, 0);
+        Mark(beside, 3, kReachUnloadHex | kReachNoDestination);
+        const int32_t dest = CpuFindTransportDestination(*doc, cpu.State(), truck, false);
+        EXPECT_EQ(dest == (beside | kDestinationBeyond), row.toTransport) << dest;
+    }
+}
+
+TEST_F(CpuCarrierSearchTest, WithoutCargoThatTakesCitiesOnlyACapitalInReachCounts)
+{
+    // A tank aboard (no key kind): the capital of the other side counts
+    // where the truck reaches it; else the fallback search finds it
+    // anyway, kept when the objective lies on city terrain.
+    const HEXINDEX q = MakeHex(40, 50), objective = MakeHex(30, 50);
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    struct Row {
+        const char* name;
+        bool island;  // the capital out of reach, on an island
+        bool objective;
+        HEXINDEX want;
+    } rows[] = {
+        {"a capital in reach: its landing hex", false, false, q},
+        {"a capital on an island, an objective on a city: the capital", true, true, MakeHex(40, 54)},
+        {"no capital of the other side at all: no goal, whatever the objective", false, true, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank, zrvtest::kFixtureTank);
+        std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+        Mark(q, 7);
+        for (int dir = 0; dir < kHexDirections; ++dir)
+            doc->m_dwHexCell[GetNeighbour(kEnemyCapital, dir)] =
+                row.island ? WithTerrain(0, zrvtest::kFixtureSea) : WithTerrain(0, zrvtest::kFixturePlain);
+        c.dwCpuTarget = row.objective ? static_cast<uint32_t>(objective) : 0u;
+        doc->m_dwHexCell[objective] = WithTerrain(0, row.want < 0 ? zrvtest::kFixturePlain : zrvtest::kFixtureCity);
+        doc->m_GameData.Country[0].nCapital = row.want < 0 ? kNoHex : kEnemyCapital;
+        if (row.island) Mark(q, 7, 0);
+        EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), row.want);
+        EXPECT_EQ((truck.dwOrder & kOrderNoTransportGoal) != 0, row.want < 0);
+    }
+}
+
+TEST_F(CpuCarrierSearchTest, ATruckNearTheEnemyUnloadsTowardItElseTowardTheCargosGoal)
+{
+    // On a city the cargo can get off on either side: toward its goal to the
+    // west, or toward an enemy to the east when one stands within 4 hexes.
+    doc->m_dwHexCell[kCarrierHex] = WithTerrain(0, zrvtest::kFixtureCity);
+    const HEXINDEX goal = MakeHex(40, 30);
+    for (const int d : {4, 5}) {
+        SCOPED_TRACE("the enemy " + std::to_string(d) + " hexes off");
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+        doc->m_GameData.Country[1].Unit[9].dwWeaponMask = static_cast<uint32_t>(goal);
+        for (UNITSTRUCT& e : doc->m_GameData.Country[0].Unit) e = UNITSTRUCT{};
+        doc->m_dwHexUnit[MakeHex(40, 44)] = doc->m_dwHexUnit[MakeHex(40, 45)] = kNoUnit;
+        const HEXINDEX enemyAt = MakeHex(40, 40 + d);
+        Unit(0, 0, enemyAt);
+        const int32_t r = CpuFindUnloadTarget(*doc, truck, false, false);
+        ASSERT_GE(r, 0);
+        const HEXINDEX at = static_cast<HEXINDEX>(r & 0xFFFF);
+        if (d <= 4) EXPECT_LT(GetHexDistance(at, enemyAt), d);
+        else EXPECT_LT(GetHexDistance(at, goal), GetHexDistance(kCarrierHex, goal));
+    }
+}
+
 TEST_F(CpuCarrierSearchTest, CargoThatTakesBasesGoesNextToTheNearestBaseHex)
 {
     UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
@@ -307,6 +482,14 @@ TEST_F(CpuCarrierSearchTest, CargoThatTakesBasesGoesNextToTheNearestBaseHex)
     const HEXINDEX near = MakeHex(40, 46), far = MakeHex(40, 70);
     Mark(near, 9);
     Mark(far, 1);
+    EXPECT_EQ(dest(), near);
+    // ... the first of two it walks to at one cost, and not the one nearest
+    // the enemy's capital.
+    HEXINDEX tie = kNoHex;
+    for (HEXINDEX h = near + 1; h < kHexCount && tie == kNoHex; ++h)
+        if (GetHexDistance(h, base) == GetHexDistance(near, base) && GetHexDistance(h, near) > 1) tie = h;
+    Mark(tie, 9);
+    Mark(MakeHex(40, 52), 9);
     EXPECT_EQ(dest(), near);
 }
 
