@@ -185,9 +185,11 @@ int CpuMoveAndJoin(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, int3
     }
     UNITSTRUCT* u = CpuStillFit(doc, ref);
     if (u == nullptr) return 1;
+    // Short of the partner, the unit ends its move there and the walk goes
+    // on to the next unit.
     if (!(partner.dwFlag & kUnitInUse) || !IsMapHex(partner.nHex) || GetHexDistance(u->nHex, partner.nHex) != 1) {
         if (!moved) return 0;
-        return doc.ExecuteCpuAction(kCpuActMoveDone, *u, 0) < 0 ? -1 : 1;
+        return doc.ExecuteCpuAction(kCpuActMoveDone, *u, 0) < 0 ? -1 : 0;
     }
     // The strength gathers in the better placed of the two.
     std::array<int32_t, kCountryCount + 1> enemies;

@@ -6,11 +6,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuManoeuvre.h"
+#include "battle/cpu/CpuWorks.h"
+#include "battle/cpu/CpuMoves.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
 #include "cpu/RoutineFixture.h"
 
 namespace zrv {
@@ -214,6 +218,105 @@ TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
     }
 }
 
+// The routine library with a battery for the marching type and class 62
+// for the supply truck.
+class CpuManoeuvreLibraryTest : public CpuManoeuvreTest {
+protected:
+    void SetUp() override
+    {
+        CpuManoeuvreTest::SetUp();
+        lib = library.Library();
+        arms.assign(lib.ArmsData.begin(), lib.ArmsData.end());
+        arms[zrvtest::kRoutineMissile].wBattery = 10;
+        arms[zrvtest::kRoutineSupplyTruck].nClass = 62;
+        lib.ArmsData = arms;
+        SetLib(&lib);
+    }
+    std::vector<ARMSSTRUCT> arms;
+    DataLibrary lib;
+};
+
+TEST_F(CpuManoeuvreLibraryTest, AMarchingUnitWhoseStepWouldStrandItIsHeldBackOnItsWayToSupply)
+{
+    // 2 fuel and a charged battery take it 12 points; its airfield lies 8
+    // off, beyond the 6 points it has left this turn. The step there would
+    // use up its fuel on the plain: it may not be disbanded by the rules,
+    // so it stays, and with fuel below half its allowance the computer
+    // disbands it.
+    const HEXINDEX airfield = MakeHex(40, 48);
+    doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+    struct Row {
+        const char* name;
+        int fuel;
+        std::string orders;
+    } rows[] = {
+        {"2 fuel: held back and disbanded", 2, "ExecuteDispose"},
+        {"7 fuel: it goes", 7, "ExecuteCpuMove"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineMissile);
+        u.nFuel = row.fuel;
+        u.nBattery = 10;
+        u.dwSupplyFlag |= kCpuUnitNeedsStock;
+        EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), u), 1);
+        EXPECT_EQ(Orders().substr(0, row.orders.size()), row.orders) << view.Joined();
+    }
+}
+
+TEST_F(CpuManoeuvreLibraryTest, ASupplyUnitOfClass62GoesBesideTheUnitItServes)
+{
+    const HEXINDEX needy = MakeHex(40, 30);
+    Own(1, needy).dwSupplyFlag |= kCpuUnitNeedsStock;
+    UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineSupplyTruck);
+    EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), u), 1);
+    EXPECT_EQ(GetHexDistance(u.nHex, needy), GetHexDistance(kStart, needy) - 3);
+}
+
+TEST_F(CpuManoeuvreTest, TheSupplyUnitServesTheCheapestUnitInNeedTheFirstOnATie)
+{
+    // Two units short of fuel 3 hexes from the truck, either side of it.
+    UNITSTRUCT& truck = Own(0, kStart, 10, zrvtest::kRoutineSupplyTruck);
+    ASSERT_EQ(CheckUnitMove(truck, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                            HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+              0);
+    const HEXINDEX first = MakeHex(40, 43), second = MakeHex(40, 37);
+    Own(1, first).dwSupplyFlag |= kCpuUnitNeedsStock;
+    Own(2, second).dwSupplyFlag |= kCpuUnitNeedsStock;
+    ASSERT_EQ(doc->m_dwHexMove[first] & 0xFFFF, doc->m_dwHexMove[second] & 0xFFFF);
+    EXPECT_EQ(GetHexDistance(CpuFindSupplyNeighbourHex(*doc, truck), first), 1);
+    // A unit disbanded this turn keeps its marks in its slot: nobody's
+    // customer, however near.
+    UNITSTRUCT& gone = Own(3, MakeHex(38, 40));
+    gone.dwSupplyFlag |= kCpuUnitNeedsStock;
+    gone.dwFlag &= ~kUnitInUse;
+    doc->m_dwHexUnit[gone.nHex] = kNoUnit;
+    EXPECT_EQ(GetHexDistance(CpuFindSupplyNeighbourHex(*doc, truck), first), 1);
+}
+
+TEST_F(CpuManoeuvreTest, AnAircraftShortOfStrengthDealsWithTheCarrierOnItsSupplyHex)
+{
+    // The fighter lands on carriers; the empty carrier 4 hexes off is its
+    // supply hex. One that has acted keeps its hex (bit 12); one that has
+    // not makes room.
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, kStart) <= 8) doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
+    for (const bool acted : {true, false}) {
+        SCOPED_TRACE(acted ? "the carrier has acted" : "the carrier has not acted");
+        ClearUnits();
+        UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+        fighter.dwSupplyFlag |= kCpuUnitNeedsStrength;
+        UNITSTRUCT& carrier = Own(1, MakeHex(40, 44), 10, zrvtest::kRoutineCarrier);
+        carrier.nMove = 12;
+        if (acted) carrier.dwFlag |= kUnitActed;
+        EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), fighter), 1);
+        EXPECT_EQ(fighter.nHex, kStart);
+        EXPECT_EQ((carrier.dwSupplyFlag & kCpuUnitKeepsSite) != 0, acted);
+        EXPECT_EQ(carrier.nHex != MakeHex(40, 44), !acted) << view.Joined();
+    }
+}
+
 TEST_F(CpuManoeuvreTest, AUnitHeldBackForFuelIsDisbandedAtHalfItsAllowanceOrEndsItsAction)
 {
     // The fighter's allowance is 21 points: half, rounded up, is 11.
@@ -235,6 +338,46 @@ TEST_F(CpuManoeuvreTest, AUnitHeldBackForFuelIsDisbandedAtHalfItsAllowanceOrEnds
     UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
     view.results["ExecuteEndAction"] = -1;
     EXPECT_EQ(CpuSettleUnitHeldForFuel(*doc, u), -1);
+}
+
+TEST_F(CpuManoeuvreTest, AfterAFullMoveAUnitTakesStrengthFromAPartnerBesideIt)
+{
+    // The enemy's capital 8 hexes east: the infantry (9 of 10) goes 3, to
+    // an own city; a unit of 1 strength waits beside it on the plain, so
+    // that its one point goes to the unit.
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 48);
+    UNITSTRUCT& u = Own(0, kStart, 9);
+    const HEXINDEX end = CpuRouteStep(*doc, cpu.State(), u, MakeHex(40, 48), CpuMoveFlags{}).step;
+    ASSERT_EQ(GetHexDistance(end, kStart), 3);
+    OwnCity(end);
+    HEXINDEX beside = kNoHex;
+    for (int dir = 0; dir < kHexDirections && beside == kNoHex; ++dir)
+        if (GetHexDistance(GetNeighbour(end, dir), kStart) == 4) beside = GetNeighbour(end, dir);
+    Own(1, beside, 1);
+    view.results["ExecuteMerge"] = 1;
+    EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), u), 1);
+    EXPECT_EQ(u.nHex, end);
+    EXPECT_TRUE(Ordered("ExecuteMerge(" + std::to_string(beside) + ",1)")) << view.Joined();
+}
+
+TEST_F(CpuManoeuvreTest, AnAircraftAboardACarrierManoeuvresToo)
+{
+    // The fighter on the carrier (which has not acted) takes off toward
+    // the enemy's capital before the carrier sails.
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, kStart) <= 8) doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
+    doc->m_GameData.Country[0].nCapital = MakeHex(40, 60);
+    UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+    UNITSTRUCT& carrier = Own(1, kStart, 10, zrvtest::kRoutineCarrier);
+    carrier.dwFlag |= kUnitCarries;
+    carrier.dwCargo = MakeCargo(kNoCarrier, 1);
+    fighter.dwFlag |= kUnitCarried;
+    fighter.dwCargo = MakeCargo(1, 0);
+    fighter.nHex = kNoHex;
+    doc->m_dwHexUnit[kStart] = carrier.refSelf;
+    EXPECT_EQ(CpuManoeuvreUnits(*doc, cpu.State()), 1);
+    EXPECT_TRUE(IsMapHex(fighter.nHex)) << view.Joined();
+    EXPECT_GT(GetHexDistance(fighter.nHex, kStart), 0) << view.Joined();
 }
 
 TEST_F(CpuManoeuvreTest, SettledUnitsStayAndTheOthersManoeuvre)

@@ -140,6 +140,21 @@ TEST_F(CpuMergeTest, AUnitShortOfStrengthJoinsAPartnerAfterAMove)
     EXPECT_EQ(CpuJoinUnits(*doc, cpu.State(), 1), 0);
 }
 
+TEST_F(CpuMergeTest, AUnitThatEndsShortOfItsPartnerLeavesTheWalkToTheNext)
+{
+    // The unit's partner stands 10 hexes off: it goes 3, ends its move
+    // there and answers 0, so that the walk goes on to the next unit.
+    UNITSTRUCT& far = Own(0, kHome, 4);
+    far.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    const HEXINDEX farPartner = MakeHex(40, 50);
+    Own(1, farPartner, 5);
+    EXPECT_EQ(CpuMoveAndJoin(*doc, cpu.State(), far, Packed(1, GetNeighbour(farPartner, 3))), 0);
+    EXPECT_NE(far.nHex, kHome);
+    EXPECT_GT(GetHexDistance(far.nHex, farPartner), 1);
+    EXPECT_TRUE(far.dwFlag & kUnitActed) << "its move is ended";
+    EXPECT_EQ(view.Joined().find("ExecuteMerge"), std::string::npos);
+}
+
 TEST_F(CpuMergeTest, JoinsRepeatWhileARoundOrdersOneButNotForEver)
 {
     // The view's merge goes through but passes no strength, so the unit
@@ -190,6 +205,14 @@ TEST_F(CpuMergeTest, TheMergeHexIsOnTheProductionHexesTheJoinHexAnywhereInReach)
     EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1);
     u.nStrength = 4;
     EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), Packed(2, kHome));
+    // A partner on the list that would overfill the unit: taken on the
+    // capital (by strength alone), not on another hex of the list.
+    Own(2, GetNeighbour(kHome, 0), 8);
+    cpu.State().hexList[2] = {kHome, GetNeighbour(kHome, 0)};
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), Packed(2, kHome));
+    doc->m_GameData.Country[1].nCapital = MakeHex(20, 20);
+    EXPECT_EQ(CpuFindMergeHex(*doc, cpu.State(), u, cpu.State().hexList[2]), -1);
+    doc->m_GameData.Country[1].nCapital = kHome;
     // A unit that carries others is refused by the merge rule.
     u.dwFlag |= kUnitCarries;
     EXPECT_EQ(CpuFindJoinHex(*doc, cpu.State(), kPartnerOrdinary, u, {}, false), -1);
@@ -212,6 +235,30 @@ TEST_F(CpuMergeTest, TheUnitNearestTheCapitalMovesToItsMergePartnerAndMerges)
     cpu.State().hexList[2].clear();
     EXPECT_EQ(CpuMergeUnits(*doc, cpu.State()), 0);
     EXPECT_EQ(view.Joined(), "");
+}
+
+TEST_F(CpuMergeTest, TheUnitNearerTheCapitalMergesFirstUnlessToldToStay)
+{
+    // Two weak units, each beside a partner on the list farther from the
+    // capital (the partners stay where they are).
+    const HEXINDEX nearAt = MakeHex(20, 23), farAt = MakeHex(26, 26);
+    const HEXINDEX nearPartner = MakeHex(20, 24), farPartner = MakeHex(26, 27);
+    ASSERT_LT(GetHexDistance(nearAt, MakeHex(20, 20)), GetHexDistance(farAt, MakeHex(20, 20)));
+    cpu.State().hexList[2] = {nearPartner, farPartner};
+    for (const bool stay : {false, true}) {
+        SCOPED_TRACE(stay ? "the nearer told to stay" : "both free");
+        for (UNITSTRUCT& x : doc->m_GameData.Country[1].Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        UNITSTRUCT& nearer = Own(0, nearAt, 4);
+        if (stay) nearer.dwSupplyFlag |= kCpuUnitStay;
+        Own(1, nearPartner, 5).dwSupplyFlag |= kCpuUnitStay;
+        Own(2, farAt, 4);
+        Own(3, farPartner, 5).dwSupplyFlag |= kCpuUnitStay;
+        EXPECT_EQ(CpuMergeUnits(*doc, cpu.State()), 1);
+        const std::string first = "ExecuteMerge(" + std::to_string(stay ? farPartner : nearPartner) + ",";
+        EXPECT_EQ(view.Joined().find("ExecuteMerge"), view.Joined().find(first)) << view.Joined();
+    }
 }
 
 }  // namespace
