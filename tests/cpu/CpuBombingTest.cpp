@@ -47,6 +47,60 @@ TEST_F(CpuBombingTest, ABomberPicksTheBestKindOfTargetItReaches)
     EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), town);
 }
 
+TEST_F(CpuBombingTest, BeyondThisTurnsFlightTheWiderLookTakesAnyRoutedTarget)
+{
+    // The bomber flies 6 this turn; the only target, 12 hexes off, holds
+    // an enemy unit: the wider look over the route takes it, not when an
+    // allied unit stands there or it was bombed this turn.
+    const HEXINDEX target = MakeHex(40, 52);
+    struct Row {
+        const char* name;
+        int holderCountry;  // -1 none
+        bool bombed;
+        bool taken;
+    } rows[] = {
+        {"an enemy unit on it", 0, false, true},
+        {"an allied unit on it", 3, false, false},
+        {"bombed this turn", 0, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& bomber = Bomber();
+        bomber.nMove = 6;
+        EnemyHex(target, zrvtest::kFixtureAirfield);
+        if (row.holderCountry >= 0) Unit(row.holderCountry, 5, target);
+        doc->m_dwHexCpu[target] = row.bombed ? kClaimBombed : 0u;
+        EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), row.taken ? target : kNoHex);
+    }
+}
+
+TEST_F(CpuBombingTest, ABomberThatCannotMoveRatesTheHexItIsOver)
+{
+    const HEXINDEX airfield = MakeHex(40, 44);
+    EnemyHex(airfield, zrvtest::kFixtureAirfield);
+    UNITSTRUCT& bomber = Bomber(airfield);
+    bomber.dwFlag |= kUnitMoved;
+    EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), airfield);
+    EnemyHex(airfield, zrvtest::kFixturePlain);
+    EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), kNoHex);
+}
+
+TEST_F(CpuBombingTest, OnItsWayABomberBombsOnlyAHexWorthBombing)
+{
+    // Its target lies 12 off; 4 this turn take it over an enemy airfield
+    // that own troops will take whole: no bombs there.
+    const HEXINDEX over = MakeHex(40, 44), target = MakeHex(40, 52);
+    EnemyHex(over, zrvtest::kFixtureAirfield);
+    EnemyHex(target, zrvtest::kFixtureAirfield);
+    Own(1, MakeHex(40, 46));
+    UNITSTRUCT& bomber = Bomber();
+    bomber.nMove = 4;
+    EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), 1);
+    EXPECT_EQ(bomber.nHex, over) << view.Joined();
+    EXPECT_FALSE(Ordered("ExecuteBombing")) << view.Joined();
+}
+
 TEST_F(CpuBombingTest, TheBomberFliesToItsTargetAndBombsIt)
 {
     UNITSTRUCT& bomber = Bomber();

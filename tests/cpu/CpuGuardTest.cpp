@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuProduction.h"
@@ -46,6 +47,14 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
              return Transport(0, far);
          },
          airfield},
+        {"an own unit on that airfield makes room",
+         [&]() -> UNITSTRUCT& {
+             doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+             Own(1, MakeHex(30, 46)).dwSupplyFlag |= kCpuUnitWithdraws;
+             Own(2, airfield);
+             return Transport(0, far);
+         },
+         kNoHex},
         {"a class-39 unit heads for hex list 1",
          [&]() -> UNITSTRUCT& {
              cpu.State().hexList[1] = {listed};
@@ -58,6 +67,22 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
              return Transport(0, listed);
          },
          kNoHex, true},
+        {"the only listed hex held, within its points: it guards where it stands",
+         [&]() -> UNITSTRUCT& {
+             cpu.State().hexList[1] = {listed};
+             Own(1, listed);
+             return Transport(0, MakeHex(30, 35));
+         },
+         kNoHex, true},
+        {"the only listed hex held, beyond its points: it heads there",
+         [&]() -> UNITSTRUCT& {
+             cpu.State().hexList[1] = {listed};
+             Own(1, listed);
+             UNITSTRUCT& t = Transport(0, MakeHex(30, 43));
+             t.nMove = 6;
+             return t;
+         },
+         listed},
         {"within 3 hexes of the capital it is left alone",
          [&]() -> UNITSTRUCT& {
              cpu.State().hexList[1] = {listed};
@@ -76,7 +101,6 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
         const int r = CpuGuardCapital(*doc, cpu.State());
         EXPECT_EQ((u.dwOrder & kOrderRedeployed) != 0, row.guards);
         if (row.goal == kNoHex) {
-            EXPECT_EQ(r, 0);
             EXPECT_EQ(u.nHex, from);
             continue;
         }
@@ -89,6 +113,62 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
     Own(0, far);
     EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 0);
     EXPECT_EQ(Orders(), "");
+    // Of two, the one nearer the capital goes first.
+    ClearUnits();
+    cpu.State().hexList[1] = {listed};
+    UNITSTRUCT& nearer = Transport(0, MakeHex(30, 36));
+    UNITSTRUCT& farther = Transport(1, MakeHex(30, 40));
+    EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 1);
+    EXPECT_NE(nearer.nHex, MakeHex(30, 36));
+    EXPECT_EQ(farther.nHex, MakeHex(30, 40));
+    // A unit whose move is refused is disbanded when it may be.
+    ClearUnits();
+    cpu.State().hexList[1] = {listed};
+    doc->m_GameData.Country[1].dwClassList[39][1] = zrvtest::kRoutineAirTransport;  // disposable
+    Transport(0, far);
+    view.results["ExecuteCpuMove"] = -1;
+    EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 1);
+    EXPECT_TRUE(Ordered("ExecuteDispose")) << view.Joined();
+}
+
+// The routine library with a builder of class 21 and a supply truck of
+// class 52.
+class CpuGuardClassTest : public CpuGuardTest {
+protected:
+    void SetUp() override
+    {
+        CpuGuardTest::SetUp();
+        lib = library.Library();
+        arms.assign(lib.ArmsData.begin(), lib.ArmsData.end());
+        arms[zrvtest::kRoutineBuilder].nClass = 21;
+        arms[zrvtest::kRoutineSupplyTruck].nClass = 52;
+        lib.ArmsData = arms;
+        SetLib(&lib);
+    }
+    std::vector<ARMSSTRUCT> arms;
+    DataLibrary lib;
+};
+
+TEST_F(CpuGuardClassTest, EachClassThatStaysPutHasItsPlaces)
+{
+    // Away from home: class 21 goes round the capital, class 52 to hex list 3.
+    const HEXINDEX far = MakeHex(30, 40), listed = MakeHex(30, 50);
+    cpu.State().hexList[3] = {listed};
+    struct Row {
+        const char* name;
+        int type;
+        HEXINDEX toward;
+    } rows[] = {
+        {"class 21: round the capital", zrvtest::kRoutineBuilder, kCapital},
+        {"class 52: hex list 3", zrvtest::kRoutineSupplyTruck, listed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, far, 10, row.type);
+        EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 1);
+        EXPECT_LT(GetHexDistance(u.nHex, row.toward), GetHexDistance(far, row.toward));
+    }
 }
 
 TEST_F(CpuGuardTest, ACarrierByTheCapitalRedeploysBesideAUnitToTakeBack)
@@ -109,6 +189,17 @@ TEST_F(CpuGuardTest, ACarrierByTheCapitalRedeploysBesideAUnitToTakeBack)
     Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
     EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 0);
     EXPECT_EQ(away.nHex, awayStart);
+    // Of two carriers by the capital, the nearer goes first.
+    ClearUnits();
+    UNITSTRUCT& first = Transport(0, MakeHex(20, 21));
+    UNITSTRUCT& second = Transport(1, start);
+    Own(2, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(first.nHex, withdrawing), 1);
+    EXPECT_EQ(second.nHex, start);
+    ClearUnits();
+    Transport(0, awayStart);
+    Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
     // Redeployed before, it is; and with nothing left to take back it
     // loses the mark.
     away.dwOrder |= kOrderRedeployed;

@@ -294,6 +294,18 @@ TEST_F(CpuSearchTiesTest, TheRelocationHexIsTheReachedHexNearestTheEnemyCapitalT
     const HEXINDEX third = CpuFindRelocationHex(*doc, state, u);
     EXPECT_NE(third, first);
     expectBest(third, capital);
+    // A nearer capital the enemy's side holds blocked, every candidate hex
+    // round it held by country 1's side, counts as farther off.
+    COUNTRYSTRUCT& other = doc->m_GameData.Country[2];
+    other.nCapital = MakeHex(40, 30);
+    HEXINDEX around[GetHexCountInRadius(5) + 1];
+    const int n = GetHexesInRange(other.nCapital, 5, around);
+    for (int i = 0; i < n; ++i) doc->m_dwHexUnit[around[i]] = MakeUnitRef(3, i % kUnitSlots);
+    ASSERT_EQ(IsCapitalBlocked(doc->m_GameData, doc->m_dwHexUnit, 2), 1);
+    const HEXINDEX past = CpuFindRelocationHex(*doc, state, u);
+    EXPECT_LT(GetHexDistance(past, capital), GetHexDistance(u.nHex, capital)) << past;
+    for (int i = 0; i < n; ++i) doc->m_dwHexUnit[around[i]] = kNoUnit;
+    other.nCapital = kNoHex;
     // Without an enemy capital the unit keeps near its own hex.
     doc->m_dwHexUnit[first] = kNoUnit;
     doc->m_GameData.Country[1].Unit[1].dwFlag = 0;

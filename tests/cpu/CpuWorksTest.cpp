@@ -147,6 +147,47 @@ TEST_F(CpuWorksTest, TheWorkSiteIsTheCheapestAndFarSitesCountByDistance)
     doc->m_GameData.Country[1].nCapital = capital;
     EXPECT_EQ(CpuFindWorkSite(*doc, u, false, 250, false, false), capital);
     EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), -1);
+    doc->m_GameData.Country[1].nCapital = MakeHex(40, 43);
+    EXPECT_EQ(CpuFindWorkSite(*doc, u, false, 250, false, false), -1) << "3 hexes off";
+}
+
+TEST_F(CpuWorksTest, ABuilderWithNothingToDoOnItsHexGoesToAWorkSite)
+{
+    // On the plain it can neither raise nor repair its hex; an own city 3
+    // hexes off, within its points, is a site. The first pass leaves a site
+    // without durability to the second; an own unit on the site that has
+    // not acted makes room.
+    doc->m_GameData.Country[1].nFund = 5000;
+    const HEXINDEX site = MakeHex(40, 43);
+    struct Row {
+        const char* name;
+        int pass;
+        int durability;
+        bool held;
+        bool builderMoves, holderMoves;
+    } rows[] = {
+        {"first pass", 0, 100, false, true, false},
+        {"first pass, a site without durability", 0, 0, false, false, false},
+        {"second pass", 1, 0, false, true, false},
+        {"a unit on the site", 1, 100, true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& x : doc->m_GameData.Country[1].Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        view.calls.clear();
+        Place(site, zrvtest::kFixtureCity, 1, row.durability);
+        UNITSTRUCT& u = Builder(0, kHome);
+        UNITSTRUCT* holder = row.held ? &Own(1, site) : nullptr;
+        if (holder) holder->dwSupplyFlag |= kCpuUnitPassedOver;  // not a builder's turn for it
+        const int r = CpuBuildWorks(*doc, cpu.State(), row.pass);
+        EXPECT_EQ(r, row.builderMoves || row.holderMoves ? 1 : 0) << view.Joined();
+        EXPECT_EQ(u.nHex != kHome, row.builderMoves) << view.Joined();
+        if (holder) {
+            EXPECT_EQ(holder->nHex != site, row.holderMoves) << view.Joined();
+        }
+    }
 }
 
 TEST_F(CpuWorksTest, TheBombingMarchTakesTheBestRatedFreeHex)
