@@ -167,6 +167,17 @@ TEST_F(CpuActionExecutorTest, RefusalsAndCloseRequestsReturnMinusOne)
     }
 }
 
+TEST_F(CpuActionExecutorTest, WithNoCountryOnItsPhaseAMergeHasNoPartner)
+{
+    UNITSTRUCT& u = Unit(1, 0, kA);
+    Unit(1, 1, kB);
+    view.results["ExecuteMerge"] = 1;
+    doc->SetCurrentCountry(-1);
+    EXPECT_EQ(Order(kCpuActMerge, u, 1 << 16 | 2), -1);
+    EXPECT_EQ(view.Joined().find("ExecuteMerge"), std::string::npos) << view.Joined();
+    doc->SetCurrentCountry(1);
+}
+
 TEST_F(CpuActionExecutorTest, AStaleTargetIsRefusedWithoutAFlash)
 {
     UNITSTRUCT& u = Unit(1, 0, kA);

@@ -96,6 +96,30 @@ TEST_F(CpuAttackRoutinesTest, AnAirAttackerTriesTheSetBestAgainstItsTarget)
     }
 }
 
+TEST_F(CpuAttackRoutinesTest, AnAirAttackerMayGoBackToItsFirstSet)
+{
+    // The strike fighter's cannon made a set against the ground as well:
+    // 12 rounds of 12 weigh more than 4 bombs of 30. In its bombing set it
+    // takes the cannon back before it fires at the infantry.
+    DataLibrary lib = library.Library();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kRoutineStrikeFighter].Arm[0].nSetId = 2;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    const HEXINDEX airfield = MakeHex(30, 31);
+    doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+    doc->m_GameData.Country[1].nFund = 1000;
+    Arm(Enemy(0, MakeHex(30, 30)));
+    UNITSTRUCT& fighter = Own(0, airfield, 10, zrvtest::kRoutineStrikeFighter);
+    fighter.nMove = 0;
+    fighter.nMode = 1;
+    Arm(fighter);
+    EXPECT_EQ(CpuAttackUnits(*doc, cpu.State(), true), 1);
+    EXPECT_EQ(Orders(), "ExecuteAttack");
+    EXPECT_EQ(fighter.nMode, 0);
+    SetLib(&library.Library());
+}
+
 // The routine library with the tank's gun reaching 2 hexes, and the
 // destroyer's gun firing at aircraft with 25 of power.
 class CpuAttackTargetTest : public CpuAttackRoutinesTest {

@@ -149,6 +149,34 @@ TEST_F(CpuBaseAnswersTest, AKeptBaseStandsUntilSomethingItReadsChanges)
     }
 }
 
+TEST_F(CpuBaseAnswersTest, AnEnemyThatLoadsAnEmptyWeaponAgainIsReadAgain)
+{
+    // Every weapon slot of the near enemy loaded but the first: loading it
+    // too may change whom it holds back, so the base is searched again.
+    const HEXINDEX at = MakeHex(20, 20), base = MakeHex(20, 23);
+    Owned(base, 1);
+    UNITSTRUCT& unit = Armed(1, 0, at);
+    UNITSTRUCT& enemy = Armed(0, 0, MakeHex(20, 25));
+    enemy.nAmmo[0] = 0;
+    bool kept = true;
+    Ask(unit, kept);
+    EXPECT_FALSE(kept);
+    enemy.nAmmo[0] = 10;
+    const int32_t after = Ask(unit, kept);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(after, Fresh(unit));
+}
+
+TEST_F(CpuBaseAnswersTest, ARecordWithoutASlotIsNeverKept)
+{
+    answers->Begin(doc->m_GameData, doc->m_dwHexCell, 1);
+    UNITSTRUCT scratch = Unit(1, 0, MakeHex(20, 20));
+    scratch.refSelf = kNoUnit;
+    answers->Keep(scratch, true, 3 << 16 | 6, 0);
+    int32_t base = 0;
+    EXPECT_FALSE(answers->Find(scratch, true, base));
+}
+
 // A unit that has moved has no area: by distance alone it still has a base,
 // with the reach check none. The two answers are kept apart.
 TEST_F(CpuBaseAnswersTest, AnswersWithAndWithoutTheReachCheckAreKeptApart)

@@ -197,10 +197,13 @@ TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
         int type;
         HEXINDEX target;
         int result;
+        bool fuelTest = true;
     } rows[] = {
         {"a marching type onto the plain", zrvtest::kRoutineMissile, plain, kCpuMoveHeldForFuel},
         {"a marching type onto its own airfield", zrvtest::kRoutineMissile, airfield, kCpuMoveMoved},
         {"a fighter, which may be disbanded", zrvtest::kFixtureFighter, plain, kCpuMoveMoved},
+        {"a marching type asked to move without the fuel test", zrvtest::kRoutineMissile, plain, kCpuMoveMoved,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -210,7 +213,7 @@ TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
         u.nFuel = 5;
         u.dwSupplyFlag |= kCpuUnitNeedsStock;
         CpuMoveFlags flags;
-        flags.bFuel = true;
+        flags.bFuel = row.fuelTest;
         flags.bIncludeTarget = true;
         flags.nEnd = 1;
         EXPECT_EQ(CpuMoveUnitToward(*doc, cpu.State(), u, row.target, flags), row.result);
@@ -360,24 +363,35 @@ TEST_F(CpuManoeuvreTest, AfterAFullMoveAUnitTakesStrengthFromAPartnerBesideIt)
     EXPECT_TRUE(Ordered("ExecuteMerge(" + std::to_string(beside) + ",1)")) << view.Joined();
 }
 
-TEST_F(CpuManoeuvreTest, AnAircraftAboardACarrierManoeuvresToo)
+TEST_F(CpuManoeuvreTest, AnAircraftAboardACarrierManoeuvresInFlyingWeather)
 {
     // The fighter on the carrier (which has not acted) takes off toward
-    // the enemy's capital before the carrier sails.
-    for (HEXINDEX h = 0; h < kHexCount; ++h)
-        if (GetHexDistance(h, kStart) <= 8) doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
-    doc->m_GameData.Country[0].nCapital = MakeHex(40, 60);
-    UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
-    UNITSTRUCT& carrier = Own(1, kStart, 10, zrvtest::kRoutineCarrier);
-    carrier.dwFlag |= kUnitCarries;
-    carrier.dwCargo = MakeCargo(kNoCarrier, 1);
-    fighter.dwFlag |= kUnitCarried;
-    fighter.dwCargo = MakeCargo(1, 0);
-    fighter.nHex = kNoHex;
-    doc->m_dwHexUnit[kStart] = carrier.refSelf;
-    EXPECT_EQ(CpuManoeuvreUnits(*doc, cpu.State()), 1);
-    EXPECT_TRUE(IsMapHex(fighter.nHex)) << view.Joined();
-    EXPECT_GT(GetHexDistance(fighter.nHex, kStart), 0) << view.Joined();
+    // the enemy's capital before the carrier sails; not in weather of
+    // class 3 (a storm) or 5, in which carriers launch nothing.
+    doc->m_GameData.dwStateFlag |= kStateWeather;
+    struct Row {
+        int weather;
+        bool takesOff;
+    } rows[] = {{0, true}, {3, false}, {7, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("weather " + std::to_string(row.weather));
+        ClearUnits();
+        doc->m_GameData.nWeather = row.weather;
+        for (HEXINDEX h = 0; h < kHexCount; ++h)
+            if (GetHexDistance(h, kStart) <= 8)
+                doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
+        doc->m_GameData.Country[0].nCapital = MakeHex(40, 60);
+        UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
+        UNITSTRUCT& carrier = Own(1, kStart, 10, zrvtest::kRoutineCarrier);
+        carrier.dwFlag |= kUnitCarries;
+        carrier.dwCargo = MakeCargo(kNoCarrier, 1);
+        fighter.dwFlag |= kUnitCarried;
+        fighter.dwCargo = MakeCargo(1, 0);
+        fighter.nHex = kNoHex;
+        doc->m_dwHexUnit[kStart] = carrier.refSelf;
+        CpuManoeuvreUnits(*doc, cpu.State());
+        EXPECT_EQ(IsMapHex(fighter.nHex), row.takesOff) << view.Joined();
+    }
 }
 
 TEST_F(CpuManoeuvreTest, SettledUnitsStayAndTheOthersManoeuvre)

@@ -96,6 +96,10 @@ TEST_F(CpuMovesTest, TheRouteStepGoesAsFarAsTheTurnAllowsAndNeverStays)
     EXPECT_NE(other, step);
     EXPECT_LE(GetHexDistance(kStart, other), 3);
     EXPECT_LT(GetHexDistance(other, far), 10);
+    // What lies past the list's end mark is no part of it.
+    const HEXINDEX ended[] = {-1, step, -2};
+    avoiding.pAvoid = ended;
+    EXPECT_EQ(Step(far, avoiding), step);
 
     // An own unit on the step's hex: the step falls back along the route.
     Walker(1, 1, step);
@@ -197,6 +201,10 @@ TEST_F(CpuMovesTest, MoveResults)
     EXPECT_EQ(CpuMoveUnitToward(*doc, cpu.State(), *mover, beside, adjacent), kCpuMoveDone);
     EXPECT_NE(view.Joined().find("ExecuteEndAction(" + std::to_string(kStart) + ")"), std::string::npos);
     EXPECT_EQ(mover->nHex, kStart);
+    // Without the option it stays on its way, however near the target.
+    view.calls.clear();
+    EXPECT_EQ(CpuMoveUnitToward(*doc, cpu.State(), *mover, beside, plain), kCpuMoveMoved);
+    EXPECT_EQ(view.Joined().find("ExecuteEndAction"), std::string::npos) << view.Joined();
 }
 
 TEST_F(CpuMovesTest, TheMarchStepMovesThroughTheRouteStep)

@@ -9,7 +9,9 @@
 #include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuWithdrawal.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/Sight.h"
 #include "battle/engine/UnitRules.h"
+#include "battle/engine/Weather.h"
 #include "cpu/RoutineFixture.h"
 
 namespace zrv {
@@ -52,6 +54,65 @@ TEST_F(CpuScoutTest, AFastUnitGoesToTheLastHexItsSideSeesOnTheWay)
     Own(1, MakeHex(40, 55));
     EXPECT_EQ(CpuScoutObjective(*doc, cpu.State()), 0);
     EXPECT_EQ(tank.nHex, kStart);
+}
+
+TEST_F(CpuScoutTest, NoScoutGoesOnceAUnitOfTheSideHasTheObjectiveInSight)
+{
+    // The side sees all but the last 2 columns before the objective: the
+    // scout hex, 3 hexes from the objective, has it in the tank's sight.
+    // A watcher of the side d hexes from the objective with sight s leaves
+    // a best of d - s; below 1 nobody scouts. (The capital lies beyond the
+    // objective, so that the watcher is no farther from it than the tank.)
+    doc->m_GameData.Country[1].nCapital = MakeHex(40, 75);
+    std::fill(std::begin(doc->m_dwHexSearch), std::end(doc->m_dwHexSearch), 0u);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (HexColumn(h) > 58) doc->m_dwHexSearch[h] = 1u << 1;
+    struct Row {
+        const char* name;
+        int country;  // the watcher's
+        int beyondSight;
+        int result;
+    } rows[] = {
+        {"a watcher 1 beyond its sight", 1, 1, 1},
+        {"a watcher at its sight", 1, 0, 0},
+        {"an ally's watcher at its sight", 3, 0, 0},
+        {"an enemy at its sight counts for nothing", 0, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& tank = Scout();
+        UNITSTRUCT& watcher = row.country == 1 ? Own(1, kStart) : Unit(row.country, 1, kStart);
+        const int sight = GetSightRange(watcher, GetWeatherEffect(doc->m_GameData));
+        MoveTo(watcher, MakeHex(40, 60 + sight + row.beyondSight));
+        watcher.dwFlag |= kUnitActed;  // no scout itself
+        ASSERT_EQ(GetHexDistance(watcher.nHex, kObjective), sight + row.beyondSight);
+        EXPECT_EQ(CpuScoutObjective(*doc, cpu.State()), row.result) << view.Joined();
+        EXPECT_EQ(tank.nHex != kStart, row.result == 1);
+    }
+}
+
+TEST_F(CpuScoutTest, TheScoutHexIsTwoStepsShortOfTheFirstBlindHexFromTheThirdOn)
+{
+    // The side sees no farther than column 42: the first blind hex is the
+    // route's third, and the scout hex its first. The nearer of two fast
+    // units to the capital goes.
+    std::fill(std::begin(doc->m_dwHexSearch), std::end(doc->m_dwHexSearch), 0u);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (HexColumn(h) > 42) doc->m_dwHexSearch[h] = 1u << 1;
+    UNITSTRUCT& tank = Scout();
+    EXPECT_EQ(CpuScoutObjective(*doc, cpu.State()), 1) << view.Joined();
+    EXPECT_EQ(tank.nHex, MakeHex(40, 41));
+    // Of two, the one nearer the capital.
+    ClearUnits();
+    for (HEXINDEX h = 0; h < kHexCount; ++h) doc->m_dwHexSearch[h] = HexColumn(h) > 46 ? 1u << 1 : 0u;
+    UNITSTRUCT& nearer = Scout(MakeHex(36, 40));
+    UNITSTRUCT& farther = Own(1, kStart, 10, zrvtest::kFixtureTank);
+    farther.nMove = 8;
+    ASSERT_LT(GetHexDistance(nearer.nHex, kCapital), GetHexDistance(farther.nHex, kCapital));
+    EXPECT_EQ(CpuScoutObjective(*doc, cpu.State()), 1);
+    EXPECT_NE(nearer.nHex, MakeHex(36, 40));
+    EXPECT_EQ(farther.nHex, kStart);
 }
 
 TEST_F(CpuScoutTest, AnEnemyTheSideKnowsOfAtTheObjectiveKeepsScoutsAway)

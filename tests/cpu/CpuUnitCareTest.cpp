@@ -70,6 +70,7 @@ TEST_F(CpuUnitCareTest, WeakUnitsGoByChanceAndTheEnemysDistance)
     struct Row {
         int strength, enemyDistance;
         bool belowLimit, disbanded;
+        uint32_t flags = 0;
     } rows[] = {
         {1, 1, false, true},   // 100 % and more
         {1, 6, false, false},  // the enemy 6 away: no chance
@@ -77,6 +78,8 @@ TEST_F(CpuUnitCareTest, WeakUnitsGoByChanceAndTheEnemysDistance)
         {6, 1, false, false},  // not weak
         {1, 2, true, false},   // a country below its limit keeps it
         {1, 1, true, true},    // ... unless the enemy is next to it
+        {1, 1, false, false, kUnitActed},    // it has acted
+        {1, 1, false, false, kUnitCarries},  // it carries others
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("strength " + std::to_string(row.strength) + " enemy " + std::to_string(row.enemyDistance));
@@ -90,11 +93,38 @@ TEST_F(CpuUnitCareTest, WeakUnitsGoByChanceAndTheEnemysDistance)
         view.calls.clear();
         UNITSTRUCT& u = Own(0, MakeHex(40, 40));
         u.nStrength = row.strength;
+        u.dwFlag |= row.flags;
+        if (row.flags & kUnitCarries) u.dwCargo = MakeCargo(kNoCarrier, 1);
         if (row.enemyDistance > 0) Unit(0, 0, MakeHex(40, 40 + row.enemyDistance));
         COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
         c.nUnitMax = row.belowLimit ? 64 : c.nUnit;
         EXPECT_EQ(CpuDisbandWeakUnits(*doc), row.disbanded ? 1 : 0);
         EXPECT_EQ(view.Joined().find("ExecuteDispose") != std::string::npos, row.disbanded) << view.Joined();
+    }
+}
+
+TEST_F(CpuUnitCareTest, AWeakUnitGoesWhenTheRollIsBelowItsChance)
+{
+    // Strength 5, the enemy next to it: a chance of 20 + 40 = 60 in 100.
+    // A roll of 59 disbands it, one of 60 does not.
+    auto seedRolling = [](int roll) {
+        for (uint32_t seed = 1; seed < 100000; ++seed) {
+            GameRandom probe(seed);
+            if (static_cast<int>(probe.Rand() % 100) == roll) return seed;
+        }
+        return 0u;
+    };
+    for (const int roll : {59, 60}) {
+        SCOPED_TRACE("a roll of " + std::to_string(roll));
+        view.calls.clear();
+        UNITSTRUCT& u = Own(0, MakeHex(40, 40));
+        u.nStrength = 5;
+        Unit(0, 0, MakeHex(40, 41));
+        doc->m_GameData.Country[1].nUnitMax = doc->m_GameData.Country[1].nUnit;
+        const uint32_t seed = seedRolling(roll);
+        ASSERT_NE(seed, 0u);
+        doc->Random().Seed(seed);
+        EXPECT_EQ(CpuDisbandWeakUnits(*doc), roll < 60 ? 1 : 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuUnitCare.h"
@@ -166,6 +167,26 @@ TEST_F(CpuUnitChangesTest, AnAirUnitOnItsAirfieldTakesTheSetItsClassCallsFor)
             EXPECT_EQ(fighter.nAmmo[1], 4) << "the new set's rounds are bought";
         }
     }
+}
+
+TEST_F(CpuUnitChangesTest, OnlyAnAirUnitTakesTheSetItsClassCallsFor)
+{
+    // The strike fighter's type made a land type: its class would call for
+    // the set against the ground, but a land unit keeps its set.
+    DataLibrary lib = library.Library();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kRoutineStrikeFighter].nDomain = 1;
+    lib.ArmsData = arms;
+    SetLib(&lib);
+    doc->m_dwHexCell[kStart] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
+    doc->m_GameData.Country[1].nFund = 5000;
+    Enemy(0, MakeHex(40, 50));
+    UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineStrikeFighter);
+    u.dwHexCell = doc->m_dwHexCell[kStart];
+    Arm(u);
+    EXPECT_EQ(CpuChooseAirArms(*doc), 0);
+    EXPECT_EQ(u.nMode, 0);
+    SetLib(&library.Library());
 }
 
 TEST_F(CpuUnitChangesTest, AtTheEndOfTheTurnUnitsShowTheirSupplyNeeds)

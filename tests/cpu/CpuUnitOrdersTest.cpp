@@ -11,6 +11,7 @@
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuUnitOrders.h"
+#include "battle/cpu/CpuUnitRoutines.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/UnitSearch.h"
 #include "cpu/CpuFixture.h"
@@ -171,6 +172,79 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         if (r.moved) {
             EXPECT_EQ(u.nMarchHex, r.city);
         }
+    }
+}
+
+TEST_F(CpuUnitOrdersTest, AUnitHeldOrShortOfSupplyOnlyFiresWhereItStands)
+{
+    // Each unit stands on a city it could take at once: a unit told to stay,
+    // or short of supply on a hex no enemy owns, holds instead (with no
+    // enemy to fire at, it does nothing); short of supply on the enemy's own
+    // city, it takes it.
+    const HEXINDEX on = MakeHex(40, 40);
+    struct Row {
+        const char* name;
+        int owner;  // of the city, -1 nobody
+        uint32_t marks;
+        int result;
+    } rows[] = {
+        {"told to stay", -1, kCpuUnitStay, 0},
+        {"short of supply on a city nobody owns", -1, kCpuUnitNeedsStrength, 0},
+        {"short of supply on the enemy's city", 0, kCpuUnitNeedsStrength, 1},
+        {"free on a city nobody owns", -1, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.calls.clear();
+        doc->m_dwHexCell[on] = row.owner < 0 ? WithTerrain(0, zrvtest::kFixtureCity)
+                                             : WithOwner(WithTerrain(0, zrvtest::kFixtureCity), row.owner);
+        City(MakeHex(100, 100));  // another city to take
+        UNITSTRUCT& u = Walker(0, on);
+        u.dwHexCell = doc->m_dwHexCell[on];
+        u.dwSupplyFlag = row.marks;
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), row.result);
+        EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, row.result == 1) << Orders();
+    }
+}
+
+TEST_F(CpuUnitOrdersTest, TheWalkBeginsWithTheStrongerUnit)
+{
+    // Two units on cities they take at once; the first occupation ends the
+    // walk. The only other city lies on an island, out of reach, so the
+    // key is the distance to the capital and grows as strength falls: the
+    // stronger goes first, 2 hexes farther from the capital as it is.
+    std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell), static_cast<MAPCELL>(zrvtest::kFixturePlain));
+    const HEXINDEX weakAt = MakeHex(40, 40), strongAt = MakeHex(40, 42);
+    City(weakAt);
+    City(strongAt);
+    const HEXINDEX island = MakeHex(100, 100);
+    City(island);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, island) == 1) doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixtureSea);
+    UNITSTRUCT& weak = Walker(0, weakAt);
+    weak.nStrength = 5;
+    UNITSTRUCT& strong = Walker(1, strongAt);
+    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
+    EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(strongAt) + "," + std::to_string(strongAt) + ")") << view.Joined();
+    EXPECT_FALSE(weak.dwFlag & kUnitActed);
+    EXPECT_TRUE(strong.dwFlag & kUnitActed);
+}
+
+TEST_F(CpuUnitOrdersTest, TheStepTableWalksWithItsArguments)
+{
+    // Through the routines' table: (9, 1, 0) takes only what units reach
+    // this turn, (9, 0, 0) anything.
+    const HEXINDEX from = MakeHex(40, 40);
+    const CpuRoutineTable table = CpuUnitRoutines();
+    for (const int reachableOnly : {1, 0}) {
+        SCOPED_TRACE(reachableOnly ? "reachable only" : "anywhere");
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        City(MakeHex(40, 70));
+        UNITSTRUCT& u = Walker(0, from);
+        EXPECT_EQ(table.Call(CpuRoutine::ActUnits, *doc, cpu.State(), CpuRoutineArgs{9, reachableOnly, 0}),
+                  reachableOnly ? 0 : 1);
+        EXPECT_EQ(u.nHex != from, reachableOnly == 0);
     }
 }
 
