@@ -66,6 +66,13 @@ TEST_F(CpuWithdrawalTest, UnitsFarFromTheEnemyAreMarkedToWithdrawAndTheTransport
     doc->m_dwHexUnit[stuck.nHex] = doc->m_dwHexUnit[builder.nHex] = kNoUnit;
     stuck = UNITSTRUCT{};
     builder = UNITSTRUCT{};
+    // A unit of a type the library does not know is passed over.
+    UNITSTRUCT& unknown = Own(7, MakeHex(60, 40));
+    unknown.nArms = zrvtest::kRoutineTypeCount + 50;
+    EXPECT_EQ(CpuMarkWithdrawals(*doc, cpu.State()), 1);
+    EXPECT_FALSE(unknown.dwSupplyFlag & kCpuUnitWithdraws);
+    doc->m_dwHexUnit[unknown.nHex] = kNoUnit;
+    unknown = UNITSTRUCT{};
     EXPECT_EQ(c.nLevel & kLevelWithdrawNoReach, 0);
 
     // The objective on a city: with the reach test the infantry has no base
