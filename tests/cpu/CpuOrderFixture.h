@@ -52,9 +52,10 @@ protected:
         doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
         if (UNITSTRUCT* u = doc->GetUnit(doc->m_dwHexUnit[h])) u->dwHexCell = doc->m_dwHexCell[h];
     }
+    // A unit taking off from its carrier has no hex to leave.
     void MoveTo(UNITSTRUCT& u, HEXINDEX h)
     {
-        doc->m_dwHexUnit[u.nHex] = kNoUnit;
+        if (IsMapHex(u.nHex) && doc->m_dwHexUnit[u.nHex] == u.refSelf) doc->m_dwHexUnit[u.nHex] = kNoUnit;
         u.nHex = h;
         u.dwHexCell = doc->m_dwHexCell[h];
         doc->m_dwHexUnit[h] = u.refSelf;
