@@ -3,6 +3,10 @@
 # starts it (a stand-in menu hands over a new campaign of the first sample
 # scenario), then checks the play log: the script must have run to its end
 # and every line of the expectation file must appear in the log, in order.
+# A script with no expectation file (or one with no line to find) fails the
+# run before it starts, unless the script says in a line of its own that it
+# needs none, and why: "# expects nothing: WHY"; a script that says so and
+# has lines to find fails too.
 # Pictures the script takes land in OUTDIR, with the log. A file NAME.launch
 # beside the script gives the start command and the stand-in menu's set-up
 # instead ("2 cpu": a new scenario with every country computer-run). A file
@@ -34,6 +38,26 @@ expect=$4
 out=$5
 playfiles=${6:-}
 name=$(basename "$script" .play)
+# --- what the run must show -------------------------------------------------
+# A script without lines to find would pass on any log that ends with
+# "script done": that must be what it means to check.
+needs_none=$(sed -n 's/^# expects nothing: *\([^ ].*\)$/\1/p' "$script" | head -n 1)
+wanted=0
+[ -r "$expect" ] && wanted=$(grep -c -v -e '^#' -e '^$' "$expect")
+if [ -n "$needs_none" ] && [ "$wanted" -gt 0 ]; then
+  echo "$name says it expects nothing, but $expect has $wanted lines to find"
+  exit 1
+fi
+if [ -z "$needs_none" ] && [ "$wanted" -eq 0 ]; then
+  if [ -e "$expect" ]; then
+    echo "$expect has no line to find, and $name does not say it expects nothing (\"# expects nothing: WHY\")"
+  else
+    echo "$name has no expectation file $expect, and does not say it expects nothing (\"# expects nothing: WHY\")"
+  fi
+  exit 1
+fi
+[ -n "$needs_none" ] && echo "$name expects no line of its log: $needs_none"
+# ---------------------------------------------------------------------------
 dir=$(mktemp -d /tmp/vpl-XXXXXX) || exit 2
 # --- the run's record, kept in OUTDIR ---------------------------------------
 runout="$out/$name.out"

@@ -11,7 +11,7 @@ if [ "$code" -eq 0 ]; then
   echo "FAILED: the run passed"
   exit 1
 fi
-if ! echo "$out" | grep -q "^the script did not run to its end: FAILED line [56] \".*\": .* before the script's end$"; then
+if ! echo "$out" | grep -q "^the script did not run to its end: FAILED line [67] \".*\": .* before the script's end$"; then
   echo "FAILED: the run did not name the step the program ended under"
   exit 1
 fi
