@@ -27,8 +27,10 @@
 # The run's own record stays in OUTDIR beside the log: NAME.out (what the
 # stand-in menu and the battle program wrote to their output and error
 # streams) and NAME.status (how each process of the run ended). A run fails
-# when the battle program did not end with status 0, whatever its log says;
-# a failed run shows the tail of both files.
+# when the battle program did not end with status 0, or any other program
+# of the run (the stand-in menu, the menu program the battle hands back to,
+# whatever they start), whatever its log says; a failed run shows the tail
+# of both files.
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR [PLAYFILES]
 set -u
 stage=$1
@@ -68,7 +70,7 @@ runstatus="$out/$name.status"
 keep_play_record() {
   [ -d "$out" ] || return 0
   cp "$dir/out.txt" "$runout" 2>/dev/null
-  { cat "$dir/tree.status" "$dir/run/launch.result" 2>/dev/null; } > "$runstatus"
+  { cat "$dir/tree.status" "$dir"/run/*.result 2>/dev/null; } > "$runstatus"
   [ "$1" -eq 0 ] && return 0
   echo "--- the run's output ($runout), its end:"
   tail -n 40 "$runout" 2>/dev/null
@@ -139,10 +141,12 @@ if [ -f "$load" ]; then
   start="$dir/Data\\$file"
 fi
 # The stand-in menu starts the battle program and is done once the battle has
-# taken over; run_tree waits for both, PLAY_SECONDS at most for playing the
+# taken over; run_tree waits for both, and for whatever the battle starts
+# (the menu program it hands back to), PLAY_SECONDS at most for playing the
 # script and ending.
+ends="$dir/tree.status"
 # shellcheck disable=SC2086
-"$VELMORATH_RUN_TREE" --statuses "$dir/tree.status" "${PLAY_SECONDS:-260}" "$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
+tree_run "${PLAY_SECONDS:-260}" "$dir/startup_peer" launch "$command" "$start" $setup >"$dir/out.txt" 2>&1
 code=$?
 cat "$log" 2>/dev/null
 if [ "$code" -eq 124 ]; then
@@ -153,13 +157,13 @@ if [ "$code" -ne 0 ]; then
   echo "the stand-in menu failed to launch the battle program: $code"
   exit 1
 fi
-# --- the battle program's own end -------------------------------------------
+# --- how the run's programs ended -------------------------------------------
 # The stand-in menu is done once the battle has taken over; the battle program
-# ends later, under run_tree, which notes how. Anything but status 0 (a
-# crash, an abort, an exit of its own choosing mid-script) fails the run,
-# even when the log looks complete.
-battle=$(sed -n 's/^battle pid //p' "$dir/run/launch.result" 2>/dev/null)
-if [ -z "$battle" ]; then
+# ends later, under run_tree, which notes how, and so does every program it
+# leaves behind (the menu program it hands back to). Anything but status 0
+# (a crash, an abort, an exit of its own choosing mid-script or after its
+# work) fails the run, even when the log looks complete.
+if [ -z "$(battle_pid "$dir")" ]; then
   echo "the stand-in menu did not say which battle program it started"
   exit 1
 fi
@@ -167,11 +171,7 @@ if ! grep -qx 'closed' "$dir/run/launch.result"; then
   echo "the battle program did not take over from the stand-in menu"
   exit 1
 fi
-ended=$(sed -n "s/^$battle //p" "$dir/tree.status")
-if [ "$ended" != "exit 0" ]; then
-  echo "the battle program ended with ${ended:-no status noted}, not exit 0"
-  exit 1
-fi
+battle_ended_ok "$dir" || exit 1
 # ---------------------------------------------------------------------------
 # A program that ended before its script did (of its own, or because a step
 # chose what ends it) ends with status 0 too: its player named the step.

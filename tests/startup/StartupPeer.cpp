@@ -126,6 +126,8 @@ int RunMenu(const std::string& name)
         line += " last-scenario " + std::to_string(c.nLastScenario);
     }
     Record(name, line);
+    // A run that judges each of its programs by its end names this one so.
+    Record(name, "pid " + std::to_string(getpid()));
     menu.Exit();
     zrv::SetDialogs(nullptr);
     return 0;
