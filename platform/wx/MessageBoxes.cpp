@@ -211,8 +211,10 @@ int CaptionBarWidth(const wxTopLevelWindow& window)
     if (bar <= 0) bar = textH + textH / 2;
     bar = std::max(bar, textH);
     constexpr int kIconAndBoxes = 4;
-    // One bar's height more spreads over the gaps between them.
-    return textW + (kIconAndBoxes + 1) * bar;
+    // Two bars' height more spread over the gaps between them and the
+    // caption's own margins: with one, a short box under a common window
+    // manager still lost a few letters of its caption.
+    return textW + (kIconAndBoxes + 2) * bar;
 }
 
 void KeepCaptionWhenFramed(wxDialog& dialog, wxWindow* main)

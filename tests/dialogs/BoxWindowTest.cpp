@@ -258,7 +258,7 @@ TEST(GameBoxes, TheAboutBoxOverABorderlessScreenHoldsItsCaption)
         about.ShowModal();
     }
     EXPECT_GT(bar, 0) << "the window manager framed the box";
-    EXPECT_GE(client, textW + 5 * bar);
+    EXPECT_GE(client, textW + 6 * bar);
     const wxPoint middle = Centre(platform::ShownFrame(screen));
     EXPECT_LE(std::abs(centre.x - middle.x), 12);
     EXPECT_LE(std::abs(centre.y - middle.y), 12);
@@ -288,7 +288,7 @@ TEST(GameBoxes, ABoxWithAShortMessageHoldsItsCaption)
     });
     platform::ShowMessageBox(frame, wxString::FromUTF8(u8"ありません。"), "Velmorath", 0x00);
     EXPECT_GT(bar, 0) << "the window manager framed the box";
-    EXPECT_GE(client, textW + 5 * bar);
+    EXPECT_GE(client, textW + 6 * bar);
     frame->Destroy();
     Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
