@@ -87,4 +87,9 @@ void PlayLogSjis(std::string_view line)
     if (PlayLogEnabled()) PlayLog(SjisToUtf8(line));
 }
 
+void playlog_detail::Append(std::string& line, SjisPart part)
+{
+    line.append(SjisToUtf8(part.text));
+}
+
 }  // namespace platform

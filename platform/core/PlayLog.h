@@ -11,6 +11,7 @@
 // one test of a flag. The file stays open; each line goes to it whole, at
 // once, so that two programs appending to one log never split a line.
 
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,39 @@ const std::string& PlayLogFile();
 void PlayLog(std::string_view line);
 // The same for CP932 text.
 void PlayLogSjis(std::string_view line);
+
+// CP932 text as one part of a PlayLogLine, converted only when the line is
+// written.
+struct SjisPart {
+    std::string_view text;
+};
+
+namespace playlog_detail {
+inline void Append(std::string& line, std::string_view text)
+{
+    line.append(text);
+}
+void Append(std::string& line, SjisPart part);
+// A char or a bool would print as a number: neither is taken.
+template <typename T>
+concept Number = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
+template <Number N>
+void Append(std::string& line, N n)
+{
+    line.append(std::to_string(n));
+}
+}  // namespace playlog_detail
+
+// One line made of its parts in order (UTF-8 text, CP932 text as SjisPart,
+// integers in decimal). The line is put together only when a log is open, so
+// a call in a path every run takes costs the test of a flag.
+template <typename... Parts>
+void PlayLogLine(const Parts&... parts)
+{
+    if (!PlayLogEnabled()) return;
+    std::string line;
+    (playlog_detail::Append(line, parts), ...);
+    PlayLog(line);
+}
 
 }  // namespace platform

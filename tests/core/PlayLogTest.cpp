@@ -97,6 +97,28 @@ TEST_F(PlayLogTest, TheProgramsNamePicksItsLog)
     }
 }
 
+// A line of parts reads as the parts written one after the other: numbers
+// in decimal, CP932 text in UTF-8. Without a log nothing is written.
+TEST_F(PlayLogTest, ALineOfPartsJoinsTextAndNumbers)
+{
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "a log open" : "no log");
+        fs::remove(menuLog);
+        const int code = InChild("", open ? menuLog : "", [] {
+            platform::StartPlayLog("ZRVMenu");
+            const std::string name = "unit";
+            platform::PlayLogLine("spec window ", 3, " shown");
+            platform::PlayLogLine(name, " ", -12, " of ", 250u, " [", platform::SjisPart{"部隊表"}, "]");
+            platform::PlayLogLine(std::string("hand-back ") + "done");
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        const std::vector<std::string> expected = {"spec window 3 shown", u8"unit -12 of 250 [部隊表]",
+                                                   "hand-back done"};
+        EXPECT_EQ(Lines(menuLog), open ? expected : std::vector<std::string>{});
+    }
+}
+
 // A run starts the programs again on one log, and a menu program started by
 // the battle program writes while the first one still does: the log is
 // appended to, and lines longer than a stream's buffer still land whole.
