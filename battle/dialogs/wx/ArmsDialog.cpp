@@ -20,11 +20,6 @@ constexpr int kSoundDecide = 23;
 constexpr int kStripH = 23;
 constexpr int kButtonsRight = 556 + 62 + 2;
 
-void LogLine(const std::string& line)
-{
-    if (platform::PlayLogEnabled()) platform::PlayLog("arms line " + platform::SjisToUtf8(line));
-}
-
 }  // namespace
 
 int RunArmsDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view, UNITSTRUCT& unit, int funds,
@@ -51,10 +46,10 @@ int RunArmsDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view, UNITSTRU
     cancel->Move(556, h - 25);
     ok->Move(490, h - 25);
     line->Move(7, h - 22);
-    LogLine(model.Line());
+    platform::PlayLogLine("arms line ", platform::SjisPart{model.Line()});
     model.SetLineChanged([line](const std::string& text) {
         line->SetLabel(SjisToWx(text));
-        LogLine(text);
+        platform::PlayLogLine("arms line ", platform::SjisPart{text});
     });
     ok->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         model.Choose(sheet->GetSelection());
@@ -71,8 +66,10 @@ int WxDialogService::ArmsDialog(UNITSTRUCT& unit, int funds, int& armsSet)
 {
     if (m_doc == nullptr) return DialogService::ArmsDialog(unit, funds, armsSet);
     const int r = RunArmsDialog(Parent(), *m_doc, m_view, unit, funds, armsSet);
-    if (platform::PlayLogEnabled())
-        platform::PlayLog("answer Arms " + std::to_string(r) + (r == kAnswerOk ? " set " + std::to_string(armsSet) : ""));
+    if (r == kAnswerOk)
+        platform::PlayLogLine("answer Arms ", r, " set ", armsSet);
+    else
+        platform::PlayLogLine("answer Arms ", r);
     return r;
 }
 

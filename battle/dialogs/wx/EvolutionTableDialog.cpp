@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kRetireId = 1008, kUpId = 1017, kDownId = 1018, kTitleId = 1010, kFrameId = 1024, kInfoId = 1213;
 
-void Log(const std::string& line)
-{
-    if (platform::PlayLogEnabled()) platform::PlayLog(line);
-}
-
 }  // namespace
 
 int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view, COUNTRYSTRUCT& country,
@@ -60,7 +55,7 @@ int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view
     std::vector<platform::CardPanel*> panels;
     auto click = [&](int x, int y) {
         if (!model.ClickAt(x, y)) return;
-        Log("evolution chose " + std::to_string(model.ChosenType()) + " entry " + std::to_string(model.ChosenEntry()));
+        platform::PlayLogLine("evolution chose ", model.ChosenType(), " entry ", model.ChosenEntry());
         paint();
         for (auto* p : panels) p->Repaint();
     };
@@ -84,16 +79,16 @@ int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view
         for (auto* p : panels) p->Repaint();
     };
     sync();
-    Log("evolution ladder [" + platform::SjisToUtf8(model.Title()) + "] first " + std::to_string(model.First()) +
-        " count " + std::to_string(model.Count()) + " chosen " + std::to_string(model.ChosenType()));
+    platform::PlayLogLine("evolution ladder [", platform::SjisPart{model.Title()}, "] first ", model.First(),
+                          " count ", model.Count(), " chosen ", model.ChosenType());
     up->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         model.Up();
-        Log("evolution scroll " + std::to_string(model.Scroll()));
+        platform::PlayLogLine("evolution scroll ", model.Scroll());
         sync();
     });
     down->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         model.Down();
-        Log("evolution scroll " + std::to_string(model.Scroll()));
+        platform::PlayLogLine("evolution scroll ", model.Scroll());
         sync();
     });
     action->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
@@ -103,7 +98,7 @@ int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view
         }
         EvolutionTableHost host;
         host.ask = [&](const std::string& question) {
-            Log("evolution question " + platform::SjisToUtf8(question));
+            platform::PlayLogLine("evolution question ", platform::SjisPart{question});
             // Owned by the table: it comes back on top when the box closes.
             return platform::ShowMessageBox(&dlg, SjisToWx(question), kGameTitle,
                                             kBoxOkCancel | kBoxIconQuestion) == kAnswerOk;
@@ -112,7 +107,7 @@ int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view
             if (view != nullptr) view->PlayDialogSound(effect);
         };
         host.retired = [view](int retired, int added) {
-            Log("evolution retired " + std::to_string(retired) + " now " + std::to_string(added));
+            platform::PlayLogLine("evolution retired ", retired, " now ", added);
             if (view != nullptr) view->ClassListChanged(retired, added);
         };
         model.Retire(host);
@@ -131,7 +126,10 @@ int WxDialogService::EvolutionTableDialog(int armsType, UNITSTRUCT* unit, int co
                                                                 : m_doc->m_pCurCountry;
     if (c == nullptr) return kAnswerCancel;
     const int r = RunEvolutionTableDialog(Parent(), *m_doc, m_view, *c, armsType, unit, choose, chosenType);
-    Log("answer Evolution " + std::to_string(r) + (r == kAnswerOk ? " type " + std::to_string(chosenType) : ""));
+    if (r == kAnswerOk)
+        platform::PlayLogLine("answer Evolution ", r, " type ", chosenType);
+    else
+        platform::PlayLogLine("answer Evolution ", r);
     return r;
 }
 

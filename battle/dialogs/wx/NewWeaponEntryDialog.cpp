@@ -22,11 +22,6 @@ namespace {
 constexpr int kAdoptId = 1135, kRejectId = 1136, kDeliberateId = 1137;
 constexpr int kTickMs = 50;
 
-void Log(const std::string& line)
-{
-    if (platform::PlayLogEnabled()) platform::PlayLog(line);
-}
-
 }  // namespace
 
 int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTRUCT& country, int armsType, int mode)
@@ -69,7 +64,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
     panels.push_back(dlg.Card(shown, {M::kChainAtX, M::kChainAtY, M::kChainAtX + chainW, M::kChainAtY + 268},
                               [&](int x, int y) {
                                   if (!model.ClickAt(x, y)) return;
-                                  Log("new weapon shows " + std::to_string(model.ShownType()));
+                                  platform::PlayLogLine("new weapon shows ", model.ShownType());
                                   repaint();
                               }));
     panels.push_back(dlg.Card(shown, {reportX, 9, reportX + 242, 9 + 269}));
@@ -86,10 +81,10 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
         reject->Enable(model.RejectEnabled());
     };
     sync();
-    {
+    if (platform::PlayLogEnabled()) {
         std::string line = "new weapon [" + platform::SjisToUtf8(model.Caption()) + "]";
         for (const CardText& t : model.ReportTexts()) line += " [" + platform::SjisToUtf8(t.text) + "]";
-        Log(line);
+        platform::PlayLog(line);
     }
     if (pictures && view != nullptr) view->PlayDialogSound(M::kSoundShown);
 
@@ -112,7 +107,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
     auto choose = [&](int choice) {
         const M::Step s = model.Choose(choice);
         if (s.sounds.empty() && !s.repaint) return;
-        Log("new weapon choice " + std::to_string(choice));
+        platform::PlayLogLine("new weapon choice ", choice);
         sync();
         apply(s);
     };
@@ -126,7 +121,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
     auto cancel = [&] {
         const M::Step s = model.Cancel();
         if (s.sounds.empty() && !s.repaint) return;
-        Log("new weapon choice " + std::to_string(model.Choice()) + " by Esc");
+        platform::PlayLogLine("new weapon choice ", model.Choice(), " by Esc");
         sync();
         apply(s);
     };
@@ -155,7 +150,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
     dlg.ShowModal();
     timer.Stop();
     if (view != nullptr) view->FreeDialogSounds();
-    Log("new weapon ended " + std::to_string(model.Result()) + " after " + std::to_string(ticks) + " ticks");
+    platform::PlayLogLine("new weapon ended ", model.Result(), " after ", ticks, " ticks");
     return model.Result();
 }
 

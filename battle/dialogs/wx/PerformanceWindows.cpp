@@ -49,8 +49,7 @@ bool PerformanceWindows::Show(int slot, int armsType, UNITSTRUCT* unit, int coun
     // another may be told of no exposure (no window manager), so it is
     // painted once shown.
     w->CallAfter([w] { w->Refresh(); });
-    if (platform::PlayLogEnabled())
-        platform::PlayLog("spec window " + std::to_string(slot) + " shown [" + w->GetTitle().utf8_string() + "]");
+    platform::PlayLogLine("spec window ", slot, " shown [", w->GetTitle().utf8_string(), "]");
     return true;
 }
 
@@ -60,7 +59,7 @@ void PerformanceWindows::Focus(int slot)
         w->Raise();
         w->SetFocus();
         w->Refresh();
-        if (platform::PlayLogEnabled()) platform::PlayLog("spec window " + std::to_string(slot) + " focused");
+        platform::PlayLogLine("spec window ", slot, " focused");
     }
 }
 
@@ -70,7 +69,7 @@ void PerformanceWindows::Destroy(int slot)
     if (w == nullptr) return;
     m_windows[static_cast<size_t>(slot)] = nullptr;
     w->Destroy();
-    if (platform::PlayLogEnabled()) platform::PlayLog("spec window " + std::to_string(slot) + " closed");
+    platform::PlayLogLine("spec window ", slot, " closed");
 }
 
 void PerformanceWindows::DestroyAll()

@@ -119,11 +119,9 @@ public:
             const wxSize size = GetSize();
             Move(std::max(0, std::min(mouse.x, screen.x - size.x)), std::max(0, std::min(mouse.y, screen.y - size.y)));
         }
-        if (platform::PlayLogEnabled()) {
-            const wxPoint at = GetPosition();
-            platform::PlayLog(platform::SjisToUtf8(m_model.Deployment() ? "配置" : "生産") + " at " +
-                              std::to_string(at.x) + " " + std::to_string(at.y));
-        }
+        const wxPoint at = GetPosition();
+        platform::PlayLogLine(platform::SjisPart{m_model.Deployment() ? "配置" : "生産"}, " at ", at.x, " ",
+                              at.y);
     }
 
 private:

@@ -65,7 +65,7 @@ void SpecSheetWindow::PaintPage(size_t i)
 void SpecSheetWindow::RefreshCurrentPage()
 {
     const SpecSheetModel::Refresh refresh = m_model.RefreshCurrentPage();
-    if (refresh != SpecSheetModel::Refresh::None && platform::PlayLogEnabled())
+    if (refresh != SpecSheetModel::Refresh::None)
         platform::PlayLog(refresh == SpecSheetModel::Refresh::Now ? "sheet current page painted again"
                                                                    : "sheet current page waits");
     if (refresh != SpecSheetModel::Refresh::Now || m_pages.empty()) return;
@@ -78,11 +78,9 @@ void SpecSheetWindow::OnPageChanged(wxBookCtrlEvent& e)
     e.Skip();
     const int index = e.GetSelection();
     if (index < 0 || index >= m_model.PageCount()) return;
-    if (platform::PlayLogEnabled())
-        platform::PlayLog("sheet page " + std::to_string(index) + " [" +
-                          platform::SjisToUtf8(m_model.Page(index).title) + "]");
+    platform::PlayLogLine("sheet page ", index, " [", platform::SjisPart{m_model.Page(index).title}, "]");
     if (m_model.PageChanged(index)) {
-        if (platform::PlayLogEnabled()) platform::PlayLog("sheet current page painted again");
+        platform::PlayLog("sheet current page painted again");
         PaintPage(0);
         m_pages[0].panel->Repaint();
     }

@@ -121,7 +121,7 @@ void SpecTableWindow::Clicked(int x, int y)
     const platform::Rect& r = kSpecUnitPicture;
     if (m_context.MenuMode()) return;
     if (!m_bOwnUnit || m_host == nullptr || x < r.left || x >= r.right || y < r.top || y >= r.bottom) return;
-    if (platform::PlayLogEnabled()) platform::PlayLog("spec window " + std::to_string(m_nSlot) + " evolution table");
+    platform::PlayLogLine("spec window ", m_nSlot, " evolution table");
     m_host->OpenEvolutionTable(m_nArms, m_pUnit, -1);
 }
 

@@ -18,11 +18,6 @@
 namespace zrv {
 namespace {
 
-void Log(const std::string& sjisText)
-{
-    if (platform::PlayLogEnabled()) platform::PlayLog(platform::SjisToUtf8(sjisText));
-}
-
 // A resizable modal dialog with one list over its client area, sized for
 // `shown` rows from its first row's rectangle (the list's row height when it
 // has no row).
@@ -98,7 +93,7 @@ int RunWeaponTableDialog(wxWindow* parent, const COUNTRYSTRUCT& country, ToolWin
     dialog.list->onRightClick = [&](int row) {
         const WeaponTableModel::PerformanceRequest r = model.RightClick(row);
         if (r.arms < 0 || host == nullptr) return;
-        Log("weapon table performance " + std::to_string(r.arms) + " army " + std::to_string(r.country));
+        platform::PlayLogLine("weapon table performance ", r.arms, " army ", r.country);
         dialog.CallAfter([host, r] { host->OpenPerformanceWindow(nullptr, r.arms, r.country, true); });
     };
     dialog.SizeFor(kWeaponShownRows);
@@ -183,7 +178,7 @@ private:
         const EditSlider* spec = m_model.Slider(slider.GetId());
         if (spec != nullptr)
             if (wxWindow* w = FindWindow(spec->label)) w->SetLabel(SjisToWx(label));
-        Log("editor " + label);
+        platform::PlayLogLine("editor ", platform::SjisPart{label});
     }
 
     void Pressed(wxCommandEvent& e)
@@ -191,21 +186,21 @@ private:
         switch (e.GetId()) {
             case kEditAddFunds:
                 m_model.AddFunds();
-                Log("editor funds " + std::to_string(m_model.Country().nFund));
+                platform::PlayLogLine("editor funds ", m_model.Country().nFund);
                 return;
             case kEditZeroFunds:
                 m_model.ZeroFunds();
-                Log("editor funds " + std::to_string(m_model.Country().nFund));
+                platform::PlayLogLine("editor funds ", m_model.Country().nFund);
                 return;
             case kEditActAgain:
                 m_model.ActAgain();
                 if (wxWindow* b = FindWindow(kEditActAgain)) b->Disable();
-                Log("editor act again");
+                platform::PlayLog("editor act again");
                 return;
             case kEditEmptyAmmo:
                 m_model.EmptyAmmunition();
                 if (wxWindow* b = FindWindow(kEditEmptyAmmo)) b->Disable();
-                Log("editor ammunition emptied");
+                platform::PlayLog("editor ammunition emptied");
                 return;
             default:
                 e.Skip();

@@ -80,7 +80,7 @@ UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindow
         CallAfter([this, unit] {
             const int r = m_model.FindRow(*unit);
             if (r < 0) return;
-            if (platform::PlayLogEnabled()) platform::PlayLog("unit list click " + std::to_string(unit->nSerial));
+            platform::PlayLogLine("unit list click ", unit->nSerial);
             m_model.ClickRow(r);
         });
     };
@@ -91,18 +91,15 @@ UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindow
         CallAfter([this, unit] {
             const int r = m_model.FindRow(*unit);
             if (r < 0) return;
-            if (platform::PlayLogEnabled())
-                platform::PlayLog("unit list performance " + std::to_string(unit->nSerial) + " type " +
-                                  std::to_string(unit->nArms));
+            platform::PlayLogLine("unit list performance ", unit->nSerial, " type ", unit->nArms);
             m_model.RightClickRow(r);
         });
     };
     m_list->onColumnClick = [this](int column) {
         m_model.ClickColumn(column);
         ShowRows();
-        if (platform::PlayLogEnabled())
-            platform::PlayLog("unit list sorted by column " + std::to_string(column) +
-                              (m_model.SortState().Descending() ? " descending" : " ascending"));
+        platform::PlayLogLine("unit list sorted by column ", column,
+                              m_model.SortState().Descending() ? " descending" : " ascending");
     };
     Bind(wxEVT_SIZE, &UnitListWindow::OnSize, this);
 
@@ -224,8 +221,7 @@ TerrainTableWindow::TerrainTableWindow(wxWindow* owner, ToolWindowHost& host)
         if (k < 0 || k >= static_cast<int>(m_entries.size())) return;
         m_model.ChooseMoveType(m_entries[static_cast<size_t>(k)].moveType);
         ShowRows();
-        if (platform::PlayLogEnabled())
-            platform::PlayLog("terrain table move type " + std::to_string(m_model.MoveType()));
+        platform::PlayLogLine("terrain table move type ", m_model.MoveType());
     });
     SetToolClose([this] { AskToClose(m_host, ToolWindow::TerrainTable); });
     PassCommandKeysToOwner();
@@ -256,8 +252,7 @@ DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& 
     m_list->onDoubleClick = [this](int row) {
         CallAfter([this, row] {
             if (row >= m_model.RowCount()) return;
-            if (platform::PlayLogEnabled())
-                platform::PlayLog("development table evolution type " + std::to_string(m_model.RowAt(row).type));
+            platform::PlayLogLine("development table evolution type ", m_model.RowAt(row).type);
             m_model.DoubleClickRow(row);
         });
     };
@@ -265,8 +260,7 @@ DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& 
         if (row < 0) return;
         CallAfter([this, row] {
             if (row >= m_model.RowCount()) return;
-            if (platform::PlayLogEnabled())
-                platform::PlayLog("development table performance class " + std::to_string(m_model.RowAt(row).cls));
+            platform::PlayLogLine("development table performance class ", m_model.RowAt(row).cls);
             m_model.RightClickRow(row);
         });
     };
@@ -278,9 +272,8 @@ DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& 
         ShowRows();
         for (int r = 0; r < m_model.RowCount(); ++r)
             if (m_model.RowAt(r).cls == cls) m_list->Select(r);
-        if (platform::PlayLogEnabled())
-            platform::PlayLog("development table sorted by column " + std::to_string(column) +
-                              (m_model.SortState().Descending() ? " descending" : " ascending"));
+        platform::PlayLogLine("development table sorted by column ", column,
+                              m_model.SortState().Descending() ? " descending" : " ascending");
     };
     Bind(wxEVT_SIZE, &DevelopmentTableWindow::OnSize, this);
     Place();
@@ -314,8 +307,7 @@ void DevelopmentTableWindow::Refresh()
     m_model.Fill();
     ShowRows();
     if (selected >= 0) m_list->Select(selected);
-    if (platform::PlayLogEnabled())
-        platform::PlayLog("development table refreshed, " + std::to_string(m_model.RowCount()) + " rows");
+    platform::PlayLogLine("development table refreshed, ", m_model.RowCount(), " rows");
 }
 
 // --- the hub's side ------------------------------------------------------------------------

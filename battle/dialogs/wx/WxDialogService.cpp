@@ -47,7 +47,7 @@ wxWindow* WxDialogService::Parent() const
 int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
-    if (platform::PlayLogEnabled()) platform::PlayLog("box " + platform::SjisToUtf8(text));
+    platform::PlayLogLine("box ", platform::SjisPart{text});
     return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
 }
 
@@ -73,8 +73,10 @@ int WxDialogService::RunFileDialog(std::string& path, std::string_view extension
     std::string proposed = path;
     for (;;) {
         const std::string chosen = RunChooser(proposed, extension, save);
-        if (platform::PlayLogEnabled())
-            platform::PlayLog("answer File " + std::string(chosen.empty() ? "0" : "1 " + chosen));
+        if (chosen.empty())
+            platform::PlayLog("answer File 0");
+        else
+            platform::PlayLogLine("answer File 1 ", chosen);
         if (chosen.empty()) return kAnswerCancel;
         const std::string program = ChosenProgramPath(chosen);
         const SaveChoice choice = save ? ConfirmSaveFile(*this, program, extension) : SaveChoice::Write;
@@ -138,7 +140,7 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
         shown = &dialog;
         dialog.SetCustomizeHook(preview);
     }
-    if (platform::PlayLogEnabled()) platform::PlayLog(std::string("file dialog ") + (save ? "save " : "open ") + kind);
+    platform::PlayLogLine("file dialog ", save ? "save " : "open ", kind);
     if (dialog.ShowModal() != wxID_OK) return std::string();
     return dialog.GetPath().utf8_string();
 }
@@ -148,7 +150,7 @@ namespace {
 // What an opener got, for the test player's log.
 int Answered(const char* dialog, int result)
 {
-    if (platform::PlayLogEnabled()) platform::PlayLog(std::string("answer ") + dialog + " " + std::to_string(result));
+    platform::PlayLogLine("answer ", dialog, " ", result);
     return result;
 }
 
@@ -159,7 +161,7 @@ int WxDialogService::AttackDecisionDialog(UNITSTRUCT& unit, UNITSTRUCT& target, 
 {
     if (m_doc == nullptr) return DialogService::AttackDecisionDialog(unit, target, flags, weaponMask);
     const int r = RunAttackDecisionDialog(Parent(), *m_doc, m_view, unit, target, flags, weaponMask);
-    if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer mask " + std::to_string(weaponMask));
+    if (r == kAnswerOk) platform::PlayLogLine("answer mask ", weaponMask);
     return Answered("AttackDecision", r);
 }
 
@@ -223,7 +225,7 @@ int WxDialogService::DurabilityDialog(UNITSTRUCT& unit, int maxSteps)
 int WxDialogService::PasswordDialog(std::string& text, std::string_view countryName)
 {
     const int r = RunPasswordWindow(Parent(), text, countryName);
-    if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer text " + platform::SjisToUtf8(text));
+    if (r == kAnswerOk) platform::PlayLogLine("answer text ", platform::SjisPart{text});
     return Answered("Password", r);
 }
 
@@ -244,7 +246,7 @@ int WxDialogService::ImproveSheet(std::span<const int> candidates, UNITSTRUCT& u
     if (m_doc == nullptr) return DialogService::ImproveSheet(candidates, unit, display, chosenPage);
     const int funds = m_doc->m_pCurCountry != nullptr ? m_doc->m_pCurCountry->nFund : 0;
     const int r = RunImproveSheet(Parent(), m_view, candidates, unit, display, funds, chosenPage);
-    if (r == kAnswerOk && platform::PlayLogEnabled()) platform::PlayLog("answer page " + std::to_string(chosenPage));
+    if (r == kAnswerOk) platform::PlayLogLine("answer page ", chosenPage);
     return Answered("Improve", r);
 }
 
