@@ -1,9 +1,10 @@
 #pragma once
-// What a test run adds to the menu program, at the few points of its start
-// and its end where the entry point calls it: the test player with its named
-// operations, and the scenes no command of the program starts. The program's
-// play folder makes the hooks; a run that asks for none of it gets hooks
-// that do nothing.
+// What a test run adds to the menu program, at the few points of its start,
+// its idle pass, the pointer's moves and its end where the entry point calls
+// it: the play log's lines of the program itself, the test player with its
+// named operations, and the scenes no command of the program starts. The
+// program's play folder makes the hooks; a run that asks for none of it gets
+// hooks that write nothing and do nothing.
 
 #include <memory>
 
@@ -25,12 +26,17 @@ public:
     // The program has started against the battle program, before its
     // document is made.
     virtual void Prepare(CZRKMenuApp& app) = 0;
-    // The main window and its child dialogs stand, not shown yet.
+    // The main window and its child dialogs stand, not shown yet; the view
+    // has its window.
     virtual void FrameMade(CMainFrame& frame, CZRKMenuApp& app, WxMenuChildDialogs& childDialogs) = 0;
     // The window is shown; the view's first update comes next.
     virtual void BeforeFirstUpdate() = 0;
     // The program runs: the title is on its way.
     virtual void Start() = 0;
+    // The program's idle pass has run.
+    virtual void IdlePassed() = 0;
+    // The pointer moved over the view, which has taken the move.
+    virtual void PointerMoved() = 0;
     // The main window goes (or the program ends).
     virtual void Stop() = 0;
 };

@@ -15,7 +15,6 @@
 #include "battle/engine/HandOverDoc.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
-#include "foundation/HandOver.h"
 #include "foundation/GfxSettings.h"
 #include "foundation/Movie.h"
 #include "menu/MenuApp.h"
@@ -122,10 +121,6 @@ public:
 
         m_play->BeforeFirstUpdate();
         view.OnInitialUpdate();
-        platform::PlayLog(ScreenLine(code));
-        if (code == zrv::GMC_RETURNTOTITLE || code == zrv::GMC_CAMPAIGNNEXT)
-            platform::PlayLog(HandBackLine(code));
-        LogDeferredAction();
         m_play->Start();
 
         // A battle program that ends before it closes this program did not start.
@@ -133,7 +128,7 @@ public:
         m_watch.Start(500);
         SetIdleHook([this] {
             const bool more = m_core->OnIdle();
-            LogDeferredAction();
+            m_play->IdlePassed();
             return more;
         });
         return true;
@@ -175,44 +170,6 @@ protected:
     }
 
 private:
-    static std::string ScreenLine(uint32_t code)
-    {
-        return "start code " + std::to_string(code);
-    }
-
-    // What the battle handed back, read from the block itself: the option
-    // word the view is to take and, after a campaign scenario, the outcome
-    // and the scenario just finished.
-    std::string HandBackLine(uint32_t code)
-    {
-        using zrv::CAMPAIGNSTRUCT;
-        using zrv::GAMEMENUSTRUCT;
-        platform::SharedBlock& block = m_core->Startup().Block();
-        constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
-        uint32_t option = 0, outcome = 0, finished = 0;
-        char line[96];
-        if (code == zrv::GMC_RETURNTOTITLE) {
-            block.ReadU32(offsetof(GAMEMENUSTRUCT, dwViewOption), option);
-            std::snprintf(line, sizeof line, "hand-back option 0x%08X", option);
-        } else {
-            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, dwViewOption), option);
-            block.ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
-            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
-            std::snprintf(line, sizeof line, "hand-back option 0x%08X outcome %d scenario %d", option,
-                          static_cast<int32_t>(outcome), static_cast<int32_t>(finished));
-        }
-        return line;
-    }
-
-    // The deferred idle action, logged when it changes.
-    void LogDeferredAction()
-    {
-        const int action = m_core->DeferredAction();
-        if (action == m_loggedAction) return;
-        m_loggedAction = action;
-        platform::PlayLog("deferred action " + std::to_string(action));
-    }
-
     // The scenes' timers (one wxTimer per id), the menus they grey and the
     // nested event loop a script runs in.
     void WireScenes()
@@ -262,8 +219,6 @@ private:
     {
         view.SetMovieSeams(std::make_unique<zrv::WxTitleWindow>(), &m_moviePump,
                            [](bool shown) { zrv::ShowProgramCursor(shown); });
-        zrv::SetCursorObserver(
-            [](bool shown) { platform::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
     }
 
     void WireView(zrv::CZRKMenuView& view)
@@ -301,12 +256,9 @@ private:
                 if (m_core) m_core->RunCommand(id);
             });
         });
-        view.SetEffectHook([](int effect) { platform::PlayLog("effect " + std::to_string(effect)); });
-        view.SetStepHook([](const char* step) { platform::PlayLog(std::string("step ") + step); });
-        canvas.Bind(wxEVT_MOTION, [&view](wxMouseEvent& e) {
+        canvas.Bind(wxEVT_MOTION, [this, &view](wxMouseEvent& e) {
             view.OnMouseMove(e.GetX(), e.GetY());
-            if (view.HighlightedButton() >= 0)
-                platform::PlayLog("highlight " + std::to_string(view.HighlightedButton()));
+            m_play->PointerMoved();
             e.Skip();
         });
         canvas.Bind(wxEVT_LEFT_DOWN, [&view](wxMouseEvent& e) {
@@ -330,7 +282,6 @@ private:
     wxTimer m_watch;
     std::map<int, std::unique_ptr<wxTimer>> m_sceneTimers;
     bool m_sceneClose = false;
-    int m_loggedAction = 0;
     int m_exitCode = -1;
 };
 

@@ -1,5 +1,8 @@
-// The menu program's test switches behind its play hooks: the test player
-// (MenuTestPlayer.h), and the scenes no command of the program starts.
+// The menu program's test switches behind its play hooks: the play log's
+// lines of the program itself (the start code and what the battle handed
+// back, the deferred idle action, effects, the view's steps, the pointer's
+// highlight and the cursor), the test player (MenuTestPlayer.h), and the
+// scenes no command of the program starts.
 //
 // VELMORATH_MENU_SCENE "whitelogos" fades the start-up logos through white;
 // "score" (the score scene over the campaign record), "scorecount" (the same
@@ -16,6 +19,8 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,6 +31,7 @@
 #include "menu/ScoreScene.h"
 #include "menu/play/MenuTestPlayer.h"
 #include "menu/wx/MenuFrame.h"
+#include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/SharedBlock.h"
@@ -51,12 +57,20 @@ public:
     void Prepare(CZRKMenuApp& app) override
     {
         m_app = &app;
+        // Taken as the program starts: a launch changes it.
+        m_startCode = app.Startup().Command();
         PreparePlay(app);
     }
 
     void FrameMade(CMainFrame& frame, CZRKMenuApp& app, WxMenuChildDialogs& childDialogs) override
     {
         m_frame = &frame;
+        if (CZRKMenuView* view = app.View()) {
+            view->SetEffectHook([](int effect) { platform::PlayLogLine("effect ", effect); });
+            view->SetStepHook([](const char* step) { platform::PlayLogLine("step ", step); });
+        }
+        // The entry point takes the observer away before the movies go.
+        SetCursorObserver([](bool shown) { platform::PlayLog(shown ? "cursor shown" : "cursor hidden"); });
         RegisterProgramOperations(frame, app, childDialogs);
     }
 
@@ -85,6 +99,8 @@ public:
 
     void Start() override
     {
+        LogStart();
+        LogDeferredAction();
         if (m_frame != nullptr) StartPlay(*m_frame, *m_app);
         if (m_scene != "score" && m_scene != "scorecount" && m_scene != "background" && m_scene != "summary")
             return;
@@ -104,7 +120,51 @@ public:
         m_frame = nullptr;
     }
 
+    void IdlePassed() override { LogDeferredAction(); }
+
+    void PointerMoved() override
+    {
+        const CZRKMenuView* view = m_app->View();
+        if (view != nullptr && view->HighlightedButton() >= 0)
+            platform::PlayLogLine("highlight ", view->HighlightedButton());
+    }
+
 private:
+    // The start code and, when the battle handed back, what it handed back,
+    // read from the block itself: the option word the view is to take and,
+    // after a campaign scenario, the outcome and the scenario just finished.
+    void LogStart()
+    {
+        if (!platform::PlayLogEnabled()) return;
+        const uint32_t code = m_startCode;
+        platform::PlayLogLine("start code ", code);
+        if (code != GMC_RETURNTOTITLE && code != GMC_CAMPAIGNNEXT) return;
+        platform::SharedBlock& block = m_app->Startup().Block();
+        constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
+        uint32_t option = 0, outcome = 0, finished = 0;
+        char line[96];
+        if (code == GMC_RETURNTOTITLE) {
+            block.ReadU32(offsetof(GAMEMENUSTRUCT, dwViewOption), option);
+            std::snprintf(line, sizeof line, "hand-back option 0x%08X", option);
+        } else {
+            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, dwViewOption), option);
+            block.ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
+            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
+            std::snprintf(line, sizeof line, "hand-back option 0x%08X outcome %d scenario %d", option,
+                          static_cast<int32_t>(outcome), static_cast<int32_t>(finished));
+        }
+        platform::PlayLog(line);
+    }
+
+    // The deferred idle action, logged when it changes.
+    void LogDeferredAction()
+    {
+        const int action = m_app->DeferredAction();
+        if (action == m_loggedAction) return;
+        m_loggedAction = action;
+        platform::PlayLogLine("deferred action ", action);
+    }
+
     void RunTestScene()
     {
         MenuSceneDirector* scenes = m_app->Scenes();
@@ -140,6 +200,8 @@ private:
     CZRKMenuApp* m_app = nullptr;
     CMainFrame* m_frame = nullptr;
     wxTimer m_sceneWatch;
+    uint32_t m_startCode = 0;
+    int m_loggedAction = 0;
 };
 
 }  // namespace
