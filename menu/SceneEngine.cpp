@@ -161,29 +161,29 @@ size_t SceneEngine::OpLength(std::span<const int32_t> words, size_t pos)
     if (pos >= words.size()) return 1;
     auto frame = [&](size_t at) -> size_t { return at < words.size() && words[at] == -1 ? 1 : 4; };
     switch (words[pos]) {
-        case 1:
-        case 3:
-        case 8:
-        case 10:
-        case 16:
-        case 17:
-        case 19:
-        case 21:
-        case 23:
-        case 24:
-        case 28:
-        case 29:
-        case 36:
+        case SceneOp::kWait:
+        case SceneOp::kEffect:
+        case SceneOp::kCentreOnCity:
+        case SceneOp::kScrollToCity:
+        case SceneOp::kCloseFrameOnScenario:
+        case SceneOp::kCloseFrameOnRenderedMap:
+        case SceneOp::kClearSlot:
+        case SceneOp::kSinkFlag:
+        case SceneOp::kRaiseFlagAtStart:
+        case SceneOp::kSinkFlagByResult:
+        case SceneOp::kFadeDownTo:
+        case SceneOp::kFadeUpFrom:
+        case SceneOp::kNextLoopPass:
             return 2;
-        case 9:
-        case 11:
+        case SceneOp::kCentreOn:
+        case SceneOp::kScrollTo:
             return 3;
-        case 13:
+        case SceneOp::kShowFrame:
             return 1 + frame(pos + 1);
-        case 15:
+        case SceneOp::kCloseFrame:
             return 1 + frame(pos + 1) + 1;
-        case 18:
-        case 20:
+        case SceneOp::kStandFlag:
+        case SceneOp::kRaiseFlag:
             return 5;
         default:
             return 1;
@@ -206,9 +206,10 @@ std::vector<int32_t> SceneEngine::ScriptFrom(const int32_t* first)
     if (first == nullptr) return words;
     // No opcode takes more than six words.
     for (size_t pos = 0; pos < kScriptLimit;) {
-        const size_t len = OpLength(std::span<const int32_t>(first + pos, first[pos] == 13 || first[pos] == 15 ? 2 : 1), 0);
+        const bool framed = first[pos] == SceneOp::kShowFrame || first[pos] == SceneOp::kCloseFrame;
+        const size_t len = OpLength(std::span<const int32_t>(first + pos, framed ? 2 : 1), 0);
         words.insert(words.end(), first + pos, first + pos + len);
-        if (first[pos] == 0) break;
+        if (first[pos] == SceneOp::kEnd) break;
         pos += len;
     }
     return words;
@@ -274,8 +275,29 @@ void ScriptRunner::ExecNext()
         return;
     }
     size_t next = m_pos + len;
-    Exec(m_script[m_pos], next);
+    if (!ExecShared(m_script[m_pos])) Exec(m_script[m_pos], next);
     if (m_bRunning) m_pos = next;
+}
+
+bool ScriptRunner::ExecShared(int32_t op)
+{
+    switch (op) {
+        case RunnerOp::kEnd:
+            End(0);
+            return true;
+        case RunnerOp::kWait:
+            m_nCounter = Arg(1);
+            Wait(kTimerWait, kSceneTickMs);
+            return true;
+        case RunnerOp::kNoClickSkip:
+            m_bNoClickSkip = true;
+            return true;
+        case RunnerOp::kClickSkip:
+            m_bNoClickSkip = false;
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ScriptRunner::OnClose()
@@ -627,84 +649,72 @@ void SceneEngine::Exec(int32_t op, size_t& next)
 {
     auto arg = [&](size_t i) { return Arg(i); };
     switch (op) {
-        case 0:
-            End(0);
-            return;
-        case 1:
-            m_nCounter = arg(1);
-            Wait(kTimerWait, kSceneTickMs);
-            break;
-        case 2:
+        case SceneOp::kWaitForClick:
             StartClickWait();
             break;
-        case 3:
+        case SceneOp::kEffect:
             m_host.PlayEffect(arg(1));
             break;
-        case 4:
-        case 26:
+        case SceneOp::kRedraw:
+        case SceneOp::kRedrawToo:
             m_stage.Redraw(false);
             break;
-        case 5:
+        case SceneOp::kFadeOut:
             m_host.SaveFadeBase();
             FadeTo(255, 0, 32, kTimerFadeDown);
             break;
-        case 6:
-            m_bNoClickSkip = true;
-            break;
-        case 7:
-            m_bNoClickSkip = false;
-            break;
-        case 8:
-        case 10: {
+        case SceneOp::kCentreOnCity:
+        case SceneOp::kScrollToCity: {
             const int32_t city = arg(1);
             if (city < 0 || city >= Lib().g_nMaxIWCity || static_cast<size_t>(city) >= Lib().IWCityData.size()) break;
             const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(city)];
-            if (op == 8) {
+            if (op == SceneOp::kCentreOnCity) {
                 m_stage.CentreOn(c.x, c.y);
             } else {
                 StartScroll(c.x, c.y);
             }
             break;
         }
-        case 9:
+        case SceneOp::kCentreOn:
             m_stage.CentreOn(arg(1), arg(2));
             break;
-        case 11:
+        case SceneOp::kScrollTo:
             StartScroll(arg(1), arg(2));
             break;
-        case 12: {
+        case SceneOp::kScrollToScenario: {
             const PointI c = ScenarioCentre(m_nScenario);
             if (Scenario(m_nScenario) != nullptr) StartScroll(c.x, c.y);
             break;
         }
-        case 13:
+        case SceneOp::kShowFrame:
             m_stage.ShowFrame(arg(1) == -1 ? nullptr : ArgPointer(1));
             m_stage.Redraw(false);
             break;
-        case 14:
-        case 42:
-            // 42 keeps the pre-rendered map with its markers and trails.
-            m_stage.HideFrame(op == 14);
+        case SceneOp::kHideFrame:
+        case SceneOp::kHideFrameKeepMap:
+            // The second keeps the pre-rendered map with its markers and trails.
+            m_stage.HideFrame(op == SceneOp::kHideFrame);
             m_stage.Redraw(false);
             break;
-        case 15: {
+        case SceneOp::kCloseFrame: {
             const bool keep = arg(1) == -1;
             const int step = arg(keep ? 2 : 5);
             if (m_stage.StartClosingFrame(keep ? nullptr : ArgPointer(1), step, true))
                 Wait(kTimerFrame, kSceneTickMs);
             break;
         }
-        case 16:
-        case 17:
+        case SceneOp::kCloseFrameOnScenario:
+        case SceneOp::kCloseFrameOnRenderedMap:
             if (const SCNRBASESTRUCT* s = Scenario(m_nScenario)) {
-                if (m_stage.StartClosingFrame(s->rcMap, arg(1), op == 16)) Wait(kTimerFrame, kSceneTickMs);
+                if (m_stage.StartClosingFrame(s->rcMap, arg(1), op == SceneOp::kCloseFrameOnScenario))
+                    Wait(kTimerFrame, kSceneTickMs);
             }
             break;
-        case 18:
-        case 20: {
+        case SceneOp::kStandFlag:
+        case SceneOp::kRaiseFlag: {
             const int32_t slot = arg(1);
             if (slot < 0 || slot >= kSlotCount) break;
-            if (op == 18) {
+            if (op == SceneOp::kStandFlag) {
                 m_stage.StandFlag(slot, arg(2), arg(3), arg(4));
                 m_stage.Redraw(false);
             } else {
@@ -712,11 +722,11 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             }
             break;
         }
-        case 19:
-        case 21: {
+        case SceneOp::kClearSlot:
+        case SceneOp::kSinkFlag: {
             const int32_t slot = arg(1);
             if (slot < 0 || slot >= kSlotCount) break;
-            if (op == 19) {
+            if (op == SceneOp::kClearSlot) {
                 m_stage.ClearSlot(slot);
                 m_stage.Redraw(false);
             } else {
@@ -724,17 +734,17 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             }
             break;
         }
-        case 22:
+        case SceneOp::kRunFlags:
             if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
             break;
-        case 23: {
+        case SceneOp::kRaiseFlagAtStart: {
             const int32_t c = arg(1);
             const SCNRBASESTRUCT* s = Scenario(m_nScenario);
             if (c < 0 || c >= kCountryCount8 || s == nullptr || s->Start[c].nValue < 0) break;
             RiseAtStart(c, s->Start[c].nValue);
             break;
         }
-        case 24: {
+        case SceneOp::kSinkFlagByResult: {
             m_nRemembered = -1;
             const int32_t c = arg(1);
             const SCNRBASESTRUCT* s = Scenario(m_nScenario);
@@ -746,7 +756,7 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
             break;
         }
-        case 25: {
+        case SceneOp::kRaiseFlagByResult: {
             const int c = m_nRemembered;
             const SCNRBASESTRUCT* s = Scenario(m_nScenario);
             if (c < 0 || s == nullptr || m_nOutcome < 0 || m_nOutcome > 2) break;
@@ -755,22 +765,22 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             RiseAtStart(c, static_cast<int>(word & 0xFFFFu));
             break;
         }
-        case 27:
+        case SceneOp::kSaveFadeBase:
             m_host.SaveFadeBase();
             break;
-        case 28:
+        case SceneOp::kFadeDownTo:
             FadeTo(255, arg(1), 4, kTimerFadeDownSlow);
             break;
-        case 29:
+        case SceneOp::kFadeUpFrom:
             FadeTo(arg(1), 255, 4, kTimerFadeUpSlow);
             break;
-        case 30:
+        case SceneOp::kLoadOutcomeText:
             LoadOutcomeText();
             break;
-        case 31:
+        case SceneOp::kWriteOutcomeText:
             StartWriter(kTimerOutcomeText);
             break;
-        case 32:
+        case SceneOp::kNextOutcomePage:
             if (m_text.Remaining()) {
                 if (m_pos < 2) {
                     End(0);
@@ -783,15 +793,15 @@ void SceneEngine::Exec(int32_t op, size_t& next)
                 next = m_pos - 2;
             }
             break;
-        case 33:
+        case SceneOp::kShowLiveMap:
             m_stage.ShowLiveMap();
             m_stage.Redraw(false);
             break;
-        case 34:
+        case SceneOp::kApplyChanges:
             ApplyChanges();
             m_stage.Redraw(false);
             break;
-        case 35:
+        case SceneOp::kStartScenarioLoop:
             m_nLoopCount = 0;
             m_nLoopPrevious = -1;
             m_nLoopCurrent = -1;
@@ -803,7 +813,7 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_stage.SetLoopRunning(true);
             m_stage.Prerender();
             break;
-        case 36: {
+        case SceneOp::kNextLoopPass: {
             ++m_nLoopCount;
             const int count = m_pRecord != nullptr ? std::clamp(m_pRecord->nHistory, 0, kHistoryCount) : 0;
             if (m_nLoopCount < count) {
@@ -818,7 +828,7 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             }
             break;
         }
-        case 37: {
+        case SceneOp::kMarkScenario: {
             int result = 0;
             if (m_pRecord != nullptr && m_nLoopCount >= 0 &&
                 m_nLoopCount < std::clamp(m_pRecord->nHistory, 0, kHistoryCount))
@@ -831,13 +841,13 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_stage.Redraw(false);
             break;
         }
-        case 38:
+        case SceneOp::kPlaceSummary:
             PlaceSummary();
             break;
-        case 39:
+        case SceneOp::kWriteSummary:
             StartWriter(kTimerSummaryText);
             break;
-        case 40: {
+        case SceneOp::kPrepareDot: {
             const PointI from = ScenarioCentre(m_nLoopPrevious), to = ScenarioCentre(m_nLoopCurrent);
             if (Scenario(m_nLoopPrevious) == nullptr || (from.x == to.x && from.y == to.y) ||
                 !m_stage.StartDot(from.x, from.y, to.x, to.y)) {
@@ -845,17 +855,17 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             }
             break;
         }
-        case 41:
+        case SceneOp::kMoveDot:
             Wait(kTimerDot, kSceneTickMs);
             break;
-        case 43:
+        case SceneOp::kFadeDownFast:
             FadeTo(255, 1, 32, kTimerFadeDown);
             break;
-        case 44:
+        case SceneOp::kFadeUpFast:
             FadeTo(1, 255, 32, kTimerFadeUp);
             break;
-        case 45:
-        case 49:
+        case SceneOp::kEndingPicture:
+        case SceneOp::kEndingPictureToo:
             // The script stops when it asks for a picture past the last.
             if (m_nPicture < 0 || static_cast<size_t>(m_nPicture) >= m_pictures.size()) {
                 End(0);
@@ -865,16 +875,16 @@ void SceneEngine::Exec(int32_t op, size_t& next)
                                 m_pictures[static_cast<size_t>(m_nPicture)].szPalette);
             m_nLevel = 0;
             break;
-        case 46:
+        case SceneOp::kBackToMap:
             m_stage.BackToMap();
             m_bSkip = m_bClickWait = false;
             m_nLevel = 0;
             break;
-        case 47:
+        case SceneOp::kStartEndingText:
             m_text.Clear();
             m_nTextStage = 0;
             break;
-        case 48:
+        case SceneOp::kWriteEndingText:
             if (m_nPicture < 0 || static_cast<size_t>(m_nPicture) >= m_pictures.size()) {
                 End(0);
                 return;
@@ -882,10 +892,10 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             StartEndingText();
             StartWriter(kTimerEndingText);
             break;
-        case 50:
+        case SceneOp::kStartBriefingText:
             StartBriefingText();
             break;
-        case 51:
+        case SceneOp::kWriteBriefingText:
             StartWriter(kTimerBriefingText);
             break;
         default:

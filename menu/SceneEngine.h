@@ -39,6 +39,71 @@ enum SceneTimer : int {
     kTimerSummaryText = 30,
 };
 
+// The opcodes both script languages, the scenes' and the score scene's, give
+// the same number and the same meaning; the runner executes them for both.
+struct RunnerOp {
+    enum : int32_t {
+        kEnd = 0,
+        kWait = 1,  // n: n ticks of kTimerWait
+        kNoClickSkip = 6,
+        kClickSkip = 7,
+    };
+};
+
+// The scene scripts' opcodes, with their arguments.
+struct SceneOp : RunnerOp {
+    enum : int32_t {
+        kWaitForClick = 2,
+        kEffect = 3,  // effect
+        kRedraw = 4,
+        kFadeOut = 5,
+        kCentreOnCity = 8,   // city
+        kCentreOn = 9,       // x, y
+        kScrollToCity = 10,  // city
+        kScrollTo = 11,      // x, y
+        kScrollToScenario = 12,
+        kShowFrame = 13,                // -1 (the frame as it was), or l, t, r, b
+        kHideFrame = 14,                // and the live map drawn
+        kCloseFrame = 15,               // -1 or l, t, r, b; step
+        kCloseFrameOnScenario = 16,     // step; the map rendered again first
+        kCloseFrameOnRenderedMap = 17,  // step
+        kStandFlag = 18,                // slot, x, y, flag
+        kClearSlot = 19,                // slot
+        kRaiseFlag = 20,                // slot, x, y, flag
+        kSinkFlag = 21,                 // slot
+        kRunFlags = 22,
+        kRaiseFlagAtStart = 23,  // country
+        kSinkFlagByResult = 24,  // country
+        kRaiseFlagByResult = 25,
+        kRedrawToo = 26,  // the same as kRedraw
+        kSaveFadeBase = 27,
+        kFadeDownTo = 28,  // level
+        kFadeUpFrom = 29,  // level
+        kLoadOutcomeText = 30,
+        kWriteOutcomeText = 31,
+        kNextOutcomePage = 32,
+        kShowLiveMap = 33,
+        kApplyChanges = 34,
+        kStartScenarioLoop = 35,
+        kNextLoopPass = 36,  // back
+        kMarkScenario = 37,
+        kPlaceSummary = 38,
+        kWriteSummary = 39,
+        kPrepareDot = 40,
+        kMoveDot = 41,
+        kHideFrameKeepMap = 42,
+        kFadeDownFast = 43,
+        kFadeUpFast = 44,
+        kEndingPicture = 45,
+        kBackToMap = 46,
+        kStartEndingText = 47,
+        kWriteEndingText = 48,
+        kEndingPictureToo = 49,  // the same as kEndingPicture
+        kStartBriefingText = 50,
+        kWriteBriefingText = 51,
+    };
+};
+
 // Timer periods in milliseconds.
 inline constexpr int kSceneTickMs = 50;
 inline constexpr int kScrollTickMs = 100;
@@ -209,7 +274,8 @@ public:
 protected:
     // The number of words the opcode at words[pos] takes (itself included).
     virtual size_t Length(std::span<const int32_t> words, size_t pos) const = 0;
-    // Executes the opcode at the position; next is where the script goes on.
+    // Executes the engine's own opcode at the position (the runner executes
+    // those of RunnerOp); next is where the script goes on.
     virtual void Exec(int32_t op, size_t& next) = 0;
     // One tick of a timer of the engine's own; true when its wait is over.
     virtual bool Tick(int id, bool skip)
@@ -251,6 +317,8 @@ protected:
 
 private:
     void ExecNext();
+    // False when op is none of RunnerOp.
+    bool ExecShared(int32_t op);
     void TimerStep(bool skip);
 };
 

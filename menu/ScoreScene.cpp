@@ -251,9 +251,9 @@ size_t ScoreEngine::OpLength(std::span<const int32_t> words, size_t pos)
 {
     if (pos >= words.size()) return 1;
     switch (words[pos]) {
-        case 1:
-        case 2:
-        case 9:
+        case ScoreOp::kWait:
+        case ScoreOp::kEffect:
+        case ScoreOp::kNextUnit:
             return 2;
         default:
             return 1;
@@ -407,72 +407,58 @@ bool ScoreEngine::StepScoreCount(bool quiet)
 
 void ScoreEngine::Exec(int32_t op, size_t& next)
 {
-    auto arg = [&](size_t i) { return Arg(i); };
     switch (op) {
-        case 0:
-            End(0);
-            return;
-        case 1:
-            m_nCounter = arg(1);
-            Wait(kTimerWait, kScoreTick);
+        case ScoreOp::kEffect:
+            m_host.PlayEffect(Arg(1));
             break;
-        case 2:
-            m_host.PlayEffect(arg(1));
-            break;
-        case 3:
+        case ScoreOp::kWaitForClick:
             StartClickWait();
             break;
-        case 4:
+        case ScoreOp::kFadeOut:
             m_host.SaveFadeBase();
             FadeTo(255, 0, kScoreFadeStep, kTimerFadeDown);
             break;
-        case 5:
+        case ScoreOp::kFadeIn:
             m_host.SaveFadeBase();
             FadeTo(0, 255, kScoreFadeStep, kTimerFadeUp);
             break;
-        case 6:
-            m_bNoClickSkip = true;
-            break;
-        case 7:
-            m_bNoClickSkip = false;
-            break;
-        case 8:
+        case ScoreOp::kFirstUnit:
             m_nUnit = 0;
             break;
-        case 9: {
+        case ScoreOp::kNextUnit: {
             ++m_nUnit;
             const UNITSTRUCT* u = Unit();
             if (u != nullptr && (u->dwFlag & kUnitInUse) != 0 && m_nUnit < ScoreCount(*m_pRecord) &&
                 GetMedalRank(u->nCpuScore) >= 0) {
                 // A jump outside the script ends it.
-                if (!JumpBack(arg(1), next)) return;
+                JumpBack(Arg(1), next);
             }
             break;
         }
-        case 10:
+        case ScoreOp::kDrawLogo:
             m_stage.DrawEndingLogo(false);
             break;
-        case 11:
+        case ScoreOp::kDrawUnit:
             if (const UNITSTRUCT* u = Unit()) m_stage.DrawUnitPicture(u->nArms, 100, 100);
             m_host.PlayEffect(kEffectPicture);
             m_stage.Redraw();
             break;
-        case 12:
+        case ScoreOp::kResetText:
             ResetText();
             break;
-        case 13:
-        case 18:
+        case ScoreOp::kWriteText:
+        case ScoreOp::kWriteTextToo:
             m_nCounter = 1;
             Wait(kTimerScoreText, kScoreTick);
             break;
-        case 14:
+        case ScoreOp::kResetCount:
             ResetCount();
             break;
-        case 15:
+        case ScoreOp::kCountUp:
             m_nCounter = 1;
             Wait(kTimerScoreCount, kScoreTick);
             break;
-        case 16: {
+        case ScoreOp::kDrawMedal: {
             const UNITSTRUCT* u = Unit();
             m_nMedal = u != nullptr ? GetMedalRank(GetUnitScore(*u)) : -1;
             // A rank without a name is no medal.
@@ -483,7 +469,7 @@ void ScoreEngine::Exec(int32_t op, size_t& next)
             }
             break;
         }
-        case 17:
+        case ScoreOp::kMedalLine:
             if (m_nMedal < 0) {
                 next = m_pos + 2;
             } else {
@@ -491,7 +477,7 @@ void ScoreEngine::Exec(int32_t op, size_t& next)
                 m_nColumn = 0;
             }
             break;
-        case 19:
+        case ScoreOp::kDuel:
             if (UNITSTRUCT* u = Unit()) m_stage.Duel(*u);
             break;
         default:

@@ -112,6 +112,28 @@ public:
     virtual void Duel(UNITSTRUCT& unit) { (void)unit; }
 };
 
+// The score scripts' opcodes; the first two and 6 and 7 are the runner's.
+struct ScoreOp : RunnerOp {
+    enum : int32_t {
+        kEffect = 2,  // effect
+        kWaitForClick = 3,
+        kFadeOut = 4,
+        kFadeIn = 5,
+        kFirstUnit = 8,
+        kNextUnit = 9,  // back
+        kDrawLogo = 10,
+        kDrawUnit = 11,
+        kResetText = 12,
+        kWriteText = 13,
+        kResetCount = 14,
+        kCountUp = 15,
+        kDrawMedal = 16,
+        kMedalLine = 17,
+        kWriteTextToo = 18,  // the same as kWriteText
+        kDuel = 19,
+    };
+};
+
 class ScoreEngine : public ScriptRunner {
 public:
     ScoreEngine(SceneHost& host, ScoreStage& stage) : ScriptRunner(host), m_stage(stage) {}
