@@ -647,13 +647,12 @@ void SceneEngine::StartEndingText()
 
 void SceneEngine::Exec(int32_t op, size_t& next)
 {
-    auto arg = [&](size_t i) { return Arg(i); };
     switch (op) {
         case SceneOp::kWaitForClick:
             StartClickWait();
             break;
         case SceneOp::kEffect:
-            m_host.PlayEffect(arg(1));
+            m_host.PlayEffect(Arg(1));
             break;
         case SceneOp::kRedraw:
         case SceneOp::kRedrawToo:
@@ -664,22 +663,16 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             FadeTo(255, 0, 32, kTimerFadeDown);
             break;
         case SceneOp::kCentreOnCity:
-        case SceneOp::kScrollToCity: {
-            const int32_t city = arg(1);
-            if (city < 0 || city >= Lib().g_nMaxIWCity || static_cast<size_t>(city) >= Lib().IWCityData.size()) break;
-            const IWCITYSTRUCT& c = Lib().IWCityData[static_cast<size_t>(city)];
-            if (op == SceneOp::kCentreOnCity) {
-                m_stage.CentreOn(c.x, c.y);
-            } else {
-                StartScroll(c.x, c.y);
-            }
+            if (const IWCITYSTRUCT* c = City(Arg(1))) m_stage.CentreOn(c->x, c->y);
             break;
-        }
         case SceneOp::kCentreOn:
-            m_stage.CentreOn(arg(1), arg(2));
+            m_stage.CentreOn(Arg(1), Arg(2));
+            break;
+        case SceneOp::kScrollToCity:
+            if (const IWCITYSTRUCT* c = City(Arg(1))) StartScroll(c->x, c->y);
             break;
         case SceneOp::kScrollTo:
-            StartScroll(arg(1), arg(2));
+            StartScroll(Arg(1), Arg(2));
             break;
         case SceneOp::kScrollToScenario: {
             const PointI c = ScenarioCentre(m_nScenario);
@@ -687,7 +680,7 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             break;
         }
         case SceneOp::kShowFrame:
-            m_stage.ShowFrame(arg(1) == -1 ? nullptr : ArgPointer(1));
+            m_stage.ShowFrame(Arg(1) == -1 ? nullptr : ArgPointer(1));
             m_stage.Redraw(false);
             break;
         case SceneOp::kHideFrame:
@@ -697,8 +690,8 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_stage.Redraw(false);
             break;
         case SceneOp::kCloseFrame: {
-            const bool keep = arg(1) == -1;
-            const int step = arg(keep ? 2 : 5);
+            const bool keep = Arg(1) == -1;
+            const int step = Arg(keep ? 2 : 5);
             if (m_stage.StartClosingFrame(keep ? nullptr : ArgPointer(1), step, true))
                 Wait(kTimerFrame, kSceneTickMs);
             break;
@@ -706,73 +699,46 @@ void SceneEngine::Exec(int32_t op, size_t& next)
         case SceneOp::kCloseFrameOnScenario:
         case SceneOp::kCloseFrameOnRenderedMap:
             if (const SCNRBASESTRUCT* s = Scenario(m_nScenario)) {
-                if (m_stage.StartClosingFrame(s->rcMap, arg(1), op == SceneOp::kCloseFrameOnScenario))
+                if (m_stage.StartClosingFrame(s->rcMap, Arg(1), op == SceneOp::kCloseFrameOnScenario))
                     Wait(kTimerFrame, kSceneTickMs);
             }
             break;
         case SceneOp::kStandFlag:
-        case SceneOp::kRaiseFlag: {
-            const int32_t slot = arg(1);
-            if (slot < 0 || slot >= kSlotCount) break;
-            if (op == SceneOp::kStandFlag) {
-                m_stage.StandFlag(slot, arg(2), arg(3), arg(4));
-                m_stage.Redraw(false);
-            } else {
-                m_stage.RaiseFlag(slot, arg(2), arg(3), arg(4));
-            }
+            if (Arg(1) < 0 || Arg(1) >= kSlotCount) break;
+            m_stage.StandFlag(Arg(1), Arg(2), Arg(3), Arg(4));
+            m_stage.Redraw(false);
             break;
-        }
         case SceneOp::kClearSlot:
-        case SceneOp::kSinkFlag: {
-            const int32_t slot = arg(1);
-            if (slot < 0 || slot >= kSlotCount) break;
-            if (op == SceneOp::kClearSlot) {
-                m_stage.ClearSlot(slot);
-                m_stage.Redraw(false);
-            } else {
-                m_stage.SinkFlag(slot);
-            }
+            if (Arg(1) < 0 || Arg(1) >= kSlotCount) break;
+            m_stage.ClearSlot(Arg(1));
+            m_stage.Redraw(false);
             break;
-        }
+        case SceneOp::kRaiseFlag:
+            if (Arg(1) >= 0 && Arg(1) < kSlotCount) m_stage.RaiseFlag(Arg(1), Arg(2), Arg(3), Arg(4));
+            break;
+        case SceneOp::kSinkFlag:
+            if (Arg(1) >= 0 && Arg(1) < kSlotCount) m_stage.SinkFlag(Arg(1));
+            break;
         case SceneOp::kRunFlags:
             if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
             break;
-        case SceneOp::kRaiseFlagAtStart: {
-            const int32_t c = arg(1);
-            const SCNRBASESTRUCT* s = Scenario(m_nScenario);
-            if (c < 0 || c >= kCountryCount8 || s == nullptr || s->Start[c].nValue < 0) break;
-            RiseAtStart(c, s->Start[c].nValue);
+        case SceneOp::kRaiseFlagAtStart:
+            RaiseFlagAtStart(Arg(1));
             break;
-        }
-        case SceneOp::kSinkFlagByResult: {
-            m_nRemembered = -1;
-            const int32_t c = arg(1);
-            const SCNRBASESTRUCT* s = Scenario(m_nScenario);
-            if (c < 0 || c >= kCountryCount8 || s == nullptr || m_nOutcome < 0 || m_nOutcome > 2) break;
-            const uint32_t word = s->Branch[m_nOutcome].dwCountryResult[c];
-            if ((word & kResultLower) == 0 || !CountryActs(word, c)) break;
-            m_stage.SinkFlag(c);
-            m_nRemembered = c;
-            if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
+        case SceneOp::kSinkFlagByResult:
+            SinkFlagByResult(Arg(1));
             break;
-        }
-        case SceneOp::kRaiseFlagByResult: {
-            const int c = m_nRemembered;
-            const SCNRBASESTRUCT* s = Scenario(m_nScenario);
-            if (c < 0 || s == nullptr || m_nOutcome < 0 || m_nOutcome > 2) break;
-            const uint32_t word = s->Branch[m_nOutcome].dwCountryResult[c];
-            if ((word & kResultRaise) == 0 || !CountryActs(word, c)) break;
-            RiseAtStart(c, static_cast<int>(word & 0xFFFFu));
+        case SceneOp::kRaiseFlagByResult:
+            RaiseFlagByResult();
             break;
-        }
         case SceneOp::kSaveFadeBase:
             m_host.SaveFadeBase();
             break;
         case SceneOp::kFadeDownTo:
-            FadeTo(255, arg(1), 4, kTimerFadeDownSlow);
+            FadeTo(255, Arg(1), 4, kTimerFadeDownSlow);
             break;
         case SceneOp::kFadeUpFrom:
-            FadeTo(arg(1), 255, 4, kTimerFadeUpSlow);
+            FadeTo(Arg(1), 255, 4, kTimerFadeUpSlow);
             break;
         case SceneOp::kLoadOutcomeText:
             LoadOutcomeText();
@@ -781,17 +747,7 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             StartWriter(kTimerOutcomeText);
             break;
         case SceneOp::kNextOutcomePage:
-            if (m_text.Remaining()) {
-                if (m_pos < 2) {
-                    End(0);
-                    return;
-                }
-                m_stage.ClearText();
-                m_stage.Redraw(false);
-                m_text.NewPage();
-                m_nCounter = 1;
-                next = m_pos - 2;
-            }
+            NextOutcomePage(next);
             break;
         case SceneOp::kShowLiveMap:
             m_stage.ShowLiveMap();
@@ -802,59 +758,23 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_stage.Redraw(false);
             break;
         case SceneOp::kStartScenarioLoop:
-            m_nLoopCount = 0;
-            m_nLoopPrevious = -1;
-            m_nLoopCurrent = -1;
-            if (m_pRecord != nullptr && m_pRecord->nHistory > 0)
-                m_nLoopCurrent = static_cast<int>(m_pRecord->History[0].dwScenario & 0xFFFFu);
-            // The loop's scenario is the one the scrolls and frames go to.
-            m_nScenario = m_nLoopCurrent;
-            m_bLoop = true;
-            m_stage.SetLoopRunning(true);
-            m_stage.Prerender();
+            StartScenarioLoop();
             break;
-        case SceneOp::kNextLoopPass: {
-            ++m_nLoopCount;
-            const int count = m_pRecord != nullptr ? std::clamp(m_pRecord->nHistory, 0, kHistoryCount) : 0;
-            if (m_nLoopCount < count) {
-                m_nLoopPrevious = m_nLoopCurrent;
-                m_nLoopCurrent = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario & 0xFFFFu);
-                m_nScenario = m_nLoopCurrent;
-                // A jump outside the script ends it.
-                if (!JumpBack(arg(1), next)) return;
-            } else {
-                m_bLoop = false;
-                m_stage.SetLoopRunning(false);
-            }
+        case SceneOp::kNextLoopPass:
+            NextLoopPass(Arg(1), next);
             break;
-        }
-        case SceneOp::kMarkScenario: {
-            int result = 0;
-            if (m_pRecord != nullptr && m_nLoopCount >= 0 &&
-                m_nLoopCount < std::clamp(m_pRecord->nHistory, 0, kHistoryCount))
-                result = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario >> 16);
-            if (Scenario(m_nLoopCurrent) != nullptr) {
-                const PointI c = ScenarioCentre(m_nLoopCurrent);
-                m_stage.MarkScenario(c.x, c.y, result);
-            }
-            m_host.PlayEffect(26);
-            m_stage.Redraw(false);
+        case SceneOp::kMarkScenario:
+            MarkLoopScenario();
             break;
-        }
         case SceneOp::kPlaceSummary:
             PlaceSummary();
             break;
         case SceneOp::kWriteSummary:
             StartWriter(kTimerSummaryText);
             break;
-        case SceneOp::kPrepareDot: {
-            const PointI from = ScenarioCentre(m_nLoopPrevious), to = ScenarioCentre(m_nLoopCurrent);
-            if (Scenario(m_nLoopPrevious) == nullptr || (from.x == to.x && from.y == to.y) ||
-                !m_stage.StartDot(from.x, from.y, to.x, to.y)) {
-                next = m_pos + 2;
-            }
+        case SceneOp::kPrepareDot:
+            if (!PrepareDot()) next = m_pos + 2;
             break;
-        }
         case SceneOp::kMoveDot:
             Wait(kTimerDot, kSceneTickMs);
             break;
@@ -867,9 +787,9 @@ void SceneEngine::Exec(int32_t op, size_t& next)
         case SceneOp::kEndingPicture:
         case SceneOp::kEndingPictureToo:
             // The script stops when it asks for a picture past the last.
-            if (m_nPicture < 0 || static_cast<size_t>(m_nPicture) >= m_pictures.size()) {
+            if (!PictureInRange()) {
                 End(0);
-                return;
+                break;
             }
             m_stage.ShowPicture(m_pictures[static_cast<size_t>(m_nPicture)].szPicture,
                                 m_pictures[static_cast<size_t>(m_nPicture)].szPalette);
@@ -885,9 +805,9 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             m_nTextStage = 0;
             break;
         case SceneOp::kWriteEndingText:
-            if (m_nPicture < 0 || static_cast<size_t>(m_nPicture) >= m_pictures.size()) {
+            if (!PictureInRange()) {
                 End(0);
-                return;
+                break;
             }
             StartEndingText();
             StartWriter(kTimerEndingText);
@@ -902,6 +822,116 @@ void SceneEngine::Exec(int32_t op, size_t& next)
             // Not an opcode: the next word is taken as the next one.
             break;
     }
+}
+
+const IWCITYSTRUCT* SceneEngine::City(int32_t index) const
+{
+    if (index < 0 || index >= Lib().g_nMaxIWCity || static_cast<size_t>(index) >= Lib().IWCityData.size())
+        return nullptr;
+    return &Lib().IWCityData[static_cast<size_t>(index)];
+}
+
+bool SceneEngine::PictureInRange() const
+{
+    return m_nPicture >= 0 && static_cast<size_t>(m_nPicture) < m_pictures.size();
+}
+
+void SceneEngine::RaiseFlagAtStart(int32_t country)
+{
+    const SCNRBASESTRUCT* s = Scenario(m_nScenario);
+    if (country < 0 || country >= kCountryCount8 || s == nullptr || s->Start[country].nValue < 0) return;
+    RiseAtStart(country, s->Start[country].nValue);
+}
+
+// The first pass over a country's result: its flag sinks, and the country is
+// remembered for the second pass only when the animation started.
+void SceneEngine::SinkFlagByResult(int32_t country)
+{
+    m_nRemembered = -1;
+    const SCNRBASESTRUCT* s = Scenario(m_nScenario);
+    if (country < 0 || country >= kCountryCount8 || s == nullptr || m_nOutcome < 0 || m_nOutcome > 2) return;
+    const uint32_t word = s->Branch[m_nOutcome].dwCountryResult[country];
+    if ((word & kResultLower) == 0 || !CountryActs(word, country)) return;
+    m_stage.SinkFlag(country);
+    m_nRemembered = country;
+    if (!Wait(kTimerFlags, kSceneTickMs)) m_stage.Redraw(true);
+}
+
+void SceneEngine::RaiseFlagByResult()
+{
+    const int c = m_nRemembered;
+    const SCNRBASESTRUCT* s = Scenario(m_nScenario);
+    if (c < 0 || s == nullptr || m_nOutcome < 0 || m_nOutcome > 2) return;
+    const uint32_t word = s->Branch[m_nOutcome].dwCountryResult[c];
+    if ((word & kResultRaise) == 0 || !CountryActs(word, c)) return;
+    RiseAtStart(c, static_cast<int>(word & 0xFFFFu));
+}
+
+// While outcome text remains, a new page and back to the writer two words
+// before; a script with no two words before it ends instead.
+void SceneEngine::NextOutcomePage(size_t& next)
+{
+    if (!m_text.Remaining()) return;
+    if (m_pos < 2) {
+        End(0);
+        return;
+    }
+    m_stage.ClearText();
+    m_stage.Redraw(false);
+    m_text.NewPage();
+    m_nCounter = 1;
+    next = m_pos - 2;
+}
+
+void SceneEngine::StartScenarioLoop()
+{
+    m_nLoopCount = 0;
+    m_nLoopPrevious = -1;
+    m_nLoopCurrent = -1;
+    if (m_pRecord != nullptr && m_pRecord->nHistory > 0)
+        m_nLoopCurrent = static_cast<int>(m_pRecord->History[0].dwScenario & 0xFFFFu);
+    // The loop's scenario is the one the scrolls and frames go to.
+    m_nScenario = m_nLoopCurrent;
+    m_bLoop = true;
+    m_stage.SetLoopRunning(true);
+    m_stage.Prerender();
+}
+
+void SceneEngine::NextLoopPass(int32_t back, size_t& next)
+{
+    ++m_nLoopCount;
+    const int count = m_pRecord != nullptr ? std::clamp(m_pRecord->nHistory, 0, kHistoryCount) : 0;
+    if (m_nLoopCount < count) {
+        m_nLoopPrevious = m_nLoopCurrent;
+        m_nLoopCurrent = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario & 0xFFFFu);
+        m_nScenario = m_nLoopCurrent;
+        // A jump outside the script ends it.
+        JumpBack(back, next);
+    } else {
+        m_bLoop = false;
+        m_stage.SetLoopRunning(false);
+    }
+}
+
+void SceneEngine::MarkLoopScenario()
+{
+    int result = 0;
+    if (m_pRecord != nullptr && m_nLoopCount >= 0 &&
+        m_nLoopCount < std::clamp(m_pRecord->nHistory, 0, kHistoryCount))
+        result = static_cast<int>(m_pRecord->History[m_nLoopCount].dwScenario >> 16);
+    if (Scenario(m_nLoopCurrent) != nullptr) {
+        const PointI c = ScenarioCentre(m_nLoopCurrent);
+        m_stage.MarkScenario(c.x, c.y, result);
+    }
+    m_host.PlayEffect(26);
+    m_stage.Redraw(false);
+}
+
+bool SceneEngine::PrepareDot()
+{
+    const PointI from = ScenarioCentre(m_nLoopPrevious), to = ScenarioCentre(m_nLoopCurrent);
+    return Scenario(m_nLoopPrevious) != nullptr && (from.x != to.x || from.y != to.y) &&
+           m_stage.StartDot(from.x, from.y, to.x, to.y);
 }
 
 }  // namespace zrv

@@ -363,8 +363,20 @@ private:
     void StartScroll(int x, int y);
     void ApplyChanges();
     const SCNRBASESTRUCT* Scenario(int index) const;
+    // The city of a script's argument; null outside the table.
+    const IWCITYSTRUCT* City(int32_t index) const;
     bool CountryActs(uint32_t word, int country) const;
     void RiseAtStart(int country, int flag);
+    void RaiseFlagAtStart(int32_t country);
+    void SinkFlagByResult(int32_t country);
+    void RaiseFlagByResult();
+    void NextOutcomePage(size_t& next);
+    void StartScenarioLoop();
+    void NextLoopPass(int32_t back, size_t& next);
+    void MarkLoopScenario();
+    // False when there is no dot to move: the script skips a word.
+    bool PrepareDot();
+    bool PictureInRange() const;
 
     SceneStage& m_stage;
     CAMPAIGNSTRUCT* m_pRecord = nullptr;
