@@ -373,10 +373,10 @@ int RunCampaignList(wxWindow* parent, int& chosen)
     dlg.Centre();
     list->onDoubleClick = [&](int row) {
         model.OnDoubleClick(row);
-        platform::PlayLog("campaign list picked " + std::to_string(model.Chosen()));
+        platform::PlayLogLine("campaign list picked ", model.Chosen());
         dlg.Close();
     };
-    platform::PlayLog("campaign list rows " + std::to_string(model.Rows().size()));
+    platform::PlayLogLine("campaign list rows ", model.Rows().size());
     const int r = dlg.ShowModal();
     chosen = model.Chosen();
     return Answer(r);
@@ -392,16 +392,15 @@ public:
     int ItemChange(CItemChangeDlg& dlg) override
     {
         const int r = RunItemChange(m_parent, dlg);
-        platform::PlayLog("item change " + std::to_string(r) + " name " + Utf8(dlg.m_strName) + " funds " +
-                          std::to_string(dlg.m_nFund) + " max " + std::to_string(dlg.m_nUnitMax) +
-                          " control " + std::to_string(dlg.m_nControl));
+        platform::PlayLogLine("item change ", r, " name ", platform::SjisPart{dlg.m_strName}, " funds ",
+                              dlg.m_nFund, " max ", dlg.m_nUnitMax, " control ", dlg.m_nControl);
         return r;
     }
     int TitleTurn(CTitleTurnDlg& dlg) override
     {
         const int r = RunTitleTurn(m_parent, dlg);
-        platform::PlayLog("title turn " + std::to_string(r) + " title " + Utf8(dlg.m_strTitle) + " turns " +
-                          std::to_string(dlg.m_nTurns));
+        platform::PlayLogLine("title turn ", r, " title ", platform::SjisPart{dlg.m_strTitle}, " turns ",
+                              dlg.m_nTurns);
         return r;
     }
 
@@ -424,9 +423,9 @@ void RunSettingsCard(wxWindow* parent, CScenarioSelectDlg& owner, CZRKMenuApp& a
     std::vector<platform::CardPanel*> panels;
     auto click = [&](int x, int y) {
         const bool changed = card.OnClick(x, y);
-        platform::PlayLog("card click " + std::to_string(card.AreaAt(x, y)) +
-                          (changed ? " changed" : " unchanged") + " search " + Utf8(card.SearchLevelText()) +
-                          " display " + Utf8(card.SceneDisplayText()));
+        platform::PlayLogLine("card click ", card.AreaAt(x, y), changed ? " changed" : " unchanged",
+                              " search ", platform::SjisPart{card.SearchLevelText()}, " display ",
+                              platform::SjisPart{card.SceneDisplayText()});
         if (changed)
             for (platform::CardPanel* p : panels) p->Repaint();
     };
@@ -443,14 +442,14 @@ void RunSettingsCard(wxWindow* parent, CScenarioSelectDlg& owner, CZRKMenuApp& a
     reset->Show(!card.ReadOnly());
     reset->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         const bool changed = card.OnReset();
-        platform::PlayLog(std::string("card reset ") + (changed ? "changed" : "unchanged") + " display " +
-                          Utf8(card.SceneDisplayText()));
+        platform::PlayLogLine("card reset ", changed ? "changed" : "unchanged", " display ",
+                              platform::SjisPart{card.SceneDisplayText()});
         if (changed)
             for (platform::CardPanel* p : panels) p->Repaint();
     });
     dlg.Button(wxID_CANCEL, "完了", 254, card.ButtonY(), 80, 24);
-    platform::PlayLog("card rows " + std::to_string(card.RowCount()) + " height " +
-                      std::to_string(card.ClientHeight()) + (card.ReadOnly() ? " read-only" : ""));
+    platform::PlayLogLine("card rows ", card.RowCount(), " height ", card.ClientHeight(),
+                          card.ReadOnly() ? " read-only" : "");
     dlg.ShowModal();
 }
 
@@ -520,8 +519,8 @@ public:
         m_list->onColumnClick = [this](int column) {
             m_model.OnColumnClick(column);
             Fill();
-            platform::PlayLog("scenario sorted " + std::to_string(column) +
-                              (m_model.SortDescending() ? " descending" : " ascending"));
+            platform::PlayLogLine("scenario sorted ", column,
+                                  m_model.SortDescending() ? " descending" : " ascending");
         };
         m_list->onDoubleClick = [this](int) { OpenSettings(); };
         m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSettings(); });
@@ -574,9 +573,8 @@ private:
     void UpdateStart()
     {
         m_start->Enable(m_model.StartEnabled());
-        platform::PlayLog(std::string("scenario settings ") + (m_settings->IsEnabled() ? "on" : "off") +
-                          " start " + (m_start->IsEnabled() ? "on" : "off") + " form " +
-                          std::to_string(m_model.PlayForm()));
+        platform::PlayLogLine("scenario settings ", m_settings->IsEnabled() ? "on" : "off", " start ",
+                              m_start->IsEnabled() ? "on" : "off", " form ", m_model.PlayForm());
     }
 
     CZRKMenuApp& m_app;
@@ -601,7 +599,7 @@ int RunScenarioSelect(wxWindow* parent, CZRKMenuApp& app, int form)
         count = CZRKMenuDoc::BuildScenarioList(table, false);
     }
     table.resize(static_cast<size_t>(count));
-    platform::PlayLog("scenario table " + std::to_string(count));
+    platform::PlayLogLine("scenario table ", count);
     CScenarioSelectDlg model;
     model.SetTable(table);
     model.SetForm(form);

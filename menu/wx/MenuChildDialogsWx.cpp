@@ -172,7 +172,7 @@ private:
             case kSituationContinue:
             case kSituationEnd: {
                 const int action = id == kSituationContinue ? m_model.OnContinue() : m_model.OnEnd();
-                platform::PlayLog("situation action " + std::to_string(action));
+                platform::PlayLogLine("situation action ", action);
                 if (action == CWorldSituationDlg::kStay) return;
                 m_app.SetDeferredAction(action);
                 Destroy();
@@ -240,8 +240,8 @@ public:
         m_list->onColumnClick = [this](int column) {
             m_model.OnColumnClick(column);
             Fill();
-            platform::PlayLog("guide sorted " + std::to_string(column) +
-                              (m_model.Descending() ? " descending" : " ascending"));
+            platform::PlayLogLine("guide sorted ", column,
+                                  m_model.Descending() ? " descending" : " ascending");
         };
         m_list->onRightClick = [this](int) {
             const int row = m_list->GetSelection();
@@ -309,7 +309,7 @@ void WxMenuChildDialogs::WeaponEncyclopedia(std::span<uint32_t> entries)
         if (e.GetEventObject() == raw) raw->Finish();
         e.Skip();
     });
-    platform::PlayLog("guide " + platform::SjisToUtf8(window->Model().Caption()));
+    platform::PlayLogLine("guide ", platform::SjisPart{window->Model().Caption()});
     // A close of the program while it stands ends it first, as its own
     // close would, and closes the frame once it has gone.
     wxWindow* frame = m_pFrame;
@@ -352,7 +352,7 @@ void WxMenuChildDialogs::ShowPerformancePopup(int type, uint32_t entry)
             w->Raise();
             w->SetFocus();
         }
-        platform::PlayLog("popup " + std::to_string(-chosen - 2) + " focused");
+        platform::PlayLogLine("popup ", -chosen - 2, " focused");
         return;
     }
     if (chosen < 0) {
@@ -372,7 +372,7 @@ void WxMenuChildDialogs::ShowPerformancePopup(int type, uint32_t entry)
     w->Show();
     m_popups[static_cast<size_t>(chosen)] = w;
     m_popupTypes[static_cast<size_t>(chosen)] = type;
-    platform::PlayLog("popup " + std::to_string(chosen) + " type " + std::to_string(type));
+    platform::PlayLogLine("popup ", chosen, " type ", type);
 }
 
 void WxMenuChildDialogs::ClosePerformancePopup(int index)
@@ -381,7 +381,7 @@ void WxMenuChildDialogs::ClosePerformancePopup(int index)
     SpecTableWindow*& w = m_popups[static_cast<size_t>(index)];
     if (w != nullptr) {
         w->Destroy();
-        platform::PlayLog("popup " + std::to_string(index) + " closed");
+        platform::PlayLogLine("popup ", index, " closed");
     }
     w = nullptr;
     m_popupTypes[static_cast<size_t>(index)] = -1;
@@ -419,8 +419,8 @@ bool WxMenuChildDialogs::ShowWorldSituation()
     if (m_pSituation != nullptr) m_pSituation->Destroy();
     m_pSituation = new WorldSituationWindow(m_pFrame, m_app, [this] { m_pSituation = nullptr; });
     m_pSituation->Show();
-    platform::PlayLog("world situation " + platform::SjisToUtf8(m_pSituation->Model().Caption()) +
-                      " missing " + std::to_string(m_pSituation->Model().Missing()));
+    platform::PlayLogLine("world situation ", platform::SjisPart{m_pSituation->Model().Caption()},
+                          " missing ", m_pSituation->Model().Missing());
     return true;
 }
 
@@ -434,8 +434,8 @@ void WxMenuChildDialogs::ShowCityPopup(int city, int x, int y)
     m_pCityPopup->SetSize(r.left, r.top, r.Width(), r.Height());
     if (!m_pCityPopup->IsShown()) m_pCityPopup->Show();
     m_pCityPopup->Repaint();
-    platform::PlayLog("city popup " + platform::SjisToUtf8(CCityInfoDlg::CityName(city)) + " at " +
-                      std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.Width()));
+    platform::PlayLogLine("city popup ", platform::SjisPart{CCityInfoDlg::CityName(city)}, " at ", r.left,
+                          " ", r.top, " ", r.Width());
 }
 
 void WxMenuChildDialogs::HideCityPopup()

@@ -137,7 +137,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
             name = native;
         }
     }
-    platform::PlayLog("save proposed " + platform::SjisToUtf8(path));
+    platform::PlayLogLine("save proposed ", platform::SjisPart{path});
     // The replace and create questions are asked about the file that will be
     // written; after a No the dialog comes again with the name chosen.
     for (;;) {

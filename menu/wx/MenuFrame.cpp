@@ -134,8 +134,7 @@ void CMainFrame::MoviePlayFullScreen(const std::string& file)
     if (!m_movieMode) return;
     const wxLongLong start = wxGetLocalTimeMillis();
     m_movieMode->OnPlay(file);
-    platform::PlayLog("movie fullscreen done after " +
-                      std::to_string((wxGetLocalTimeMillis() - start).ToLong()) + " ms");
+    platform::PlayLogLine("movie fullscreen done after ", (wxGetLocalTimeMillis() - start).ToLong(), " ms");
 }
 
 void CMainFrame::MovieAbort()
