@@ -37,6 +37,10 @@ public:
     virtual void IdlePassed() = 0;
     // The pointer moved over the view, which has taken the move.
     virtual void PointerMoved() = 0;
+    // A close signal came; the frame closes next.
+    virtual void CloseSignalled() = 0;
+    // A close came while a scene ran, and waits for the scene's end.
+    virtual void CloseRefusedDuringScene() = 0;
     // The main window goes (or the program ends).
     virtual void Stop() = 0;
 };

@@ -162,7 +162,7 @@ protected:
     // window (a box, a dialog, a movie) is on top.
     void OnCloseSignal() override
     {
-        platform::PlayLog("close signal");
+        if (m_play) m_play->CloseSignalled();
         if (m_frame != nullptr)
             m_frame->Close();
         else
@@ -210,7 +210,7 @@ private:
         m_core->Scenes()->SetWindow(std::move(link));
         m_frame->SetLockedCloseHook([this] {
             m_sceneClose = true;
-            platform::PlayLog("close refused during a scene");
+            if (m_play) m_play->CloseRefusedDuringScene();
         });
     }
 

@@ -122,6 +122,10 @@ public:
 
     void IdlePassed() override { LogDeferredAction(); }
 
+    void CloseSignalled() override { platform::PlayLog("close signal"); }
+
+    void CloseRefusedDuringScene() override { platform::PlayLog("close refused during a scene"); }
+
     void PointerMoved() override
     {
         const CZRKMenuView* view = m_app->View();
