@@ -113,8 +113,11 @@ MenuStartup::Result MenuStartup::Start(RequestHandler programHandler, std::chron
             return Result::RaisedOther;
         }
         // The battle program has handed back and waits for its close. One
-        // that cannot answer is stuck: that is the earlier abnormal end.
-        if (!platform::SendRequest(kBattleProgramName, "close", peerWait)) {
+        // that cannot answer is stuck: that is the earlier abnormal end,
+        // unless it was on its way out already (its listener goes before
+        // its lock does) and its hand-back stands.
+        if (!platform::SendRequest(kBattleProgramName, "close", peerWait) &&
+            !platform::ProgramLock::WaitUntilEnded(kBattleProgramName, peerWait)) {
             Dialogs().MessageBox(kMsgAbnormalEnd, kBoxOk);
             m_block.Close();
             return Result::AbnormalEnd;

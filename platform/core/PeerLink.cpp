@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/core/Runtime.h"
 
@@ -117,6 +118,16 @@ bool ProgramLock::IsRunning(const std::string& program)
     }
     close(fd);
     return running;
+}
+
+bool ProgramLock::WaitUntilEnded(const std::string& program, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsRunning(program)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 RequestListener::~RequestListener()

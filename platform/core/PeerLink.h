@@ -37,6 +37,9 @@ public:
 
     // True when some process holds the lock of program.
     static bool IsRunning(const std::string& program);
+    // Waits, at most limit, for the lock of program to be given up; true
+    // once nobody holds it.
+    static bool WaitUntilEnded(const std::string& program, std::chrono::milliseconds limit);
 
 private:
     int m_fd = -1;

@@ -98,6 +98,21 @@ TEST_F(TwoProcesses, ABattleThatHoldsItsLockButNeverAnswersIsTheAbnormalEnd)
     EXPECT_TRUE(Contains(menu, box)) << Joined(menu);
 }
 
+TEST_F(TwoProcesses, ABattleOnItsWayOutWhenAskedToCloseLeavesItsHandBackTaken)
+{
+    // It ends as the request comes, before it answers; its hand-back stands.
+    Install(STARTUP_PEER, "ZRVGame");
+    ASSERT_EQ(Run("startup_peer", {"launch", "3", "SAVE.DG2"}, {"STARTUP_PEER_BATTLE=6 leaving"}), 0);
+    const pid_t battle = BattlePid();
+    ASSERT_GT(battle, 0);
+    EXPECT_EQ(Run("startup_peer", {"menu"}), 0);
+    WaitGone(battle);
+    std::vector<std::string> menu = Results("menu");
+    EXPECT_TRUE(Contains(menu, "start ok 6 last-scenario 0")) << Joined(menu);
+    for (const auto& l : menu) EXPECT_NE(l.rfind("box ", 0), 0u) << l;
+    EXPECT_TRUE(Contains(Results("battle"), "request close")) << Joined(Results("battle"));
+}
+
 TEST_F(TwoProcesses, AChildOutlivingTheBattleDoesNotKeepItLookingAlive)
 {
     Install(STARTUP_PEER, "ZRVGame");

@@ -13,7 +13,9 @@
 //   startup_peer battle <code> <mode>        battle: start, write code, then
 //                                            mode "wait" (until closed),
 //                                            "silent" (never answers),
-//                                            "exit" (leave at once), or
+//                                            "exit" (leave at once),
+//                                            "leaving" (end, unanswered, on
+//                                            the close request), or
 //                                            "child" (start a child and leave)
 //   (started as "ZRVGame" with no argument)  battle, with code and mode from
 //                                            $STARTUP_PEER_BATTLE ("7 exit"),
@@ -207,6 +209,8 @@ int RunBattle(uint32_t code, const std::string& mode)
         if (mode == "silent")
             for (;;) pause();
         Record("battle", "request " + req);
+        // On its way out: its listener is gone before it gives up its lock.
+        if (mode == "leaving" && req == "close") _exit(0);
         if (req == "close") g_closed = true;
     };
     auto r = app.InitInstance(platform::ProgramFolderNative(), handler, std::chrono::milliseconds(2000));
@@ -280,7 +284,7 @@ int RunBattle(uint32_t code, const std::string& mode)
         platform::SpawnResult child = platform::Spawn("/bin/sleep", {}, {"30"});
         Record("battle", "child " + std::to_string(child.pid));
     }
-    if (mode == "wait") WaitFor(g_closed, std::chrono::seconds(60));
+    if (mode == "wait" || mode == "leaving") WaitFor(g_closed, std::chrono::seconds(60));
     app.ExitInstance();
     zrv::SetDialogs(nullptr);
     // A child started above stays behind on purpose.
