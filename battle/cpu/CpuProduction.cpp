@@ -800,21 +800,21 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
     auto type = [&t](int cls) { return t.affordable[static_cast<size_t>(cls)]; };
     int32_t fallback = 0;
 
-    // 6. Short of class-30 strength.
-    if ((doc.m_dwCpuFlags & kCpuFlagShortOfGarrison) && !(p.threatened && p.defensive) && type(30) > 0)
-        return at(type(30));
+    // 6. Short of infantry strength.
+    if ((doc.m_dwCpuFlags & kCpuFlagShortOfGarrison) && !(p.threatened && p.defensive) && type(kClassInfantry) > 0)
+        return at(type(kClassInfantry));
 
-    // 7. Supply units for units in need.
-    if (!p.threatened && type(26) > 0 && p.Accepted(26)) {
+    // 7. Supply trucks for units in need.
+    if (!p.threatened && type(kClassSupplyTruck) > 0 && p.Accepted(kClassSupplyTruck)) {
         int needing = 0;
         for (const UNITSTRUCT& u : c.Unit) {
             if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
             if (u.dwSupplyFlag & 0x20000u) ++needing;
         }
-        const int supply = TallyCount(t.own[26]);
+        const int supply = TallyCount(t.own[kClassSupplyTruck]);
         if (needing > 0 && supply < c.nUnitMax / 12 && 2 * supply < needing) {
-            const int32_t choice = Choice(type(26), hex);
-            if (p.TallyOf(26) == 0) return choice;
+            const int32_t choice = Choice(type(kClassSupplyTruck), hex);
+            if (p.TallyOf(kClassSupplyTruck) == 0) return choice;
             fallback = choice;
         }
     }
@@ -848,27 +848,29 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
     }
 
     // 9. Engineers for the work sites.
-    if (type(27) > 0 && p.TallyOf(27) == 0 && p.Accepted(27) &&
-        TallyCount(t.own[27]) < CountWorkSitesForType(doc, state, type(27), c)) {
+    if (type(kClassEngineer) > 0 && p.TallyOf(kClassEngineer) == 0 && p.Accepted(kClassEngineer) &&
+        TallyCount(t.own[kClassEngineer]) < CountWorkSitesForType(doc, state, type(kClassEngineer), c)) {
         for (int i = 0; i < p.nCandidates; ++i) {
             const HEXINDEX h = p.candidates[i];
             if (doc.m_dwHexUnit[h] != kNoUnit || TestHexTerrainFlags(country, doc.m_dwHexCell[h], 250) == 0) continue;
-            return Choice(type(27), h);
+            return Choice(type(kClassEngineer), h);
         }
     }
 
-    // 10. The garrison up to its allowance.
-    if (type(30) > 0 && TallyStrength(t.own[30]) < p.s.allowance && p.Accepted(30)) {
-        const int32_t choice = at(type(30));
-        if (p.TallyOf(30) < 2) return choice;
+    // 10. Infantry up to its allowance.
+    if (type(kClassInfantry) > 0 && TallyStrength(t.own[kClassInfantry]) < p.s.allowance &&
+        p.Accepted(kClassInfantry)) {
+        const int32_t choice = at(type(kClassInfantry));
+        if (p.TallyOf(kClassInfantry) < 2) return choice;
         if (fallback == 0) fallback = choice;
     }
 
     // 11. The special classes are left to the steps above.
     for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
     if (!p.defensive) {
-        if (c.dwClassList[2][0] > 0) Drop(p.t, 22);
-        if (c.dwClassList[15][0] > 0 || c.dwClassList[16][0] > 0) Drop(p.t, 23);
+        if (c.dwClassList[kClassMainTank][0] > 0) Drop(p.t, kClassTowedAntiTankGun);
+        if (c.dwClassList[kClassSelfPropelledGun][0] > 0 || c.dwClassList[kClassSelfPropelledArtillery][0] > 0)
+            Drop(p.t, kClassTowedArtillery);
     }
 
     // 12. The needs, the worst answered first.
