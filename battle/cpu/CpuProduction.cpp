@@ -647,22 +647,32 @@ struct Plan {
     CpuTurnState& state;
     GAMEDATASTRUCT& game;
     COUNTRYSTRUCT& c;
-    int index;
+    int index;  // the category's hex list
     bool defensive;
+    bool objective = false;
     bool threatened = false;
+    bool avoidCities = false;
     int produced = 0;
     const int32_t* tally = nullptr;
     ProductionTallies t{};
     ProductionSituation s{};
     HEXINDEX candidates[kCpuCandidateCap + 1] = {};
     int nCandidates = 0;
+    HEXINDEX hex = kNoHex;  // the production hex
+    int32_t fallback = 0;   // held back by a step in case the needs choose nothing
 
     int TallyOf(int cls) const { return InClassRange(cls) ? tally[cls] : 0; }
+    int32_t Affordable(int cls) const { return t.affordable[static_cast<size_t>(cls)]; }
     bool Accepted(int cls, int need = -1)
     {
         s.need = need;
         return CpuAcceptProductionClass(cls, c, game, t, s) != 0;
     }
+};
+
+struct Need {
+    uint32_t key;
+    int need;
 };
 
 void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
@@ -714,171 +724,211 @@ int32_t Choice(int type, HEXINDEX hex)
     return type > 0 && IsMapHex(hex) ? (type << 16) | hex : 0;
 }
 
-}  // namespace
-
-int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index, std::span<const HEXINDEX> candidates,
-                                std::span<const int32_t> kindTypes, bool firstCall)
+// An enemy of any kind within 5 hexes of the capital threatens the plan.
+// Until the turn's first unit is placed, a threatened plan weighs only the
+// forces within 5 hexes of the capital: the answer is that radius, 0 for the
+// whole map.
+int WeighThreat(Plan& p)
 {
-    COUNTRYSTRUCT* cur = doc.m_pCurCountry;
-    if (cur == nullptr || index < 0 || index > 3) return 0;
-    Plan p{doc, state, doc.m_GameData, *cur, index, (doc.m_dwCpuFlags & kCpuFlagDefensive) != 0};
-    COUNTRYSTRUCT& c = p.c;
-    const int country = c.nIndex;
-    const HEXINDEX capital = c.nCapital;
-    const bool objective = CpuObjective(c) != kNoHex;
-    p.produced = doc.m_nCpuCounter[kCpuProducedThisTurn];
-    p.tally = doc.m_CpuWork.nClassList;
-    for (HEXINDEX h : candidates) {
-        if (h < 0 || p.nCandidates == kCpuCandidateCap) break;
-        if (IsMapHex(h)) p.candidates[p.nCandidates++] = h;
-    }
-    p.candidates[p.nCandidates] = kNoHex;
-    const std::span<const HEXINDEX> cand(p.candidates, static_cast<size_t>(p.nCandidates) + 1);
-    if (p.nCandidates == 0) return -1;
-
-    // 4. The threat decides the tally radius.
+    constexpr int kEveryKind = 1 | 2 | 8;  // ground, air, sea
+    const HEXINDEX capital = p.c.nCapital;
     p.threatened =
-        IsMapHex(capital) && GetNearestEnemyDistanceByClass(p.game, capital, 11, country) < 6;
-    const int radius = p.threatened && p.produced == 0 ? 5 : 0;
+        IsMapHex(capital) && GetNearestEnemyDistanceByClass(p.game, capital, kEveryKind, p.c.nIndex) < 6;
+    return p.threatened && p.produced == 0 ? 5 : 0;
+}
 
-    // 1. Tallies.
+// What the country can buy, what it has and what it faces.
+void TallyForces(Plan& p, std::span<const int32_t> kindTypes, int radius)
+{
+    const int country = p.c.nIndex;
     BuildTallies(p, kindTypes, radius);
     p.s.threatened = p.threatened;
     p.s.night = IsNight(p.game);
-    p.s.income = doc.m_nCpuIncome[country];
-    p.s.allowance = doc.m_nCpuCaptureScore[country] / 2;
+    p.s.income = p.doc.m_nCpuIncome[country];
+    p.s.allowance = p.doc.m_nCpuCaptureScore[country] / 2;
     p.s.enemyAir = CountEnemyAirStrength(country, p.game);
+}
 
-    // 2. The difficulty level takes classes away.
+// The classes the country may not buy: a harder level takes classes away
+// (level bits 2 to 5, class traits bits 6 to 9), and a threatened defensive
+// plan has no money for the special classes.
+void DropForbiddenClasses(Plan& p)
+{
     for (int bit = 2; bit <= 5; ++bit) {
-        if (!(c.nLevel & (1 << bit))) continue;
+        if (!(p.c.nLevel & (1 << bit))) continue;
         for (int cls = 0; cls < kClassCount; ++cls) {
             if (ClassTraits(cls) & (1u << (bit + 4))) Drop(p.t, cls);
         }
     }
-
-    // 3. Without an objective a plain hex must be among the candidates.
-    const bool avoidCities = !objective && !p.defensive && (index == 0 || index == 2);
-    if (avoidCities) {
-        bool plain = false;
-        for (int i = 0; i < p.nCandidates && !plain; ++i) plain = !IsCityOrFortress(doc.m_dwHexCell[p.candidates[i]]);
-        if (!plain) return -1;
-    }
     if (p.threatened && p.defensive) {
         for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
     }
+}
 
-    // 5. The production hex.
+// Whether a candidate is neither a city nor a fortress: the plan places
+// nothing when it must avoid them and every candidate is one.
+bool HasPlainCandidate(const Plan& p)
+{
+    bool plain = false;
+    for (int i = 0; i < p.nCandidates && !plain; ++i) plain = !IsCityOrFortress(p.doc.m_dwHexCell[p.candidates[i]]);
+    return plain;
+}
+
+// The candidate nearest the enemy unit nearest the capital (the first one
+// that is not a city or fortress when cities are avoided and no enemy is
+// found); the first candidate when it is the capital and the new unit fills
+// the country's last slot.
+HEXINDEX ChoosePlanHex(const Plan& p)
+{
+    const COUNTRYSTRUCT& c = p.c;
     HEXINDEX hex = p.candidates[0];
-    if (!(hex == capital && c.nUnit + 1 >= c.nUnitMax)) {
-        const UNITSTRUCT* enemy = IsMapHex(capital) ? FindNearestEnemyUnitFromHex(p.game, country, capital) : nullptr;
-        if (enemy != nullptr && IsMapHex(enemy->nHex)) {
-            int best = INT_MAX;
-            for (int i = 0; i < p.nCandidates; ++i) {
-                const HEXINDEX h = p.candidates[i];
-                if (avoidCities && IsCityOrFortress(doc.m_dwHexCell[h])) continue;
-                const int d = GetHexDistance(h, enemy->nHex);
-                if (d < best) {
-                    best = d;
-                    hex = h;
-                }
-            }
-        } else if (avoidCities) {
-            for (int i = 0; i < p.nCandidates; ++i) {
-                if (!IsCityOrFortress(doc.m_dwHexCell[p.candidates[i]])) {
-                    hex = p.candidates[i];
-                    break;
-                }
-            }
-        }
-    }
-    auto at = [&](int type) {
-        const HEXINDEX h = ChooseProductionHex(doc, state, type, cand, c, !avoidCities);
-        return Choice(type, h >= 0 ? h : hex);
-    };
-    const ProductionTallies& t = p.t;
-    auto type = [&t](int cls) { return t.affordable[static_cast<size_t>(cls)]; };
-    int32_t fallback = 0;
-
-    // 6. Short of infantry strength.
-    if ((doc.m_dwCpuFlags & kCpuFlagShortOfGarrison) && !(p.threatened && p.defensive) && type(kClassInfantry) > 0)
-        return at(type(kClassInfantry));
-
-    // 7. Supply trucks for units in need.
-    if (!p.threatened && type(kClassSupplyTruck) > 0 && p.Accepted(kClassSupplyTruck)) {
-        int needing = 0;
-        for (const UNITSTRUCT& u : c.Unit) {
-            if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
-            if (u.dwSupplyFlag & 0x20000u) ++needing;
-        }
-        const int supply = TallyCount(t.own[kClassSupplyTruck]);
-        if (needing > 0 && supply < c.nUnitMax / 12 && 2 * supply < needing) {
-            const int32_t choice = Choice(type(kClassSupplyTruck), hex);
-            if (p.TallyOf(kClassSupplyTruck) == 0) return choice;
-            fallback = choice;
-        }
-    }
-
-    // 8. Transport for the units that should make way.
-    if (!(index == 3 && objective)) {
-        const HEXINDEX from = hex;
-        if (GetNearestEnemyDistanceFromHex(p.game, country, from) >= 8) {
-            ClearCountryUnitFlags(c, 1u << 15);
-            std::array<int, kCarryClasses> counts{};
-            BaseSearchMaps maps{doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount), HexWords(doc.m_dwHexMove),
-                                doc.m_MoveRules};
-            if (MarkUnitsByForceRatio(p.game, index, counts, country, maps, t.own, t.enemySide) > 0) {
-                int bestType = 0, bestPower = 0;
-                for (int cls = 0; cls < kClassCount; ++cls) {
-                    const int ty = type(cls);
-                    const ARMSSTRUCT* a = ty > 0 ? ArmsRecord(ty) : nullptr;
-                    if (a == nullptr || p.TallyOf(cls) > 0) continue;
-                    int power = 0;
-                    for (int k = 0; k < kCarryClasses; ++k) {
-                        if (counts[static_cast<size_t>(k)] > 0) power += std::min(counts[static_cast<size_t>(k)], a->nCarry[k]);
-                    }
-                    if (power > bestPower) {
-                        bestPower = power;
-                        bestType = ty;
-                    }
-                }
-                if (bestType > 0) return Choice(bestType, hex);
-            }
-        }
-    }
-
-    // 9. Engineers for the work sites.
-    if (type(kClassEngineer) > 0 && p.TallyOf(kClassEngineer) == 0 && p.Accepted(kClassEngineer) &&
-        TallyCount(t.own[kClassEngineer]) < CountWorkSitesForType(doc, state, type(kClassEngineer), c)) {
+    if (hex == c.nCapital && c.nUnit + 1 >= c.nUnitMax) return hex;
+    const UNITSTRUCT* enemy =
+        IsMapHex(c.nCapital) ? FindNearestEnemyUnitFromHex(p.game, c.nIndex, c.nCapital) : nullptr;
+    if (enemy != nullptr && IsMapHex(enemy->nHex)) {
+        int best = INT_MAX;
         for (int i = 0; i < p.nCandidates; ++i) {
             const HEXINDEX h = p.candidates[i];
-            if (doc.m_dwHexUnit[h] != kNoUnit || TestHexTerrainFlags(country, doc.m_dwHexCell[h], 250) == 0) continue;
-            return Choice(type(kClassEngineer), h);
+            if (p.avoidCities && IsCityOrFortress(p.doc.m_dwHexCell[h])) continue;
+            const int d = GetHexDistance(h, enemy->nHex);
+            if (d < best) {
+                best = d;
+                hex = h;
+            }
+        }
+    } else if (p.avoidCities) {
+        for (int i = 0; i < p.nCandidates; ++i) {
+            if (!IsCityOrFortress(p.doc.m_dwHexCell[p.candidates[i]])) return p.candidates[i];
         }
     }
+    return hex;
+}
 
-    // 10. Infantry up to its allowance.
-    if (type(kClassInfantry) > 0 && TallyStrength(t.own[kClassInfantry]) < p.s.allowance &&
-        p.Accepted(kClassInfantry)) {
-        const int32_t choice = at(type(kClassInfantry));
-        if (p.TallyOf(kClassInfantry) < 2) return choice;
-        if (fallback == 0) fallback = choice;
+// The type at the candidate from which it best reaches a base, else at the
+// production hex.
+int32_t AtBestHex(Plan& p, int type)
+{
+    const std::span<const HEXINDEX> candidates(p.candidates, static_cast<size_t>(p.nCandidates) + 1);
+    const HEXINDEX h = ChooseProductionHex(p.doc, p.state, type, candidates, p.c, !p.avoidCities);
+    return Choice(type, h >= 0 ? h : p.hex);
+}
+
+// The steps below each answer one want of the country: a choice, or 0 to
+// leave it to the next step.
+
+// Short of infantry strength when the category was chosen: infantry first,
+// unless a threatened defensive plan needs the money elsewhere.
+int32_t InfantryWhenShort(Plan& p)
+{
+    const int type = p.Affordable(kClassInfantry);
+    if ((p.doc.m_dwCpuFlags & kCpuFlagShortOfGarrison) && !(p.threatened && p.defensive) && type > 0)
+        return AtBestHex(p, type);
+    return 0;
+}
+
+// Supply trucks for the ground units that need fuel or ammunition, while
+// they are few: under a twelfth of the unit limit and under half the units
+// in need. A second truck in one turn is only held back.
+int32_t SupplyTrucksForUnitsInNeed(Plan& p)
+{
+    const int type = p.Affordable(kClassSupplyTruck);
+    if (p.threatened || type <= 0 || !p.Accepted(kClassSupplyTruck)) return 0;
+    int needing = 0;
+    for (const UNITSTRUCT& u : p.c.Unit) {
+        if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
+        if (u.dwSupplyFlag & 0x20000u) ++needing;
     }
+    const int trucks = TallyCount(p.t.own[kClassSupplyTruck]);
+    if (needing > 0 && trucks < p.c.nUnitMax / 12 && 2 * trucks < needing) {
+        const int32_t choice = Choice(type, p.hex);
+        if (p.TallyOf(kClassSupplyTruck) == 0) return choice;
+        p.fallback = choice;
+    }
+    return 0;
+}
 
-    // 11. The special classes are left to the steps above.
+// Far from the enemy, the units that should make way (the force-ratio
+// marks) want carriers: the affordable type that carries most of them, of a
+// class not produced yet this turn; not for the naval list in a turn with an
+// objective.
+int32_t TransportForMarkedUnits(Plan& p)
+{
+    if (p.index == 3 && p.objective) return 0;
+    if (GetNearestEnemyDistanceFromHex(p.game, p.c.nIndex, p.hex) < 8) return 0;
+    ClearCountryUnitFlags(p.c, 1u << 15);
+    std::array<int, kCarryClasses> counts{};
+    BaseSearchMaps maps{p.doc.m_dwHexCell, HexWords(p.state.grid.data(), kHexCount), HexWords(p.doc.m_dwHexMove),
+                        p.doc.m_MoveRules};
+    if (MarkUnitsByForceRatio(p.game, p.index, counts, p.c.nIndex, maps, p.t.own, p.t.enemySide) <= 0) return 0;
+    int bestType = 0, bestPower = 0;
+    for (int cls = 0; cls < kClassCount; ++cls) {
+        const int ty = p.Affordable(cls);
+        const ARMSSTRUCT* a = ty > 0 ? ArmsRecord(ty) : nullptr;
+        if (a == nullptr || p.TallyOf(cls) > 0) continue;
+        int power = 0;
+        for (int k = 0; k < kCarryClasses; ++k) {
+            if (counts[static_cast<size_t>(k)] > 0) power += std::min(counts[static_cast<size_t>(k)], a->nCarry[k]);
+        }
+        if (power > bestPower) {
+            bestPower = power;
+            bestType = ty;
+        }
+    }
+    if (bestType > 0) return Choice(bestType, p.hex);
+    return 0;
+}
+
+// One engineer a turn while the work sites outnumber the engineers, on the
+// first free candidate whose ground the country may build on.
+int32_t EngineersForWorkSites(Plan& p)
+{
+    const int type = p.Affordable(kClassEngineer);
+    if (type > 0 && p.TallyOf(kClassEngineer) == 0 && p.Accepted(kClassEngineer) &&
+        TallyCount(p.t.own[kClassEngineer]) < CountWorkSitesForType(p.doc, p.state, type, p.c)) {
+        for (int i = 0; i < p.nCandidates; ++i) {
+            const HEXINDEX h = p.candidates[i];
+            if (p.doc.m_dwHexUnit[h] != kNoUnit || TestHexTerrainFlags(p.c.nIndex, p.doc.m_dwHexCell[h], 250) == 0)
+                continue;
+            return Choice(type, h);
+        }
+    }
+    return 0;
+}
+
+// Infantry up to the allowance the cities left to take give: two a turn,
+// a third only held back.
+int32_t InfantryUpToAllowance(Plan& p)
+{
+    const int type = p.Affordable(kClassInfantry);
+    if (type > 0 && TallyStrength(p.t.own[kClassInfantry]) < p.s.allowance && p.Accepted(kClassInfantry)) {
+        const int32_t choice = AtBestHex(p, type);
+        if (p.TallyOf(kClassInfantry) < 2) return choice;
+        if (p.fallback == 0) p.fallback = choice;
+    }
+    return 0;
+}
+
+// From here the needs choose, and the special classes are left to the steps
+// above. In a normal turn a towed gun also waits while the class it stands in
+// for can be had.
+void LeaveSpecialClasses(Plan& p)
+{
     for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
     if (!p.defensive) {
+        const COUNTRYSTRUCT& c = p.c;
         if (c.dwClassList[kClassMainTank][0] > 0) Drop(p.t, kClassTowedAntiTankGun);
         if (c.dwClassList[kClassSelfPropelledGun][0] > 0 || c.dwClassList[kClassSelfPropelledArtillery][0] > 0)
             Drop(p.t, kClassTowedArtillery);
     }
+}
 
-    // 12. The needs, the worst answered first.
-    struct Need {
-        uint32_t key;
-        int need;
-    };
-    std::array<Need, 5> needs;
+// The enemy domains to answer (need d answers domain d), the worst answered
+// first: the own answering strength per point of enemy strength. Ground
+// (need 2) is always among them, the others only while the enemy has units
+// there. Answers their number.
+int RankNeeds(const Plan& p, std::array<Need, 5>& needs)
+{
+    const ProductionTallies& t = p.t;
     int nNeeds = 0;
     for (int d = 0; d < 5; ++d) {
         const int enemy = TallyStrength(t.enemyByDomain[static_cast<size_t>(d)]);
@@ -890,23 +940,33 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
     }
     StableSortShort(needs.begin(), needs.begin() + nNeeds,
                     [](const Need& a, const Need& b) { return a.key < b.key; });
-    if (firstCall && nNeeds > 0 && needs[0].need != 3 && needs[0].need != 4) return 0;
+    return nNeeds;
+}
 
-    // 13. A type per need.
+// Need by need, the best ranked type of an accepted class not produced yet
+// this turn (a threatened plan may repeat a class). Pressed hard on the
+// production hex, three times in four the type that stands best against
+// surface fire instead. Failing all, the fallback: among the first 8 ranked
+// types that are accepted, the one whose class was produced least this turn.
+int32_t TypeForNeeds(Plan& p, std::span<const Need> needs)
+{
+    const ProductionTallies& t = p.t;
     std::array<int32_t, kClassCount> types;
     size_t nTypes = 0;
     for (int32_t ty : t.affordable) {
         if (ty > 0) types[nTypes++] = ty;
     }
     const std::span<const int32_t> typeList(types.data(), nTypes);
-    const bool pressed = p.threatened && (index == 0 || index == 2) && IsMapHex(hex) &&
-                         TallyStrength(static_cast<int32_t>(SumAdjacentEnemyStrength(p.game, doc.m_dwHexUnit, hex, country))) >= 10;
+    const HEXINDEX hex = p.hex;
+    const bool pressed = p.threatened && (p.index == 0 || p.index == 2) && IsMapHex(hex) &&
+                         TallyStrength(static_cast<int32_t>(SumAdjacentEnemyStrength(p.game, p.doc.m_dwHexUnit, hex,
+                                                                                     p.c.nIndex))) >= 10;
     std::array<int32_t, kClassCount> ranked;
-    for (int i = 0; i < nNeeds; ++i) {
-        const int need = needs[static_cast<size_t>(i)].need;
+    for (const Need& each : needs) {
+        const int need = each.need;
         const int n = RankTypesForNeed(need, typeList, ranked, false, p.s.night);
         if (n == 0) continue;
-        if (pressed && (doc.Random().Rand() & 3) != 0) {
+        if (pressed && (p.doc.Random().Rand() & 3) != 0) {
             int best = ranked[0], bestDefence = INT_MIN;
             for (int k = 0; k < n; ++k) {
                 const ARMSSTRUCT* a = ArmsRecord(ranked[static_cast<size_t>(k)]);
@@ -923,7 +983,7 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
             if (!p.threatened && p.TallyOf(cls) > 0) continue;
             if (p.Accepted(cls, need)) return Choice(ty, hex);
         }
-        if (fallback == 0) {
+        if (p.fallback == 0) {
             int lowest = INT_MAX;
             for (int k = 0; k < std::min(n, 8); ++k) {
                 const int ty = ranked[static_cast<size_t>(k)];
@@ -931,12 +991,56 @@ int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index
                 if (!p.Accepted(cls, need)) continue;
                 if (p.TallyOf(cls) < lowest) {
                     lowest = p.TallyOf(cls);
-                    fallback = Choice(ty, hex);
+                    p.fallback = Choice(ty, hex);
                 }
             }
         }
     }
-    return fallback;
+    return p.fallback;
+}
+
+}  // namespace
+
+int32_t CpuPlanProductionChoice(CZRKGameDoc& doc, CpuTurnState& state, int index, std::span<const HEXINDEX> candidates,
+                                std::span<const int32_t> kindTypes, bool firstCall)
+{
+    COUNTRYSTRUCT* cur = doc.m_pCurCountry;
+    if (cur == nullptr || index < 0 || index > 3) return 0;
+    Plan p{doc, state, doc.m_GameData, *cur, index, (doc.m_dwCpuFlags & kCpuFlagDefensive) != 0};
+    p.objective = CpuObjective(p.c) != kNoHex;
+    p.produced = doc.m_nCpuCounter[kCpuProducedThisTurn];
+    p.tally = doc.m_CpuWork.nClassList;
+    for (HEXINDEX h : candidates) {
+        if (h < 0 || p.nCandidates == kCpuCandidateCap) break;
+        if (IsMapHex(h)) p.candidates[p.nCandidates++] = h;
+    }
+    p.candidates[p.nCandidates] = kNoHex;
+    if (p.nCandidates == 0) return -1;
+
+    // The threat comes first: it decides how far round the capital the
+    // tallies look.
+    TallyForces(p, kindTypes, WeighThreat(p));
+    DropForbiddenClasses(p);
+    // Without an objective, a normal turn keeps ground units off the cities.
+    p.avoidCities = !p.objective && !p.defensive && (index == 0 || index == 2);
+    if (p.avoidCities && !HasPlainCandidate(p)) return -1;
+    p.hex = ChoosePlanHex(p);
+
+    // The particular wants, most pressing first; a step may hold a choice
+    // back as the fallback and leave the decision to the steps after it.
+    for (auto step : {InfantryWhenShort, SupplyTrucksForUnitsInNeed, TransportForMarkedUnits, EngineersForWorkSites,
+                      InfantryUpToAllowance}) {
+        if (const int32_t choice = step(p)) return choice;
+    }
+
+    // Then the needs: what answers the enemy worst answered.
+    LeaveSpecialClasses(p);
+    std::array<Need, 5> needs;
+    const int nNeeds = RankNeeds(p, needs);
+    // The turn's first call produces only for a need at sea; any other waits
+    // for the calls that follow.
+    if (firstCall && nNeeds > 0 && needs[0].need != 3 && needs[0].need != 4) return 0;
+    return TypeForNeeds(p, std::span<const Need>(needs.data(), static_cast<size_t>(nNeeds)));
 }
 
 // --- the producer -----------------------------------------------------------------------------
