@@ -7,50 +7,15 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/core/AudioBackend.h"
+#include "platform/core/MovieBackend.h"
 
 namespace zrv {
 
-struct MovieRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const MovieRect&) const = default;
-};
-
-struct ScreenSize {
-    int width = 640;
-    int height = 480;
-};
-
-// Called with the movie device id when a play has ended.
-using MovieNotify = std::function<void(uint32_t device)>;
-
-class MovieBackend {
-public:
-    virtual ~MovieBackend() = default;
-    // True when a movie of this file could be opened at all (the file exists
-    // and the player can read its kind). Callers test this before they give
-    // up the sound device for a movie.
-    virtual bool CanOpen(std::string_view sjisPath) = 0;
-    // A device id (never 0), or 0 with error set. parent is the window the
-    // movie window belongs to (opaque here).
-    virtual uint32_t Open(void* parent, std::string_view sjisPath, int& error) = 0;
-    virtual int SourceSize(uint32_t device, int& width, int& height) = 0;
-    virtual int Place(uint32_t device, const MovieRect& rect) = 0;
-    // Plays to the end; notify gets one call then. With wait the call returns
-    // only when the movie has ended.
-    virtual int Play(uint32_t device, MovieNotify notify, bool fullScreen, bool wait) = 0;
-    virtual int Rewind(uint32_t device) = 0;
-    virtual void Close(uint32_t device) = 0;
-    // Holds a playing movie where it is, or lets it go on.
-    virtual int Pause(uint32_t device, bool paused)
-    {
-        (void)device, (void)paused;
-        return platform::kMediaBadDevice;
-    }
-};
+using platform::FullScreenMovieRect;
+using platform::MovieBackend;
+using platform::MovieNotify;
+using platform::MovieRect;
+using platform::ScreenSize;
 
 // Opens nothing: every movie "cannot be opened".
 class NoMovieBackend : public MovieBackend {
@@ -74,22 +39,6 @@ void SetMovies(MovieBackend* backend);
 // movie whose size is unknown (0) is shown as it is. Unscaled, it is centred
 // on the screen, never left of or above it.
 MovieRect PlaceBattleMovie(int w, int h, bool scale, int top, int height, ScreenSize screen);
-
-// Where a movie shown on the whole screen stands: the largest rectangle of 4:3
-// centred on the screen, black around it (as a 640 x 480 display mode would
-// have looked on it). A smaller movie is stretched into it.
-constexpr MovieRect FullScreenMovieRect(ScreenSize screen)
-{
-    const int W = screen.width;
-    const int H = screen.height;
-    if (W <= 0 || H <= 0) return {0, 0, 0, 0};
-    if (static_cast<long long>(W) * 3 >= static_cast<long long>(H) * 4) {
-        const int w = static_cast<int>(static_cast<long long>(H) * 4 / 3);
-        return {(W - w) / 2, 0, w, H};
-    }
-    const int h = static_cast<int>(static_cast<long long>(W) * 3 / 4);
-    return {0, (H - h) / 2, W, h};
-}
 
 // Menu movie flags.
 inline constexpr uint32_t kMovieFullScreen = 0x1000;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Movie.h"
+
 namespace platform {
 class ScriptPlayer;
 class WxMovies;
@@ -30,7 +32,6 @@ class CMainFrame;
 class CZRKGameApp;
 class CZRKGameDoc;
 class DialogService;
-class MovieBackend;
 class ScriptedDialogService;
 class WxToolHub;
 

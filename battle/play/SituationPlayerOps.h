@@ -33,13 +33,14 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/Movie.h"
+
 namespace platform {
 class ScriptPlayer;
 }
 
 namespace zrv {
 
-class MovieBackend;
 class SituationWindows;
 
 // The movie player as a script sees it: each movie the program asks for is

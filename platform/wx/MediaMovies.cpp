@@ -8,7 +8,7 @@ struct MediaMovies::Device {
     uint32_t id = 0;
     std::unique_ptr<MovieSink> sink;
     std::unique_ptr<media::MoviePlayer> player;
-    zrv::MovieNotify notify;
+    MovieNotify notify;
     uint64_t play = 0;  // counts the plays, so a wait knows its own
     bool playing = false;
     bool waiting = false;  // a play with wait runs its loop
@@ -82,7 +82,7 @@ int MediaMovies::SourceSize(uint32_t device, int& width, int& height)
     return kMediaOk;
 }
 
-int MediaMovies::Place(uint32_t device, const zrv::MovieRect& rect)
+int MediaMovies::Place(uint32_t device, const MovieRect& rect)
 {
     Device* d = Find(device);
     if (d == nullptr) return kMediaBadDevice;
@@ -90,7 +90,7 @@ int MediaMovies::Place(uint32_t device, const zrv::MovieRect& rect)
     return kMediaOk;
 }
 
-int MediaMovies::Play(uint32_t device, zrv::MovieNotify notify, bool fullScreen, bool wait)
+int MediaMovies::Play(uint32_t device, MovieNotify notify, bool fullScreen, bool wait)
 {
     Device* d = Find(device);
     if (d == nullptr) return kMediaBadDevice;
@@ -124,7 +124,7 @@ int MediaMovies::Play(uint32_t device, zrv::MovieNotify notify, bool fullScreen,
         // The end is announced after the call has returned, as for any play.
         d->endedInWait = false;
         std::weak_ptr<bool> alive = m_alive;
-        zrv::MovieNotify n = std::move(d->notify);
+        MovieNotify n = std::move(d->notify);
         d->notify = nullptr;
         if (n)
             m_host.Post([alive, n, device] {
@@ -202,7 +202,7 @@ void MediaMovies::Tick()
             d->endedInWait = true;
             continue;
         }
-        zrv::MovieNotify n = std::move(d->notify);
+        MovieNotify n = std::move(d->notify);
         d->notify = nullptr;
         std::weak_ptr<bool> alive = m_alive;
         if (n)

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "foundation/Movie.h"
+#include "platform/core/MovieBackend.h"
 #include "platform/media/MoviePlayer.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ public:
     virtual media::PixelFormat Format() const = 0;
     // A rectangle (screen coordinates, or the parent's client area when the
     // movie has a parent window) or the whole screen.
-    virtual void Place(const zrv::MovieRect& rect) = 0;
+    virtual void Place(const MovieRect& rect) = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;
     // The size pictures are best delivered at; 0 x 0 for the movie's own.
     virtual void TargetSize(int& width, int& height) const = 0;
@@ -44,7 +44,7 @@ public:
     virtual void Post(std::function<void()> fn) = 0;
 };
 
-class MediaMovies : public zrv::MovieBackend {
+class MediaMovies : public MovieBackend {
 public:
     explicit MediaMovies(MovieHost& host);
     ~MediaMovies() override;
@@ -52,8 +52,8 @@ public:
     bool CanOpen(std::string_view sjisPath) override;
     uint32_t Open(void* parent, std::string_view sjisPath, int& error) override;
     int SourceSize(uint32_t device, int& width, int& height) override;
-    int Place(uint32_t device, const zrv::MovieRect& rect) override;
-    int Play(uint32_t device, zrv::MovieNotify notify, bool fullScreen, bool wait) override;
+    int Place(uint32_t device, const MovieRect& rect) override;
+    int Play(uint32_t device, MovieNotify notify, bool fullScreen, bool wait) override;
     int Rewind(uint32_t device) override;
     void Close(uint32_t device) override;
     int Pause(uint32_t device, bool paused) override;

@@ -69,7 +69,7 @@ public:
 
     media::PixelFormat Format() const override { return media::PixelFormat::Rgb24; }
 
-    void Place(const zrv::MovieRect& rect) override
+    void Place(const MovieRect& rect) override
     {
         m_rect = rect;
         if (!m_fullScreen) Layout();
@@ -124,7 +124,7 @@ private:
             int n = wxDisplay::GetFromWindow(m_parent ? m_parent : m_frame);
             wxRect screen = wxDisplay(n == wxNOT_FOUND ? 0u : static_cast<unsigned>(n)).GetGeometry();
             m_frame->SetSize(screen);
-            zrv::MovieRect r = zrv::FullScreenMovieRect({screen.width, screen.height});
+            MovieRect r = FullScreenMovieRect({screen.width, screen.height});
             m_frame->target = wxRect(r.x, r.y, r.width, r.height);
         } else {
             wxPoint at(m_rect.x, m_rect.y);
@@ -137,7 +137,7 @@ private:
 
     wxWindow* m_parent;
     MovieFrame* m_frame;
-    zrv::MovieRect m_rect{0, 0, 320, 240};
+    MovieRect m_rect{0, 0, 320, 240};
     bool m_fullScreen = false;
 };
 
