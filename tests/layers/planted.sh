@@ -59,6 +59,10 @@ cases=(
   'platform/media/Window.cpp|#include <wx/window.h>'
   'menu/TitleDlg.cpp|#include <libavformat/avformat.h>'
   'platform/wx/MovieWindow.cpp|#include "libswscale/swscale.h"'
+  'platform/wx/MediaMovies.h|#include "foundation/Movie.h"'
+  'platform/core/Paths.cpp|#include "battle/engine/GameDoc.h"'
+  'platform/media/MoviePlayer.cpp|#include <menu/MenuDoc.h>'
+  'platform/wx/play/ScriptPlayer.cpp|#include "battle/view/ZRKGameView.h"'
   'battle/view/wx/MainFrame.cpp|#include "battle/play/BattlePlayer.h"'
   'menu/wx/MenuFrame.cpp|#include "menu/play/MenuTestPlayer.h"'
   'battle/main.cpp|#include "battle/play/BattleScript.h"'
@@ -83,6 +87,7 @@ cases=(
   'platform/wx/Canvas.cpp|#include <./SDL2/SDL.h>'
   'battle/engine/Rules.cpp|#include "/usr/include/wx-3.2/wx/string.h"'
   'menu/TitleDlg.cpp|#include <libavformat//avformat.h>'
+  'platform/gfx/Surface8.cpp|#include "../../foundation/Picture.h"'
   # The same directive spelled otherwise.
   'battle/view/MapView.cpp|%:include "battle/play/BattlePlayer.h"'
   'battle/view/MapView.cpp|#import "battle/play/BattlePlayer.h"'
