@@ -1,8 +1,8 @@
 #pragma once
-// The game numbers its commands as the Windows programs of its day did: its
-// own from 0x8000 and the standard ones (new, open, save, recent files,
-// about, exit, the bars) from 0xE000. Those numbers stay the game's
-// everywhere, in the engine, the view, the dialogs and the play scripts.
+// The game's command ids: its own commands 0x8000-0x8FFF and the standard
+// ones (new, open, save, recent files, about, exit, the bars) 0xE000-0xEFFE.
+// Those numbers stay the game's everywhere, in the engine, the view, the
+// dialogs and the play scripts.
 // The toolkit takes menu, tool and key ids only below 0x7FFF, so the frames
 // hand it each command moved into a block of its own below that limit, and
 // take the game's number back from every event the toolkit sends; nothing
