@@ -230,32 +230,4 @@ int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state)
     return 0;
 }
 
-int CpuDisbandClassSurplus(CZRKGameDoc& doc, CpuTurnState& state)
-{
-    (void)state;
-    COUNTRYSTRUCT* c = doc.m_pCurCountry;
-    if (c == nullptr) return 0;
-    GAMEDATASTRUCT& game = doc.m_GameData;
-    std::array<UnitRef, kUnitSlots + 1> list;
-    if (BuildCandidateList(doc, kCandidateKeyKind, true, false, false, list) == 0) return 0;
-    const int limit = CountCapturableCityScore(game, c->nIndex, doc.m_dwHexCell) / 2;
-    const auto classStrength = [&] {
-        int sum = 0;
-        for (const UNITSTRUCT& u : c->Unit)
-            if ((u.dwFlag & kUnitInUse) && ClassOf(u) == 30) sum += u.nStrength;
-        return sum;
-    };
-    int result = 0;
-    for (UnitRef ref : list) {
-        if (ref == kNoUnit || classStrength() <= limit) break;
-        UNITSTRUCT* u = doc.GetUnit(ref);
-        if (u == nullptr || !(u->dwFlag & kUnitInUse)) continue;
-        const int chance = (2 * GetNearestEnemyDistance(game, *u) - 4) * 15;
-        if (doc.Random().Rand() % 100 >= chance || !IsUnitDisposable(*u, *c)) continue;
-        if (doc.ExecuteCpuAction(kCpuActDispose, *u, 0) < 0) return -1;
-        result = 1;
-    }
-    return result;
-}
-
 }  // namespace zrv
