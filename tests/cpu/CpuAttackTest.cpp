@@ -665,7 +665,9 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
             EXPECT_EQ(ScoreDamage(score), row.attack - ScoreLoss(score));
         } else {
             EXPECT_EQ(ScoreDamage(score), row.value);
-            if (row.threat > 0) EXPECT_FALSE(score & kScoreNoAnswer) << "under a threat an answer is feared";
+            if (row.threat > 0) {
+                EXPECT_FALSE(score & kScoreNoAnswer) << "under a threat an answer is feared";
+            }
             if (row.value == 30) {
                 EXPECT_LT(row.attack - ScoreLoss(score), 30) << "the loss took it below 30";
             }

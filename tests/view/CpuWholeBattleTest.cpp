@@ -380,7 +380,9 @@ TEST_F(CpuWholeBattle, SamplesPlayToTheirEnd)
             // display; every other goes back to the menu.
             EXPECT_EQ(o.handedBack, o.judgement == -1 ? 0 : 1);
             // A battle won early may end before its loads are due.
-            if (!Decided(o)) EXPECT_EQ(o.loads, 2);
+            if (!Decided(o)) {
+                EXPECT_EQ(o.loads, 2);
+            }
             EXPECT_TRUE(Decided(o) || o.judgement == 3) << "judgement " << o.judgement;
             decided += Decided(o);
             // The second sample is the federation's: its infantry across the
