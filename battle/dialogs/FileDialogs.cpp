@@ -167,19 +167,15 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
     return {};
 }
 
-bool FileSelections::Newly(const std::string& path)
+bool FileSelections::Newly(const std::string& path, unsigned long presses)
 {
-    // An empty report alone does not end the selection: selecting a file
-    // for the program reports nothing, the file, nothing and the file again,
-    // all before the chooser goes idle. Only Settled can tell.
-    if (path.empty() || path == m_last) return false;
+    // Selecting a file for the program reports nothing, the file, nothing
+    // and the file again; reading a folder may report the file again later.
+    // None of that comes with a press.
+    if (path.empty() || (path == m_last && presses == m_presses)) return false;
     m_last = path;
+    m_presses = presses;
     return true;
-}
-
-void FileSelections::Settled(const std::string& path)
-{
-    if (path.empty()) m_last.clear();
 }
 
 bool HasFilePreview(std::string_view extension)

@@ -52,21 +52,21 @@ std::string FilePreviewText(std::string_view extension, std::string_view path, b
 bool HasFilePreview(std::string_view extension);
 
 // Which selections of an open dialog are new: a file the player selects
-// warns each time it is selected, but the toolkit may report one selection
-// more than once, with an empty selection between.
+// warns each time the player selects it, but the toolkit may report one
+// selection more than once, with nothing selected between, and over as long
+// as it takes to read the folder: on a busy machine it goes idle between
+// the reports. Only a press of the player's tells a selection made again.
 class FileSelections {
 public:
     // True when path (native; empty: nothing selected) is a file other than
-    // the one selected last; that one again is new only once Settled has
-    // seen nothing selected.
-    bool Newly(const std::string& path);
-    // After an empty report, once the chooser has gone idle: what it has
-    // selected then. Still nothing means the player deselected, so the next
-    // file selected is new again, even the last one.
-    void Settled(const std::string& path);
+    // the one reported last, or that one again with presses (the count of
+    // the player's keys and pointer buttons in the chooser so far) grown
+    // since it was.
+    bool Newly(const std::string& path, unsigned long presses);
 
 private:
     std::string m_last;
+    unsigned long m_presses = 0;
 };
 
 // The path the player chose (native, UTF-8) as the program keeps paths.

@@ -370,6 +370,26 @@ TEST_F(FileDialogWindow, ASaveAsksInTheGamesBoxAboutTheFileItWritesAndNoChoosesA
     }
 }
 
+// The chooser's selection as the toolkit itself changes it, with no press of
+// the player's: it does so while it reads a folder, in its own time. Its
+// headers are not part of the build, so the calls are looked up in the
+// running program.
+struct ToolkitSelection {
+    ToolkitSelection()
+    {
+        unselectAll = reinterpret_cast<decltype(unselectAll)>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_unselect_all"));
+        select = reinterpret_cast<decltype(select)>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_filename"));
+        ok = unselectAll != nullptr && select != nullptr;
+    }
+    void (*unselectAll)(void*) = nullptr;
+    int (*select)(void*, const char*) = nullptr;
+    bool ok = false;
+};
+
+// The warning comes once, over the chooser, and the preview follows. The
+// toolkit reporting the file again later, after an idle pass with nothing
+// selected (as it does while it reads the folder on a busy machine), is no
+// selection of the player's and does not warn again.
 TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreviews)
 {
     SetLib(&zrvtest::FixtureLibrary());
@@ -386,17 +406,23 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     other.g_szUnitVersion = "OTHER";
     SetLib(&other);
 
+    const ToolkitSelection toolkit;
+    ASSERT_TRUE(toolkit.ok) << "the toolkit's selection calls";
     WxDialogService service;
     BoxWatcher boxes;
     std::string shown;
+    std::string repeated;  // the preview after the toolkit's own repeat
     wxFileDialog* chooser = nullptr;
-    bool pathSet = false;
+    // What the chooser has done with everything sent to it so far: a call
+    // queued now runs after the selection reports (and the boxes) they led to.
+    bool caughtUp = true;
+    auto catchUp = [&](wxFileDialog& d) {
+        caughtUp = false;
+        d.CallAfter([&] { caughtUp = true; });
+    };
+    int step = 0;
     Player player([&](wxFileDialog& d) {
         chooser = &d;
-        if (!pathSet) {
-            d.SetPath(wxString::FromUTF8(file.string()));
-            pathSet = true;
-        }
         // The box is answered once it runs its own loop. Not with keys: a
         // second key sent while the first is still on its way would reach the
         // chooser once the box is gone, and open the file.
@@ -404,10 +430,30 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
             if (boxes.dialog != nullptr && boxes.dialog->IsModal()) boxes.dialog->EndModal(wxID_OK);
             return false;
         }
-        shown = ExtraLabels(d);
-        if (boxes.shown == 0 || boxes.open || shown.find(name) == std::string::npos) return false;
-        d.EndModal(wxID_CANCEL);
-        return true;
+        if (!caughtUp) return false;
+        switch (step) {
+        case 0:
+            d.SetPath(wxString::FromUTF8(file.string()));
+            break;
+        case 1:  // warned, and previewed
+            shown = ExtraLabels(d);
+            if (boxes.shown == 0 || shown.find(name) == std::string::npos) return false;
+            toolkit.unselectAll(d.GetHandle());
+            catchUp(d);
+            break;
+        case 2:  // gone idle with nothing selected
+            if (!d.GetCurrentlySelectedFilename().empty()) return false;
+            toolkit.select(d.GetHandle(), file.c_str());
+            catchUp(d);
+            break;
+        case 3:
+            repeated = ExtraLabels(d);
+            if (repeated.find(name) == std::string::npos) return false;
+            d.EndModal(wxID_CANCEL);
+            return true;
+        }
+        ++step;
+        return false;
     });
     std::string path;
     EXPECT_EQ(service.OpenFileDialog(path, ".SC2"), kAnswerCancel);
@@ -415,6 +461,7 @@ TEST_F(FileDialogWindow, AFileOfAnotherUnitVersionWarnsOverTheChooserThenPreview
     EXPECT_EQ(boxes.owner, chooser) << "over the chooser";
     EXPECT_NE(boxes.text.find("FIX1"), std::string::npos) << boxes.text;
     EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    EXPECT_NE(repeated.find(name), std::string::npos) << repeated;
     SetLib(nullptr);
 }
 

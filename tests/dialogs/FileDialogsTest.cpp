@@ -181,36 +181,34 @@ TEST_F(FileDialogsTest, TheSaveDialogsCostLineUsesTheLibrarysTextAsAFormat)
 }
 
 // A file of another unit-data version warns each time the player selects it
-// again: after another file, and after nothing was selected once the chooser
-// went idle with nothing. A report the toolkit repeats, with or without an
-// empty selection between in the same burst, does not warn twice.
-TEST(FileSelections, AFileIsNewEachTimeItIsSelectedAgain)
+// again: after another file, and after a press of the player's (a click or a
+// key) brought it back. A report the toolkit repeats does not warn twice,
+// with or without nothing selected between, however late it comes.
+TEST(FileSelections, AFileIsNewEachTimeThePlayerSelectsItAgain)
 {
     FileSelections s;
     const struct {
-        bool idle;  // the chooser goes idle with path selected, else path is reported
+        unsigned long presses;  // the player's presses in the chooser so far
         const char* path;
         bool fresh;
     } steps[] = {
-        {false, "", false},        {false, "/d/a.SC2", true},  {false, "/d/a.SC2", false},
-        // The toolkit's burst for one selection.
-        {false, "", false},        {false, "/d/a.SC2", false}, {true, "/d/a.SC2", false},
-        {false, "/d/a.SC2", false},
+        {0, "", false},        {0, "/d/a.SC2", true},  {0, "/d/a.SC2", false},
+        // The toolkit's reports for one selection, and its folder read later.
+        {0, "", false},        {0, "/d/a.SC2", false}, {0, "", false},
+        {0, "/d/a.SC2", false},
         // The player deselects, then selects the same file.
-        {false, "", false},        {true, "", false},          {false, "/d/a.SC2", true},
-        {false, "/d/b.SC2", true}, {false, "/d/a.SC2", true},  {false, "/d/b.SC2", true},
-        {false, "/d/b.SC2", false},
+        {2, "", false},        {3, "/d/a.SC2", true},  {3, "", false},
+        {3, "/d/a.SC2", false},
+        // Another file and back, by the player or by the toolkit.
+        {4, "/d/b.SC2", true}, {5, "/d/a.SC2", true},  {5, "/d/b.SC2", true},
+        {5, "/d/b.SC2", false},
         // A folder change: nothing, then the first file of the new folder.
-        {false, "", false},        {false, "/e/c.SC2", true},  {true, "/e/c.SC2", false},
-        {false, "/e/c.SC2", false},
+        {6, "", false},        {6, "/e/c.SC2", true},  {6, "/e/c.SC2", false},
     };
     int n = 0;
     for (const auto& step : steps) {
-        SCOPED_TRACE(testing::Message() << "step " << n++ << (step.idle ? " idle " : " report ") << step.path);
-        if (step.idle)
-            s.Settled(step.path);
-        else
-            EXPECT_EQ(s.Newly(step.path), step.fresh);
+        SCOPED_TRACE(testing::Message() << "step " << n++ << " presses " << step.presses << " " << step.path);
+        EXPECT_EQ(s.Newly(step.path, step.presses), step.fresh);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/wx/App.h"
 #include "platform/wx/FilePreviewHook.h"
 #include "platform/wx/MessageBoxes.h"
+#include "platform/wx/PlayerPresses.h"
 
 namespace zrv {
 
@@ -101,7 +102,8 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
     const bool campaign = m_campaign && m_campaign();
     wxFileDialog* shown = nullptr;
     FileSelections selections;
-    platform::FilePreviewHook preview([kind, campaign, &shown, &selections](const std::string& native) {
+    platform::PlayerPresses presses;
+    platform::FilePreviewHook preview([kind, campaign, &shown, &selections, &presses](const std::string& native) {
         // A box the reader raises (a file of another unit-data version) is
         // shown over the chooser once its selection handler has returned,
         // and the preview follows as usual. The file warns each time the
@@ -112,16 +114,7 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
         const std::string text =
             FilePreviewText(kind, native.empty() ? std::string() : platform::FromNativePath(native), campaign);
         SetDialogs(service);
-        const bool fresh = selections.Newly(native);
-        // The toolkit's own repeats come in one burst, before it goes idle;
-        // a player's deselection is still there when it does.
-        if (shown != nullptr && native.empty()) {
-            wxFileDialog* owner = shown;
-            owner->CallAfter([owner, &selections] {
-                selections.Settled(owner->GetCurrentlySelectedFilename().utf8_string());
-            });
-        }
-        if (shown != nullptr && fresh) {
+        if (shown != nullptr && selections.Newly(native, presses.Count())) {
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
                 owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
@@ -137,6 +130,7 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
         dialog.SetCustomizeHook(cost);
     } else if (!save && HasFilePreview(extension)) {
         preview.SetDialog(&dialog);
+        presses.Watch(dialog);
         shown = &dialog;
         dialog.SetCustomizeHook(preview);
     }
