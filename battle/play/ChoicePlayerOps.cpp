@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,17 @@ UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const ScriptPlayer::Words& w)
     return w.size() < 2 ? nullptr : play::UnitOf(doc, w[0], w[1]);
 }
 
+// Whether two paths name one file, however each is spelt ("..", links);
+// the file itself need not be there yet (a save's new file).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return false;
+    std::error_code ea, eb;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path y = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && x == y;
+}
+
 void LogOrder(const UNITSTRUCT& u)
 {
     platform::PlayLog("order " + Hex(u.dwOrder & (kTargetSet | kTargetBombing)) + " target " +
@@ -63,8 +75,9 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
     // filedialog [ms]: until a file chooser stands, then logs its title,
     // filter, folder, proposed name and the texts of its panel (cost or
     // preview), and makes it the target; filedialog cancel ends a standing
-    // chooser as its Cancel button would; filedialog path <path> puts that
-    // file under its selection; filedialog gone [ms] waits until none stands;
+    // chooser as its Cancel button would; filedialog path <path> [ms] puts
+    // that file under its selection and waits until the chooser would answer
+    // with it; filedialog gone [ms] waits until none stands;
     // filedialog raise clicks the title bar of the chooser that stands, with
     // a box over it or not, as the player brings the chooser forward.
     player.Register("filedialog", [&player, began = 0L](const ScriptPlayer::Words& w, std::string& error) mutable {
@@ -86,14 +99,28 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             chooser->EndModal(wxID_CANCEL);
             return Step::Done;
         }
+        const long now = wxGetLocalTimeMillis().ToLong();
         // The file under the chooser's selection (its own keyboard entry is
         // not dependable under a virtual display); a key then answers it.
+        // The chooser selects a file of a folder it has not read yet only
+        // once it has read it, in its own time: a key before then finds
+        // nothing to answer with and is lost, so the step ends once the
+        // chooser's answer is the file.
         if (w.size() >= 2 && w[0] == "path") {
-            if (chooser == nullptr) return error = "no file dialog", Step::Failed;
-            chooser->SetPath(wxString::FromUTF8(w[1]));
-            return Step::Done;
+            const long limit = w.size() >= 3 ? std::atol(w[2].c_str()) : 10000;
+            // The selection may raise a box over the chooser (a file of
+            // another unit-data version) before its answer is read.
+            if (chooser == nullptr && began != 0 && platform::ModalDialogs::Newest() != nullptr)
+                chooser = wxDynamicCast(platform::ModalDialogs::Newest()->GetParent(), wxFileDialog);
+            if (chooser == nullptr) return began = 0, error = "no file dialog", Step::Failed;
+            if (began == 0) {
+                began = now;
+                chooser->SetPath(wxString::FromUTF8(w[1]));
+            }
+            if (SameFile(chooser->GetPath().utf8_string(), w[1])) return began = 0, Step::Done;
+            if (now - began > limit) return began = 0, error = "the chooser did not take the file", Step::Failed;
+            return Step::Again;
         }
-        const long now = wxGetLocalTimeMillis().ToLong();
         if (!w.empty() && w[0] == "gone") {
             const long limit = w.size() >= 2 ? std::atol(w[1].c_str()) : 10000;
             if (began == 0) began = now;
