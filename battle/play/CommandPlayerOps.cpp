@@ -25,6 +25,7 @@
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/play/KeyInput.h"
 #include "platform/wx/play/ScriptPlayer.h"
+#include "platform/wx/play/WindowStacking.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
@@ -160,6 +161,17 @@ void FocusFrame(CMainFrame& f)
 {
     f.Raise();
     f.Canvas().SetFocus();
+    platform::PutWindowManagerMark();
+}
+
+// Whether the frame has the keyboard now. A window manager gives it in its
+// own time, after what it still has to do for the steps before (a dialog
+// that closed hands the keyboard back to the window under it): a key sent
+// before it is done may reach that window instead. Once it has answered
+// the mark put after the raise, the window it calls active stays so.
+bool FrameHasKeyboard(CMainFrame& f)
+{
+    return platform::WindowManagerMarkTaken() && platform::WindowManagerActivated(f) && f.IsActive();
 }
 
 }  // namespace
@@ -168,12 +180,20 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
 {
     CMainFrame* f = &frame;
     CZRKGameDoc* d = &doc;
-    player.Register("ctrl", [f, focused = false](const ScriptPlayer::Words& w, std::string& error) mutable {
+    player.Register("ctrl", [f, focused = false, asked = 0L](const ScriptPlayer::Words& w,
+                                                             std::string& error) mutable {
         if (w.empty() || w[0].size() != 1) return error = "no letter", Step::Failed;
+        const long now = wxGetLocalTimeMillis().ToLong();
         if (!focused) {
             FocusFrame(*f);
             focused = true;
+            asked = now;
             return Step::Again;
+        }
+        if (!FrameHasKeyboard(*f)) {
+            if (now - asked <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
+            focused = false;
+            return error = "the main window did not get the keyboard", Step::Failed;
         }
         focused = false;
         if (!platform::StrikeKey(static_cast<unsigned char>(w[0][0]), wxMOD_CONTROL))
@@ -242,7 +262,7 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
         bool opens;  // opens a popup (of the bar, or nested)
     };
     player.Register("menu", [f, popupsOpened, chosen, keys = std::vector<MenuKey>(), started = false,
-                             focused = false, awaited = -1L, pressedAt = 0L,
+                             focused = false, keyCount = size_t{0}, awaited = -1L, pressedAt = 0L,
                              chosenBefore = -1L](const ScriptPlayer::Words& w, std::string& error) mutable {
         if (chosenBefore >= 0) {
             // The keys are all sent: the item's command is to come.
@@ -291,18 +311,25 @@ void RegisterCommandOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGame
             }
             if (keys.empty()) return error = "no enabled menu item " + w[0], Step::Failed;
             std::reverse(keys.begin(), keys.end());
+            keyCount = keys.size();
             started = true;
             focused = false;
             awaited = -1;
         }
-        // The map takes the keyboard first; the keys go once the toolkit has
-        // given it (the next tick comes after the focus change's events).
+        // The map takes the keyboard first; the keys go once the frame has
+        // it.
+        const long now = wxGetLocalTimeMillis().ToLong();
         if (!focused) {
             FocusFrame(*f);
             focused = true;
+            pressedAt = now;
             return Step::Again;
         }
-        const long now = wxGetLocalTimeMillis().ToLong();
+        if (keys.size() == keyCount && !FrameHasKeyboard(*f)) {
+            if (now - pressedAt <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
+            started = false;
+            return error = "the main window did not get the keyboard", Step::Failed;
+        }
         if (awaited >= 0) {
             if (*popupsOpened <= awaited) {
                 if (now - pressedAt <= ScriptPlayer::kDefaultWaitMs) return Step::Again;

@@ -20,6 +20,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/play/WindowStacking.h"
 
@@ -222,11 +223,26 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         return Step::Done;
     });
     // moveto <x> <y>: the target window's outer corner goes to that screen
-    // point, as the player drags it by its title bar.
-    player.Register("moveto", [p](const ScriptPlayer::Words& w, std::string& error) {
-        if (p->Target() == nullptr || w.size() < 2) return error = "no target or point", Step::Failed;
-        p->Target()->Move(Num(w[0]), Num(w[1]));
-        return Step::Done;
+    // point, as the player drags it by its title bar. A window manager moves
+    // it in its own time, and a click at a point found on the window before
+    // then lands where the window no longer is: the step ends once the
+    // window stands there, or where the window manager put it instead.
+    player.Register("moveto", [p, from = wxRect(), began = 0L](const ScriptPlayer::Words& w,
+                                                               std::string& error) mutable {
+        wxTopLevelWindow* t = p->Target();
+        if (t == nullptr || w.size() < 2) return began = 0, error = "no target or point", Step::Failed;
+        const wxPoint to(Num(w[0]), Num(w[1]));
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) {
+            began = now;
+            from = platform::ShownFrame(t);
+            t->Move(to);
+        }
+        const wxRect at = platform::ShownFrame(t);
+        if (!at.IsEmpty() && (at.GetPosition() == to || at.GetPosition() != from.GetPosition()))
+            return began = 0, Step::Done;
+        if (now - began > ScriptPlayer::kDefaultWaitMs) return began = 0, error = "the window did not move", Step::Failed;
+        return Step::Again;
     });
     // ontop PATTERN [ms]: the window manager stacks a window whose caption
     // matches the shell pattern PATTERN ("部隊表*") above every other. It

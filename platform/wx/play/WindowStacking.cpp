@@ -1,6 +1,8 @@
 #include "platform/wx/play/WindowStacking.h"
 
+#include <dlfcn.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 // After the toolkit's headers: these define words such as None and Success.
 #include <X11/Xatom.h>
@@ -63,6 +65,78 @@ std::vector<std::string> StackedWindowTitles()
     XSync(d, False);
     XSetErrorHandler(before);
     return titles;
+}
+
+bool WindowManagerActivated(const wxWindow& window)
+{
+    Display* d = wxGetX11Display();
+    if (d == nullptr) return true;
+    // The window system's window of a toolkit widget: the toolkit's headers
+    // are not part of the build, so the calls are looked up in the program.
+    static const auto shown = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xid = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* own = shown != nullptr && xid != nullptr && window.GetHandle() != nullptr ? shown(window.GetHandle()) : nullptr;
+    if (own == nullptr) return false;
+    // What the toolkit asked of the server first (a window just raised).
+    XSync(d, False);
+    const Atom activeAtom = XInternAtom(d, "_NET_ACTIVE_WINDOW", True);
+    std::string active;
+    int format = 0;
+    if (activeAtom == None || !ReadProperty(d, DefaultRootWindow(d), activeAtom, XA_WINDOW, active, format) ||
+        format != 32 || active.size() < sizeof(long))
+        return true;
+    return *reinterpret_cast<const unsigned long*>(active.data()) == xid(own);
+}
+
+namespace {
+
+// The window the marks ask about, made once per display.
+Window MarkWindow(Display* d)
+{
+    static Display* made = nullptr;
+    static Window window = None;
+    if (made != d) {
+        made = d;
+        XSetWindowAttributes a{};
+        window = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, 0, &a);
+    }
+    return window;
+}
+
+bool g_markAnswered = true;
+
+}  // namespace
+
+bool PutWindowManagerMark()
+{
+    g_markAnswered = true;
+    Display* d = wxGetX11Display();
+    if (d == nullptr || StackedWindowTitles().empty()) return false;
+    const Window w = MarkWindow(d);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(d, w, extents);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    g_markAnswered = false;
+    return true;
+}
+
+bool WindowManagerMarkTaken()
+{
+    if (g_markAnswered) return true;
+    Display* d = wxGetX11Display();
+    if (d == nullptr) return true;
+    std::string bytes;
+    int format = 0;
+    g_markAnswered = ReadProperty(d, MarkWindow(d), XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL,
+                                  bytes, format);
+    return g_markAnswered;
 }
 
 }  // namespace platform
