@@ -211,7 +211,7 @@ void BM_FindWithdrawalHex(benchmark::State& st)
 {
     BenchBattle b;
     UNITSTRUCT& u = b.Own(5);
-    u.dwSupplyFlag |= kCpuUnitNeedsStock;
+    u.dwSupplyFlag |= kSupplyNeedsStock;
     b.Reach(u);
     Measure(st, [&] {
         benchmark::DoNotOptimize(CpuFindWithdrawalHex(*b.doc, *b.state, u, b.doc->m_dwHexMove, {}, 0));

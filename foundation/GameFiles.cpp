@@ -454,8 +454,6 @@ bool WriteWeaponGuide(std::span<const uint32_t, kArmsCount> entries)
 
 bool UpdateWeaponGuide(const COUNTRYSTRUCT& country)
 {
-    constexpr uint32_t kSeen = 0x20000000u;
-    constexpr uint32_t kFirstSeen = 0x04000000u;
     std::array<uint32_t, kArmsCount> table;
     const int code = ReadWeaponGuide(table);
     if (code != kFileOk) {
@@ -467,8 +465,8 @@ bool UpdateWeaponGuide(const COUNTRYSTRUCT& country)
     bool changed = false;
     const int types = std::clamp(Lib().g_nMaxUnit, 0, kArmsCount);
     for (int i = 0; i < types; ++i) {
-        if ((country.dwArmsAvail[i] & kSeen) && !(table[i] & kSeen)) {
-            table[i] = country.dwArmsAvail[i] | kFirstSeen;
+        if ((country.dwArmsAvail[i] & kAvailSeen) && !(table[i] & kAvailSeen)) {
+            table[i] = country.dwArmsAvail[i] | kAvailFirstSeen;
             changed = true;
         }
     }

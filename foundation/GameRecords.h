@@ -186,13 +186,120 @@ enum GAMEPHASE : int32_t {
 };
 
 // ---------------------------------------------------------------------------
-// Record flag bits used by more than one module.
+// Flag words of the records. Each word's bits are named here once; every
+// module tests them through these names.
 
-inline constexpr uint32_t kCountryPresent = 0x80000000u; // COUNTRYSTRUCT::dwFlag
-inline constexpr uint32_t kUnitInUse = 0x80000000u;      // UNITSTRUCT::dwFlag
-inline constexpr uint32_t kUnitCarried = 0x00800000u;    // UNITSTRUCT::dwFlag: inside a carrier
-inline constexpr uint32_t kOptionCampaign = 0x40000000u; // game option word: campaign game (valid save)
+// Game option word (GAMEDATASTRUCT::dwGameOption, the document's option word;
+// the engine names the bits only it reads beside the document).
+inline constexpr uint32_t kOptionCampaign = 0x40000000u; // campaign game (valid save)
 inline constexpr uint32_t kOptionExtendedMap = 0x00004000u;
+// Scenario start, campaign game, search level 中級: a new campaign's word.
+inline constexpr uint32_t kOptNewCampaign = 0xCC000000u;
+// Set by the menu program in the campaign record's copy: the extra scenario
+// has been reached (or ruled out), so the city count is not made again.
+inline constexpr uint32_t kOptionExtraScenarioReached = 0x00200000u;
+
+// State flag word (GAMEDATASTRUCT::dwStateFlag).
+inline constexpr uint32_t kStateWeather = 0x40000000u;
+inline constexpr uint32_t kStateSnowSeason = 0x20000000u;  // only together with kStateWeather
+inline constexpr uint32_t kStateDayNight = 0x10000000u;
+inline constexpr uint32_t kStateMaxReplenish = 0x00008000u;  // replenishment always at the maximum rate
+inline constexpr uint32_t kStateFlagAtStart = kStateWeather | kStateDayNight;
+
+// Country flag word (COUNTRYSTRUCT::dwFlag).
+inline constexpr uint32_t kCountryPresent = 0x80000000u;
+inline constexpr uint32_t kCountryCpu = 0x40000000u;
+inline constexpr uint32_t kCountryCapitalLost = 0x20000000u;
+// Bits 22-27: the player's own options, toggled from the menu.
+inline constexpr uint32_t kCountryConfirmWindow = 0x08000000u;
+inline constexpr uint32_t kCountryErrorMessages = 0x04000000u;  // failing orders stay enabled and explain themselves
+inline constexpr uint32_t kCountrySpecArmsFull = 0x02000000u;   // a weapon without rounds keeps its row
+inline constexpr uint32_t kCountryEvolutionOwn = 0x01000000u;
+inline constexpr uint32_t kCountryAAFireChoice = 0x00800000u;
+inline constexpr uint32_t kCountryNoNextUnitPointer = 0x00400000u;  // the next unit centres the view instead
+inline constexpr uint32_t kCountryNewWeaponsDayOne = 0x00200000u;
+inline constexpr uint32_t kCountryFog = 0x00010000u;
+// Bits 12-15: the full-automatic move, construction, capture and supply.
+inline constexpr uint32_t kCountryAutoMove = 0x00001000u;
+inline constexpr uint32_t kCountryAutoBuild = 0x00002000u;
+inline constexpr uint32_t kCountryAutoCapture = 0x00004000u;
+inline constexpr uint32_t kCountryAutoSupply = 0x00008000u;
+inline constexpr uint32_t kCountryFullAutoAll =
+    kCountryAutoMove | kCountryAutoBuild | kCountryAutoCapture | kCountryAutoSupply;
+inline constexpr uint32_t kCountryHideReserve = 0x00000008u;
+inline constexpr uint32_t kCountryCounterModeMask = 0x00000007u;
+inline constexpr uint32_t kCountryMultiPlayTurn = 0x00000001u;
+static_assert(kCountryFullAutoAll == 0x0000F000u);
+// COUNTRYSTRUCT::nSide: side 0, side 1, or neutral.
+inline constexpr int kNeutralSide = 2;
+
+// Availability word of a unit type (COUNTRYSTRUCT::dwArmsAvail); the weapon
+// guide keeps one word of the same layout per type.
+inline constexpr uint32_t kAvailListed = 0x80000000u;
+inline constexpr uint32_t kAvailByDate = 0x40000000u;
+inline constexpr uint32_t kAvailSeen = 0x20000000u;  // low 24 bits: the date first seen
+inline constexpr uint32_t kAvailRetired = 0x10000000u;
+inline constexpr uint32_t kAvailDevListed = 0x08000000u;
+inline constexpr uint32_t kAvailFirstSeen = 0x04000000u;  // weapon guide only: seen since the guide was last shown
+inline constexpr uint32_t kAvailDeveloped = 0x01000000u;
+
+// Unit flag word (UNITSTRUCT::dwFlag).
+inline constexpr uint32_t kUnitInUse = 0x80000000u;
+inline constexpr uint32_t kUnitActed = 0x40000000u;
+inline constexpr uint32_t kUnitCarries = 0x20000000u;
+inline constexpr uint32_t kUnitSide1 = 0x10000000u;
+inline constexpr uint32_t kUnitDisplayMask = 0x0F000000u;
+inline constexpr int kCountryDisplayShift = 24;  // the owner's display index in unit flag bits 24-27
+inline constexpr uint32_t kUnitCarried = 0x00800000u;  // inside a carrier
+inline constexpr uint32_t kUnitInPool = 0x00400000u;
+inline constexpr uint32_t kUnitInWater = 0x00200000u;
+inline constexpr uint32_t kUnitOffMap = 0x00080000u;
+inline constexpr uint32_t kUnitMoved = 0x00001000u;
+inline constexpr uint32_t kUnitSupplied = 0x00000800u;
+inline constexpr uint32_t kUnitWantsFuel = 0x00000400u;
+inline constexpr uint32_t kUnitWantsRounds = 0x00000200u;
+inline constexpr uint32_t kUnitReplenishChecked = 0x00000100u;
+inline constexpr uint32_t kUnitUnderDefensiveFire = 0x00000080u;
+inline constexpr uint32_t kUnitMayUndo = 0x00000040u;
+inline constexpr uint32_t kUnitDetached = 0x00000020u;
+inline constexpr uint32_t kUnitNoAttackAfterUnload = 0x00000010u;
+inline constexpr uint32_t kUnitAaVolleyDone = 0x00000008u;
+inline constexpr uint32_t kUnitFiredAa = 0x00000004u;
+inline constexpr uint32_t kUnitSupplyAtHex = 0x00000002u;
+inline constexpr uint32_t kUnitBought = 0x00000001u;
+// The six detection marks: bits 13-15 hidden from side 0-2, bits 16-18 sensed
+// (radar or sonar only) by side 0-2; no mark for a side outside 0..2.
+inline constexpr uint32_t kUnitMarkMask = 0x0007E000u;
+constexpr uint32_t HiddenFromSideBit(int side)
+{
+    return (side < 0 || side > 2) ? 0u : (0x2000u << side);
+}
+constexpr uint32_t SensedBySideBit(int side)
+{
+    return (side < 0 || side > 2) ? 0u : (0x10000u << side);
+}
+static_assert((HiddenFromSideBit(0) | HiddenFromSideBit(1) | HiddenFromSideBit(2) | SensedBySideBit(0) |
+               SensedBySideBit(1) | SensedBySideBit(2)) == kUnitMarkMask);
+
+// Order word of a unit (UNITSTRUCT::dwOrder); bits 25-27 and 20 are the
+// computer player's marks.
+inline constexpr uint32_t kOrderStandingMove = 0x40000000u;
+inline constexpr uint32_t kOrderMarch = 0x20000000u;  // a standing march order
+// Also set at a scenario's start for a stranded unit (an aircraft on a field it
+// cannot take off from, or a unit out of fuel): no supply run is made for it.
+inline constexpr uint32_t kOrderStranded = 0x02000000u;
+// The computer player shows the two supply needs here; a unit that shows the
+// strength need always passes the strength roll.
+inline constexpr uint32_t kOrderShowsNeedsStrength = 0x00400000u;
+inline constexpr uint32_t kOrderShowsNeedsStock = 0x00200000u;
+inline constexpr uint32_t kOrderJettisonPending = 0x00000040u;  // stores jettisoned while a move may be taken back
+inline constexpr uint32_t kOrderClearOwnFog = 0x00000008u;      // at the unit's next search
+
+// Supply word of a unit (UNITSTRUCT::dwSupplyFlag): the needs found at the
+// start of a phase.
+inline constexpr uint32_t kSupplyNeedsStrength = 0x00040000u;
+inline constexpr uint32_t kSupplyNeedsStock = 0x00020000u;  // fuel or ammunition
+inline constexpr uint32_t kSupplySeen = 0x00000200u;        // the viewing side has seen the unit
 
 // dwCargo: low half the number of carried units, high half the carrier's slot
 // (0xFFFF none).

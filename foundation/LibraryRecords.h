@@ -265,6 +265,8 @@ constexpr bool IsGroundClass(const ARMSSTRUCT& a)
     return a.nClass >= 0 && a.nClass <= 32;
 }
 
+inline constexpr int kCarrierClass = 58;
+
 // The move type of a submarine (may dive); a submerged one moves with row 32.
 inline constexpr int kMoveTypeSubmarine = 31;
 inline constexpr int kMoveTypeSubmerged = 32;

@@ -18,7 +18,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kUnitCarrying = 0x20000000u;  // UNITSTRUCT::dwFlag: holds passengers
 constexpr uint32_t kNoClassEntry = 0xFFFFFFFFu;
 constexpr int kMaxTableEntries = kArmsCount;
 
@@ -61,10 +60,10 @@ bool RemoveUnit(COUNTRYSTRUCT* country, UNITSTRUCT* units, int count, int i)
             UNITSTRUCT& c = units[carrier];
             const int left = std::max(0, CargoCount(c.dwCargo) - 1);
             c.dwCargo = MakeCargo(CargoCarrier(c.dwCargo), left);
-            if (left == 0) c.dwFlag &= ~kUnitCarrying;
+            if (left == 0) c.dwFlag &= ~kUnitCarries;
         }
     }
-    return (u.dwFlag & kUnitCarrying) != 0 && CargoCount(u.dwCargo) > 0;
+    return (u.dwFlag & kUnitCarries) != 0 && CargoCount(u.dwCargo) > 0;
 }
 
 }  // namespace

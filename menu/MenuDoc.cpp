@@ -21,8 +21,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCampaignExtraReached = 0x00200000;
-constexpr uint32_t kCampaignStartOption = 0xCC000000;
 constexpr uint32_t kCampaignStartPlayer = 0x80000600;
 
 // Our own wording for a battle program that cannot be started.
@@ -371,7 +369,7 @@ bool CZRKMenuDoc::InitCampaign(int scenario)
     CopyField(c.szTitle, FieldText(g.Head.szName));
     c.dwDate = g.Head.dwStartDate;
     c.nFundBonus = 0;
-    c.dwGameOption = kCampaignStartOption;
+    c.dwGameOption = kOptNewCampaign;
     c.dwStateFlag = g.dwStateFlag;
     c.dwViewOption = m_pView != nullptr ? m_pView->ViewFlags() : kViewFlagsDefault;
     c.dwPlayerFlag = kCampaignStartPlayer;
@@ -430,7 +428,7 @@ void CZRKMenuDoc::NextCampaignStep()
         if (m_pView != nullptr) m_pView->BackToTitle();
         return;
     }
-    if ((c.dwGameOption & kCampaignExtraReached) == 0) {
+    if ((c.dwGameOption & kOptionExtraScenarioReached) == 0) {
         const int held = CountCampaignCities(c, Lib().g_nMaxIWCity, 0);
         const int extra = Lib().g_nExtraScenario;
         if (Lib().g_nCampaignWinSum - held <= 0 && extra >= 0 && extra < ScenarioCount()) {
@@ -439,12 +437,12 @@ void CZRKMenuDoc::NextCampaignStep()
             // header that could not be read gives it an empty name.
             const std::string_view file = ScenarioFileName(extra);
             const bool read = ReadScenarioHeader(platform::ScenarioPath(file), head) == kFileOk;
-            c.dwGameOption |= kCampaignExtraReached;
+            c.dwGameOption |= kOptionExtraScenarioReached;
             c.nNextScenario = extra;
             CopyField(c.szTitle, read ? FieldText(head.szName) : std::string_view());
             CopyField(c.szNextFile, file);
         } else if (extra >= Lib().g_nIdeologyScnrStart && extra <= Lib().g_nIdeologyScnrEnd) {
-            c.dwGameOption |= kCampaignExtraReached;
+            c.dwGameOption |= kOptionExtraScenarioReached;
         }
     }
     if (m_pView != nullptr) m_pView->ShowWorldSituation();

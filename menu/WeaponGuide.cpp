@@ -45,7 +45,7 @@ CWeaponGuideDlg::CWeaponGuideDlg(std::span<uint32_t> entries) : m_entries(entrie
 {
     const int count = std::min<int>(TypeCount(), static_cast<int>(entries.size()));
     for (int type = 0; type < count; ++type)
-        if (entries[static_cast<size_t>(type)] & kGuideRegistered) m_rows.push_back(type);
+        if (entries[static_cast<size_t>(type)] & kAvailSeen) m_rows.push_back(type);
     m_direction.fill(1);
     m_nSortColumn = 0;
     m_direction[0] = 0;
@@ -59,7 +59,7 @@ uint32_t CWeaponGuideDlg::Entry(int type) const
 
 bool CWeaponGuideDlg::IsNew(int type) const
 {
-    return (Entry(type) & kGuideNew) != 0;
+    return (Entry(type) & kAvailFirstSeen) != 0;
 }
 
 std::string CWeaponGuideDlg::Caption() const
@@ -108,7 +108,7 @@ int64_t CWeaponGuideDlg::Key(int type, int column) const
         case 4:
             return Cost(a);
         case 5:
-            return Entry(type) & kGuideDateMask;
+            return DateOnly(Entry(type));
         default:
             return type;
     }
@@ -167,8 +167,8 @@ bool CWeaponGuideDlg::ClearNewMarks()
 {
     bool cleared = false;
     for (uint32_t& e : m_entries) {
-        if ((e & kGuideNew) == 0) continue;
-        e &= ~kGuideNew;
+        if ((e & kAvailFirstSeen) == 0) continue;
+        e &= ~kAvailFirstSeen;
         cleared = true;
     }
     return cleared;

@@ -11,11 +11,6 @@
 
 namespace zrv {
 
-// Weapon-guide entry bits.
-inline constexpr uint32_t kGuideRegistered = 0x20000000;
-inline constexpr uint32_t kGuideNew = 0x04000000;
-inline constexpr uint32_t kGuideDateMask = 0x00FFFFFF;
-
 inline constexpr int kGuideColumns = 6;
 inline constexpr int kGuideVisibleRows = 20;
 struct GuideColumn {

@@ -14,7 +14,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCampaignExtraReached = 0x00200000;
 constexpr int kBannerFontHeight = 18;
 constexpr int kPopupFontHeight = 12;
 
@@ -39,7 +38,7 @@ int LastOfferedNation()
 
 int MissingCampaignCities(const CAMPAIGNSTRUCT& record)
 {
-    if ((record.dwGameOption & kCampaignExtraReached) != 0) return 0;
+    if ((record.dwGameOption & kOptionExtraScenarioReached) != 0) return 0;
     return Lib().g_nCampaignWinSum - CountCampaignCities(record, Lib().g_nMaxIWCity, 0);
 }
 

@@ -458,7 +458,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
             if ((setKind == 3 || setKind == 12) && !IsNavalDomain(attackerDomain) && targetDomain != 3) continue;
             if ((setKind == 4 || setKind == 13) && targetDomain != 4) continue;
         }
-        const bool unidentified = side >= 0 && side <= 2 && (target.dwFlag & (1u << (16 + side)));
+        const bool unidentified = (target.dwFlag & SensedBySideBit(side)) != 0;
         int damage = minDamage, loss = maxLoss / 2, initiative = 0;
         uint32_t mask = 0;
         if (!unidentified) {

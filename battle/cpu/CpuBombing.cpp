@@ -23,7 +23,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kArmsMarches = 1u << 4;         // ArmsData flag bit 4
 constexpr int32_t kBombsCapital = 0x40000000;      // the capital-weapon value's bit 30
 constexpr uint32_t kRatingSure = 1u << 28;         // the rating's own threat counts
 constexpr uint32_t kThreatKindBombing = 4;
@@ -61,7 +60,7 @@ int CpuOrderBombingMarch(CZRKGameDoc& doc, CpuTurnState& state)
     for (UNITSTRUCT& u : c->Unit) {
         if (!CpuFit(u)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
-        if (a == nullptr || !(a->dwArmsFlag & kArmsMarches) || doc.CheckMarch(u) != 0) continue;
+        if (a == nullptr || !IsMarchType(*a) || doc.CheckMarch(u) != 0) continue;
         // Hexes a standing march goes to already are taken.
         for (const COUNTRYSTRUCT& other : game.Country)
             for (const UNITSTRUCT& m : other.Unit)

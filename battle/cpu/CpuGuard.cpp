@@ -25,7 +25,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kArmsCountedSingly = 1u << 1;
 constexpr uint32_t kTerrainCityFlag = 1u << 31;  // TerrainBase dword 0 bit 31
 
 int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
@@ -68,7 +67,7 @@ int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::s
 HEXINDEX CpuFindRedeployHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<const UnitRef> list)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
-    if (list.empty() || list[0] == kNoUnit || a == nullptr || (a->dwArmsFlag & kArmsCountedSingly)) return kNoHex;
+    if (list.empty() || list[0] == kNoUnit || a == nullptr || CountedInPieces(*a)) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const std::array<int, kCarryClasses> room = GetCarrierCapacity(unit.nArms, &unit);
     const HEXINDEX at = GetUnitMapHex(game, unit);

@@ -28,8 +28,6 @@ namespace zrv {
 namespace {
 
 constexpr uint32_t kCpuUnitDone = 1u << 23;      // computer-player word bit 23
-constexpr uint32_t kOrderNoSupplyRun = 1u << 25;  // order word bit 25
-constexpr uint32_t kArmsCountedSingly = 1u << 1;  // ArmsData flag bit 1
 constexpr uint32_t kTerrainCity = 1u << 28;       // TerrainBase byte 3 bit 4
 constexpr uint32_t kTerrainFort = 1u << 30;       // TerrainBase byte 3 bit 6
 constexpr int kThreatAntiAirKind = 1;             // the threat map of anti-air fire
@@ -94,7 +92,7 @@ HEXINDEX FineWeatherFiringHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
 
 int CpuIsUnitSettled(CZRKGameDoc& doc, const UNITSTRUCT& unit)
 {
-    if ((unit.dwSupplyFlag & (kCpuUnitStay | kCpuUnitDone)) || (unit.dwOrder & kOrderNoSupplyRun)) return 1;
+    if ((unit.dwSupplyFlag & (kCpuUnitStay | kCpuUnitDone)) || (unit.dwOrder & kOrderStranded)) return 1;
     const ARMSSTRUCT* a = UnitArms(unit);
     if (a != nullptr && CanOccupy(*a) && !(unit.dwSupplyFlag & kCpuNeedsSupply)) return 1;
     if (CheckOwnerSupply(doc.m_GameData, unit, unit.dwHexCell) == 0) return 0;
@@ -168,7 +166,7 @@ HEXINDEX CpuFindSupplyNeighbourHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
     int bestCost = INT_MAX;
     for (const UNITSTRUCT& o : c->Unit) {
         if (&o == &unit || !(o.dwFlag & kUnitInUse) || (o.dwFlag & kUnitCarried) || !IsMapHex(o.nHex)) continue;
-        if (!(o.dwSupplyFlag & kCpuUnitNeedsStock)) continue;
+        if (!(o.dwSupplyFlag & kSupplyNeedsStock)) continue;
         const int cost = RouteCost(doc, o.nHex);
         if (cost < 0 || cost >= bestCost) continue;
         for (int dir = 0; dir < kHexDirections; ++dir) {
@@ -212,7 +210,7 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
             UnitCountryIndex(*holder) == c->nIndex && RouteCost(doc, target) >= 0 &&
             RouteCost(doc, target) <= unit.nMove) {
             const ARMSSTRUCT* ha = UnitArms(*holder);
-            if ((ha != nullptr && holder->nArms == unit.nArms && !(ha->dwArmsFlag & kArmsCountedSingly)) ||
+            if ((ha != nullptr && holder->nArms == unit.nArms && !CountedInPieces(*ha)) ||
                 (holder->dwFlag & kUnitActed)) {
                 holder->dwSupplyFlag |= kCpuUnitKeepsSite;
                 return 1;
@@ -329,7 +327,7 @@ int CpuRallyToCapital(CZRKGameDoc& doc, CpuTurnState& state)
         const HEXINDEX at = GetUnitMapHex(doc.m_GameData, *u);
         const bool near = IsMapHex(c->nCapital) && IsMapHex(at) && GetHexDistance(at, c->nCapital) <= 7;
         const uint32_t before = doc.OrdersDone();
-        const int r = !(u->dwOrder & kOrderNoSupplyRun) && near ? CpuRallyUnit(doc, state, *u)
+        const int r = !(u->dwOrder & kOrderStranded) && near ? CpuRallyUnit(doc, state, *u)
                                                                 : CpuManoeuvreUnit(doc, state, *u);
         if (r < 0) return -1;
         if (r == 0 || doc.OrdersDone() == before) continue;

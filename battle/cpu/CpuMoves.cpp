@@ -210,7 +210,7 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
 
     // A unit short of fuel stays where the step would strand it and it
     // could not be disbanded instead.
-    if (flags.bFuel && (unit.dwSupplyFlag & kCpuUnitNeedsStock)) {
+    if (flags.bFuel && (unit.dwSupplyFlag & kSupplyNeedsStock)) {
         const ARMSSTRUCT* a = UnitArms(unit);
         const int cost = ReachCostOf(doc.m_dwHexMove[next]);
         if (a != nullptr && a->nFuelMax > 0 && cost >= unit.nFuel &&

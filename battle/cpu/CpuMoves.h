@@ -28,12 +28,10 @@ inline constexpr int kClaimHeadingShift = 16;
 inline constexpr int kClaimHeadingMax = 15;
 
 // Computer-player word (dwSupplyFlag) bits of the routines.
-inline constexpr uint32_t kCpuUnitStay = 0x00002000u;       // bit 13
-inline constexpr uint32_t kCpuUnitNeedsStock = 0x00020000u;     // bit 17: fuel or ammunition
-inline constexpr uint32_t kCpuUnitNeedsStrength = 0x00040000u;  // bit 18
-// Order word (dwOrder) bits that show the two supply needs.
-inline constexpr uint32_t kOrderShowsNeedsStock = 0x00200000u;     // bit 21
-inline constexpr uint32_t kOrderShowsNeedsStrength = 0x00400000u;  // bit 22
+// The two supply needs (bits 17 and 18) are the record's kSupplyNeedsStock
+// and kSupplyNeedsStrength.
+inline constexpr uint32_t kCpuUnitStay = 0x00002000u;          // bit 13
+inline constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // bit 22
 
 struct CpuRouteStepResult {
     HEXINDEX step = kNoHex;  // kNoHex: no step

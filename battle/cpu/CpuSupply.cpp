@@ -24,8 +24,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int kClassAircraftCarrier = 58;
-constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // computer-player word bit 22
 constexpr uint32_t kRouteClosed = kReachNotDestination;  // route word bits 30, 31
 constexpr uint32_t kRouteHostile = kReachEnemy | kReachBlocked;  // bits 26, 28
 
@@ -159,7 +157,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     GAMEDATASTRUCT& game = doc.m_GameData;
     auto& keyed = state.keyedHexes;
     size_t n = 0;
-    const bool short_ = (unit.dwSupplyFlag & kCpuUnitNeedsStock) != 0;
+    const bool short_ = (unit.dwSupplyFlag & kSupplyNeedsStock) != 0;
     CellSupplyRules rules(game, unit);
     // Only a hex of a terrain that resupplies can serve.
     const std::array<uint32_t, kTerrainCount / 32> terrains = rules.TerrainsThatMaySupply();
@@ -184,7 +182,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
         for (const UNITSTRUCT& s : c->Unit) {
             if (!(s.dwFlag & kUnitInUse) || (s.dwFlag & kUnitCarried) || &s == &unit) continue;
             const ARMSSTRUCT* sa = UnitArms(s);
-            if (sa == nullptr || sa->nClass != kClassAircraftCarrier || !IsMapHex(s.nHex)) continue;
+            if (sa == nullptr || sa->nClass != kCarrierClass || !IsMapHex(s.nHex)) continue;
             const uint32_t w = route[static_cast<size_t>(s.nHex)];
             if (!Routed(w) || n >= keyed.size()) continue;
             const int aboard = CargoCount(s.dwCargo);

@@ -24,7 +24,6 @@ namespace zrv {
 namespace {
 
 constexpr uint32_t kReachEnemyFire = 1u << 23;  // marked by the enemy reach
-constexpr int kClassAircraftCarrier = 58;
 
 int ListCargo(CZRKGameDoc& doc, const UNITSTRUCT& carrier, std::span<UNITSTRUCT*> out)
 {
@@ -552,7 +551,7 @@ int CpuRunTransports(CZRKGameDoc& doc, CpuTurnState& state)
         UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr || (u->dwSupplyFlag & kCpuUnitCarrierDone)) continue;
         const ARMSSTRUCT* a = UnitArms(*u);
-        if (a == nullptr || a->nClass == kClassAircraftCarrier) continue;
+        if (a == nullptr || a->nClass == kCarrierClass) continue;
         const int r = CpuTransportUnit(doc, state, *u, true);
         if (r != 0) return r;
     }

@@ -22,7 +22,6 @@ namespace {
 
 // Computer-player word bits the supply marks clear.
 constexpr uint32_t kSupplyMarkBits = (1u << 13) | (1u << 14) | (1u << 16) | (1u << 17) | (1u << 18);
-constexpr uint32_t kCpuUnitCouldNotMove = 1u << 22;
 // TerrainBase byte 2 bit 1: no improvement on this terrain.
 constexpr uint32_t kTerrainNoImprovement = 1u << 17;
 

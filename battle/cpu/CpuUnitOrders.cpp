@@ -27,8 +27,6 @@ namespace {
 constexpr uint32_t kCpuUnitMakeWayMark = 0x00008000u;  // computer-player word bit 15
 constexpr int kListSlots = kUnitSlots;
 constexpr int kCandidateSlots = 64;
-constexpr int kClassAircraftCarrier = 58;
-constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // computer-player word bit 22
 constexpr uint32_t kCpuUnitSearchMark = 0x01000000u;    // computer-player word bit 24
 // The withdrawal rating's bit for a builder (class 27).
 constexpr int32_t kWithdrawBuilder = 0x20000000;
@@ -40,7 +38,7 @@ bool Fit(const UNITSTRUCT& u)
 
 bool NeedsSupply(const UNITSTRUCT& u)
 {
-    return (u.dwSupplyFlag & (kCpuUnitNeedsStock | kCpuUnitNeedsStrength)) != 0;
+    return (u.dwSupplyFlag & (kSupplyNeedsStock | kSupplyNeedsStrength)) != 0;
 }
 
 int DistanceToCapital(const COUNTRYSTRUCT& c, HEXINDEX hex)
@@ -110,7 +108,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
             if (!allowCarried || !carriersLaunch) continue;
             const UNITSTRUCT* carrier = GetOutermostCarrier(game, u);
             const ARMSSTRUCT* ca = carrier ? UnitArms(*carrier) : nullptr;
-            if (ca == nullptr || ca->nClass != kClassAircraftCarrier || (carrier->dwFlag & kUnitActed)) continue;
+            if (ca == nullptr || ca->nClass != kCarrierClass || (carrier->dwFlag & kUnitActed)) continue;
         }
         const HEXINDEX at = GetUnitMapHex(game, u);
         const int toCapital = DistanceToCapital(*c, at);
@@ -149,7 +147,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
             break;
         }
         case kCandidateScouts: {
-            if (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitNeedsStock | kCpuUnitNeedsStrength)) continue;
+            if (u.dwSupplyFlag & (kCpuUnitStay | kSupplyNeedsStock | kSupplyNeedsStrength)) continue;
             if (u.nMove < 4 || a->nSight < 3 || GetNearestEnemyDistance(game, u) <= a->nSight) continue;
             if (u.nMove + toCapital < farthest) continue;
             key = toCapital + (IsGroundDomainUnit(u) ? 0 : 0x40000000);
@@ -194,12 +192,12 @@ int ListUnitsNeeding(CZRKGameDoc& doc, uint32_t need, uint32_t without, std::spa
 
 int ListUnitsNeedingStrength(CZRKGameDoc& doc, bool strengthOnly, std::span<UnitRef> out)
 {
-    return ListUnitsNeeding(doc, kCpuUnitNeedsStrength, strengthOnly ? 0u : 0x00004000u, out);
+    return ListUnitsNeeding(doc, kSupplyNeedsStrength, strengthOnly ? 0u : 0x00004000u, out);
 }
 
 int ListUnitsNeedingFuel(CZRKGameDoc& doc, std::span<UnitRef> out)
 {
-    return ListUnitsNeeding(doc, kCpuUnitNeedsStock, 0u, out);
+    return ListUnitsNeeding(doc, kSupplyNeedsStock, 0u, out);
 }
 
 namespace {

@@ -26,8 +26,8 @@ int CpuKeepSupplyMarks(CZRKGameDoc& doc)
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitCarried)) continue;
         u.dwOrder &= ~(kOrderShowsNeedsStock | kOrderShowsNeedsStrength);
-        if (u.dwSupplyFlag & kCpuUnitNeedsStock) u.dwOrder |= kOrderShowsNeedsStock;
-        if (u.dwSupplyFlag & kCpuUnitNeedsStrength) u.dwOrder |= kOrderShowsNeedsStrength;
+        if (u.dwSupplyFlag & kSupplyNeedsStock) u.dwOrder |= kOrderShowsNeedsStock;
+        if (u.dwSupplyFlag & kSupplyNeedsStrength) u.dwOrder |= kOrderShowsNeedsStrength;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "battle/cpu/CpuCommon.h"
 #include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuAttack.h"
+#include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuSupply.h"
 #include "battle/cpu/CpuTransport.h"
@@ -23,12 +24,9 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCpuUnitCouldNotMove = 1u << 22;
 constexpr uint32_t kCpuUnitSentBackMark = 1u << 20;
 constexpr uint32_t kCpuUnitHasBase = 1u << 11;
-constexpr uint32_t kOrderNoSupplyRun = 1u << 25;
 constexpr uint32_t kClassStaysPut = 1u << 26;
-constexpr uint32_t kClaimHomeArea = 1u << 27;
 
 int ClassOf(const UNITSTRUCT& u)
 {
@@ -76,7 +74,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
         if (!CpuFit(u) || IsAirDomainUnit(u)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || a->nCarryClass < 0 || (u.dwSupplyFlag & kCpuNeedsSupply)) continue;
-        if (u.dwOrder & kOrderNoSupplyRun) continue;
+        if (u.dwOrder & kOrderStranded) continue;
         if (a->nClass != 27 && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove))) continue;
         const bool reach = held || (IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea));
         if (RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers) >= 0) {

@@ -21,7 +21,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // computer-player word bit 22
 // TerrainBase: byte 1 bit 3, byte 2 bit 1, byte 3 bits 4 and 6.
 constexpr uint32_t kTerrainAlwaysBuild = 1u << 11;
 constexpr uint32_t kTerrainSecondWork = 1u << 17;

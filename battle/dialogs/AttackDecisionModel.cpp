@@ -15,7 +15,6 @@ namespace zrv {
 namespace {
 
 // Seen bit of a country's availability word, fog bit of its flag word.
-constexpr uint32_t kArmsSeen = 1u << 29;
 constexpr uint32_t kOptionCounterDamage = 1u << 8;
 
 // Text colour codes of the card.
@@ -58,7 +57,7 @@ AttackDecisionModel::AttackDecisionModel(CZRKGameDoc& doc, UNITSTRUCT& unit, UNI
     const COUNTRYSTRUCT* current = doc.m_pCurCountry;
     const COUNTRYSTRUCT* viewer = doc.m_pViewCountry != nullptr ? doc.m_pViewCountry : current;
     if (current != nullptr && target.nArms >= 0 && target.nArms < kArmsCount) {
-        m_bTargetKnown = (current->dwArmsAvail[target.nArms] & kArmsSeen) != 0;
+        m_bTargetKnown = (current->dwArmsAvail[target.nArms] & kAvailSeen) != 0;
         if ((viewer->dwFlag & kCountryFog) && viewer->nSide >= 0 && viewer->nSide < 16 &&
             (target.dwFlag & (1u << (16 + viewer->nSide))))
             m_bTargetKnown = false;

@@ -6,7 +6,7 @@ namespace zrv {
 
 bool BattleSpecContext::KeepEmptyWeaponRows() const
 {
-    return m_doc.m_pCurCountry != nullptr && (m_doc.m_pCurCountry->dwFlag & kCountryKeepWeaponRows) != 0;
+    return m_doc.m_pCurCountry != nullptr && (m_doc.m_pCurCountry->dwFlag & kCountrySpecArmsFull) != 0;
 }
 
 }  // namespace zrv

@@ -11,9 +11,6 @@
 namespace zrv {
 namespace {
 
-// Flag bit 3: the unit has fired this turn.
-constexpr uint32_t kUnitHasFired = 1u << 3;
-
 std::span<const UnitRef, kHexCount> HexUnits(const CZRKGameDoc& doc)
 {
     return std::span<const UnitRef, kHexCount>(doc.m_dwHexUnit, kHexCount);
@@ -51,7 +48,7 @@ UnloadModel::UnloadModel(CZRKGameDoc& doc, UNITSTRUCT& carrier, std::span<UNITST
 
 bool UnloadModel::CarrierHasFired() const
 {
-    return (m_carrier.dwFlag & kUnitHasFired) != 0;
+    return (m_carrier.dwFlag & kUnitAaVolleyDone) != 0;
 }
 
 void UnloadModel::Select(int line)

@@ -13,7 +13,6 @@ namespace {
 constexpr int kPlateX = 198, kPlateY = 297, kPlateW = 132, kPlateH = 18;
 // Terrain that lets a capital's country be handed to the computer or back.
 constexpr uint32_t kTerrainCapitalControl = 1u << 11;
-constexpr uint32_t kOptCampaignGame = 0x40000000u;
 
 }  // namespace
 
@@ -96,7 +95,7 @@ bool CountryControlModel::MayChange(const CZRKGameDoc& doc, int country)
     if (capital < 0 || capital >= kHexCount || !doc.IsHexInMapArea(capital)) return false;
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[capital]));
     if (t == nullptr || (t->dwTrrnFlag & kTerrainCapitalControl) == 0) return false;
-    if ((doc.m_dwGameOption & kOptCampaignGame) && c.nIndex != 0) return false;
+    if ((doc.m_dwGameOption & kOptionCampaign) && c.nIndex != 0) return false;
     return true;
 }
 

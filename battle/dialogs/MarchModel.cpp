@@ -2,22 +2,16 @@
 
 #include "battle/engine/Calendar.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitRules.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Format.h"
 
 namespace zrv {
 
-namespace {
-
-// The two top bits of a reach word: the hex was not reached.
-constexpr uint32_t kReachNone = 0xC0000000u;
-
-}  // namespace
-
 std::string MarchArrivalText(uint32_t reachWord, int movePoints, uint32_t now, bool bombing)
 {
-    if ((reachWord & kReachNone) != 0 || movePoints <= 0) return "到達できません";
+    if ((reachWord & kReachNotDestination) != 0 || movePoints <= 0) return "到達できません";
     const int cost = static_cast<int>(reachWord & 0xFFFFu);
     int turns = (cost - 1) / movePoints + (bombing ? 1 : 0);
     uint32_t date = now;

@@ -12,8 +12,6 @@
 namespace zrv {
 namespace {
 
-// The type's flag bit 1: a type counted in pieces shows a strength of 1.
-constexpr uint32_t kArmsPieceCounted = 0x2u;
 
 std::string ThreeDigits(int value)
 {
@@ -53,7 +51,7 @@ PlacementCardLayout LayoutProductCard(int type, int side)
     PlacementCardLayout l;
     const ARMSSTRUCT* a = type >= 0 ? ArmsRecord(type) : nullptr;
     if (a == nullptr) return l;
-    const int strength = (a->dwArmsFlag & kArmsPieceCounted) != 0 ? 1 : a->nStrengthMax;
+    const int strength = CountedInPieces(*a) ? 1 : a->nStrengthMax;
     l.pictures.push_back({138, 40, type, side, strength});
     const char* name = TableText(Lib().UnitNameJ, type);
     l.texts.push_back({CentredNameX(name, 89), 7, name});

@@ -14,8 +14,6 @@
 namespace zrv {
 namespace {
 
-// The type's flag bit 1: its strength counts pieces.
-constexpr uint32_t kArmsPieceCounted = 0x2u;
 // Placement rings round the capital.
 constexpr int kRings = 5;
 
@@ -375,7 +373,7 @@ std::vector<std::string> SetupPageModel::RowTexts(int row) const
     const UNITSTRUCT* u = PoolUnit(Row(row).key);
     if (u == nullptr) return {"", "", "", "", ""};
     const ARMSSTRUCT* a = ArmsRecord(u->nArms);
-    const char piece = a != nullptr && (a->dwArmsFlag & kArmsPieceCounted) != 0 ? 'P' : 'c';
+    const char piece = a != nullptr && CountedInPieces(*a) ? 'P' : 'c';
     char strength[32];
     std::snprintf(strength, sizeof strength, "%2d%c", u->nStrength, piece);
     return {Printf("%3d", static_cast<uint16_t>(u->nSerial)), TableText(Lib().UnitNameJ, u->nArms),

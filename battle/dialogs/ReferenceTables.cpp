@@ -162,7 +162,7 @@ WeaponTableModel::WeaponTableModel(const COUNTRYSTRUCT& country) : m_country(cou
 {
     const int last = std::min(Lib().g_nMaxUnit, kArmsCount);
     for (int t = 0; t < last; ++t)
-        if (country.dwArmsAvail[static_cast<size_t>(t)] & kArmsSeen) m_rows.push_back(t);
+        if (country.dwArmsAvail[static_cast<size_t>(t)] & kAvailSeen) m_rows.push_back(t);
     Sort();
 }
 

@@ -58,8 +58,6 @@ private:
 
 inline constexpr int kWeaponColumns = 6;
 inline constexpr int kWeaponShownRows = 20;
-// Availability word bit 29: the country has seen the type.
-inline constexpr uint32_t kArmsSeen = 0x20000000u;
 
 const std::array<ReportColumn, kWeaponColumns>& WeaponTableColumns();
 

@@ -11,8 +11,6 @@ namespace {
 
 using platform::FormatText;
 
-// Type flag bit 1: strength counted in pieces (its label reads "Endur.").
-constexpr uint32_t kArmsPieces = 0x00000002u;
 
 int High(uint32_t w)
 {
@@ -109,7 +107,7 @@ std::string UnitDataEditModel::Label(int id) const
     const char* format = "";
     switch (id) {
     case kEditStrength:
-        format = (m_pArms != nullptr && (m_pArms->dwArmsFlag & kArmsPieces)) ? "Endur.    %4d" : "Remain    %4d";
+        format = (m_pArms != nullptr && CountedInPieces(*m_pArms)) ? "Endur.    %4d" : "Remain    %4d";
         break;
     case kEditExperience:
         format = "Exp.      %4d";

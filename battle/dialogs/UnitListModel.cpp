@@ -18,8 +18,6 @@ using platform::FormatText;
 constexpr uint32_t kUnitIconBit19 = 0x00080000u;
 // Country flag bit 22: a click on a row only finds the unit.
 constexpr uint32_t kCountryListFindOnly = 0x00400000u;
-// Type flag bit 1: strength counted in pieces.
-constexpr uint32_t kArmsPieces = 0x00000002u;
 // Sort key of X and Y for a unit off the map.
 constexpr int64_t kOffMapKey = 129;
 
@@ -164,7 +162,7 @@ std::string UnitListModel::UnitText(const UNITSTRUCT& unit, int column) const
     case 3:
         return TableText(Lib().UnitNameJ, unit.nArms);
     case 4:
-        return FormatText("%2d%c", {unit.nStrength, (arms != nullptr && (arms->dwArmsFlag & kArmsPieces)) ? 'P' : 'c'});
+        return FormatText("%2d%c", {unit.nStrength, (arms != nullptr && CountedInPieces(*arms)) ? 'P' : 'c'});
     case 5:
         return FormatText("%3d", {static_cast<int>(GetUnitFuelTotal(unit) & 0xFFFFu) + unit.nBattery});
     case 6:

@@ -21,10 +21,6 @@ inline constexpr int kWeaponCardH = 129;
 inline constexpr int kWeaponFirstRowY = 30;
 inline constexpr int kWeaponRowH = 12;
 
-// The viewing country's flag bit that keeps the row of a weapon without
-// rounds empty instead of closing the rows up.
-inline constexpr uint32_t kCountryKeepWeaponRows = 0x02000000u;
-
 // Weapon flag bits of the table: the range highlight (bit 11 on; bits 8-10
 // the alternative, long-range and second-pair marks it must match).
 inline constexpr uint32_t kWeaponRangeHighlight = 0x800u;

@@ -10,10 +10,7 @@
 namespace zrv {
 namespace {
 
-constexpr uint32_t kCountryFogBit = 0x00010000u;
-constexpr uint32_t kCountryCpuBit = 0x40000000u;
 constexpr int32_t kLevelNoReturnFire = 1 << 10;  // COUNTRYSTRUCT::nLevel
-constexpr uint32_t kArmsSeen = 0x20000000u;      // dwArmsAvail: seen, low 24 bits the date
 constexpr int kMaxTally = 9999;
 constexpr int kMaxShipTally = 999;
 constexpr int kMaxLossTally = 999;
@@ -338,7 +335,7 @@ void ListVisibleEnemies(int country, GAMEDATASTRUCT& game, VisibleEnemies& out)
     if (country < 0 || country >= kCountryCount) return;
     const COUNTRYSTRUCT& own = game.Country[country];
     const int side = own.nSide;
-    const bool fog = (own.dwFlag & kCountryFogBit) != 0;
+    const bool fog = (own.dwFlag & kCountryFog) != 0;
     for (COUNTRYSTRUCT& c : game.Country) {
         if (!(c.dwFlag & kCountryPresent) || c.nSide != (side ^ 1)) continue;
         for (UNITSTRUCT& t : c.Unit) {
@@ -685,7 +682,7 @@ int ChooseCounterWeapons(const GAMEDATASTRUCT& game, const UNITSTRUCT& shooter, 
     // An answer only with weapons that reach the attacker where it stands.
     if (!FindUsableWeapons(shooter, target, game, false, 1, values, false)) return 0;
     WeaponChoice how;
-    how.isCpu = (c->dwFlag & kCountryCpuBit) != 0;
+    how.isCpu = (c->dwFlag & kCountryCpu) != 0;
     how.counterMode = static_cast<int>(c->dwFlag & 7u);
     return ChooseWeaponGroup(shooter, target, values, game, how);
 }
@@ -1137,7 +1134,7 @@ uint32_t ChooseReturnFire(GAMEDATASTRUCT& game, UNITSTRUCT& defender, UNITSTRUCT
 {
     // A computer-run country whose level forbids it never answers.
     const COUNTRYSTRUCT* dc = UnitCountry(game, defender);
-    if (dc && (dc->dwFlag & kCountryCpuBit) && (dc->nLevel & kLevelNoReturnFire)) return 0;
+    if (dc && (dc->dwFlag & kCountryCpu) && (dc->nLevel & kLevelNoReturnFire)) return 0;
     int answer = ChooseCounterWeapons(game, defender, attacker);
     if (defender.dwFlag & kUnitFiredAa) answer = 0;
     if (answer < 0) answer = hooks.AskReturnFire(defender, attacker);
@@ -1156,7 +1153,7 @@ ExchangeOutcome RunCombatExchange(GAMEDATASTRUCT& game, std::span<const UnitRef,
         COUNTRYSTRUCT* c = const_cast<COUNTRYSTRUCT*>(UnitCountry(game, *seer));
         if (c && seen->nArms > 0 && seen->nArms < kArmsCount) {
             uint32_t& w = c->dwArmsAvail[seen->nArms];
-            if (!(w & kArmsSeen)) w = (w & 0xFF000000u) | kArmsSeen | date;
+            if (!(w & kAvailSeen)) w = (w & 0xFF000000u) | kAvailSeen | date;
         }
     }
     out.defenderMask = args.defenderMask;

@@ -22,7 +22,6 @@ constexpr int kAirfield = kTerrainAirfield;
 constexpr int kDesertAirfield = kTerrainDesertAirfield;
 constexpr int kDesert = kTerrainDesert;
 constexpr int kPlain = kTerrainPlain;
-constexpr uint32_t kStateWeatherBit = 0x40000000u;
 
 int Funds(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
@@ -94,7 +93,7 @@ private:
 
 int IceDepth(const GAMEDATASTRUCT& game)
 {
-    return (game.dwStateFlag & kStateWeatherBit) ? game.nIceLevel : 0;
+    return (game.dwStateFlag & kStateWeather) ? game.nIceLevel : 0;
 }
 
 // The cell after a terrain change by construction.

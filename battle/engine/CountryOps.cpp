@@ -14,7 +14,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int kNeutralSide = 2;
 constexpr uint32_t kUnitRemoved = 0x00100000u;  // dwFlag: taken out with its country
 constexpr uint32_t kEntryMarked = 0x80000000u;  // class-list entry retired or listed by development
 constexpr int kDevelopKindRetires = 1;

@@ -55,19 +55,6 @@ inline constexpr uint32_t kSearchLevelEasy = 0x00000000u;    // 初級: nobody f
 inline constexpr uint32_t kSearchLevelNormal = 0x0C000000u;  // 中級: everybody
 inline constexpr uint32_t kSearchLevelHard = 0x04000000u;    // 上級: humans only
 
-// State flag word (GAMEDATASTRUCT::dwStateFlag).
-inline constexpr uint32_t kStateWeather = 0x40000000u;
-inline constexpr uint32_t kStateSnowSeason = 0x20000000u;
-inline constexpr uint32_t kStateDayNight = 0x10000000u;
-inline constexpr uint32_t kStateFlagAtStart = kStateWeather | kStateDayNight;
-
-// Country flag word (COUNTRYSTRUCT::dwFlag).
-inline constexpr uint32_t kCountryCpu = 0x40000000u;
-inline constexpr uint32_t kCountryConfirmWindow = 0x08000000u;
-inline constexpr uint32_t kCountryFog = 0x00010000u;
-inline constexpr uint32_t kCountryHideReserve = 0x00000008u;
-inline constexpr uint32_t kCountryCounterModeMask = 0x00000007u;
-
 // Computer-turn flags (m_dwCpuFlags) the engine sets.
 inline constexpr uint32_t kCpuFlagSearchFound = 0x02000000u;
 inline constexpr uint32_t kCpuFlagBaseLeft = 0x01000000u;

@@ -14,13 +14,6 @@
 namespace zrv {
 namespace {
 
-// Per-country options toggled by the menu (COUNTRYSTRUCT::dwFlag).
-constexpr uint32_t kCountryErrorMessages = 0x04000000u;
-constexpr uint32_t kCountrySpecArmsFull = 0x02000000u;
-constexpr uint32_t kCountryEvolutionOwn = 0x01000000u;
-constexpr uint32_t kCountryAAFireChoice = 0x00800000u;
-constexpr uint32_t kCountryNoNextUnitPointer = 0x00400000u;
-
 // Passwords: 3 characters at least; the record holds 7 bytes and a zero.
 constexpr int kPasswordMinChars = 3;
 constexpr size_t kPasswordMaxBytes = sizeof(COUNTRYSTRUCT::szPassword) - 1;

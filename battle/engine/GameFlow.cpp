@@ -331,13 +331,6 @@ int FindRecordById(std::span<const CITYNAMESTRUCT> table, int32_t id)
 
 namespace {
 
-// Country flag bits of the full-automatic commands.
-constexpr uint32_t kCountryAutoMove = 0x00001000u;
-constexpr uint32_t kCountryAutoBuild = 0x00002000u;
-constexpr uint32_t kCountryAutoCapture = 0x00004000u;
-constexpr uint32_t kCountryAutoSupply = 0x00008000u;
-// Unit order bit 30: a standing move order.
-constexpr uint32_t kOrderStandingMove = 0x40000000u;
 // Funds a construction needs at least.
 constexpr int kAutoBuildFunds = 10;
 

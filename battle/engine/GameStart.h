@@ -14,29 +14,11 @@
 
 namespace zrv {
 
-// Availability word bits (COUNTRYSTRUCT::dwArmsAvail).
-inline constexpr uint32_t kAvailListed = 0x80000000u;
-inline constexpr uint32_t kAvailByDate = 0x40000000u;
-inline constexpr uint32_t kAvailSeen = 0x20000000u;
-inline constexpr uint32_t kAvailRetired = 0x10000000u;
-inline constexpr uint32_t kAvailDevListed = 0x08000000u;
-inline constexpr uint32_t kAvailDeveloped = 0x01000000u;
 // An unused development-list word.
 inline constexpr uint32_t kNoListEntry = 0xFFFFFFFFu;
 
-// Country flag bits a start sets.
-inline constexpr uint32_t kCountryCapitalLost = 0x20000000u;
-inline constexpr uint32_t kCountryNewWeaponsDayOne = 0x00200000u;
-inline constexpr uint32_t kCountryFullAutoAll = 0x0000F000u;  // the four full-automatic options
-inline constexpr uint32_t kCountryMultiPlayTurn = 0x00000001u;
-inline constexpr int kCountryDisplayShift = 24;  // unit flag bits 24-27
-// Unit order flag: stranded (an aircraft on a field it cannot take off from,
-// or a unit out of fuel).
-inline constexpr uint32_t kOrderStranded = 0x02000000u;
-
 // Game option bits a start reads or sets.
 inline constexpr uint32_t kOptScenarioStart = 0x80000000u;
-inline constexpr uint32_t kOptNewCampaign = 0xCC000000u;  // scenario start, campaign game, search level 中級
 inline constexpr uint32_t kOptTextRecord = 0x00000200u;
 inline constexpr uint32_t kOptLoadKeepMask = 0x0000FFC0u;  // a load keeps the running bits 6-15
 inline constexpr uint32_t kOptRunningMask = 0x0000003Fu;   // cleared when a new game begins

@@ -21,7 +21,6 @@
 namespace zrv {
 namespace {
 
-constexpr uint32_t kStateWeatherOn = 0x40000000u;
 constexpr int kRouteColumn = kCostTerrainColumns;  // cost column of route kind 0
 
 int MoveTypeOf(const UNITSTRUCT& unit, bool noSubmerge)
@@ -1215,7 +1214,7 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
 
     // Route kinds that the rain has closed on terrain that is not all-weather.
     uint32_t muddy = 0;
-    if (state.dwStateFlag & kStateWeatherOn) {
+    if (state.dwStateFlag & kStateWeather) {
         for (int k = 0; k < kRouteKinds; ++k) {
             const TRRNSTRUCT* r = RoadRecord(k);
             if (r && r->nRainLimit != 0 && r->nRainLimit <= state.nRainLevel) muddy |= 0x01000000u << k;

@@ -16,16 +16,6 @@
 
 namespace zrv {
 
-// dwOrder bit 3: clear the fog of the unit's own hex at its next search.
-inline constexpr uint32_t kOrderClearOwnFog = 0x00000008u;
-// The six detection marks of dwFlag: bits 13-15 hidden from side 0-2
-// (HiddenFromSideBit), bits 16-18 sensed by side 0-2.
-inline constexpr uint32_t kUnitMarkMask = 0x0007E000u;
-constexpr uint32_t SensedBySideBit(int side)
-{
-    return (side < 0 || side > 2) ? 0u : (0x10000u << side);
-}
-
 // Unit domains (ArmsData dword 13, as the unit stands).
 enum UnitDomain : int { kDomainAir = 0, kDomainGround1 = 1, kDomainGround2 = 2, kDomainShip = 3, kDomainSubmarine = 4 };
 constexpr bool IsGroundDomain(int domain) { return domain == kDomainGround1 || domain == kDomainGround2; }

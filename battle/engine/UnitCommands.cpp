@@ -10,12 +10,7 @@
 namespace zrv {
 namespace {
 
-constexpr uint32_t kCountryCpuBit = 0x40000000u;
-constexpr uint32_t kStateWeatherBit = 0x40000000u;
-constexpr uint32_t kStateDayNightBit = 0x10000000u;
-constexpr int kNeutralSide = 2;
 constexpr int kRecallRings = 5;
-constexpr int kCarrierClass = 58;
 
 bool InUse(const UNITSTRUCT& u)
 {
@@ -330,7 +325,7 @@ int CheckRecall(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> 
         if (ref != kNoUnit && ref != unit.refSelf) return 154;
     }
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
-    if (!c || (c->dwFlag & kCountryCpuBit)) return 155;
+    if (!c || (c->dwFlag & kCountryCpu)) return 155;
     const ARMSSTRUCT* a = UnitArms(unit);
     int kind = (a && IsNavalClass(*a)) ? 1 : (a && IsAirClass(*a)) ? 3 : 2;
     if (!IsDeploymentHex(game, cells, *c, kind, unit.nHex)) return 156;
@@ -778,7 +773,7 @@ uint32_t OccupyHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, 
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     int damage = RaidDamage(unit, 1u << 6, draws);
-    if (a && (game.dwStateFlag & kStateDayNightBit) && game.nLight == 2 && !IsNightCapable(*a))
+    if (a && (game.dwStateFlag & kStateDayNight) && game.nLight == 2 && !IsNightCapable(*a))
         damage = (damage + 1) / 2;
     const int durability = CellDurability(cell);
     uint32_t result = 0;

@@ -17,11 +17,6 @@
 
 namespace zrv {
 
-// dwSupplyFlag marks of the computer player that the effects clear.
-inline constexpr uint32_t kSupplyNeedsStock = 0x20000u;
-inline constexpr uint32_t kSupplyNeedsStrength = 0x40000u;
-// State word: replenishment always at the maximum rate (for country 0).
-inline constexpr uint32_t kStateMaxReplenish = 0x00008000u;
 
 // --- relations -------------------------------------------------------------------------------
 // The owner country of a cell, null when unowned (or an owner index beyond 7).

@@ -16,11 +16,6 @@ namespace {
 constexpr int kCarrySpaceClasses[] = {1, 2, 4};
 constexpr int kCarrySpaceCap = 4;
 
-constexpr uint32_t kStateWeatherBit = 0x40000000u;
-constexpr uint32_t kStateSnowBit = 0x20000000u;
-constexpr uint32_t kStateDayNightBit = 0x10000000u;
-constexpr uint32_t kCountryCpuBit = 0x40000000u;
-
 bool InUse(const UNITSTRUCT& u)
 {
     return (u.dwFlag & kUnitInUse) != 0;
@@ -81,7 +76,7 @@ int GetWeatherEffect(const GAMEDATASTRUCT& game)
     // The two options are independent: without weather the class is 0, but
     // night still falls while day and night are on.
     int cls = 0;
-    switch ((game.dwStateFlag & kStateWeatherBit) ? game.nWeather : 0) {
+    switch ((game.dwStateFlag & kStateWeather) ? game.nWeather : 0) {
         case 1:
             cls = 1;
             break;
@@ -105,13 +100,13 @@ int GetWeatherEffect(const GAMEDATASTRUCT& game)
     }
     // The light is the effective one (a moonlit night reads as dusk), not the
     // raw day/night state.
-    if (game.dwStateFlag & kStateDayNightBit) cls |= (std::clamp(game.nLight, 0, 2) << 16);
+    if (game.dwStateFlag & kStateDayNight) cls |= (std::clamp(game.nLight, 0, 2) << 16);
     return cls;
 }
 
 bool IsSnowInForce(const GAMEDATASTRUCT& game)
 {
-    const uint32_t both = kStateWeatherBit | kStateSnowBit;
+    const uint32_t both = kStateWeather | kStateSnowSeason;
     return (game.dwStateFlag & both) == both;
 }
 
@@ -206,7 +201,7 @@ bool IsHostileSide(int ownSide, int otherSide)
 bool IsUnitOfCpuCountry(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
-    return c && (c->dwFlag & kCountryCpuBit);
+    return c && (c->dwFlag & kCountryCpu);
 }
 
 int GetEnemySide(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
@@ -643,7 +638,7 @@ int GetTerrainMoveCost(const GAMEDATASTRUCT& game, int moveType, int column)
 
 int IsRoadWashedOut(const GAMEDATASTRUCT& game, MAPCELL cell, int kind)
 {
-    if (!(game.dwStateFlag & kStateWeatherBit)) return 0;
+    if (!(game.dwStateFlag & kStateWeather)) return 0;
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
     const TRRNSTRUCT* road = RoadRecord(kind);
     if (!t || !road || IsMudImmune(*t)) return 0;
@@ -872,7 +867,7 @@ void InitUnitRecord(COUNTRYSTRUCT* country, UNITSTRUCT& unit, int slot, HEXINDEX
     unit.dwBirthDate = value;
     if (country) {
         if (country->nSide == 1) unit.dwFlag |= kUnitSide1;
-        if (country->nControl != 0) country->dwFlag |= kCountryCpuBit;
+        if (country->nControl != 0) country->dwFlag |= kCountryCpu;
     } else {
         unit.dwFlag |= kUnitSide1;
     }

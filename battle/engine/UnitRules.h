@@ -39,37 +39,6 @@ private:
     GameRandom& m_random;
 };
 
-// --- unit flag bits (UNITSTRUCT::dwFlag) ---------------------------------------
-inline constexpr uint32_t kUnitActed = 0x40000000u;
-inline constexpr uint32_t kUnitCarries = 0x20000000u;
-inline constexpr uint32_t kUnitSide1 = 0x10000000u;
-inline constexpr uint32_t kUnitDisplayMask = 0x0F000000u;
-inline constexpr uint32_t kUnitInPool = 0x00400000u;
-inline constexpr uint32_t kUnitInWater = 0x00200000u;
-inline constexpr uint32_t kUnitOffMap = 0x00080000u;
-inline constexpr uint32_t kUnitMoved = 0x00001000u;
-inline constexpr uint32_t kUnitSupplied = 0x00000800u;
-inline constexpr uint32_t kUnitWantsFuel = 0x00000400u;
-inline constexpr uint32_t kUnitWantsRounds = 0x00000200u;
-inline constexpr uint32_t kUnitReplenishChecked = 0x00000100u;
-inline constexpr uint32_t kUnitUnderDefensiveFire = 0x00000080u;
-inline constexpr uint32_t kUnitMayUndo = 0x00000040u;
-inline constexpr uint32_t kUnitDetached = 0x00000020u;
-inline constexpr uint32_t kUnitNoAttackAfterUnload = 0x00000010u;
-inline constexpr uint32_t kUnitAaVolleyDone = 0x00000008u;
-inline constexpr uint32_t kUnitFiredAa = 0x00000004u;
-inline constexpr uint32_t kUnitSupplyAtHex = 0x00000002u;
-inline constexpr uint32_t kUnitBought = 0x00000001u;
-
-// dwOrder: stores jettisoned while a move may be taken back.
-inline constexpr uint32_t kOrderJettisonPending = 0x00000040u;
-
-// The bit that hides a unit from a side (0..2); bits 16-18 are the sensed ones.
-constexpr uint32_t HiddenFromSideBit(int side)
-{
-    return (side < 0 || side > 2) ? 0u : (0x2000u << side);
-}
-
 inline constexpr int kMaxExperience = 250;
 inline constexpr int kCarryClasses = 7;
 // A carrier chain is never longer than the unit slots of a country; a longer

@@ -18,12 +18,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kOrderKeepStrengthRoll = 0x00400000u;  // dwOrder bit 22: the strength roll counts as 0
-constexpr uint32_t kOrderNoFuelAmmo = 0x02000000u;        // dwOrder bit 25
-constexpr uint32_t kSupplyWantsFuel = 0x00020000u;        // dwSupplyFlag bit 17
-constexpr int kCarrierClass = 58;
-constexpr uint32_t kCapitalLost = 0x20000000u;  // country flag bit 29
-
 bool IsPresent(const COUNTRYSTRUCT& c)
 {
     return (c.dwFlag & kCountryPresent) != 0;
@@ -472,7 +466,7 @@ int32_t FindNearestEnemyCapital(const GAMEDATASTRUCT& game, const UNITSTRUCT& un
             // A country not in the game has no capital, lost or not: its
             // record's hex would send units off to the map's margin.
             if (c.nSide != side || !IsMapHex(c.nCapital) || !IsPresent(c)) continue;
-            if (!lostToo && (c.dwFlag & kCapitalLost)) continue;
+            if (!lostToo && (c.dwFlag & kCountryCapitalLost)) continue;
             if (!how.any && (how.routeCost[c.nCapital] & 0xFFFFu) == 0) continue;
             int d = GetHexDistance(from, c.nCapital);
             if (how.blocked && how.blocked(e)) d += 0x1000;
@@ -702,7 +696,7 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
     const int country = UnitCountryIndex(unit);
     if (!a || country < 0 || country >= kCountryCount || (unit.dwFlag & kUnitCarried)) return -1;
     if (a->nCarryClass < 0 || a->nCarryClass >= kCarryClasses) return -1;
-    if (unit.dwOrder & kOrderNoFuelAmmo) return -1;
+    if (unit.dwOrder & kOrderStranded) return -1;
     if (GetNearestEnemyDistance(game, unit) <= 5) return -1;
     if (unit.nStrength * 2 <= a->nStrengthMax) return -1;
     const int32_t base = keeper != nullptr ? FindReachableBaseHex(unit, game, maps, bCheckReach, *keeper)
@@ -737,7 +731,7 @@ int64_t SumClassStrength(ClassSums sums, std::initializer_list<int> classes)
 // reach and none within 5 hexes.
 bool IdlesFarFromEnemies(GAMEDATASTRUCT& game, UNITSTRUCT& u, const ARMSSTRUCT& a)
 {
-    if (a.nClass < 22 || a.nClass > 25 || (u.dwOrder & kOrderNoFuelAmmo)) return false;
+    if (a.nClass < 22 || a.nClass > 25 || (u.dwOrder & kOrderStranded)) return false;
     std::array<UNITSTRUCT*, 1> none{};
     if (ListTargetsInRange(u, game, (u.dwFlag & kUnitMoved) != 0, false, none) != 0) return false;
     return GetNearestEnemyDistance(game, u) >= 6;
@@ -891,14 +885,14 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
     }
     if (t <= always) return 1;
     if (t > band) return 0;
-    const int roll = (unit.dwOrder & kOrderKeepStrengthRoll) ? 0 : draws.Rand() % 100;
+    const int roll = (unit.dwOrder & kOrderShowsNeedsStrength) ? 0 : draws.Rand() % 100;
     return roll < chance ? 1 : 0;
 }
 
 int UnitNeedsFuelAmmoSupply(const GAMEDATASTRUCT& /*game*/, const UNITSTRUCT& unit, RuleDraws& draws)
 {
     if (CarriesNothing(unit) && NeedsAmmunition(unit, draws)) return 1;
-    if (unit.dwOrder & kOrderNoFuelAmmo) return 0;
+    if (unit.dwOrder & kOrderStranded) return 0;
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return 0;
     const int f = static_cast<int>(GetUnitFuelTotal(unit) & ~kFuelTotalDropTanks);
@@ -922,7 +916,7 @@ int UnitNeedsFuelAmmoSupply(const GAMEDATASTRUCT& /*game*/, const UNITSTRUCT& un
 
 int IsBelowStrengthThreshold(const UNITSTRUCT& unit)
 {
-    if (unit.dwSupplyFlag & kSupplyWantsFuel) return 1;
+    if (unit.dwSupplyFlag & kSupplyNeedsStock) return 1;
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a || a->nStrengthMax <= 0) return 0;
     const int cls = a->nClass;
@@ -959,12 +953,12 @@ int MarkUnitsNeedingSupply(GAMEDATASTRUCT& game, int country, std::span<const MA
         const uint32_t before = u.dwSupplyFlag;
         if (!(u.dwSupplyFlag & kSupplyNeedsStrength) && UnitNeedsStrengthSupply(game, u, draws)) {
             u.dwSupplyFlag |= kSupplyNeedsStrength;
-            u.dwOrder &= ~kOrderNoFuelAmmo;
+            u.dwOrder &= ~kOrderStranded;
         }
         if (!(u.dwSupplyFlag & kSupplyNeedsStock) && UnitNeedsFuelAmmoSupply(game, u, draws)) {
             u.dwSupplyFlag |= kSupplyNeedsStock;
             if (CheckSupplyAtHex(game, u, cell, SupplyMode::Base) == 0) u.dwSupplyFlag |= kAtBase;
-            u.dwOrder &= ~kOrderNoFuelAmmo;
+            u.dwOrder &= ~kOrderStranded;
         }
         if (CheckOwnerSupply(game, u, cell) == 0) {
             u.dwSupplyFlag |= kOwnerSupplies;
@@ -984,7 +978,7 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
     bool anchored = false;
     for (const UNITSTRUCT& u : c.Unit) {
         const int domain = GetUnitDomain(u);
-        if (OnMapUncarried(u) && (domain == 1 || domain == 2) && (u.dwSupplyFlag & kSupplyWantsFuel) &&
+        if (OnMapUncarried(u) && (domain == 1 || domain == 2) && (u.dwSupplyFlag & kSupplyNeedsStock) &&
             (game.dwHexCell[u.nHex] & kRoute27)) {
             anchored = true;
         }
@@ -1020,7 +1014,7 @@ void ClearAllUnitFlags(GAMEDATASTRUCT& game, uint32_t mask)
 int TestUnmovedClassFlag4(const UNITSTRUCT& unit)
 {
     return CarriesNothing(unit) && (GetClassTraits(ClassOf(unit)) & kTraitStaysPut) &&
-                   !(unit.dwSupplyFlag & kSupplyWantsFuel)
+                   !(unit.dwSupplyFlag & kSupplyNeedsStock)
                ? 1
                : 0;
 }
@@ -1330,7 +1324,7 @@ UNITSTRUCT* FindOwnUnitByHexCost(GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
         if (&cand == &unit || !OnMapUncarried(cand) || CheckBoardCarrier(game, unit, cand) != 0) continue;
         const int domain = GetUnitDomain(cand);
         const bool ground = domain == 1 || domain == 2;
-        if ((ground && (cand.dwSupplyFlag & kSupplyWantsFuel)) || (groundOnly && !ground)) continue;
+        if ((ground && (cand.dwSupplyFlag & kSupplyNeedsStock)) || (groundOnly && !ground)) continue;
         if (ClassOf(cand) == 28 && (!IsMapHex(c.nCapital) || GetHexDistance(cand.nHex, c.nCapital) > 5)) continue;
         if (GetNearestEnemyDistance(game, cand) <= 5) continue;
         uint32_t key = costMap[cand.nHex] & 0xFFFFu;

@@ -249,10 +249,10 @@ void CZRKGameView::DrawUnit(HEXINDEX hex)
     const COUNTRYSTRUCT& viewer = *m_pDoc->m_pViewCountry;
     const int side = viewer.nSide & 1;
     if (const UNITSTRUCT* u = m_pDoc->GetUnit(m_pDoc->m_dwHexUnit[hex])) {
-        const bool fogged = (viewer.dwFlag & kCountryFog) != 0 && (u->dwFlag & (0x2000u << side)) != 0 &&
-                            (u->dwSupplyFlag & 0x200u) == 0;
+        const bool fogged = (viewer.dwFlag & kCountryFog) != 0 && (u->dwFlag & HiddenFromSideBit(side)) != 0 &&
+                            (u->dwSupplyFlag & kSupplySeen) == 0;
         if (fogged) return;
-        if ((u->dwFlag & (0x10000u << side)) != 0) {
+        if ((u->dwFlag & SensedBySideBit(side)) != 0) {
             // A contact shows only what kind of unit it is: the picture of
             // its domain (0-4).
             const ARMSSTRUCT* arms = ArmsRecord(u->nArms);

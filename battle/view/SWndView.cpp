@@ -40,20 +40,8 @@ constexpr int SumWidths()
 }
 static_assert(SumWidths() == 551);
 
-// Cell bit 20: the hex is fogged for the viewing country.
-constexpr uint32_t kCellFogged = 0x00100000u;
 // Terrain flag bit 25: the terrain's routes are its own (no icons).
 constexpr uint32_t kTerrainOwnRoutes = 0x02000000u;
-// Game option bit 30: types a country has not seen keep their values hidden.
-constexpr uint32_t kOptHideUnseenTypes = 0x40000000u;
-// Availability word bit 29: the country has seen the type.
-constexpr uint32_t kArmsSeen = 0x20000000u;
-// Unit flag bit 16 + side: the type is not identified by that side.
-constexpr uint32_t kUnitUnidentifiedForSide0 = 0x00010000u;
-// Type flag bit 8: the type sees at night (its sight is drawn blue).
-constexpr uint32_t kArmsNightSight = 0x00000100u;
-// Weapon flag bit 4: the weapon is dropped by a jettison.
-constexpr uint32_t kWeaponDroppable = 0x00000010u;
 
 // Palette indexes of the experience bar, bottom to top.
 constexpr uint8_t kExpRunA[10] = {22, 22, 22, 14, 22, 14, 14, 10, 14, 10};
@@ -228,7 +216,7 @@ bool CSWndView::IsUnitHidden(const UNITSTRUCT& unit, HEXINDEX hex) const
     if (cur == nullptr || (cur->dwFlag & kCountryFog) == 0) {
         // A unit handed in without a hex is judged on its own map hex.
         if (!IsMapHex(hex)) hex = GetUnitMapHex(doc->m_GameData, unit);
-        return IsMapHex(hex) && (doc->m_dwHexCell[hex] & kCellFogged) != 0;
+        return IsMapHex(hex) && CellInFog(doc->m_dwHexCell[hex]);
     }
     const int side = cur->nSide;
     return side >= 0 && side < 3 && (unit.dwFlag & HiddenFromSideBit(side)) != 0;
@@ -357,9 +345,9 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
     // Without a viewing country everything counts as known.
     const int vSide = v != nullptr ? v->nSide : -1;
     const bool unidentified = v != nullptr && (v->dwFlag & kCountryFog) && vSide >= 0 && vSide < 3 &&
-                              (u.dwFlag & (kUnitUnidentifiedForSide0 << vSide));
-    const bool seen = v == nullptr || (u.nArms >= 0 && u.nArms < kArmsCount && (v->dwArmsAvail[u.nArms] & kArmsSeen));
-    const bool hidden = unidentified || ((doc->m_dwGameOption & kOptHideUnseenTypes) && !seen);
+                              (u.dwFlag & SensedBySideBit(vSide));
+    const bool seen = v == nullptr || (u.nArms >= 0 && u.nArms < kArmsCount && (v->dwArmsAvail[u.nArms] & kAvailSeen));
+    const bool hidden = unidentified || ((doc->m_dwGameOption & kOptionCampaign) && !seen);
 
     DrawFlag(country, 85, 27);
 
@@ -379,7 +367,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
             const int y = 27 + 13 * (i % 4);
             const int column = i / 4;
             const bool empty = copy.nAmmo[i] == 0 ||
-                               ((copy.dwOrder & kOrderJettisonPending) && (w->dwWeaponFlag & kWeaponDroppable));
+                               ((copy.dwOrder & kOrderJettisonPending) && IsDroppable(*w));
             DrawNameText(TableText(Lib().WeaponName, w->nWeaponNo), column ? 451 : 270, y, empty);
             DrawFontText(Num("x%2d", w->nPieces), column ? 595 : 414, y, empty);
             DrawFontText(Num("%2d", empty ? 0 : copy.nAmmo[i]), column ? 616 : 435, y, empty);
@@ -445,7 +433,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
     if (a != nullptr) {
         DrawText(830, 64, value("%2d", a->nDefenceAir), m_black);
         DrawText(865, 64, value("%2d", a->nDefenceSurface), m_black);
-        const bool night = (a->dwArmsFlag & kArmsNightSight) != 0;
+        const bool night = IsNightCapable(*a);
         DrawText(921, 28, value("%2d", GetSightRange(u, effect)), night && !hidden ? m_blue : m_black);
         const auto dashIfZero = [&](int v2) { return !hidden && v2 == 0 ? std::string("--") : value("%2d", v2); };
         DrawText(921, 46, dashIfZero(a->wRadar), m_black);

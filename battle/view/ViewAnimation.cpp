@@ -25,8 +25,6 @@ constexpr int kExplosionDx = 4;
 constexpr int kExplosionDy = 0;
 constexpr int kBombingSound = 16;
 constexpr int kOccupationSound = 17;
-// The seen marker of a unit (its supply word): it has been shown moving.
-constexpr uint32_t kSupplySeenMarker = 0x00000200u;
 
 // Entry index of a library sound table, or -1 when the index lies outside it.
 int TableSound(std::span<const int32_t> table, int index)
@@ -330,7 +328,7 @@ int CZRKGameView::AnimateUnitMove(UNITSTRUCT& unit, HEXINDEX hex)
         finish();
         return 0;
     }
-    unit.dwSupplyFlag |= kSupplySeenMarker;
+    unit.dwSupplyFlag |= kSupplySeen;
     const bool contact = (unit.dwFlag & (0x00010000u << viewer.side)) != 0 || !SeenAt(m_pDoc, unit, start);
     const bool onViewerSide = m_pCurCountry != nullptr && m_pDoc->m_pViewCountry != nullptr &&
                               m_pCurCountry->nSide == m_pDoc->m_pViewCountry->nSide;

@@ -12,8 +12,6 @@ namespace zrv {
 namespace {
 
 // Display option bits these commands alone work on.
-constexpr uint32_t kDispSoundEffects = 0x00040000u;
-constexpr uint32_t kDispMusic = 0x00080000u;
 constexpr uint32_t kDispMarkColourMask = 0x00700000u;  // bits 20-22: 黄 青 灰 緑 赤
 constexpr uint32_t kDispPlaceNamesMask = 0x00030000u;  // bits 16-17
 
@@ -68,13 +66,13 @@ void CZRKGameView::RegisterDisplayCommands()
     // Without a sound device the effects are off and cannot be turned on.
     r.Add(kCmdSoundEffects, {[this] {
                                  if (m_sound.DirectSound() != nullptr) return true;
-                                 m_dwDispOption &= ~kDispSoundEffects;
+                                 m_dwDispOption &= ~kOptionSoundEffects;
                                  return false;
                              },
-                             dispBit(kDispSoundEffects), flip(kDispSoundEffects)});
-    r.Add(kCmdMusic, {never, dispBit(kDispMusic), [this] {
-                          m_dwDispOption ^= kDispMusic;
-                          if (m_dwDispOption & kDispMusic) {
+                             dispBit(kOptionSoundEffects), flip(kOptionSoundEffects)});
+    r.Add(kCmdMusic, {never, dispBit(kOptionMusic), [this] {
+                          m_dwDispOption ^= kOptionMusic;
+                          if (m_dwDispOption & kOptionMusic) {
                               if (m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr)
                                   PlayCDTrack(m_pDoc->m_pCurCountry->nBGM);
                           } else {

@@ -20,16 +20,6 @@ constexpr int kCmdLoadBar = 32835;
 // The hand-back to the menu program once the game is over.
 constexpr int kReturnToTitle = 6;
 
-// MAPCELL bit 20: the viewing country cannot see the hex.
-constexpr uint32_t kCellFogged = 0x00100000u;
-// Unit flag bit 16 + s: side s has the unit as a contact only.
-constexpr uint32_t kUnitContactForSide0 = 0x00010000u;
-// Availability word bit 29: the country has seen the type.
-constexpr uint32_t kArmsSeen = 0x20000000u;
-// Country flag bits: errors are explained instead of greying (26), the
-// player is asked to confirm (27).
-constexpr uint32_t kCountryErrorMessages = 0x04000000u;
-
 constexpr int kSeUnseenType = 43;
 
 const char* const kSelectionWithoutCommandUnit =
@@ -125,15 +115,15 @@ void CZRKGameView::OnLButtonDblClk(PointI client)
     }
     UNITSTRUCT* unit = GetUnitOnHex(hex);
     if (unit == nullptr || unit == m_pSelUnit || unit == m_pCmdUnit || m_pCurCountry == nullptr) return;
-    if (m_pDoc->m_dwHexCell[hex] & kCellFogged) return;
+    if (CellInFog(m_pDoc->m_dwHexCell[hex])) return;
     const COUNTRYSTRUCT* viewer = m_pDoc->m_pViewCountry;
     if (viewer == nullptr || (viewer->dwFlag & kCountryCpu)) return;
     const int side = viewer->nSide;
     if ((viewer->dwFlag & kCountryFog) && side >= 0 && side < 3 &&
-        (unit->dwFlag & (HiddenFromSideBit(side) | (kUnitContactForSide0 << side))))
+        (unit->dwFlag & (HiddenFromSideBit(side) | SensedBySideBit(side))))
         return;
     const bool seen =
-        unit->nArms >= 0 && unit->nArms < kArmsCount && (viewer->dwArmsAvail[unit->nArms] & kArmsSeen) != 0;
+        unit->nArms >= 0 && unit->nArms < kArmsCount && (viewer->dwArmsAvail[unit->nArms] & kAvailSeen) != 0;
     if (seen) {
         OpenPerformanceWindow(unit, unit->nArms, 0, true);
         return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/ZRKGameView.h"
@@ -17,19 +18,10 @@ namespace zrv {
 
 namespace {
 
-// Reach word bits 30-31: the hex cannot be reached; bit 21: a bombing march
-// may end there.
-constexpr uint32_t kReachBlocked = 0xC0000000u;
+// Reach word bit 21: a bombing march may end there.
 constexpr uint32_t kReachBombable = 0x00200000u;
 // Display mark word bit 21: the hex is within the bombing range.
 constexpr uint32_t kMarkInBombingRange = 0x00200000u;
-// Type flag: the unit's move is a bombing march.
-constexpr uint32_t kArmsBombingMarch = 0x00000010u;
-// Order word: a march order (bit 30), a standing order (bit 29).
-constexpr uint32_t kOrderMarchSet = 0x40000000u;
-constexpr uint32_t kOrderStanding = 0x20000000u;
-// Carrier flag bit 3: it has unloaded under this order.
-constexpr uint32_t kCarrierUnloaded = 0x00000008u;
 
 constexpr int kErrBombAlly = 114;
 constexpr int kErrUnloadHexTaken = 127;
@@ -77,7 +69,7 @@ void CZRKGameView::FinishUnload()
 {
     m_bMoveFirst = 0;
     UNITSTRUCT* carrier = m_pSelUnit;
-    if (carrier != nullptr && m_pDoc != nullptr && (carrier->dwFlag & kCarrierUnloaded)) {
+    if (carrier != nullptr && m_pDoc != nullptr && (carrier->dwFlag & kUnitAaVolleyDone)) {
         ExecuteEndAction(*carrier);
         RefreshChangedUnits(carrier, nullptr);
         EndSelection(true);
@@ -164,9 +156,9 @@ int CZRKGameView::ClickMarchTarget(HEXINDEX hex)
     UNITSTRUCT* sel = m_pSelUnit;
     if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return 0;
     const uint32_t reach = m_pDoc->m_dwHexMove[hex];
-    if (reach & kReachBlocked) return 0;
+    if (reach & kReachNotDestination) return 0;
     const ARMSSTRUCT* arms = UnitArms(*sel);
-    const bool bombing = arms != nullptr && (arms->dwArmsFlag & kArmsBombingMarch) != 0;
+    const bool bombing = arms != nullptr && IsMarchType(*arms);
     if (bombing) {
         if ((reach & kReachBombable) == 0) return 0;
         if (m_pDoc->CheckBombing(*sel, hex, false) == kErrBombAlly) {
@@ -177,8 +169,8 @@ int CZRKGameView::ClickMarchTarget(HEXINDEX hex)
     ClearHexMarks(true);
     PlaySE(kSoundMarchTarget);
     if (FlashHexMark(hex, false, false)) return 0;
-    sel->dwOrder |= kOrderMarchSet;
-    if (bombing) sel->dwOrder |= kOrderStanding;
+    sel->dwOrder |= kOrderStandingMove;
+    if (bombing) sel->dwOrder |= kOrderMarch;
     sel->nMarchHex = hex;
     m_nCmdMode = kModeChooseUnit;
     OnMarchTargetSet();

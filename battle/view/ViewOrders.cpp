@@ -34,8 +34,6 @@ constexpr int kDisposeSounds[3] = {21, 30, 31};
 // Change bits of a unit's order word the performance window reads.
 constexpr uint32_t kOrderChangedPage1 = 0x1u;
 constexpr uint32_t kOrderChangedPage2 = 0x4u;
-// The seen marker of a unit's supply word.
-constexpr uint32_t kSupplySeenMarker = 0x00000200u;
 constexpr int kMaxSupplyEntries = 64;
 
 }  // namespace
@@ -345,7 +343,7 @@ void CZRKGameView::CompleteUnitMove()
         const HEXINDEX hex = GetUnitMapHex(m_pDoc->m_GameData, *sel);
         const int side = std::clamp(viewer->nSide, 0, 2);
         if (!IsMapHex(hex) || !IsUnitPerceived(*sel, m_pDoc->m_dwHexSearch[hex], side))
-            sel->dwSupplyFlag &= ~kSupplySeenMarker;
+            sel->dwSupplyFlag &= ~kSupplySeen;
     }
     RefreshChangedUnits(sel, nullptr);
     if (sel->dwFlag & kUnitInUse) RedrawUnitAtHex(GetUnitMapHex(m_pDoc->m_GameData, *sel), *sel);

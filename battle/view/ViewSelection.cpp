@@ -23,9 +23,6 @@ constexpr int kErrDeploymentUnderWay = 49;
 // A unit that has acted or rides a carrier cannot be selected.
 constexpr uint32_t kUnitNotSelectable = kUnitActed | kUnitCarried;
 
-// Type flag (ARMSSTRUCT::dwArmsFlag): the unit's move is a bombing march.
-constexpr uint32_t kArmsBombingMarch = 0x00000010u;
-
 // The right button's action is repeated at most this often to drop a
 // selection; each repeat must change the order being entered.
 constexpr int kMaxCancelSteps = 16;
@@ -128,7 +125,7 @@ void CZRKGameView::SelectUnit(UNITSTRUCT& unit)
         }
     }
     const ARMSSTRUCT* arms = UnitArms(*chosen);
-    const bool bombingMarch = arms != nullptr && (arms->dwArmsFlag & kArmsBombingMarch) != 0;
+    const bool bombingMarch = arms != nullptr && IsMarchType(*arms);
     if (m_pDoc->CheckMove(*chosen) == 0 && !bombingMarch)
         BeginMoveMode(chosen);
     else

@@ -75,30 +75,6 @@ enum UnitCommandId : int {
 constexpr int kCmdViewCommandWindow1 = 32820;
 constexpr int kCmdBuildBar = 32842;
 
-// Current country flags: the full-automatic lists (bits 12-15), the next
-// unit centres the view instead of moving the pointer (22), failing orders
-// stay enabled and explain themselves (26).
-constexpr uint32_t kCountryAutoMove = 0x00001000u;
-constexpr uint32_t kCountryAutoBuild = 0x00002000u;
-constexpr uint32_t kCountryAutoCapture = 0x00004000u;
-constexpr uint32_t kCountryAutoSupply = 0x00008000u;
-constexpr uint32_t kCountryNoNextUnitPointer = 0x00400000u;
-constexpr uint32_t kCountryErrorMessages = 0x04000000u;
-
-// Game option bit 30: the campaign (the weapon table is offered).
-constexpr uint32_t kOptCampaign = 0x40000000u;
-// Display option bit 19: music on.
-constexpr uint32_t kDispMusicOn = 0x00080000u;
-
-// Type flag: the unit's move is a bombing march.
-constexpr uint32_t kArmsBombingMarch = 0x00000010u;
-// Order word: a march order (bit 30) and a standing order (bit 29).
-constexpr uint32_t kOrderMarchSet = 0x40000000u;
-constexpr uint32_t kOrderStanding = 0x20000000u;
-// Carrier flags of an unload: it has unloaded (bit 3), it may fire first (bit 4).
-constexpr uint32_t kCarrierUnloaded = 0x00000008u;
-constexpr uint32_t kCarrierMayCover = 0x00000010u;
-
 // Message codes.
 constexpr int kErrNoCountry = 1;
 constexpr int kErrNoIdleUnit = 27;
@@ -107,8 +83,6 @@ constexpr int kErrMarchType = 84;
 constexpr int kErrNoCarrier = 85;
 constexpr int kErrOccupyAlly = 102;
 constexpr int kErrBombAlly = 114;
-constexpr int kErrProductionUnderWay = 44;
-constexpr int kErrDeploymentUnderWay = 49;
 
 constexpr int kSoundNextUnit = 40;
 constexpr int kSoundSupply = 22;
@@ -126,7 +100,7 @@ const char* const kAskAlliance = "同盟関係が失われ敵対しますがい�
 bool IsBombingMarchType(const UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
-    return a != nullptr && (a->dwArmsFlag & kArmsBombingMarch) != 0;
+    return a != nullptr && IsMarchType(*a);
 }
 
 }  // namespace
@@ -318,7 +292,6 @@ void CZRKGameView::RegisterUnitCommands()
     RegisterMoveCommands();
     RegisterConstructionCommands();
     RegisterModalTableCommands();
-    (void)kErrProductionUnderWay, (void)kErrDeploymentUnderWay, (void)kOrderStanding;
 }
 
 // 次部隊 (the command bar's button and the key) and 首都: the pointer goes to
@@ -616,9 +589,9 @@ void CZRKGameView::RegisterCarrierCommands()
         // The carrier's unload bits are the test's to set; the update side
         // leaves them as they were.
         const uint32_t flags = u.dwFlag;
-        u.dwFlag &= ~(kCarrierUnloaded | kCarrierMayCover);
+        u.dwFlag &= ~(kUnitAaVolleyDone | kUnitNoAttackAfterUnload);
         int code = m_pDoc->CheckUnloadHex(u, hex);
-        if (code == 0 && m_pDoc->CheckAttackFromHex(u, hex) == 0) u.dwFlag |= kCarrierMayCover;
+        if (code == 0 && m_pDoc->CheckAttackFromHex(u, hex) == 0) u.dwFlag |= kUnitNoAttackAfterUnload;
         const uint32_t tested = u.dwFlag;
         u.dwFlag = flags;
         return std::pair<int, uint32_t>(code, tested);
@@ -741,7 +714,7 @@ void CZRKGameView::RegisterMoveCommands()
     // search finds nothing in reach.
     const UnitTest marchTest = [this](UNITSTRUCT& u) {
         const int code = m_pDoc->CheckMarch(u);
-        return (u.dwOrder & kOrderMarchSet) ? 0 : code;
+        return (u.dwOrder & kOrderStandingMove) ? 0 : code;
     };
     const UnitTest march = [=](UNITSTRUCT& u) {
         return IsBombingMarchType(u) ? kErrMarchType : marchTest(u);
@@ -883,7 +856,7 @@ void CZRKGameView::RegisterModalTableCommands()
     CommandRouter& r = m_commands;
     r.Add(kCmdMusicSettings, {[this] {
                                   return InHumanPhase() && m_nCmdMode == kModeChooseUnit &&
-                                         (m_dwDispOption & kDispMusicOn);
+                                         (m_dwDispOption & kOptionMusic);
                               },
                               nullptr, [] { Dialogs().BgmSettingsDialog(); }});
     auto humanCountry = [this] {
@@ -891,7 +864,7 @@ void CZRKGameView::RegisterModalTableCommands()
                (m_pDoc->m_pCurCountry->dwFlag & kCountryCpu) == 0;
     };
     r.Add(kCmdForceTable, {humanCountry, nullptr, [] { Dialogs().ForceTableDialog(); }});
-    r.Add(kCmdWeaponTable, {[=, this] { return humanCountry() && (m_pDoc->m_dwGameOption & kOptCampaign); },
+    r.Add(kCmdWeaponTable, {[=, this] { return humanCountry() && (m_pDoc->m_dwGameOption & kOptionCampaign); },
                             nullptr, [] { Dialogs().WeaponTableDialog(); }});
 }
 
@@ -968,7 +941,7 @@ int CZRKGameView::RunFullAutoPass()
         (void)m_pDoc->CpuMoveUnitToward(*u, u->nMarchHex, kMarchMoveFlags);
         if (closing()) return stop();
         if ((u->dwFlag & kUnitInUse) && GetUnitMapHex(m_pDoc->m_GameData, *u) == u->nMarchHex)
-            u->dwOrder &= ~kOrderMarchSet;
+            u->dwOrder &= ~kOrderStandingMove;
     }
 
     m_nCmdMode = kModeChooseUnit;
@@ -987,7 +960,7 @@ void CZRKGameView::RunMarchDialog(bool fromMove)
     UNITSTRUCT* u = m_pSelUnit;
     if (u == nullptr || m_pDoc == nullptr) return;
     const HEXINDEX own = GetUnitMapHex(m_pDoc->m_GameData, *u);
-    MarkSourceAndTarget(own, (u->dwOrder & kOrderMarchSet) ? u->nMarchHex : -1);
+    MarkSourceAndTarget(own, (u->dwOrder & kOrderStandingMove) ? u->nMarchHex : -1);
     const int result = Dialogs().MarchDialog(*u, !IsBombingMarchType(*u));
     if (result == kMarchSet) {
         // The march test leaves the reach in the document.
@@ -1008,11 +981,11 @@ void CZRKGameView::RunMarchDialog(bool fromMove)
         return;
     }
     if (result == kMarchClosed) {
-        u->dwOrder &= ~(kOrderMarchSet | kOrderStanding);
+        u->dwOrder &= ~(kOrderStandingMove | kOrderMarch);
         BeginCmdWindowSelect(u);
         return;
     }
-    if (u->dwOrder & kOrderMarchSet) ExecuteEndAction(*u);
+    if (u->dwOrder & kOrderStandingMove) ExecuteEndAction(*u);
 }
 
 void CZRKGameView::OnMarchTargetSet()
@@ -1028,7 +1001,7 @@ void CZRKGameView::OnMarchTargetSet()
     // the arrival from its reach.
     if (m_pDoc != nullptr) {
         const int code = m_pDoc->CheckMarch(*u);
-        if (!(u->dwOrder & kOrderMarchSet) && code != 0) return;
+        if (!(u->dwOrder & kOrderStandingMove) && code != 0) return;
         RunMarchDialog(false);
     }
 }

@@ -795,7 +795,7 @@ void CZRKGameView::RefreshChangedUnits(UNITSTRUCT* a, UNITSTRUCT* b)
     if (a != nullptr && m_pDoc != nullptr && m_pCurCountry != nullptr && m_pDoc->m_pViewCountry != nullptr &&
         m_pCurCountry->nSide == m_pDoc->m_pViewCountry->nSide) {
         const int side = m_pCurCountry->nSide;
-        if (side >= 0 && side < 3) a->dwFlag &= ~(0x00010000u << side);
+        a->dwFlag &= ~SensedBySideBit(side);
     }
     ClearHexMarks(true);
 }

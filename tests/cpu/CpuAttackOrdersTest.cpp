@@ -95,7 +95,7 @@ TEST_F(CpuAttackOrdersTest, CandidateKeysAndWhoQualifies)
     UNITSTRUCT& stays = Own(5, MakeHex(34, 30));
     stays.dwSupplyFlag |= kCpuUnitStay;
     UNITSTRUCT& needy = Own(6, MakeHex(40, 40));
-    needy.dwSupplyFlag |= kCpuUnitNeedsStock;
+    needy.dwSupplyFlag |= kSupplyNeedsStock;
     needy.nStrength = 3;
 
     const auto r = [](const UNITSTRUCT& u) { return u.refSelf; };
@@ -131,7 +131,7 @@ TEST_F(CpuAttackOrdersTest, ScoutsAreFastFarFromTheEnemyAndReachTheFarthestUnit)
     UNITSTRUCT& slow = Own(4, MakeHex(20, 28));
     slow.nMove = 3;
     UNITSTRUCT& needy = Own(5, MakeHex(20, 27));
-    needy.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    needy.dwSupplyFlag |= kSupplyNeedsStrength;
     UNITSTRUCT& stays = Own(6, MakeHex(20, 26));
     stays.dwSupplyFlag |= kCpuUnitStay;
     Enemy(0, MakeHex(20, 32));
@@ -181,7 +181,7 @@ TEST_F(CpuAttackOrdersTest, AnAttackerMovesToItsFiringHexFirst)
     EXPECT_EQ(Orders().substr(0, 28), "ExecuteCpuMove ExecuteAttack") << view.Joined();
     EXPECT_EQ(GetHexDistance(u.nHex, enemyHex), 1);
     // Busy units sit out when asked: one needing supply is passed over.
-    Own(1, MakeHex(30, 34)).dwSupplyFlag |= kCpuUnitNeedsStrength;
+    Own(1, MakeHex(30, 34)).dwSupplyFlag |= kSupplyNeedsStrength;
     view.calls.clear();
     EXPECT_EQ(CpuAttackUnits(*doc, cpu.State(), true), 0);
     EXPECT_EQ(Orders(), "");

@@ -51,7 +51,7 @@ TEST_F(CpuAttackRoutinesTest, TheDefensiveAttacksPassOverWhatTheirKindLeavesOut)
         view.calls.clear();
         Arm(Enemy(0, enemyAt));
         UNITSTRUCT& tank = Tank(0, tankAt);
-        if (row.needsSupply) tank.dwSupplyFlag |= kCpuUnitNeedsStrength;
+        if (row.needsSupply) tank.dwSupplyFlag |= kSupplyNeedsStrength;
         cpu.State().hexList[2] = row.onHexList2 ? std::vector<HEXINDEX>{tankAt} : std::vector<HEXINDEX>{};
         EXPECT_EQ(CpuAttackBestUnit(*doc, cpu.State(), row.kind), row.attacks ? 1 : 0);
         EXPECT_EQ(Orders(), row.attacks ? "ExecuteAttack" : "");

@@ -54,11 +54,11 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
         {"short of strength: its supply hex",
          [&](UNITSTRUCT& u) {
              OwnCity(ownCity);
-             u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+             u.dwSupplyFlag |= kSupplyNeedsStrength;
          },
          ownCity},
         {"a supply truck: beside the unit short of fuel",
-         [&](UNITSTRUCT&) { Own(1, needy).dwSupplyFlag |= kCpuUnitNeedsStock; }, needy,
+         [&](UNITSTRUCT&) { Own(1, needy).dwSupplyFlag |= kSupplyNeedsStock; }, needy,
          zrvtest::kRoutineSupplyTruck, false},
         {"a defensive turn: its own capital, the enemy's in reach or not",
          [&](UNITSTRUCT&) {
@@ -211,7 +211,7 @@ TEST_F(CpuManoeuvreTest, AUnitShortOfFuelThatWouldBeLostIsHeldBack)
         UNITSTRUCT& u = Own(0, kStart, 10, row.type);
         u.nMove = 20;
         u.nFuel = 5;
-        u.dwSupplyFlag |= kCpuUnitNeedsStock;
+        u.dwSupplyFlag |= kSupplyNeedsStock;
         CpuMoveFlags flags;
         flags.bFuel = row.fuelTest;
         flags.bIncludeTarget = true;
@@ -262,7 +262,7 @@ TEST_F(CpuManoeuvreLibraryTest, AMarchingUnitWhoseStepWouldStrandItIsHeldBackOnI
         UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineMissile);
         u.nFuel = row.fuel;
         u.nBattery = 10;
-        u.dwSupplyFlag |= kCpuUnitNeedsStock;
+        u.dwSupplyFlag |= kSupplyNeedsStock;
         EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), u), 1);
         EXPECT_EQ(Orders().substr(0, row.orders.size()), row.orders) << view.Joined();
     }
@@ -271,7 +271,7 @@ TEST_F(CpuManoeuvreLibraryTest, AMarchingUnitWhoseStepWouldStrandItIsHeldBackOnI
 TEST_F(CpuManoeuvreLibraryTest, ASupplyUnitOfClass62GoesBesideTheUnitItServes)
 {
     const HEXINDEX needy = MakeHex(40, 30);
-    Own(1, needy).dwSupplyFlag |= kCpuUnitNeedsStock;
+    Own(1, needy).dwSupplyFlag |= kSupplyNeedsStock;
     UNITSTRUCT& u = Own(0, kStart, 10, zrvtest::kRoutineSupplyTruck);
     EXPECT_EQ(CpuManoeuvreUnit(*doc, cpu.State(), u), 1);
     EXPECT_EQ(GetHexDistance(u.nHex, needy), GetHexDistance(kStart, needy) - 3);
@@ -285,14 +285,14 @@ TEST_F(CpuManoeuvreTest, TheSupplyUnitServesTheCheapestUnitInNeedTheFirstOnATie)
                             HexWords(doc->m_dwHexMove), doc->m_MoveRules),
               0);
     const HEXINDEX first = MakeHex(40, 43), second = MakeHex(40, 37);
-    Own(1, first).dwSupplyFlag |= kCpuUnitNeedsStock;
-    Own(2, second).dwSupplyFlag |= kCpuUnitNeedsStock;
+    Own(1, first).dwSupplyFlag |= kSupplyNeedsStock;
+    Own(2, second).dwSupplyFlag |= kSupplyNeedsStock;
     ASSERT_EQ(doc->m_dwHexMove[first] & 0xFFFF, doc->m_dwHexMove[second] & 0xFFFF);
     EXPECT_EQ(GetHexDistance(CpuFindSupplyNeighbourHex(*doc, truck), first), 1);
     // A unit disbanded this turn keeps its marks in its slot: nobody's
     // customer, however near.
     UNITSTRUCT& gone = Own(3, MakeHex(38, 40));
-    gone.dwSupplyFlag |= kCpuUnitNeedsStock;
+    gone.dwSupplyFlag |= kSupplyNeedsStock;
     gone.dwFlag &= ~kUnitInUse;
     doc->m_dwHexUnit[gone.nHex] = kNoUnit;
     EXPECT_EQ(GetHexDistance(CpuFindSupplyNeighbourHex(*doc, truck), first), 1);
@@ -309,7 +309,7 @@ TEST_F(CpuManoeuvreTest, AnAircraftShortOfStrengthDealsWithTheCarrierOnItsSupply
         SCOPED_TRACE(acted ? "the carrier has acted" : "the carrier has not acted");
         ClearUnits();
         UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
-        fighter.dwSupplyFlag |= kCpuUnitNeedsStrength;
+        fighter.dwSupplyFlag |= kSupplyNeedsStrength;
         UNITSTRUCT& carrier = Own(1, MakeHex(40, 44), 10, zrvtest::kRoutineCarrier);
         carrier.nMove = 12;
         if (acted) carrier.dwFlag |= kUnitActed;
@@ -409,11 +409,11 @@ TEST_F(CpuManoeuvreTest, SettledUnitsStayAndTheOthersManoeuvre)
         {"in need where its hex supplies it",
          [&](UNITSTRUCT& u) {
              MoveTo(u, ownCity);
-             u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+             u.dwSupplyFlag |= kSupplyNeedsStrength;
          },
          0},
         {"in need away from supply, no enemy next to it",
-         [](UNITSTRUCT& u) { u.dwSupplyFlag |= kCpuUnitNeedsStrength; }, 0},
+         [](UNITSTRUCT& u) { u.dwSupplyFlag |= kSupplyNeedsStrength; }, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

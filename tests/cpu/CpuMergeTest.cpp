@@ -127,7 +127,7 @@ TEST_F(CpuMergeTest, AUnitShortOfStrengthJoinsAPartnerAfterAMove)
 {
     // The partner stands four hexes off: the unit goes next to it and merges.
     UNITSTRUCT& u = Own(0, kHome, 4);
-    u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    u.dwSupplyFlag |= kSupplyNeedsStrength;
     const HEXINDEX partnerHex = MakeHex(40, 44);
     Own(1, partnerHex, 5);
     EXPECT_EQ(CpuJoinUnits(*doc, cpu.State(), 1), 1);
@@ -145,7 +145,7 @@ TEST_F(CpuMergeTest, AUnitThatEndsShortOfItsPartnerLeavesTheWalkToTheNext)
     // The unit's partner stands 10 hexes off: it goes 3, ends its move
     // there and answers 0, so that the walk goes on to the next unit.
     UNITSTRUCT& far = Own(0, kHome, 4);
-    far.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    far.dwSupplyFlag |= kSupplyNeedsStrength;
     const HEXINDEX farPartner = MakeHex(40, 50);
     Own(1, farPartner, 5);
     EXPECT_EQ(CpuMoveAndJoin(*doc, cpu.State(), far, Packed(1, GetNeighbour(farPartner, 3))), 0);
@@ -161,7 +161,7 @@ TEST_F(CpuMergeTest, JoinsRepeatWhileARoundOrdersOneButNotForEver)
     // stays short and each round joins it again: the rounds stop at 64.
     view.onMerge = [this](UNITSTRUCT&) { doc->CountOrderDone(); };
     UNITSTRUCT& u = Own(0, kHome, 4);
-    u.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    u.dwSupplyFlag |= kSupplyNeedsStrength;
     Own(1, MakeHex(40, 44), 5);
     const auto merges = [this] {
         return std::count_if(view.calls.begin(), view.calls.end(),

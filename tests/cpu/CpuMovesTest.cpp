@@ -162,13 +162,13 @@ TEST_F(CpuMovesTest, MoveResults)
          "ExecuteCpuMove() ExecuteLoad"},
         {"short of fuel, the step leaves it dry: a unit that may be disbanded goes on", fuel,
          [this] {
-             mover->dwSupplyFlag |= kCpuUnitNeedsStock;
+             mover->dwSupplyFlag |= kSupplyNeedsStock;
              mover->nFuel = 6;
          },
          kCpuMoveMoved, "ExecuteCpuMove()"},
         {"short of fuel but the step leaves some", fuel,
          [this] {
-             mover->dwSupplyFlag |= kCpuUnitNeedsStock;
+             mover->dwSupplyFlag |= kSupplyNeedsStock;
              mover->nFuel = 7;
          },
          kCpuMoveMoved, "ExecuteCpuMove()"},

@@ -31,7 +31,7 @@ TEST_F(CpuSupplyRoutinesTest, UnitsShortOfStrengthGoToASupplyHexTheyReach)
     OwnCity(second);
     UNITSTRUCT& left = Own(0, kStart);
     left.nStrength = 4;
-    left.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    left.dwSupplyFlag |= kSupplyNeedsStrength;
     EXPECT_EQ(CpuMoveToSupply(*doc, cpu.State()), 0) << "only while the turn knows supply is needed";
     EXPECT_EQ(Orders(), "");
     doc->m_dwCpuFlags |= kCpuFlagSupplyNeeded;
@@ -79,10 +79,10 @@ TEST_F(CpuSupplyRoutinesTest, AUnitShortOfStrengthTakesTheHexFewestOthersWant)
             ClearUnits();
             std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), 0u);
             UNITSTRUCT& fighter = Own(0, kStart, 5, zrvtest::kFixtureFighter);
-            fighter.dwSupplyFlag |= kCpuUnitNeedsStrength;
+            fighter.dwSupplyFlag |= kSupplyNeedsStrength;
             if (row.infantry) {
                 UNITSTRUCT& inf = Own(1, MakeHex(40, 47), 4);
-                inf.dwSupplyFlag |= kCpuUnitNeedsStrength;
+                inf.dwSupplyFlag |= kSupplyNeedsStrength;
                 if (row.dry) inf.nFuel = 0;
             }
             doc->Random().Seed(seed);
@@ -117,7 +117,7 @@ TEST_F(CpuSupplyRoutinesTest, AWeakUnitLeavesACityItCannotHold)
         doc->m_dwHexCell[enemyCity] = row.cell;
         ClearUnits();
         UNITSTRUCT& weak = Own(0, enemyCity, row.strength);
-        weak.dwSupplyFlag |= kCpuUnitNeedsStrength;
+        weak.dwSupplyFlag |= kSupplyNeedsStrength;
         if (row.hemmedIn) {
             HEXINDEX around[GetHexCountInRadius(2) + 1];
             const int n = GetHexesInRange(enemyCity, 2, around);
@@ -149,7 +149,7 @@ TEST_F(CpuSupplyRoutinesTest, ASupplyTruckGoesNextToTheUnitsItServes)
     // A truck that needs supply itself serves nobody.
     MoveTo(truck, kStart);
     truck.dwFlag = kUnitInUse;
-    truck.dwSupplyFlag = kCpuUnitNeedsStock;
+    truck.dwSupplyFlag = kSupplyNeedsStock;
     EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 0);
 }
 
@@ -252,7 +252,7 @@ TEST_F(CpuSupplyRoutinesTest, AFighterShortOfFuelLandsOnTheCarrierAtItsSupplyHex
     UNITSTRUCT& fighter = Own(0, kStart, 10, zrvtest::kRoutineCarrierFighter);
     fighter.nMove = 20;
     fighter.nFuel = 10;
-    fighter.dwSupplyFlag |= kCpuUnitNeedsStock;
+    fighter.dwSupplyFlag |= kSupplyNeedsStock;
     view.onCpuMove = [](UNITSTRUCT&) {};
     view.results["ExecuteCpuMove"] = 5;
     EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 1);
@@ -276,7 +276,7 @@ TEST_F(CpuSupplyRoutinesTest, AFighterShortOfFuelLandsOnTheCarrierAtItsSupplyHex
     ASSERT_EQ(IsCarrierAtHex(*doc, tired, between), 1);
     tired.nMove = 5;
     tired.nFuel = 20;
-    tired.dwSupplyFlag |= kCpuUnitNeedsStock;
+    tired.dwSupplyFlag |= kSupplyNeedsStock;
     view.onCpuMove = [this](UNITSTRUCT& u) { MoveTo(u, u.nCpuTarget); };
     view.results["ExecuteCpuMove"] = 0;
     EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 1);

@@ -39,10 +39,10 @@ TEST_F(CpuSupplyTest, UnitsInNeedAreListedNeediestFirst)
         int fuel, strength;
         uint32_t marks;
     } rows[] = {
-        {50, 9, kCpuUnitNeedsStrength},                         // 0
-        {10, 3, kCpuUnitNeedsStrength | kCpuUnitNeedsStock},    // 1: the driest
-        {50, 4, kCpuUnitNeedsStrength | kCpuUnitNoWithdrawal},  // 2: bit 14
-        {30, 5, kCpuUnitNeedsStock},                            // 3
+        {50, 9, kSupplyNeedsStrength},                         // 0
+        {10, 3, kSupplyNeedsStrength | kSupplyNeedsStock},    // 1: the driest
+        {50, 4, kSupplyNeedsStrength | kCpuUnitNoWithdrawal},  // 2: bit 14
+        {30, 5, kSupplyNeedsStock},                            // 3
         {50, 9, 0},                                             // 4: needs nothing
     };
     for (int i = 0; i < 5; ++i) {
@@ -147,7 +147,7 @@ TEST_F(CpuSupplyTest, TheSupplySearchLeavesTheWorkMapsAsTheyWere)
         doc->m_dwHexMark[h] = 0x3000u + static_cast<uint32_t>(h);
     }
     EXPECT_EQ(CpuFindSupplyHex(*doc, cpu.State(), u, 1, 0), kNoHex) << "a unit that needs nothing";
-    u.dwSupplyFlag |= kCpuUnitNeedsStock;
+    u.dwSupplyFlag |= kSupplyNeedsStock;
     EXPECT_EQ(CpuFindSupplyHex(*doc, cpu.State(), u, 1, 0), city);
     EXPECT_EQ(CpuFindSupplyHex(*doc, cpu.State(), u, 1, 1), kNoHex) << "no enemy anywhere";
     for (int h = 0; h < kHexCount; ++h) {
@@ -163,7 +163,7 @@ TEST_F(CpuSupplyTest, AUnitShortOfFuelHeadsForItsSupplyHex)
     OwnCity(city);
     UNITSTRUCT& u = Own(0, kStart);
     EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 0) << "nobody needs fuel";
-    u.dwSupplyFlag |= kCpuUnitNeedsStock;
+    u.dwSupplyFlag |= kSupplyNeedsStock;
     EXPECT_EQ(CpuRefuelUnits(*doc, cpu.State(), 1, 0), 1);
     EXPECT_EQ(u.nHex, city);
     EXPECT_EQ(CpuHeadingUnits(*doc, city), 1);

@@ -162,7 +162,7 @@ TEST_F(CpuUnitCareTest, SupplyMarksAreClearedAndSetAnew)
     // no rounds, is marked again and the turn knows supply is needed.
     EXPECT_FALSE(u.dwSupplyFlag & (1u << 13));
     EXPECT_TRUE(u.dwSupplyFlag & (1u << 5));
-    EXPECT_TRUE(u.dwSupplyFlag & kCpuUnitNeedsStock);
+    EXPECT_TRUE(u.dwSupplyFlag & kSupplyNeedsStock);
     EXPECT_TRUE(doc->m_dwCpuFlags & kCpuFlagSupplyNeeded);
 }
 

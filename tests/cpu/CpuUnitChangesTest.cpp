@@ -51,7 +51,7 @@ TEST_F(CpuUnitChangesTest, ASubmarineDivesWithAFullBatteryOrWhenTheEnemyReachesI
         view.calls.clear();
         UNITSTRUCT& sub = Submarine(kStart);
         sub.nBattery = row.battery;
-        if (row.needsSupply) sub.dwSupplyFlag |= kCpuUnitNeedsStock;
+        if (row.needsSupply) sub.dwSupplyFlag |= kSupplyNeedsStock;
         if (row.enemy) Arm(Enemy(0, MakeHex(40, 48), zrvtest::kFixtureDestroyer));
         EXPECT_EQ(CpuDiveUnits(*doc), row.dives ? 1 : 0);
         EXPECT_EQ(Orders(), row.dives ? "ExecuteDive" : "");
@@ -79,7 +79,7 @@ TEST_F(CpuUnitChangesTest, ASubmergedSubmarineShortOfSupplySurfacesNearItsPort)
         UNITSTRUCT& sub = Submarine(row.at);
         sub.nBattery = 20;
         sub.dwFlag |= kUnitInWater;
-        if (row.needsSupply) sub.dwSupplyFlag |= kCpuUnitNeedsStock;
+        if (row.needsSupply) sub.dwSupplyFlag |= kSupplyNeedsStock;
         EXPECT_EQ(CpuSurfaceUnits(*doc, cpu.State()), row.surfaces ? 1 : 0);
         EXPECT_EQ(Orders(), row.surfaces ? "ExecuteSurface" : "");
         doc->m_dwHexUnit[sub.nHex] = kNoUnit;
@@ -192,14 +192,14 @@ TEST_F(CpuUnitChangesTest, OnlyAnAirUnitTakesTheSetItsClassCallsFor)
 TEST_F(CpuUnitChangesTest, AtTheEndOfTheTurnUnitsShowTheirSupplyNeeds)
 {
     UNITSTRUCT& fuel = Own(0, MakeHex(40, 40));
-    fuel.dwSupplyFlag |= kCpuUnitNeedsStock;
+    fuel.dwSupplyFlag |= kSupplyNeedsStock;
     UNITSTRUCT& strength = Own(1, MakeHex(40, 42));
-    strength.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    strength.dwSupplyFlag |= kSupplyNeedsStrength;
     UNITSTRUCT& none = Own(2, MakeHex(40, 44));
     none.dwOrder |= kOrderShowsNeedsStock | kOrderShowsNeedsStrength;  // last turn's
     UNITSTRUCT& aboard = Own(3, MakeHex(40, 46));
     aboard.dwFlag |= kUnitCarried;
-    aboard.dwSupplyFlag |= kCpuUnitNeedsStock;
+    aboard.dwSupplyFlag |= kSupplyNeedsStock;
     EXPECT_EQ(CpuKeepSupplyMarks(*doc), 0);
     EXPECT_EQ(fuel.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength), kOrderShowsNeedsStock);
     EXPECT_EQ(strength.dwOrder & (kOrderShowsNeedsStock | kOrderShowsNeedsStrength),

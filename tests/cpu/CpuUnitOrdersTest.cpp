@@ -189,8 +189,8 @@ TEST_F(CpuUnitOrdersTest, AUnitHeldOrShortOfSupplyOnlyFiresWhereItStands)
         int result;
     } rows[] = {
         {"told to stay", -1, kCpuUnitStay, 0},
-        {"short of supply on a city nobody owns", -1, kCpuUnitNeedsStrength, 0},
-        {"short of supply on the enemy's city", 0, kCpuUnitNeedsStrength, 1},
+        {"short of supply on a city nobody owns", -1, kSupplyNeedsStrength, 0},
+        {"short of supply on the enemy's city", 0, kSupplyNeedsStrength, 1},
         {"free on a city nobody owns", -1, 0, 1},
     };
     for (const Row& row : rows) {

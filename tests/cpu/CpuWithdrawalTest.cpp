@@ -51,7 +51,7 @@ TEST_F(CpuWithdrawalTest, UnitsFarFromTheEnemyAreMarkedToWithdrawAndTheTransport
     UNITSTRUCT& infantry = Own(0, kStart);
     UNITSTRUCT& fighter = Own(1, MakeHex(44, 40), 10, zrvtest::kFixtureFighter);
     UNITSTRUCT& needy = Own(2, MakeHex(48, 40));
-    needy.dwSupplyFlag |= kCpuUnitNeedsStrength;
+    needy.dwSupplyFlag |= kSupplyNeedsStrength;
     // A unit that could not move is left out, a builder that could not is not.
     UNITSTRUCT& stuck = Own(5, MakeHex(52, 40));
     stuck.dwSupplyFlag |= kCpuUnitPassedOver;

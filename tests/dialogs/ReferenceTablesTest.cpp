@@ -99,11 +99,11 @@ protected:
 
     void SetUp() override
     {
-        country.dwArmsAvail[kFixtureInfantry] = kArmsSeen | PackDate(39, 9, 1);
-        country.dwArmsAvail[kFixtureFighter] = kArmsSeen | PackDate(41, 6, 22);
-        country.dwArmsAvail[kFixtureDestroyer] = kArmsSeen | PackDate(40, 12, 5);
+        country.dwArmsAvail[kFixtureInfantry] = kAvailSeen | PackDate(39, 9, 1);
+        country.dwArmsAvail[kFixtureFighter] = kAvailSeen | PackDate(41, 6, 22);
+        country.dwArmsAvail[kFixtureDestroyer] = kAvailSeen | PackDate(40, 12, 5);
         country.dwArmsAvail[kFixtureTank] = PackDate(40, 1, 1);  // known date, never seen
-        country.dwArmsAvail[100] = kArmsSeen;                    // beyond g_nMaxUnit
+        country.dwArmsAvail[100] = kAvailSeen;                    // beyond g_nMaxUnit
     }
 
     std::vector<int> Types(const WeaponTableModel& m)

@@ -53,7 +53,7 @@ protected:
     void Register(int type, int y, int m, int d, bool isNew = false)
     {
         entries[static_cast<size_t>(type)] =
-            kGuideRegistered | (isNew ? kGuideNew : 0) | static_cast<uint32_t>(y << 16 | m << 8 | d);
+            kAvailSeen | (isNew ? kAvailFirstSeen : 0) | static_cast<uint32_t>(y << 16 | m << 8 | d);
     }
 
     std::vector<ARMSSTRUCT> arms;
@@ -66,8 +66,8 @@ TEST_F(WeaponGuideTest, RowsAreTheRegisteredTypesWithTheirCells)
     Register(0, 40, 6, 1, true);
     Register(1, 39, 12, 24);
     Register(3, 41, 1, 2);
-    entries[2] = kGuideNew;        // new but not registered: not listed
-    entries[10] = kGuideRegistered; // beyond the library's types: never listed
+    entries[2] = kAvailFirstSeen;        // new but not registered: not listed
+    entries[10] = kAvailSeen; // beyond the library's types: never listed
     CWeaponGuideDlg dlg(entries);
     // New first, then by index.
     EXPECT_EQ(dlg.Rows(), (std::vector<int>{0, 1, 3}));
@@ -126,7 +126,7 @@ TEST_F(WeaponGuideTest, ComparatorPutsNewFirstThenTheKeyThenTheIndex)
 TEST_F(WeaponGuideTest, HeaderClicksChooseTheDirection)
 {
     for (int t = 0; t < 6; ++t) Register(t, 40, 1, 1 + t);
-    entries[5] |= kGuideNew;
+    entries[5] |= kAvailFirstSeen;
     CWeaponGuideDlg dlg(entries);
     EXPECT_EQ(dlg.Rows(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
     dlg.OnColumnClick(0);
@@ -155,11 +155,11 @@ TEST_F(WeaponGuideTest, ClosingClearsTheNewMarksAndWritesOnlyWhenOneWasCleared)
         CWeaponGuideDlg dlg(entries);
         EXPECT_TRUE(dlg.Close());
     }
-    for (uint32_t e : entries) EXPECT_EQ(e & kGuideNew, 0u);
+    for (uint32_t e : entries) EXPECT_EQ(e & kAvailFirstSeen, 0u);
     std::array<uint32_t, kArmsCount> back{};
     ASSERT_EQ(ReadWeaponGuide(back), kFileOk);
-    EXPECT_EQ(back[0], kGuideRegistered | 40u << 16 | 6u << 8 | 1u);
-    EXPECT_EQ(back[3] & kGuideNew, 0u);
+    EXPECT_EQ(back[0], kAvailSeen | 40u << 16 | 6u << 8 | 1u);
+    EXPECT_EQ(back[3] & kAvailFirstSeen, 0u);
 
     // Nothing new any more: the file is left alone.
     std::filesystem::remove(file);

@@ -12,7 +12,7 @@ namespace {
 
 using MouseTest = OrderTest;
 
-constexpr uint32_t kArmsSeen = 0x20000000u;
+constexpr uint32_t kAvailSeen = 0x20000000u;
 
 TEST_F(MouseTest, ThePointOutsideTheMapsRectangleIsNoHexInEitherScale)
 {
@@ -407,7 +407,7 @@ TEST_F(MouseTest, ADoubleClick)
         doc->m_dwHexCell[kEnemyHex] = kPlain | k.cellBits;
         viewer.dwFlag = kCountryPresent | k.viewerFlags;
         enemy->dwFlag = (enemy->dwFlag & ~0x12000u) | k.enemyFlags;
-        viewer.dwArmsAvail[enemy->nArms] = k.seen ? kArmsSeen : 0;
+        viewer.dwArmsAvail[enemy->nArms] = k.seen ? kAvailSeen : 0;
         view->OnLButtonDblClk({0, 0});
         EXPECT_EQ(sounds->effects, k.sounds);
         EXPECT_EQ(dialogs.Boxes().size(), static_cast<size_t>(k.boxes));

@@ -49,9 +49,6 @@ using platform::ToolkitCommandId;
 
 constexpr int kCmdGameSave = 57604;
 
-// The current country's option to confirm what it does.
-constexpr uint32_t kCountryConfirm = 0x08000000u;
-
 // The About box's two lines.
 constexpr int kAboutTitleId = 1202;
 constexpr int kAboutVersionId = 1106;
@@ -601,7 +598,7 @@ void CMainFrame::ShowContextMenu(PointI client, const std::vector<int>& greyed)
 void CMainFrame::OnGameExit()
 {
     const COUNTRYSTRUCT* cur = m_doc.m_pCurCountry;
-    if (cur != nullptr && (cur->dwFlag & kCountryConfirm) &&
+    if (cur != nullptr && (cur->dwFlag & kCountryConfirmWindow) &&
         Dialogs().MessageBox("本当にゲームを終了しますか？", kBoxOkCancel | kBoxIconQuestion) != kAnswerOk)
         return;
     Close();

@@ -36,8 +36,8 @@ int main(int argc, char** argv)
         // Type 0 is the library's empty type: the guide starts at 1.
         for (int t = 1; t < std::min(types, 6); ++t, ++rows)
             (*entries)[static_cast<size_t>(t)] =
-                kGuideRegistered | (t == 2 || t == 4 ? kGuideNew : 0) | static_cast<uint32_t>(40 << 16 | 6 << 8 | t);
-        if (types > 6) (*entries)[6] = kGuideNew;
+                kAvailSeen | (t == 2 || t == 4 ? kAvailFirstSeen : 0) | static_cast<uint32_t>(40 << 16 | 6 << 8 | t);
+        if (types > 6) (*entries)[6] = kAvailFirstSeen;
         if (!WriteWeaponGuide(*entries)) return 1;
         std::printf("rows %d\n", rows);
         return 0;
@@ -46,8 +46,8 @@ int main(int argc, char** argv)
         const int r = ReadWeaponGuide(*entries);
         int registered = 0, fresh = 0;
         for (uint32_t e : *entries) {
-            registered += (e & kGuideRegistered) != 0;
-            fresh += (e & kGuideNew) != 0;
+            registered += (e & kAvailSeen) != 0;
+            fresh += (e & kAvailFirstSeen) != 0;
         }
         std::printf("guide %d registered %d new %d\n", r, registered, fresh);
         return 0;
