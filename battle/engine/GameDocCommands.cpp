@@ -9,6 +9,7 @@
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
+#include "foundation/HandOver.h"
 #include "platform/core/Format.h"
 
 namespace zrv {
@@ -20,8 +21,6 @@ constexpr size_t kPasswordMaxBytes = sizeof(COUNTRYSTRUCT::szPassword) - 1;
 
 // Effect played when a country surrenders.
 constexpr int kSeSurrender = 46;
-// Return code of the hand-over: back to the title.
-constexpr int kReturnToTitle = 6;
 
 // Turn states from which the game may still go back to the title.
 constexpr int kLastStateForTitle = 9;
@@ -303,7 +302,7 @@ void CZRKGameDoc::RunReturnToTitle()
             return;
         }
     }
-    RunMenuProgram(kReturnToTitle, 0);
+    RunMenuProgram(GMC_RETURNTOTITLE, 0);
 }
 
 void CZRKGameDoc::RunChangePassword()

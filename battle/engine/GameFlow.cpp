@@ -258,7 +258,6 @@ namespace {
 constexpr int kSeSideChanged = 44;
 constexpr int kSeEnemySide = 45;
 constexpr int kSeOwnSide = 46;
-constexpr int kNotifySound = 17;
 }  // namespace
 
 void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)

@@ -52,6 +52,7 @@ void ShowReadError(int code, std::string_view path);
 inline constexpr int kNotifyResetChildWindows = 4;
 inline constexpr int kNotifyCentre = 10;
 inline constexpr int kNotifyStopMusic = 13;
+inline constexpr int kNotifySound = 17;  // the parameter: the effect to play
 // Computer-turn flag (m_dwCpuFlags bit 23): the computer's phase resumes after a load.
 inline constexpr uint32_t kCpuFlagLoaded = 0x00800000u;
 

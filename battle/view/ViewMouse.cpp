@@ -9,6 +9,7 @@
 #include "battle/view/BattleMenu.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DialogService.h"
+#include "foundation/HandOver.h"
 
 namespace zrv {
 namespace {
@@ -16,9 +17,6 @@ namespace {
 // Frame commands that close the move and load bars.
 constexpr int kCmdViewCommandWindow2 = 32822;
 constexpr int kCmdLoadBar = 32835;
-
-// The hand-back to the menu program once the game is over.
-constexpr int kReturnToTitle = 6;
 
 constexpr int kSeUnseenType = 43;
 
@@ -85,7 +83,7 @@ void CZRKGameView::OnLButtonDown(PointI client)
     if (m_pDoc == nullptr) return;
     const int phase = m_pDoc->m_GameData.nFlowState;
     if (phase == PHASE_GAMEOVER) {
-        m_pDoc->RunMenuProgram(kReturnToTitle, 0);
+        m_pDoc->RunMenuProgram(GMC_RETURNTOTITLE, 0);
         return;
     }
     if ((m_dwDispOption & kDispMapShown) == 0 && phase == PHASE_WAITCLICK) {
