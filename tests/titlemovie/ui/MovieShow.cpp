@@ -166,16 +166,21 @@ private:
 
     void PlayFullScreen(const std::string& path)
     {
-        // Half a second after the movie has started: a picture, then Esc at
-        // once; the picture is judged afterwards.
+        // Once the movie runs and the screen shows its first frame (or after
+        // ten seconds of its running, on a machine too busy to show one): a
+        // picture, then Esc at once; the picture is judged afterwards.
         wxImage im;
         wxTimer esc;
         int ticks = 0;
         esc.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             const zrv::CDDSMovie* movie = m_mode_->Movie();
-            if (movie == nullptr || movie->PlayState() != zrv::CDDSMovie::kRunning || ++ticks < 5) return;
+            if (movie == nullptr || movie->PlayState() != zrv::CDDSMovie::kRunning) return;
+            wxImage shown = Screen();
+            const zrv::MovieRect at = zrv::FullScreenMovieRect({shown.GetWidth(), shown.GetHeight()});
+            const bool painted = shown.GetWidth() > 1 && Near(shown, at.x + at.width / 28, at.y + at.height / 8, 235, 235, 235);
+            if (!painted && ++ticks < 100) return;
             esc.Stop();
-            im = Screen();
+            im = shown;
             Check(platform::PressKeyInTopWindow(WXK_ESCAPE), "Esc pressed");
         });
         esc.Start(100);
