@@ -140,39 +140,6 @@ public:
 
 // --- command model ------------------------------------------------------------
 
-// Command ids of the document's menu.
-enum DocCommand : int {
-    ID_GAME_WEATHER = 32789,
-    ID_OPT_CONFIRM_WINDOW = 32799,
-    ID_OPT_ERROR_MESSAGES = 32824,
-    ID_OPT_SPEC_ARMS_FULL = 32831,
-    ID_OPT_EVOLUTION_OWN = 32832,
-    ID_OPT_AA_FIRE_CHOICE = 32834,
-    ID_SEARCH_EASY = 32843,
-    ID_SEARCH_NORMAL = 32844,
-    ID_SEARCH_HARD = 32845,
-    ID_OPT_NEXT_UNIT_POINTER = 32856,
-    ID_COUNTER_AUTO = 32873,
-    ID_COUNTER_STRENGTH = 32874,
-    ID_COUNTER_PRIORITY = 32875,
-    ID_COUNTER_MANUAL = 32876,
-    ID_COUNTER_NONE = 32877,
-    ID_SHOW_RESERVE_UNITS = 32878,
-    ID_COUNTRY_CONTROL = 32892,
-    ID_SURRENDER = 32895,
-    ID_RETURN_TO_TITLE = 32901,
-    ID_NO_RETURN_TO_TITLE = 32908,
-    ID_CHANGE_PASSWORD = 32909,
-    ID_GAME_DAYNIGHT = 32922,
-    ID_BIG_VICTORY_TURNS = 32935,
-    ID_WEATHER_FORECAST = 32937,
-    ID_HISTORY_EVENTS = 32938,
-    ID_CAMPAIGN_RESUME = 32862,
-    ID_FILE_NEW_SCENARIO = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_SAVE = 57604,
-};
-
 // What a menu shows for a command.
 struct CommandState {
     bool enabled = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
@@ -122,36 +123,36 @@ std::span<const CZRKGameDoc::CommandEntry> CZRKGameDoc::CommandTable()
 
     // clang-format off
     static const CommandEntry kCommands[] = {
-        // id                       enabled           checked          radio  action                    arg
-        {ID_GAME_WEATHER,           phaseCommands,    stateBit,        false, toggleWeather,            kStateWeather},
-        {ID_GAME_DAYNIGHT,          phaseCommands,    stateBit,        false, toggleDayNight,           kStateDayNight},
-        {ID_SEARCH_EASY,            searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelEasy},
-        {ID_SEARCH_NORMAL,          searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelNormal},
-        {ID_SEARCH_HARD,            searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelHard},
-        {ID_OPT_CONFIRM_WINDOW,     hasCur,           countryBit,      false, toggleCountry,            kCountryConfirmWindow},
-        {ID_OPT_ERROR_MESSAGES,     hasCur,           countryBit,      false, toggleCountry,            kCountryErrorMessages},
-        {ID_OPT_SPEC_ARMS_FULL,     specArmsEnabled,  countryBit,      false, toggleCountry,            kCountrySpecArmsFull},
-        {ID_OPT_EVOLUTION_OWN,      hasCur,           countryBit,      false, toggleCountry,            kCountryEvolutionOwn},
-        {ID_OPT_AA_FIRE_CHOICE,     hasCur,           countryBit,      false, toggleCountryUnlessMulti, kCountryAAFireChoice},
-        {ID_OPT_NEXT_UNIT_POINTER,  hasCur,           countryBitClear, false, toggleCountry,            kCountryNoNextUnitPointer},
-        {ID_COUNTER_AUTO,           humanCur,         counterMode,     true,  setCounter,               0},
-        {ID_COUNTER_STRENGTH,       humanCur,         counterMode,     true,  setCounter,               1},
-        {ID_COUNTER_PRIORITY,       humanCur,         counterMode,     true,  setCounter,               2},
-        {ID_COUNTER_MANUAL,         humanCur,         counterMode,     true,  setCounter,               3},
-        {ID_COUNTER_NONE,           humanCur,         counterMode,     true,  setCounter,               4},
-        {ID_SHOW_RESERVE_UNITS,     humanCampaign,    countryBitClear, false, reserveUnits,             kCountryHideReserve},
-        {ID_COUNTRY_CONTROL,        hasCur,           nullptr,         false, countryControl,           0},
-        {ID_SURRENDER,              surrenderEnabled, nullptr,         false, surrender,                0},
-        {ID_RETURN_TO_TITLE,        titleEnabled,     nullptr,         false, returnToTitle,            0},
-        {ID_NO_RETURN_TO_TITLE,     multiPlay,        optionBit,       false, toggleOption,             kOptNoReturnToTitle},
-        {ID_CHANGE_PASSWORD,        multiPlayCur,     nullptr,         false, changePassword,           0},
-        {ID_HISTORY_EVENTS,         always,           optionBit,       false, toggleOption,             kOptHistoryEvents},
-        {ID_BIG_VICTORY_TURNS,      humanCampaign,    nullptr,         false, bigVictoryTurns,          0},
-        {ID_WEATHER_FORECAST,       humanCur,         nullptr,         false, weatherForecast,          0},
-        {ID_FILE_SAVE,              saveEnabled,      nullptr,         false, saveGame,                 0},
-        {ID_FILE_NEW_SCENARIO,      always,           nullptr,         false, newScenario,              0},
-        {ID_FILE_OPEN,              loadEnabled,      nullptr,         false, loadGame,                 0},
-        {ID_CAMPAIGN_RESUME,        always,           nullptr,         false, campaignResume,           0},
+        // id                     enabled           checked          radio  action                    arg
+        {kCmdWeather,             phaseCommands,    stateBit,        false, toggleWeather,            kStateWeather},
+        {kCmdDayNight,            phaseCommands,    stateBit,        false, toggleDayNight,           kStateDayNight},
+        {kCmdSearchEasy,          searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelEasy},
+        {kCmdSearchNormal,        searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelNormal},
+        {kCmdSearchHard,          searchEnabled,    searchLevel,     true,  setSearch,                kSearchLevelHard},
+        {kCmdConfirmWindow,       hasCur,           countryBit,      false, toggleCountry,            kCountryConfirmWindow},
+        {kCmdErrorMessages,       hasCur,           countryBit,      false, toggleCountry,            kCountryErrorMessages},
+        {kCmdSpecArmsFull,        specArmsEnabled,  countryBit,      false, toggleCountry,            kCountrySpecArmsFull},
+        {kCmdEvolutionOwnUnits,   hasCur,           countryBit,      false, toggleCountry,            kCountryEvolutionOwn},
+        {kCmdAaFireChoice,        hasCur,           countryBit,      false, toggleCountryUnlessMulti, kCountryAAFireChoice},
+        {kCmdNextUnitPointer,     hasCur,           countryBitClear, false, toggleCountry,            kCountryNoNextUnitPointer},
+        {kCmdCounterAuto,         humanCur,         counterMode,     true,  setCounter,               0},
+        {kCmdCounterStrength,     humanCur,         counterMode,     true,  setCounter,               1},
+        {kCmdCounterPriority,     humanCur,         counterMode,     true,  setCounter,               2},
+        {kCmdCounterManual,       humanCur,         counterMode,     true,  setCounter,               3},
+        {kCmdCounterNone,         humanCur,         counterMode,     true,  setCounter,               4},
+        {kCmdShowReserveUnits,    humanCampaign,    countryBitClear, false, reserveUnits,             kCountryHideReserve},
+        {kCmdCountryControl,      hasCur,           nullptr,         false, countryControl,           0},
+        {kCmdSurrender,           surrenderEnabled, nullptr,         false, surrender,                0},
+        {kCmdReturnToTitle,       titleEnabled,     nullptr,         false, returnToTitle,            0},
+        {kCmdNoReturnToTitle,     multiPlay,        optionBit,       false, toggleOption,             kOptNoReturnToTitle},
+        {kCmdChangePassword,      multiPlayCur,     nullptr,         false, changePassword,           0},
+        {kCmdHistoryEvents,       always,           optionBit,       false, toggleOption,             kOptHistoryEvents},
+        {kCmdBigVictoryTurns,     humanCampaign,    nullptr,         false, bigVictoryTurns,          0},
+        {kCmdWeatherForecast,     humanCur,         nullptr,         false, weatherForecast,          0},
+        {kCmdGameSave,            saveEnabled,      nullptr,         false, saveGame,                 0},
+        {kCmdNewScenario,         always,           nullptr,         false, newScenario,              0},
+        {kCmdGameResume,          loadEnabled,      nullptr,         false, loadGame,                 0},
+        {kCmdCampaignResume,      always,           nullptr,         false, campaignResume,           0},
     };
     // clang-format on
     return kCommands;
@@ -193,13 +194,13 @@ CommandState CZRKGameDoc::GetCommandState(int id) const
 static bool ChangesGameState(int id)
 {
     switch (id) {
-        case ID_FILE_NEW_SCENARIO:
-        case ID_FILE_OPEN:
-        case ID_FILE_SAVE:
-        case ID_CAMPAIGN_RESUME:
-        case ID_BIG_VICTORY_TURNS:
-        case ID_WEATHER_FORECAST:
-        case ID_RETURN_TO_TITLE:
+        case kCmdNewScenario:
+        case kCmdGameResume:
+        case kCmdGameSave:
+        case kCmdCampaignResume:
+        case kCmdBigVictoryTurns:
+        case kCmdWeatherForecast:
+        case kCmdReturnToTitle:
             return false;
         default:
             return true;

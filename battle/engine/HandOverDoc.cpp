@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
 #include "foundation/DialogService.h"
@@ -140,7 +141,7 @@ int CZRKGameDoc::ReadStartupCommand()
     if ((flags & kStartFlagNewWeaponsDayOne) && (m_dwGameOption & kOptionCampaign)) {
         m_GameData.Country[0].dwFlag |= kCountryNewWeaponsDayOne;
     }
-    if (!(flags & kStartFlagKeepVictoryTurns)) View().RemoveMenuCommand(ID_BIG_VICTORY_TURNS);
+    if (!(flags & kStartFlagKeepVictoryTurns)) View().RemoveMenuCommand(kCmdBigVictoryTurns);
 
     block.WriteField(offsetof(GAMEMENUSTRUCT, nCommand), static_cast<uint32_t>(GMC_GAMERUNNING));
     return static_cast<int>(command);

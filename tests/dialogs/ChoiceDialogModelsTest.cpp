@@ -11,6 +11,7 @@
 #include "battle/dialogs/ConstructionModels.h"
 #include "battle/dialogs/CountryRowModels.h"
 #include "battle/dialogs/MarchModel.h"
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/Calendar.h"
 #include "battle/engine/Construction.h"
 #include "battle/engine/GameFlow.h"
@@ -399,7 +400,7 @@ TEST_F(CountryRowsTest, ControlChoicesReachTheCommand)
     m.Select(1, 0);
     EXPECT_EQ(doc->m_GameData.Country[0].nControl, 0) << "nothing reaches the country before 実行";
     dialogs.QueueCountryControl(kAnswerOk, rows);
-    ASSERT_TRUE(doc->RunCommand(ID_COUNTRY_CONTROL));
+    ASSERT_TRUE(doc->RunCommand(kCmdCountryControl));
     EXPECT_EQ(doc->m_GameData.Country[0].nControl, 1);
     EXPECT_NE(doc->m_GameData.Country[0].dwFlag & kCountryCpu, 0u);
     EXPECT_EQ(doc->m_GameData.Country[1].dwFlag & kCountryCpu, 0u);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/Calendar.h"
 #include "battle/engine/GameStart.h"
 #include "battle/engine/Weather.h"
@@ -501,9 +502,9 @@ TEST_F(TerrainWeatherTest, TheWeatherToggleTakesBackOrReappliesTheTerrain)
     doc->ApplyTerrainWeather(false);
     ASSERT_EQ(Live(hexA), 72);
     view.state.phaseCommands = true;
-    ASSERT_TRUE(doc->RunCommand(ID_GAME_WEATHER));  // off
+    ASSERT_TRUE(doc->RunCommand(kCmdWeather));  // off
     EXPECT_EQ(Live(hexA), 10);
-    ASSERT_TRUE(doc->RunCommand(ID_GAME_WEATHER));  // on again
+    ASSERT_TRUE(doc->RunCommand(kCmdWeather));  // on again
     EXPECT_EQ(Live(hexA), 72);
     EXPECT_EQ(Base(hexA), 10);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "engine/DocFixture.h"
 #include "platform/core/Text.h"
@@ -50,9 +51,9 @@ struct Snapshot {
 
 TEST_F(Commands, MultiPlayRefusesAndChangesNothing)
 {
-    const int ids[] = {ID_GAME_WEATHER,       ID_GAME_DAYNIGHT,    ID_COUNTRY_CONTROL, ID_COUNTER_AUTO,
-                       ID_COUNTER_STRENGTH,   ID_COUNTER_PRIORITY, ID_COUNTER_MANUAL,  ID_COUNTER_NONE,
-                       ID_OPT_AA_FIRE_CHOICE, ID_SEARCH_EASY,      ID_SEARCH_NORMAL,   ID_SEARCH_HARD};
+    const int ids[] = {kCmdWeather,         kCmdDayNight,        kCmdCountryControl, kCmdCounterAuto,
+                       kCmdCounterStrength, kCmdCounterPriority, kCmdCounterManual,  kCmdCounterNone,
+                       kCmdAaFireChoice,    kCmdSearchEasy,      kCmdSearchNormal,   kCmdSearchHard};
     doc->m_dwGameOption = kOptMultiPlay | kSearchLevelHard;
     doc->m_pCurCountry->dwFlag |= 2;  // counter-attack mode 2, so every mode would change it
     for (int h = 0; h < kHexCount; h += 97) {
@@ -82,9 +83,9 @@ TEST_F(Commands, SearchLevelsSetFogByController)
         bool fogHuman, fogCpu;
     };
     const Level levels[] = {
-        {ID_SEARCH_EASY, kSearchLevelEasy, false, false},
-        {ID_SEARCH_NORMAL, kSearchLevelNormal, true, true},
-        {ID_SEARCH_HARD, kSearchLevelHard, true, false},
+        {kCmdSearchEasy, kSearchLevelEasy, false, false},
+        {kCmdSearchNormal, kSearchLevelNormal, true, true},
+        {kCmdSearchHard, kSearchLevelHard, true, false},
     };
     COUNTRYSTRUCT& human = doc->m_GameData.Country[0];
     COUNTRYSTRUCT& cpu = doc->m_GameData.Country[1];
@@ -103,7 +104,7 @@ TEST_F(Commands, SearchLevelsSetFogByController)
             EXPECT_EQ((human.dwFlag & kCountryFog) != 0, k.fogHuman);
             EXPECT_EQ((cpu.dwFlag & kCountryFog) != 0, k.fogCpu);
             EXPECT_EQ(absent.dwFlag, 0u);
-            for (int id : {ID_SEARCH_EASY, ID_SEARCH_NORMAL, ID_SEARCH_HARD}) {
+            for (int id : {kCmdSearchEasy, kCmdSearchNormal, kCmdSearchHard}) {
                 CommandState s = doc->GetCommandState(id);
                 EXPECT_TRUE(s.radio);
                 EXPECT_EQ(s.checked, id == k.id) << id;
@@ -115,11 +116,11 @@ TEST_F(Commands, SearchLevelsSetFogByController)
 
 TEST_F(Commands, SameSearchLevelTwiceStillRebuildsTheSight)
 {
-    EXPECT_TRUE(doc->RunCommand(ID_SEARCH_NORMAL));
+    EXPECT_TRUE(doc->RunCommand(kCmdSearchNormal));
     int rebuilds = seam.Calls(DocSeam::RecomputeSight);
     EXPECT_EQ(rebuilds, 1);
     for (int h = 0; h < kHexCount; h += 13) doc->m_dwHexSearch[h] = 0xABCDu;
-    EXPECT_TRUE(doc->RunCommand(ID_SEARCH_NORMAL));
+    EXPECT_TRUE(doc->RunCommand(kCmdSearchNormal));
     // Cleared and built again: none of the old words is left.
     for (int h = 0; h < kHexCount; h += 13) ASSERT_NE(doc->m_dwHexSearch[h], 0xABCDu) << h;
     EXPECT_EQ(seam.Calls(DocSeam::RecomputeSight), 2);
@@ -142,7 +143,7 @@ TEST_F(Commands, SearchLevelEnabledOnlyForAHumanAtRest)
         view.state.busy = k.busy;
         view.state.phaseCommands = k.phase;
         doc->m_dwGameOption = k.fullAuto ? kOptFullAutoRunning : 0;
-        for (int id : {ID_SEARCH_EASY, ID_SEARCH_NORMAL, ID_SEARCH_HARD}) {
+        for (int id : {kCmdSearchEasy, kCmdSearchNormal, kCmdSearchHard}) {
             EXPECT_EQ(doc->GetCommandState(id).enabled, k.enabled) << id;
             EXPECT_EQ(doc->RunCommand(id), k.enabled) << id;
         }
@@ -173,7 +174,7 @@ TEST_F(Commands, PasswordChange)
         std::strcpy(doc->m_pCurCountry->szPassword, "old");
         dialogs.Clear();
         for (const auto& a : k.answers) dialogs.QueuePassword(a.answer, a.text);
-        ASSERT_TRUE(doc->RunCommand(ID_CHANGE_PASSWORD));
+        ASSERT_TRUE(doc->RunCommand(kCmdChangePassword));
         ASSERT_EQ(dialogs.AskedDialogs().size(), k.answers.size());
         EXPECT_EQ(dialogs.AskedDialogs()[0].text, "old");  // preset with the stored password
         EXPECT_SJIS_EQ(dialogs.AskedDialogs()[0].countryName, "ノルデン");
@@ -194,14 +195,14 @@ TEST_F(Commands, PasswordChange)
 
 TEST_F(Commands, PasswordOnlyInMultiPlay)
 {
-    EXPECT_FALSE(doc->GetCommandState(ID_CHANGE_PASSWORD).enabled);
-    EXPECT_FALSE(doc->GetCommandState(ID_NO_RETURN_TO_TITLE).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdChangePassword).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdNoReturnToTitle).enabled);
     doc->m_dwGameOption = kOptMultiPlay;
-    EXPECT_TRUE(doc->GetCommandState(ID_CHANGE_PASSWORD).enabled);
-    EXPECT_TRUE(doc->RunCommand(ID_NO_RETURN_TO_TITLE));
-    EXPECT_TRUE(doc->GetCommandState(ID_NO_RETURN_TO_TITLE).checked);
+    EXPECT_TRUE(doc->GetCommandState(kCmdChangePassword).enabled);
+    EXPECT_TRUE(doc->RunCommand(kCmdNoReturnToTitle));
+    EXPECT_TRUE(doc->GetCommandState(kCmdNoReturnToTitle).checked);
     doc->SetCurrentCountry(-1);
-    EXPECT_FALSE(doc->GetCommandState(ID_CHANGE_PASSWORD).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdChangePassword).enabled);
 }
 
 TEST_F(Commands, CountryControlWritesControllerAndFlag)
@@ -212,7 +213,7 @@ TEST_F(Commands, CountryControlWritesControllerAndFlag)
     chosen.rows[1] = {1, 0};  // country 1 to a human
     chosen.rows[2] = {9, 1};  // a damaged row: ignored
     dialogs.QueueCountryControl(kAnswerOk, chosen);
-    ASSERT_TRUE(doc->RunCommand(ID_COUNTRY_CONTROL));
+    ASSERT_TRUE(doc->RunCommand(kCmdCountryControl));
     ASSERT_EQ(dialogs.AskedDialogs().size(), 1u);
     const CountryControlRows& given = dialogs.AskedDialogs()[0].rows;
     ASSERT_EQ(given.nRows, 4);  // the present countries with their controllers
@@ -231,15 +232,15 @@ TEST_F(Commands, CountryControlWritesControllerAndFlag)
     chosen.nRows = 1;
     chosen.rows[0] = {0, 0};
     dialogs.QueueCountryControl(kAnswerOk, chosen);
-    ASSERT_TRUE(doc->RunCommand(ID_COUNTRY_CONTROL));
+    ASSERT_TRUE(doc->RunCommand(kCmdCountryControl));
     EXPECT_EQ(c[0].dwFlag & kCountryCpu, 0u);
     EXPECT_EQ(view.Count("CloseProgressWindow()"), 1);
 
     // Cancel changes nothing, and neither does a dialog nobody answers.
     Snapshot before(*doc);
     dialogs.QueueCountryControl(kAnswerCancel);
-    ASSERT_TRUE(doc->RunCommand(ID_COUNTRY_CONTROL));
-    ASSERT_TRUE(doc->RunCommand(ID_COUNTRY_CONTROL));
+    ASSERT_TRUE(doc->RunCommand(kCmdCountryControl));
+    ASSERT_TRUE(doc->RunCommand(kCmdCountryControl));
     EXPECT_TRUE(before.Same(*doc));
     EXPECT_EQ(dialogs.AskedDialogs().size(), 4u);
 }
@@ -258,7 +259,7 @@ TEST_F(Commands, Surrender)
         view.calls.clear();
         dialogs.QueueAnswer(k.answer);
         seam.Script(DocSeam::SurrenderCountry, k.surrenderResult);
-        ASSERT_TRUE(doc->RunCommand(ID_SURRENDER));
+        ASSERT_TRUE(doc->RunCommand(kCmdSurrender));
         ASSERT_EQ(dialogs.Boxes().size(), 1u);
         EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "「ノルデン」は降伏します。\nよろしいですか？");
         EXPECT_EQ(dialogs.Boxes()[0].style & 0xF0F, unsigned(kBoxOkCancel | kBoxDefButton2));
@@ -269,37 +270,37 @@ TEST_F(Commands, Surrender)
         EXPECT_EQ(view.Count("RebuildUnitDisplayMap()"), surrendered ? 1 : 0);
     }
     doc->SetFlowState(PHASE_CPU);
-    EXPECT_FALSE(doc->GetCommandState(ID_SURRENDER).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdSurrender).enabled);
 }
 
 TEST_F(Commands, ReturnToTitle)
 {
-    EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));  // no confirmation option: no question
+    EXPECT_TRUE(doc->RunCommand(kCmdReturnToTitle));  // no confirmation option: no question
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 1);
 
     doc->m_pCurCountry->dwFlag |= kCountryConfirmWindow;
     dialogs.QueueAnswer(kAnswerCancel);
-    EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));
+    EXPECT_TRUE(doc->RunCommand(kCmdReturnToTitle));
     EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 1);
     dialogs.QueueAnswer(kAnswerOk);
-    EXPECT_TRUE(doc->RunCommand(ID_RETURN_TO_TITLE));
+    EXPECT_TRUE(doc->RunCommand(kCmdReturnToTitle));
     EXPECT_EQ(seam.Calls(DocSeam::RunMenuProgram), 2);
     EXPECT_SJIS_EQ(dialogs.Boxes().back().text, "本当にメニュー画面に戻りますか？");
 
     doc->SetFlowState(PHASE_NEWWEAPON);
-    EXPECT_FALSE(doc->GetCommandState(ID_RETURN_TO_TITLE).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdReturnToTitle).enabled);
     doc->SetFlowState(PHASE_CPU);
     view.state.busy = true;
-    EXPECT_FALSE(doc->GetCommandState(ID_RETURN_TO_TITLE).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdReturnToTitle).enabled);
 }
 
 TEST_F(Commands, WeatherAndDayNightToggles)
 {
-    ASSERT_TRUE(doc->GetCommandState(ID_GAME_WEATHER).checked);
-    EXPECT_TRUE(doc->RunCommand(ID_GAME_WEATHER));
+    ASSERT_TRUE(doc->GetCommandState(kCmdWeather).checked);
+    EXPECT_TRUE(doc->RunCommand(kCmdWeather));
     EXPECT_EQ(doc->m_GameData.dwStateFlag, 0x10000000u);
-    EXPECT_FALSE(doc->GetCommandState(ID_GAME_WEATHER).checked);
+    EXPECT_FALSE(doc->GetCommandState(kCmdWeather).checked);
     EXPECT_EQ(seam.Calls(DocSeam::ApplyWeather), 1);
     EXPECT_EQ(seam.Calls(DocSeam::RecomputeSight), 1);
     EXPECT_EQ(view.calls,
@@ -307,13 +308,13 @@ TEST_F(Commands, WeatherAndDayNightToggles)
                                         "NotifySituationTable(15)", "RebuildUnitDisplayMap()", "RedrawMap(0)",
                                         "RedrawMap(0)", "SelectTerrainColours()", "RefreshStatusStrip()"}));
     view.calls.clear();
-    EXPECT_TRUE(doc->RunCommand(ID_GAME_DAYNIGHT));
+    EXPECT_TRUE(doc->RunCommand(kCmdDayNight));
     EXPECT_EQ(doc->m_GameData.dwStateFlag, 0u);
     EXPECT_EQ(view.Count("RebuildUnitDisplayMap()"), 0);
     EXPECT_EQ(view.Count("SelectTerrainColours()"), 1);
 
     view.state.phaseCommands = false;
-    EXPECT_FALSE(doc->RunCommand(ID_GAME_WEATHER));
+    EXPECT_FALSE(doc->RunCommand(kCmdWeather));
     EXPECT_EQ(doc->m_GameData.dwStateFlag, 0u);
 }
 
@@ -325,9 +326,9 @@ TEST_F(Commands, CountryOptionTogglesAndCounterModes)
         bool checkedWhenSet;
     };
     const Case cases[] = {
-        {ID_OPT_CONFIRM_WINDOW, 0x08000000u, true}, {ID_OPT_ERROR_MESSAGES, 0x04000000u, true},
-        {ID_OPT_SPEC_ARMS_FULL, 0x02000000u, true}, {ID_OPT_EVOLUTION_OWN, 0x01000000u, true},
-        {ID_OPT_AA_FIRE_CHOICE, 0x00800000u, true}, {ID_OPT_NEXT_UNIT_POINTER, 0x00400000u, false},
+        {kCmdConfirmWindow, 0x08000000u, true}, {kCmdErrorMessages, 0x04000000u, true},
+        {kCmdSpecArmsFull, 0x02000000u, true},  {kCmdEvolutionOwnUnits, 0x01000000u, true},
+        {kCmdAaFireChoice, 0x00800000u, true},  {kCmdNextUnitPointer, 0x00400000u, false},
     };
     uint32_t& flag = doc->m_pCurCountry->dwFlag;
     for (const Case& k : cases) {
@@ -338,20 +339,20 @@ TEST_F(Commands, CountryOptionTogglesAndCounterModes)
         EXPECT_EQ(doc->GetCommandState(k.id).checked, ((flag & k.bit) != 0) == k.checkedWhenSet);
     }
     view.state.childWindowOpen = true;
-    EXPECT_FALSE(doc->GetCommandState(ID_OPT_SPEC_ARMS_FULL).enabled);
-    EXPECT_TRUE(doc->GetCommandState(ID_OPT_EVOLUTION_OWN).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdSpecArmsFull).enabled);
+    EXPECT_TRUE(doc->GetCommandState(kCmdEvolutionOwnUnits).enabled);
 
     for (int mode = 0; mode < 5; ++mode) {
-        EXPECT_TRUE(doc->RunCommand(ID_COUNTER_AUTO + mode));
+        EXPECT_TRUE(doc->RunCommand(kCmdCounterAuto + mode));
         EXPECT_EQ(int(flag & 7), mode);
         for (int other = 0; other < 5; ++other) {
-            EXPECT_EQ(doc->GetCommandState(ID_COUNTER_AUTO + other).checked, other == mode);
+            EXPECT_EQ(doc->GetCommandState(kCmdCounterAuto + other).checked, other == mode);
         }
     }
     doc->SetCurrentCountry(-1);
     for (int id : CZRKGameDoc::CommandIds()) {
-        if (id == ID_RETURN_TO_TITLE || id == ID_HISTORY_EVENTS || id == ID_GAME_WEATHER ||
-            id == ID_GAME_DAYNIGHT || id == ID_FILE_NEW_SCENARIO || id == ID_FILE_OPEN || id == ID_CAMPAIGN_RESUME) {
+        if (id == kCmdReturnToTitle || id == kCmdHistoryEvents || id == kCmdWeather || id == kCmdDayNight ||
+            id == kCmdNewScenario || id == kCmdGameResume || id == kCmdCampaignResume) {
             continue;
         }
         EXPECT_FALSE(doc->GetCommandState(id).enabled) << "needs a current country: " << id;
@@ -360,12 +361,12 @@ TEST_F(Commands, CountryOptionTogglesAndCounterModes)
 
 TEST_F(Commands, ReserveUnitsInTheUnitList)
 {
-    EXPECT_FALSE(doc->GetCommandState(ID_SHOW_RESERVE_UNITS).enabled);  // not a campaign
+    EXPECT_FALSE(doc->GetCommandState(kCmdShowReserveUnits).enabled);  // not a campaign
     doc->m_dwGameOption = kOptionCampaign;
-    ASSERT_TRUE(doc->GetCommandState(ID_SHOW_RESERVE_UNITS).checked);
-    EXPECT_TRUE(doc->RunCommand(ID_SHOW_RESERVE_UNITS));
-    EXPECT_FALSE(doc->GetCommandState(ID_SHOW_RESERVE_UNITS).checked);
-    EXPECT_TRUE(doc->RunCommand(ID_SHOW_RESERVE_UNITS));
+    ASSERT_TRUE(doc->GetCommandState(kCmdShowReserveUnits).checked);
+    EXPECT_TRUE(doc->RunCommand(kCmdShowReserveUnits));
+    EXPECT_FALSE(doc->GetCommandState(kCmdShowReserveUnits).checked);
+    EXPECT_TRUE(doc->RunCommand(kCmdShowReserveUnits));
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"AddUnitsToUnitList(250)", "UpdateUnitsInUnitList(250)"}));
 }
@@ -389,7 +390,7 @@ TEST_F(Commands, BigVictoryTurnsLeft)
         doc->m_GameData.nHistory = k.history;
         doc->m_GameData.nTurn = k.turn;
         dialogs.Clear();
-        EXPECT_TRUE(doc->RunCommand(ID_BIG_VICTORY_TURNS));
+        EXPECT_TRUE(doc->RunCommand(kCmdBigVictoryTurns));
         ASSERT_EQ(dialogs.Boxes().size(), 1u);
         EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, k.text);
     }
@@ -410,7 +411,7 @@ TEST_F(Commands, WeatherForecast)
         doc->m_GameData.nWeather = k.now;
         doc->m_GameData.nWeatherNext = k.next;
         dialogs.Clear();
-        EXPECT_TRUE(doc->RunCommand(ID_WEATHER_FORECAST));
+        EXPECT_TRUE(doc->RunCommand(kCmdWeatherForecast));
         ASSERT_EQ(dialogs.Boxes().size(), 1u);
         EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, k.text);
     }
@@ -422,8 +423,8 @@ TEST_F(Commands, UnknownCommands)
     EXPECT_FALSE(doc->RunCommand(57602));
     EXPECT_FALSE(doc->GetCommandState(12345).enabled);
     for (int id : CZRKGameDoc::CommandIds()) EXPECT_TRUE(CZRKGameDoc::HasCommand(id)) << id;
-    EXPECT_TRUE(doc->RunCommand(ID_HISTORY_EVENTS));
-    EXPECT_TRUE(doc->GetCommandState(ID_HISTORY_EVENTS).checked);
+    EXPECT_TRUE(doc->RunCommand(kCmdHistoryEvents));
+    EXPECT_TRUE(doc->GetCommandState(kCmdHistoryEvents).checked);
 }
 
 }  // namespace

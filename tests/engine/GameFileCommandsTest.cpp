@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameFileCommands.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/GameStart.h"
@@ -91,7 +92,7 @@ TEST_F(GameFileCommandsTest, SaveChargesTheCostAndRefusesWhenFundsFallShort)
     Cur().nSaveCost = 100;
     doc->m_dwGameOption |= kOptionCampaign;  // the reader takes campaign saves only
     dialogs.QueueSaveFile(kAnswerOk, platform::DataPath("First"));
-    ASSERT_TRUE(doc->RunCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(doc->RunCommand(kCmdGameSave));
     EXPECT_TRUE(fs::exists(root / "Data" / "First.DG2"));
     EXPECT_EQ(Cur().nFund, 50);
     EXPECT_EQ(Cur().nSaveCost, 200);
@@ -102,7 +103,7 @@ TEST_F(GameFileCommandsTest, SaveChargesTheCostAndRefusesWhenFundsFallShort)
     EXPECT_EQ(read->Country[0].nSaveCost, 200);
 
     const size_t boxes = dialogs.Boxes().size();
-    ASSERT_TRUE(doc->RunCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(doc->RunCommand(kCmdGameSave));
     ASSERT_EQ(dialogs.Boxes().size(), boxes + 1);
     EXPECT_SJIS_EQ(dialogs.Boxes().back().text, "消費軍事費不足で保存できません ($   200 必要)");  // FormatAmount pads the figure
     EXPECT_EQ(Cur().nFund, 50);
@@ -222,8 +223,8 @@ TEST_F(GameFileCommandsTest, PlayMarksTheDocumentModifiedAndOnlyAWholeSaveClears
              spare.refSelf = MakeUnitRef(own, 1);
              (void)zrv::DeleteUnit(*doc, spare, false);
          }, true},
-        {"a command changes the state", [&] { doc->RunCommand(ID_GAME_DAYNIGHT); }, true},
-        {"the forecast only tells", [&] { doc->RunCommand(ID_WEATHER_FORECAST); }, false},
+        {"a command changes the state", [&] { doc->RunCommand(kCmdDayNight); }, true},
+        {"the forecast only tells", [&] { doc->RunCommand(kCmdWeatherForecast); }, false},
         {"a cancelled save", [&] {
              dialogs.QueueSaveFile(kAnswerCancel);
              doc->SaveGame({});
@@ -284,12 +285,12 @@ TEST_F(GameFileCommandsTest, CancelledSaveChangesNothing)
 
 TEST_F(GameFileCommandsTest, SaveIsOfferedOnlyToAHumanOutsideMultiPlay)
 {
-    EXPECT_TRUE(doc->GetCommandState(ID_FILE_SAVE).enabled);
+    EXPECT_TRUE(doc->GetCommandState(kCmdGameSave).enabled);
     doc->m_dwGameOption |= kOptMultiPlay;
-    EXPECT_FALSE(doc->GetCommandState(ID_FILE_SAVE).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdGameSave).enabled);
     doc->m_dwGameOption &= ~kOptMultiPlay;
     doc->SetCurrentCountry(1);  // computer-run
-    EXPECT_FALSE(doc->GetCommandState(ID_FILE_SAVE).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdGameSave).enabled);
 }
 
 TEST_F(GameFileCommandsTest, CampaignFileRoundTripsWithoutCost)
@@ -313,12 +314,12 @@ TEST_F(GameFileCommandsTest, CampaignFileRoundTripsWithoutCost)
 TEST_F(GameFileCommandsTest, LoadCommandRefusedDuringFullAutoAndCancelDoesNothing)
 {
     doc->m_dwGameOption |= kOptFullAutoRunning;
-    EXPECT_FALSE(doc->GetCommandState(ID_FILE_OPEN).enabled);
+    EXPECT_FALSE(doc->GetCommandState(kCmdGameResume).enabled);
     doc->RunLoadCommand();
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "全行動中はできません！");
     doc->m_dwGameOption &= ~kOptFullAutoRunning;
-    ASSERT_TRUE(doc->RunCommand(ID_FILE_OPEN));  // cancelled: the game stays
+    ASSERT_TRUE(doc->RunCommand(kCmdGameResume));  // cancelled: the game stays
     EXPECT_EQ(doc->m_GameData.dwDateTime, PackDate(41, 1, 10, 4));
     ASSERT_FALSE(dialogs.AskedDialogs().empty());
     EXPECT_EQ(dialogs.AskedDialogs().back().text, ".DG2");
@@ -328,7 +329,7 @@ TEST_F(GameFileCommandsTest, LoadCommandOfAFileThatIsNotThereKeepsTheGame)
 {
     doc->m_GameData.nTurn = 12;
     dialogs.QueueOpenFile(kAnswerOk, platform::DataPath("Missing.DG2"));
-    ASSERT_TRUE(doc->RunCommand(ID_FILE_OPEN));
+    ASSERT_TRUE(doc->RunCommand(kCmdGameResume));
     EXPECT_EQ(doc->m_GameData.nTurn, 12);
     EXPECT_EQ(dialogs.Boxes().size(), 1u);  // the reader's message
 }

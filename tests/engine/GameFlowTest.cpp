@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/GameStart.h"
 #include "battle/engine/HexGeometry.h"
@@ -170,11 +171,11 @@ TEST_F(GameFlowServices, WeatherAndLightTogglesRecomputeTurnValuesAsANewTurnDoes
         int command;
         int infantryOn, shipOn;  // with the toggled option in force
     } cases[] = {
-        {"sandstorm halves ground units", 6, 0, ID_GAME_WEATHER, 3, 12},
-        {"fog halves all but aircraft", 7, 0, ID_GAME_WEATHER, 3, 6},
-        {"storm halves ships only", 3, 0, ID_GAME_WEATHER, 6, 6},
-        {"rain leaves movement alone", 2, 0, ID_GAME_WEATHER, 6, 12},
-        {"night halves ground units", 0, 2, ID_GAME_DAYNIGHT, 3, 12},
+        {"sandstorm halves ground units", 6, 0, kCmdWeather, 3, 12},
+        {"fog halves all but aircraft", 7, 0, kCmdWeather, 3, 6},
+        {"storm halves ships only", 3, 0, kCmdWeather, 6, 6},
+        {"rain leaves movement alone", 2, 0, kCmdWeather, 6, 12},
+        {"night halves ground units", 0, 2, kCmdDayNight, 3, 12},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameApp.h"
 #include "startup/StartFixture.h"
 
@@ -178,7 +179,7 @@ TEST_F(HandOver, StartFlagsSetTheirOptionsAndTrimTheMenu)
         EXPECT_EQ((doc->m_GameData.Country[0].dwFlag & kCountryNewWeaponsDayOne) != 0, c.country0Bit21);
         bool removed =
             std::find(view.calls.begin(), view.calls.end(),
-                      "RemoveMenuCommand(" + std::to_string(ID_BIG_VICTORY_TURNS) + ")") != view.calls.end();
+                      "RemoveMenuCommand(" + std::to_string(kCmdBigVictoryTurns) + ")") != view.calls.end();
         EXPECT_EQ(removed, !c.keepsMenuItem);
         // Nothing else changes: the option word holds only what was set.
         uint32_t base = kOptHistoryEvents | (c.campaign ? kOptionCampaign : 0);
