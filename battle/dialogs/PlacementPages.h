@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/dialogs/PlacementCards.h"
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/PlacementView.h"
 
@@ -37,10 +38,6 @@ enum PlacementIcon : int {
     kIconNoFunds = 1, // the price exceeds the funds
     kIconNoRoom = 2,  // no room left, or no free candidate hex
 };
-
-// Commands the pages post to the view.
-inline constexpr int kCmdProduceWindow = 32825;
-inline constexpr int kCmdDeployWindow = 32826;
 
 // The capital of the country and the rings 1 to 5 round it, ended by -1
 // (empty when the capital is off the map).
@@ -181,7 +178,7 @@ protected:
     int CompareKeys(int a, int b, int column) const override;
     int CompareTies(int a, int b) const override;
     int OtherCommandCode() override { return m_view.CheckDeployCommand(); }
-    int OtherCommandId() const override { return kCmdDeployWindow; }
+    int OtherCommandId() const override { return kCmdDeploy; }
     int PlacementMode() const override { return 2; }
 
 private:
@@ -216,7 +213,7 @@ protected:
     int CompareKeys(int a, int b, int column) const override;
     int CompareTies(int a, int b) const override;
     int OtherCommandCode() override { return m_view.CheckProduceCommand(); }
-    int OtherCommandId() const override { return kCmdProduceWindow; }
+    int OtherCommandId() const override { return kCmdProduce; }
     int PlacementMode() const override { return 3; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
+
 namespace zrv {
 namespace {
 

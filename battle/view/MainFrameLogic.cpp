@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DialogService.h"
@@ -49,7 +50,7 @@ constexpr BarButton kBuildBar[] = {
 constexpr CommandBarSpec kBars[] = {
     // control  bitmap  state   toggle  catch                buttons
     {59394,     142,    0x0800, 32820,  32823,               kMainBar},
-    {59396,     155,    0x0400, 32821,  kCmdCatchDisposeBar, kDisposeBar},
+    {59396,     155,    0x0400, 32821,  kCmdCatchCmdBarDispose, kDisposeBar},
     {59395,     143,    0x1000, 32822,  0,                   kMoveBar},
     {59397,     170,    0x0200, 32835,  0,                   kLoadBar},
     {59398,     176,    0x0100, 32842,  0,                   kBuildBar},

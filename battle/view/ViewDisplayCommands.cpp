@@ -3,7 +3,7 @@
 // after a click, and the end of the action phase.
 #include <cstdint>
 
-#include "battle/view/BattleMenu.h"
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/ZRKGameView.h"
 #include "platform/core/Paths.h"
 
@@ -55,7 +55,7 @@ void CZRKGameView::RegisterDisplayCommands()
                             }});
     for (int i = 0; i < 5; ++i) {
         const uint32_t value = static_cast<uint32_t>(i) << 20;
-        r.Add(kCmdMarkYellow + i,
+        r.Add(kCmdWindowColourYellow + i,
               {nullptr, [this, value] { return (m_dwDispOption & kDispMarkColourMask) == value; }, nothing});
     }
     r.Add(kCmdRoadsAlways, {nullptr, dispBit(kDispRoadsAlways), flipAndRedraw(kDispRoadsAlways)});
@@ -79,11 +79,11 @@ void CZRKGameView::RegisterDisplayCommands()
                               CloseCDAudio();
                           }
                       }});
-    r.Add(kCmdPlaceNamesAlways,
+    r.Add(kCmdBattleSceneAlways,
           {never, [this] { return (m_dwDispOption & kDispPlaceNamesMask) == 0x30000u; }, nothing});
-    r.Add(kCmdPlaceNamesOwn,
+    r.Add(kCmdBattleSceneOwn,
           {never, [this] { return (m_dwDispOption & kDispPlaceNamesMask) == 0x10000u; }, nothing});
-    r.Add(kCmdPlaceNamesNone, {never, [this] { return (m_dwDispOption & 0x10000u) == 0; }, nothing});
+    r.Add(kCmdBattleSceneNone, {never, [this] { return (m_dwDispOption & 0x10000u) == 0; }, nothing});
     r.Add(kCmdClickRestore, {nullptr, nullptr, [this] { m_dwDispOption |= kDispMapShown; }});
     r.Add(kCmdEndPhase, {[this] { return CanHumanAct() != 0; }, nullptr, [this] { OnEndPhase(); }});
 }

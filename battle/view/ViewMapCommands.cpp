@@ -2,6 +2,7 @@
 // player, and the map the computer's turns are shown on.
 #include <cstdint>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/ZRKGameView.h"

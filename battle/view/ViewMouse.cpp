@@ -2,6 +2,7 @@
 // starts the map or completes a step of an order, the double click that
 // opens a unit's performance window, and the right button that steps an
 // order back or opens the context menu.
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/OrderBackends.h"
@@ -14,9 +15,6 @@
 namespace zrv {
 namespace {
 
-// Frame commands that close the move and load bars.
-constexpr int kCmdViewCommandWindow2 = 32822;
-constexpr int kCmdLoadBar = 32835;
 
 constexpr int kSeUnseenType = 43;
 
@@ -164,8 +162,8 @@ void CZRKGameView::CancelOrContextMenu(int x, int y)
         }
         case kModeMovePending:
             if (m_pFrame == nullptr) return;
-            if (m_dwState & kViewMoveBar) m_pFrame->SendCommand(kCmdViewCommandWindow2);
-            if (m_dwState & kViewLoadBar) m_pFrame->SendCommand(kCmdLoadBar);
+            if (m_dwState & kViewMoveBar) m_pFrame->SendCommand(kCmdViewCmdBarMove);
+            if (m_dwState & kViewLoadBar) m_pFrame->SendCommand(kCmdViewCmdBarLoad);
             return;
         case kModeUnload:
             if (m_pSelUnit != nullptr) {

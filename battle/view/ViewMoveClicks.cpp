@@ -3,6 +3,7 @@
 // of the attack command (mode 8).
 #include <algorithm>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
@@ -10,15 +11,6 @@
 #include "foundation/DialogService.h"
 
 namespace zrv {
-
-namespace {
-
-constexpr int kCmdViewCommandWindow2 = 32822;
-constexpr int kCmdLoadBar = 32835;
-constexpr int kCmdLoad = 32818;     // 搭載
-constexpr int kCmdMoveEnd = 32833;  // 移動終了
-
-}  // namespace
 
 // The document's move and take-back tell the view to draw the unit at its
 // start again; the pending move keeps showing it at its destination.
@@ -54,9 +46,9 @@ int CZRKGameView::ClickMoveDestination(HEXINDEX hex)
     // A route ending on a unit's hex boards it: the load bar follows.
     const bool onUnit = IsMapHex(m_nTargetHex) && IsUnitRef(m_pDoc->m_dwHexUnit[m_nTargetHex]) &&
                         m_pDoc->m_dwHexUnit[m_nTargetHex] != sel->refSelf;
-    const int command = onUnit ? kCmdLoadBar : kCmdViewCommandWindow2;
+    const int command = onUnit ? kCmdViewCmdBarLoad : kCmdViewCmdBarMove;
     m_nCandidateHex.fill(-1);
-    if (command == kCmdViewCommandWindow2) FillAttackCandidates();
+    if (command == kCmdViewCmdBarMove) FillAttackCandidates();
     m_nCmdMode = kModeMovePending;
     if (m_pFrame != nullptr) m_pFrame->SendCommand(command);
     return 0;

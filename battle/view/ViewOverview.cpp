@@ -1,16 +1,11 @@
 // The overview map window of the view: its command, its opening and closing
 // and what the main map tells it.
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/view/ZRKGameView.h"
 
 namespace zrv {
-
-namespace {
-
-constexpr int kCmdSmallMap = 32777;  // 縮小マップ
-
-}  // namespace
 
 void CZRKGameView::RegisterOverviewCommand()
 {

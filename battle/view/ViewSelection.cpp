@@ -3,6 +3,7 @@
 // the commands and the context menu share.
 #include <algorithm>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/ZRKGameView.h"
@@ -10,11 +11,6 @@
 
 namespace zrv {
 namespace {
-
-// Frame commands: the move bar, the dispose bar and its catch, the main bar.
-constexpr int kCmdViewCommandWindow1 = 32820;
-constexpr int kCmdToggleDisposeBar = 32821;
-constexpr int kCmdViewCommandWindow2 = 32822;
 
 // Message codes of the placement tests while that placement runs.
 constexpr int kErrProductionUnderWay = 44;
@@ -104,7 +100,7 @@ int CZRKGameView::ClickMoveTarget(HEXINDEX hex)
 int CZRKGameView::ClickMoveDone(HEXINDEX hex)
 {
     (void)hex;
-    if ((m_dwState & kViewMoveBar) == 0 && m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCommandWindow2);
+    if ((m_dwState & kViewMoveBar) == 0 && m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCmdBarMove);
     return 0;
 }
 
@@ -230,8 +226,7 @@ void CZRKGameView::CancelCurrentCommand()
         if (m_pSelUnit != nullptr && IsMapHex(m_pSelUnit->nHex))
             m_dwHexMarkView[static_cast<size_t>(m_pSelUnit->nHex)] = 1;
         RedrawMap(false);
-        if ((m_dwState & kViewMoveBar) == 0 && m_pFrame != nullptr)
-            m_pFrame->SendCommand(kCmdViewCommandWindow2);
+        if ((m_dwState & kViewMoveBar) == 0 && m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCmdBarMove);
         m_nCmdMode = kModeMovePending;
         return;
     }
@@ -269,9 +264,9 @@ void CZRKGameView::ShowCommandWindowFor(UNITSTRUCT* unit)
         m_pCmdUnit = unit;
         return;
     }
-    if (m_dwState & kViewMainCommandBar) m_pFrame->SendCommand(kCmdViewCommandWindow1);
+    if (m_dwState & kViewMainCommandBar) m_pFrame->SendCommand(kCmdViewCmdBarMain);
     m_pCmdUnit = unit;
-    m_pFrame->SendCommand((m_dwState & kViewDisposeBar) ? kCmdCatchDisposeBar : kCmdToggleDisposeBar);
+    m_pFrame->SendCommand((m_dwState & kViewDisposeBar) ? kCmdCatchCmdBarDispose : kCmdViewCmdBarDispose);
 }
 
 // --- tests -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/Combat.h"
 #include "battle/engine/Construction.h"
 #include "battle/engine/GameFlow.h"
@@ -25,55 +26,6 @@ namespace zrv {
 
 namespace {
 
-// Command ids of the unit orders.
-enum UnitCommandId : int {
-    kCmdNextUnit = 32934,  // 次部隊 (command bar)
-    kCmdRecall = 32933,
-    kCmdDive = 32928,
-    kCmdSurface = 32927,
-    kCmdFullAuto = 32868,
-    kCmdAutoMove = 32866,
-    kCmdAutoBuild = 32851,
-    kCmdAutoCapture = 32852,
-    kCmdAutoSupply = 32830,
-    kCmdUnitList = 32800,
-    kCmdDevelopmentTable = 32864,
-    kCmdTerrainTable = 32885,
-    kCmdSituationTable = 32827,
-    kCmdDispose = 32816,
-    kCmdImprove = 32815,
-    kCmdSupply = 32810,
-    kCmdPerformance = 32812,
-    kCmdEvolve = 32814,
-    kCmdArms = 32829,
-    kCmdJettison = 32804,
-    kCmdMerge = 32809,
-    kCmdLoad = 32818,
-    kCmdOccupy = 32805,
-    kCmdAttack = 32803,
-    kCmdBomb = 32807,
-    kCmdUnload = 32808,
-    kCmdMarch = 32813,
-    kCmdMove = 32802,
-    kCmdMoveEnd = 32833,
-    kCmdBuild = 32806,
-    kCmdLayRoute = 32836,
-    kCmdRemoveRoute = 32837,
-    kCmdRepair = 32838,
-    kCmdDurability = 32839,
-    kCmdFortress = 32840,
-    kCmdRemoveFortress = 32841,
-    kCmdAirfield = 32931,
-    kCmdRemoveAirfield = 32932,
-    kCmdEndAction = 32819,
-    kCmdMusicSettings = 32891,
-    kCmdForceTable = 32879,
-    kCmdWeaponTable = 32883,
-};
-
-// Frame commands: the main bar, the construction bar.
-constexpr int kCmdViewCommandWindow1 = 32820;
-constexpr int kCmdBuildBar = 32842;
 
 // Message codes.
 constexpr int kErrNoCountry = 1;
@@ -315,8 +267,8 @@ void CZRKGameView::RegisterNextUnitCommands()
         if (key) {
             if (m_pFrame != nullptr) {
                 const uint32_t state = m_dwState;
-                if (state & kViewMainCommandBar) m_pFrame->SendCommand(kCmdViewCommandWindow1);
-                if (state & kViewDisposeBar) m_pFrame->SendCommand(kCmdViewCommandWindow1);
+                if (state & kViewMainCommandBar) m_pFrame->SendCommand(kCmdViewCmdBarMain);
+                if (state & kViewDisposeBar) m_pFrame->SendCommand(kCmdViewCmdBarMain);
             }
             return;
         }
@@ -387,7 +339,7 @@ void CZRKGameView::RegisterFullAutoCommands()
                          nullptr, [this] { RunFullAutoPass(); }});
     const std::pair<int, uint32_t> autoBits[] = {{kCmdAutoMove, kCountryAutoMove},
                                                  {kCmdAutoBuild, kCountryAutoBuild},
-                                                 {kCmdAutoCapture, kCountryAutoCapture},
+                                                 {kCmdAutoOccupy, kCountryAutoCapture},
                                                  {kCmdAutoSupply, kCountryAutoSupply}};
     for (const auto& [id, flagBit] : autoBits) {
         const uint32_t bit = flagBit;  // a structured binding cannot be captured everywhere
@@ -818,10 +770,10 @@ void CZRKGameView::RegisterConstructionCommands()
                    m_nCmdSubMode = kind;
                }});
     }
-    const std::pair<int, int> plainKinds[] = {{kCmdRepair, kBuildRepair},
-                                              {kCmdFortress, kBuildFortress},
+    const std::pair<int, int> plainKinds[] = {{kCmdRepairTerrain, kBuildRepair},
+                                              {kCmdBuildFortress, kBuildFortress},
                                               {kCmdRemoveFortress, kBuildRemoveFortress},
-                                              {kCmdAirfield, kBuildAirfield},
+                                              {kCmdBuildAirfield, kBuildAirfield},
                                               {kCmdRemoveAirfield, kBuildRemoveAirfield}};
     for (const auto& [id, kind] : plainKinds) {
         r.Add(id, {buildEnabled(kind), nullptr, [=, this, k = kind] {
@@ -833,20 +785,21 @@ void CZRKGameView::RegisterConstructionCommands()
                        ReturnToUnitChoice();
                    }});
     }
-    r.Add(kCmdDurability, {buildEnabled(kBuildDurability), nullptr, [=, this] {
-                               UNITSTRUCT* u = buildBegin(kBuildDurability);
-                               if (u == nullptr) return;
-                               closeBarQuietly();
-                               const int amount = Dialogs().DurabilityDialog(
-                                   *u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
-                               if (amount <= 0) {
-                                   BeginConstructionCommand();
-                                   return;
-                               }
-                               ExecuteConstruction(*u, kBuildDurability, static_cast<uint32_t>(amount), -1);
-                               EndSelection(true);
-                               ReturnToUnitChoice();
-                           }});
+    r.Add(kCmdRaiseDurability,
+          {buildEnabled(kBuildDurability), nullptr, [=, this] {
+               UNITSTRUCT* u = buildBegin(kBuildDurability);
+               if (u == nullptr) return;
+               closeBarQuietly();
+               const int amount =
+                   Dialogs().DurabilityDialog(*u, GetDurabilityDialogSteps(m_pDoc->m_GameData, *u));
+               if (amount <= 0) {
+                   BeginConstructionCommand();
+                   return;
+               }
+               ExecuteConstruction(*u, kBuildDurability, static_cast<uint32_t>(amount), -1);
+               EndSelection(true);
+               ReturnToUnitChoice();
+           }});
 }
 
 // The modal windows: the music settings (while music is on), and for a
@@ -872,7 +825,7 @@ void CZRKGameView::BeginConstructionCommand()
 {
     UNITSTRUCT* u = m_pSelUnit;
     if (u == nullptr || m_pDoc == nullptr) return;
-    if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdBuildBar);
+    if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCmdBarBuild);
     // The pending move is made once, whatever the construction chosen.
     if (IsMapHex(m_nTargetHex) && (m_dwState & kViewMoveUndoable) == 0 &&
         GetUnitMapHex(m_pDoc->m_GameData, *u) != m_nTargetHex &&

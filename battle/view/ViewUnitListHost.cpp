@@ -1,6 +1,7 @@
 // What the unit list and the unit data editor ask of the view: a row's
 // click acted out on the map, the disposal of a unit off the map, the list's
 // kept placement, the carrier a move measures from, and the editor's key.
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/ZRKGameView.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/HandOverDoc.h"
 #include "battle/engine/HexGeometry.h"
@@ -31,12 +32,10 @@ constexpr int kFlagCount = 42;
 constexpr struct {
     uint32_t bit;
     int command;
-} kBarCommands[] = {{0x800, 32820}, {0x400, 32821}, {0x1000, 32822}, {0x200, 32835}, {0x100, 32842}};
-
-// The frame's commands that open the main command bar for a unit and that
-// hand the open bar another unit.
-constexpr int kCmdViewCommandWindow1 = 32820;
-constexpr int kCmdCatchCommandWindow1 = 32823;
+} kBarCommands[] = {
+    {0x800, kCmdViewCmdBarMain}, {0x400, kCmdViewCmdBarDispose}, {0x1000, kCmdViewCmdBarMove},
+    {0x200, kCmdViewCmdBarLoad}, {0x100, kCmdViewCmdBarBuild},
+};
 
 constexpr const char* kHqCapturedBanner = "司令部は占領され、全軍降伏した";
 
@@ -762,14 +761,14 @@ void CZRKGameView::BeginCmdWindowSelect(UNITSTRUCT* unit)
     if (m_pDoc != nullptr) m_pDoc->ClearUnitFlag4();
     if ((m_dwState & kViewMainCommandBar) == 0) {
         m_pCmdUnit = unit;
-        if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCommandWindow1);
+        if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCmdBarMain);
     } else {
         if (m_pCmdUnit != nullptr && m_pDoc != nullptr) {
             const HEXINDEX previous = GetUnitMapHex(m_pDoc->m_GameData, *m_pCmdUnit);
             if (IsMapHex(previous)) m_dwHexMarkView[static_cast<size_t>(previous)] = 0;
         }
         m_pCmdUnit = unit;
-        if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdCatchCommandWindow1);
+        if (m_pFrame != nullptr) m_pFrame->SendCommand(kCmdCatchCmdBarMain);
     }
     m_nCmdMode = 1;
     MarkSourceAndTarget(m_pDoc != nullptr ? GetUnitMapHex(m_pDoc->m_GameData, *unit) : unit->nHex, -1);

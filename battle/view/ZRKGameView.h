@@ -75,10 +75,6 @@ inline constexpr uint32_t kViewLoadBar = 0x00000200u;
 inline constexpr uint32_t kViewDisposeBar = 0x00000400u;
 inline constexpr uint32_t kViewMoveBar = 0x00001000u;
 
-// The frame's command that catches the open dispose bar at the pointer. No
-// menu item carries it; it lies above every command id of the menus.
-inline constexpr int kCmdCatchDisposeBar = 32950;
-
 // Command modes (m_nCmdMode).
 enum CommandMode : int {
     kModeNone = 0,         // the computer plays the country

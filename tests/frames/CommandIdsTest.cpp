@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/MainFrameLogic.h"
 #include "foundation/RecentFiles.h"

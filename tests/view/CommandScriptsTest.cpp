@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/MainFrameLogic.h"
 
@@ -51,8 +52,8 @@ TEST(CommandScriptsTest, EveryMenuItemToolBarButtonAndKeyIsPlayed)
     const Played p = ReadScripts();
     // Items no state enables: ＢＧＭ and the battle-scene choices, and the
     // big-victory count the start takes off the menu.
-    const std::set<int> neverEnabled = {kCmdMusic, kCmdPlaceNamesAlways, kCmdPlaceNamesOwn, kCmdPlaceNamesNone,
-                                        kCmdBigVictoryTurns};
+    const std::set<int> neverEnabled = {kCmdMusic, kCmdBattleSceneAlways, kCmdBattleSceneOwn,
+                                        kCmdBattleSceneNone, kCmdBigVictoryTurns};
     for (int id : MenuCommandIds(BattleMenuBar())) {
         if (neverEnabled.count(id) != 0) continue;
         EXPECT_EQ(p.menu.count(id), 1u) << "menu item " << id << " is never chosen";

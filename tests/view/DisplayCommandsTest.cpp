@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "view/OrderFixture.h"
 
@@ -43,9 +44,11 @@ TEST_F(DisplayCommandsTest, EachToggleIsEnabledAndMarkedByItsOwnBitsAndFlipsOnly
         {"flag marks kept", kCmdFlagMarks, 0, kModeNone, 0, kDispOwnerFlags, true, true, kDispOwnerFlags},
         {"colour marks set", kCmdColourMarks, 0, kModeNone, 0, kDispOwnerFlags, true, false, 0},
         {"colour marks kept", kCmdColourMarks, 0, kModeNone, 0, 0, true, true, 0},
-        {"yellow: no effect", kCmdMarkYellow, 0, kModeNone, 0, 0, true, true, 0},
-        {"grey marked by bits 20-22", kCmdMarkYellow + 2, 0, kModeNone, 0, 0x00200000u, true, true, 0x00200000u},
-        {"red unmarked on grey", kCmdMarkYellow + 4, 0, kModeNone, 0, 0x00200000u, true, false, 0x00200000u},
+        {"yellow: no effect", kCmdWindowColourYellow, 0, kModeNone, 0, 0, true, true, 0},
+        {"grey marked by bits 20-22", kCmdWindowColourYellow + 2, 0, kModeNone, 0, 0x00200000u, true, true,
+         0x00200000u},
+        {"red unmarked on grey", kCmdWindowColourYellow + 4, 0, kModeNone, 0, 0x00200000u, true, false,
+         0x00200000u},
         {"roads always", kCmdRoadsAlways, 0, kModeNone, 0, 0, true, false, kDispRoadsAlways},
         {"no-entry marks", kCmdNoEntryMarks, 0, kModeNone, 0, kDispNoEntryMarks, true, true, 0},
         {"standard movie size", kCmdMovieStandard, 0, kModeNone, 0, 0, true, false, kDispMovieStandardSize},
@@ -54,9 +57,9 @@ TEST_F(DisplayCommandsTest, EachToggleIsEnabledAndMarkedByItsOwnBitsAndFlipsOnly
         {"large while standard", kCmdMovieLarge, 0, kModeNone, 0, kDispMovieStandardSize, true, false, 0},
         {"music: never enabled", kCmdMusic, kViewHumanPhase, kModeChooseUnit, 0, 0x00080000u, false, true,
          0x00080000u},
-        {"place names always", kCmdPlaceNamesAlways, 0, kModeNone, 0, 0x30000u, false, true, 0x30000u},
-        {"place names own", kCmdPlaceNamesOwn, 0, kModeNone, 0, 0x10000u, false, true, 0x10000u},
-        {"place names none", kCmdPlaceNamesNone, 0, kModeNone, 0, 0x20000u, false, true, 0x20000u},
+        {"battle scene always", kCmdBattleSceneAlways, 0, kModeNone, 0, 0x30000u, false, true, 0x30000u},
+        {"battle scene own", kCmdBattleSceneOwn, 0, kModeNone, 0, 0x10000u, false, true, 0x10000u},
+        {"battle scene none", kCmdBattleSceneNone, 0, kModeNone, 0, 0x20000u, false, true, 0x20000u},
         {"click restores the map", kCmdClickRestore, 0, kModeNone, 0, 0, true, false, kDispMapShown},
     };
     COUNTRYSTRUCT& c = doc->m_GameData.Country[0];

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/CommandRouter.h"
 #include "battle/view/MainFrameLogic.h"
@@ -376,11 +377,11 @@ TEST(FrameTables, TheToolbarAndTheFiveBars)
         EXPECT_EQ(FindCommandBar(b.toggleCommand), &b);
     }
     EXPECT_EQ(FindCommandBar(32823), &CommandBars()[0]);
-    EXPECT_EQ(FindCommandBar(kCmdCatchDisposeBar), &CommandBars()[1]);
+    EXPECT_EQ(FindCommandBar(kCmdCatchCmdBarDispose), &CommandBars()[1]);
     EXPECT_EQ(FindCommandBar(32802), nullptr);
     // The catch command of the dispose bar is no menu command.
     const std::vector<int> ids = MenuCommandIds(BattleMenuBar());
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), kCmdCatchDisposeBar), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), kCmdCatchCmdBarDispose), 0);
 }
 
 TEST(CommandRouterTest, AnIdWithoutAHandlerIsGreyedAndTheTestRunsAgainBeforeTheAction)

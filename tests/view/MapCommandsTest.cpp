@@ -3,6 +3,7 @@
 // of the computer's turns set in the view and the countries' records.
 #include <gtest/gtest.h>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "view/OrderFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "view/OrderFixture.h"
@@ -453,7 +454,7 @@ TEST_F(SelectionTest, TheDisposeBarOpensOrIsCaughtForAUnit)
     } cases[] = {
         {"nothing open", 0, {32821}},
         {"main bar open: closed first", kViewMainCommandBar, {32820, 32821}},
-        {"dispose bar open: caught", kViewDisposeBar, {kCmdCatchDisposeBar}},
+        {"dispose bar open: caught", kViewDisposeBar, {kCmdCatchCmdBarDispose}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

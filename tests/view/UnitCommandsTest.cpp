@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/Construction.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/view/BattleMenu.h"
@@ -19,13 +20,6 @@
 
 namespace viewtest {
 namespace {
-
-constexpr int kCmdRecall = 32933, kCmdDive = 32928, kCmdSurface = 32927, kCmdFullAuto = 32868,
-              kCmdAutoMove = 32866, kCmdAutoBuild = 32851, kCmdAutoCapture = 32852, kCmdAutoSupply = 32830,
-              kCmdUnitList = 32800, kCmdDispose = 32816, kCmdSupply = 32810, kCmdPerformance = 32812,
-              kCmdOccupy = 32805, kCmdAttack = 32803, kCmdMarch = 32813, kCmdMove = 32802, kCmdMoveEnd = 32833,
-              kCmdEndAction = 32819, kCmdNextUnit = 32934, kCmdForceTable = 32879, kCmdWeaponTable = 32883,
-              kCmdMusicSettings = 32891, kCmdMerge = 32809, kCmdDurabilityUp = 32839, kCmdUnload = 32808;
 
 constexpr uint32_t kCountryErrorMessages = 0x04000000u;
 constexpr uint32_t kOrderMarchSet = 0x40000000u;
@@ -383,8 +377,10 @@ TEST_F(UnitCommandsTest, ARefusedMarchMoveDoesNotStopThePassButACloseRequestDoes
 
 TEST_F(UnitCommandsTest, TheFourAutomaticListsAreCountryBitsWithTheirMarks)
 {
-    const std::pair<int, uint32_t> rows[] = {
-        {kCmdAutoMove, 0x1000u}, {kCmdAutoBuild, 0x2000u}, {kCmdAutoCapture, 0x4000u}, {kCmdAutoSupply, 0x8000u}};
+    const std::pair<int, uint32_t> rows[] = {{kCmdAutoMove, 0x1000u},
+                                             {kCmdAutoBuild, 0x2000u},
+                                             {kCmdAutoOccupy, 0x4000u},
+                                             {kCmdAutoSupply, 0x8000u}};
     for (const auto& [id, bit] : rows) {
         SCOPED_TRACE(id);
         Own().dwFlag = kCountryPresent;
@@ -630,7 +626,7 @@ TEST_F(UnitCommandsTest, TheDurabilityDialogOffersWhatTheFundsPayForUpToTheUnits
         view->m_nCmdMode = kModeChooseUnit;
         dialogs.Clear();
         ASSERT_EQ(view->CheckConstructionCommand(kBuildDurability), 0);
-        ASSERT_TRUE(Run(kCmdDurabilityUp));
+        ASSERT_TRUE(Run(kCmdRaiseDurability));
         const auto& asked = dialogs.AskedDialogs();
         const auto it = std::find_if(asked.begin(), asked.end(), [](const auto& a) { return a.kind == Kind::Durability; });
         ASSERT_NE(it, asked.end());

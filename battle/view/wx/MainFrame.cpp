@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "battle/view/SWndView.h"
 #include "battle/view/wx/CommandBar.h"
@@ -47,7 +48,6 @@ constexpr int kClockPaneWidth = 33;
 using platform::GameCommandId;
 using platform::ToolkitCommandId;
 
-constexpr int kCmdGameSave = 57604;
 
 // The About box's two lines.
 constexpr int kAboutTitleId = 1202;

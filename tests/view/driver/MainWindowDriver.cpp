@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/view/BattleMenu.h"
 #include "XDriver.h"
 #include "platform/core/Text.h"
