@@ -21,45 +21,46 @@ constexpr int kSideWithoutMusic = 2;
 
 // clang-format off
 constexpr BarButton kToolbar[] = {
-    {57601, "ゲーム再開"}, {57604, "ゲーム保存"}, {0, nullptr},
-    {32795, "次部隊"}, {32794, "首都"}, {0, nullptr},
-    {32777, "縮小マップ"}, {32775, "旧ＨＱ表示"}, {32772, "旧国旗表示"}, {0, nullptr},
-    {32800, "部隊表"}, {0, nullptr},
-    {32868, "全自動開始"}, {0, nullptr},
-    {32788, "フェイズ終了"}, {0, nullptr},
-    {32919, "トピックの検索"},
+    {kCmdGameResume, "ゲーム再開"}, {kCmdGameSave, "ゲーム保存"}, {0, nullptr},
+    {kCmdNextUnitKey, "次部隊"}, {kCmdCapital, "首都"}, {0, nullptr},
+    {kCmdSmallMap, "縮小マップ"}, {kCmdOldHqView, "旧ＨＱ表示"}, {kCmdOwnerFlags, "旧国旗表示"}, {0, nullptr},
+    {kCmdUnitList, "部隊表"}, {0, nullptr},
+    {kCmdFullAuto, "全自動開始"}, {0, nullptr},
+    {kCmdEndPhase, "フェイズ終了"}, {0, nullptr},
+    {kCmdHelpFinder, "トピックの検索"},
 };
 
 constexpr BarButton kMainBar[] = {
-    {32802, "移動"}, {32803, "攻撃"}, {32805, "占領"}, {32807, "爆撃"}, {32810, "補給"},
-    {32829, "武装"}, {32812, "性能"}, {32806, "工事"}, {32808, "降車"}, {32809, "合流"},
-    {32804, "投棄"}, {32813, "行軍"}, {32928, "潜航"}, {32927, "浮上"}, {32814, "進化"},
-    {32815, "改良"}, {32816, "処分"}, {32933, "召還"}, {32934, "次部隊"}, {32819, "行動終了"},
+    {kCmdMove, "移動"}, {kCmdAttack, "攻撃"}, {kCmdOccupy, "占領"}, {kCmdBomb, "爆撃"},
+    {kCmdSupply, "補給"}, {kCmdArms, "武装"}, {kCmdPerformance, "性能"}, {kCmdBuild, "工事"},
+    {kCmdUnload, "降車"}, {kCmdMerge, "合流"}, {kCmdJettison, "投棄"}, {kCmdMarch, "行軍"},
+    {kCmdDive, "潜航"}, {kCmdSurface, "浮上"}, {kCmdEvolve, "進化"}, {kCmdImprove, "改良"},
+    {kCmdDispose, "処分"}, {kCmdRecall, "召還"}, {kCmdNextUnit, "次部隊"}, {kCmdEndAction, "行動終了"},
 };
 constexpr BarButton kMoveBar[] = {
-    {32833, "移動終了"}, {32803, "攻撃"}, {32805, "占領"}, {32807, "爆撃"}, {32812, "性能"},
-    {32806, "工事"}, {32808, "降車"}, {32809, "合流"}, {32804, "投棄"}, {32933, "召還"},
+    {kCmdMoveEnd, "移動終了"}, {kCmdAttack, "攻撃"}, {kCmdOccupy, "占領"}, {kCmdBomb, "爆撃"},
+    {kCmdPerformance, "性能"}, {kCmdBuild, "工事"}, {kCmdUnload, "降車"}, {kCmdMerge, "合流"},
+    {kCmdJettison, "投棄"}, {kCmdRecall, "召還"},
 };
-constexpr BarButton kDisposeBar[] = {{32816, "処分"}, {32826, "配置"}};
-constexpr BarButton kLoadBar[] = {{32818, "搭載"}, {32812, "性能"}};
+constexpr BarButton kDisposeBar[] = {{kCmdDispose, "処分"}, {kCmdDeploy, "配置"}};
+constexpr BarButton kLoadBar[] = {{kCmdLoad, "搭載"}, {kCmdPerformance, "性能"}};
 constexpr BarButton kBuildBar[] = {
-    {32836, "路線設置"}, {32837, "路線撤去"}, {32838, "地形修復"}, {32839, "耐久増加"},
-    {32840, "要塞設置"}, {32841, "要塞撤去"}, {32931, "空港設置"}, {32932, "空港撤去"},
+    {kCmdLayRoute, "路線設置"}, {kCmdRemoveRoute, "路線撤去"},
+    {kCmdRepairTerrain, "地形修復"}, {kCmdRaiseDurability, "耐久増加"},
+    {kCmdBuildFortress, "要塞設置"}, {kCmdRemoveFortress, "要塞撤去"},
+    {kCmdBuildAirfield, "空港設置"}, {kCmdRemoveAirfield, "空港撤去"},
 };
 
 constexpr CommandBarSpec kBars[] = {
-    // control  bitmap  state   toggle  catch                buttons
-    {59394,     142,    0x0800, 32820,  32823,               kMainBar},
-    {59396,     155,    0x0400, 32821,  kCmdCatchCmdBarDispose, kDisposeBar},
-    {59395,     143,    0x1000, 32822,  0,                   kMoveBar},
-    {59397,     170,    0x0200, 32835,  0,                   kLoadBar},
-    {59398,     176,    0x0100, 32842,  0,                   kBuildBar},
+    // control          bitmap  state   toggle                 catch                   buttons
+    {kCtrlCmdBarMain,    142,    0x0800, kCmdViewCmdBarMain,    kCmdCatchCmdBarMain,    kMainBar},
+    {kCtrlCmdBarDispose, 155,    0x0400, kCmdViewCmdBarDispose, kCmdCatchCmdBarDispose, kDisposeBar},
+    {kCtrlCmdBarMove,    143,    0x1000, kCmdViewCmdBarMove,    0,                      kMoveBar},
+    {kCtrlCmdBarLoad,    170,    0x0200, kCmdViewCmdBarLoad,    0,                      kLoadBar},
+    {kCtrlCmdBarBuild,   176,    0x0100, kCmdViewCmdBarBuild,   0,                      kBuildBar},
 };
 // clang-format on
 static_assert(std::size(kMainBar) == 20 && std::size(kMoveBar) == 10 && std::size(kBuildBar) == 8);
-
-// The build bar's control id: its caption differs.
-constexpr int kBuildBarId = 59398;
 
 }  // namespace
 
@@ -154,7 +155,7 @@ const CommandBarSpec* FindCommandBar(int command)
 
 const char* CommandBarCaption(const CommandBarSpec& bar)
 {
-    return bar.controlId == kBuildBarId ? "工事" : "コマンド";
+    return bar.controlId == kCtrlCmdBarBuild ? "工事" : "コマンド";
 }
 
 std::string HelpFilePath()
