@@ -1,6 +1,6 @@
 #include "menu/MenuBar.h"
 
-#include "menu/MenuView.h"
+#include "menu/MenuCommandIds.h"
 
 namespace zrv::menu {
 

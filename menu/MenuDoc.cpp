@@ -11,6 +11,7 @@
 #include "foundation/HandOver.h"
 #include "foundation/Utility.h"
 #include "menu/DataConvert.h"
+#include "menu/MenuCommandIds.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"

@@ -7,6 +7,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/DrawHelpers.h"
 #include "foundation/HandOver.h"
+#include "menu/MenuCommandIds.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SharedBlock.h"

@@ -44,33 +44,6 @@ inline constexpr uint32_t kViewMovieSmall = 0x00800000;
 // The bits the launcher hands to the battle program (+0x0C bits 16-23).
 inline constexpr uint32_t kViewHandedBits = 0x00FF0000;
 
-// Menu command ids.
-enum MenuCommand : int {
-    kCmdNewScenario = 57600,
-    kCmdResume = 57601,
-    kCmdAbout = 57664,  // its item went with the Help popup; nothing reaches it
-    kCmdExit = 57665,
-    kCmdNewCampaign = 32774,
-    kCmdDifficultyAllowed = 32801,
-    kCmdWeaponGuide = 32802,
-    kCmdKeepWeaponRows = 32803,
-    kCmdHelp = 32804,
-    kCmdBattleMaximised = 32805,
-    kCmdSoundEffects = 32788,
-    kCmdMusic = 32789,
-    kCmdMovieSmall = 32790,
-    kCmdMovieLarge = 32791,
-    kCmdColorFirst = 32792,  // 32792..32796: window colours 0..4
-    kCmdColorLast = 32796,
-    kCmdReceive = 32798,
-    kCmdSend = 32799,
-    kCmdNetwork = 32800,
-    kCmdNetworkAllowed = 32807,
-    kCmdNoMovie = 32812,
-    kCmdDataConvert = 32808,
-    kCmdCampaignStartTest = 32813,  // the Test popup's "キャンペーン開始テスト"
-};
-
 // Start-flag bit 10: the data conversion is offered.
 inline constexpr uint32_t kStartFlagDataConvert = 0x400;
 

@@ -7,8 +7,8 @@
 // document, the view and the frame all name them from here; it sits in the
 // engine so that the document and the dialogs may include it too.
 //
-// The title and menu program numbers its commands on its own: the same
-// number means another command there.
+// The title and menu program numbers its commands on its own
+// (menu/MenuCommandIds.h): the same number means another command there.
 
 namespace zrv {
 

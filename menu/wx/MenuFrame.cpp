@@ -16,6 +16,7 @@
 #include "menu/FullScreenMovie.h"
 #include "menu/MenuApp.h"
 #include "menu/MenuBar.h"
+#include "menu/MenuCommandIds.h"
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"

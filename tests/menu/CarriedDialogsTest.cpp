@@ -16,6 +16,7 @@
 
 #include "menu/CampaignList.h"
 #include "menu/EntryDialogs.h"
+#include "menu/MenuCommandIds.h"
 #include "menu/ScenarioSelect.h"
 #include "menu/ScenarioSettings.h"
 #include "MenuFixture.h"

@@ -1,6 +1,7 @@
 // The menu document: the launcher's block, the battle window's placement,
 // the campaign steps, the resume command and the readers.
 
+#include "menu/MenuCommandIds.h"
 #include "menu/MenuFixture.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The menu view: what each hand-over code shows, the option word it takes,
 // ViewFlags kept between runs, and the title buttons under the pointer.
 
+#include "menu/MenuCommandIds.h"
 #include "menu/MenuFixture.h"
 
 namespace menutest {
