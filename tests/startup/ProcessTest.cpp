@@ -141,6 +141,11 @@ TEST_F(TwoProcesses, ABattleThatAsksForTheCloseAndEndsAtOnceTookOverHoweverLateI
 {
     Install(STARTUP_PEER, "ZRVGame");
     Install("/bin/true", "ZRVTrue");
+    // A program that ends without reading the go byte may be gone when it
+    // is written: the write fails, and must not end this test.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
     struct Case {
         const char* name;
         const char* program;
@@ -175,6 +180,7 @@ TEST_F(TwoProcesses, ABattleThatAsksForTheCloseAndEndsAtOnceTookOverHoweverLateI
         menu.Exit();
         close(go[1]);
     }
+    sigaction(SIGPIPE, &before, nullptr);
 }
 
 TEST_F(TwoProcesses, AMissingBattleProgramIsReportedAndTheBlockRestored)
