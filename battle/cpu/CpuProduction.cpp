@@ -915,10 +915,11 @@ void LeaveSpecialClasses(Plan& p)
 {
     for (int8_t cls : kDroppedClasses) Drop(p.t, cls);
     if (!p.defensive) {
-        const COUNTRYSTRUCT& c = p.c;
-        if (c.dwClassList[kClassMainTank][0] > 0) Drop(p.t, kClassTowedAntiTankGun);
-        if (c.dwClassList[kClassSelfPropelledGun][0] > 0 || c.dwClassList[kClassSelfPropelledArtillery][0] > 0)
-            Drop(p.t, kClassTowedArtillery);
+        // An empty list entry (-1) and one only on the development list
+        // (bit 31) are no current type.
+        const auto current = [&c = p.c](int cls) { return static_cast<int32_t>(c.dwClassList[cls][0]) > 0; };
+        if (current(kClassMainTank)) Drop(p.t, kClassTowedAntiTankGun);
+        if (current(kClassSelfPropelledGun) || current(kClassSelfPropelledArtillery)) Drop(p.t, kClassTowedArtillery);
     }
 }
 

@@ -893,6 +893,16 @@ TEST_F(CpuPlannerTest, ThreatenedPlanTakesTheToughestTypeThreeTimesInFour)
     }
     EXPECT_GT(toughest, 0);
     EXPECT_LT(toughest, drawn);
+    // The toughest wherever it ranks: a type of class 10 ranks after it.
+    lib.Arms(kRifles).nClass = 10;
+    lib.Publish();
+    Produces(10, kRifles);
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        GameRandom probe(seed);
+        if ((probe.Rand() & 3) == 0) continue;
+        doc->Random().Seed(seed);
+        EXPECT_EQ(TypeOf(Plan(2)), kTough) << seed;
+    }
     // Category index 1 and 3 draw nothing.
     doc->Random().Seed(1);
     (void)Plan(3);
@@ -940,6 +950,141 @@ TEST_F(CpuPlannerTest, WithoutAnObjectiveAPlainHexMustBeOffered)
     Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));
     EXPECT_GT(Plan(2), 0);
     EXPECT_EQ(Plan(2, false) >> 16, kFixtureInfantry);
+}
+
+// An enemy of any kind less than 6 hexes from the capital threatens the
+// plan, and a threatened plan makes no supply trucks.
+TEST_F(CpuPlannerTest, AnEnemyWithinFiveHexesOfTheCapitalHoldsTheSupplyTrucksBack)
+{
+    Produces(26, kSupplyTruck);
+    Own(4, kFixtureInfantry, kSupplyNeedsStock);
+    for (const auto& [distance, truck] : {std::pair{5, false}, std::pair{6, true}}) {
+        SCOPED_TRACE(distance);
+        Unit(0, 0, MakeHex(60, 60 + distance));
+        EXPECT_EQ(TypeOf(Plan()) == kSupplyTruck, truck);
+        doc->m_dwHexUnit[MakeHex(60, 60 + distance)] = kNoUnit;
+    }
+}
+
+// A threatened plan weighs only the forces within 5 hexes of the capital
+// until the turn's first unit is placed; then the whole map again. A ship
+// far off comes first among the needs only when the whole map counts, and
+// only a need at sea produces on the turn's first call. (The threat has no
+// strength, so the needs on land rank last.)
+TEST_F(CpuPlannerTest, TheThreatRadiusHoldsUntilTheTurnsFirstUnit)
+{
+    Unit(0, 0, MakeHex(60, 64)).nStrength = 0;
+    Unit(0, 1, MakeHex(60, 90), kFixtureDestroyer);
+    for (const auto& [produced, seaCounts] : {std::pair{0, false}, std::pair{1, true}}) {
+        SCOPED_TRACE(produced);
+        doc->m_nCpuCounter[kCpuProducedThisTurn] = produced;
+        EXPECT_EQ(Plan(2, true) != 0, seaCounts);
+    }
+}
+
+// The production hex is the candidate nearest the enemy, except that the
+// capital as first candidate keeps the country's last unit slot.
+TEST_F(CpuPlannerTest, TheCapitalAsFirstCandidateTakesTheLastSlot)
+{
+    candidates.insert(candidates.begin(), kCapital);
+    const HEXINDEX enemyHex = MakeHex(60, 70);
+    Unit(0, 0, enemyHex);
+    Own(2);
+    for (const auto& [unitMax, atCapital] : {std::pair{3, true}, std::pair{4, false}}) {
+        SCOPED_TRACE(unitMax);
+        Cur().nUnitMax = unitMax;
+        Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));  // cities allowed
+        const HEXINDEX hex = static_cast<HEXINDEX>(Plan(2) & 0xFFFF);
+        if (atCapital) {
+            EXPECT_EQ(hex, kCapital);
+        } else {
+            EXPECT_EQ(GetHexDistance(hex, enemyHex), GetHexDistance(kCapital, enemyHex) - 1);
+        }
+    }
+}
+
+// In a normal turn a towed gun waits while the class it stands in for has a
+// current type: class 22 for class 2, class 23 for class 15 or 16. An empty
+// list (-1) or an entry only on the development list (bit 31) is no current
+// type; a defensive turn takes the towed gun whatever the lists hold.
+TEST_F(CpuPlannerTest, TowedGunsWaitWhileTheClassTheyStandInForHasACurrentType)
+{
+    constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    constexpr uint32_t kDevListed = 0x80000000u | kFixtureTank;
+    struct Row {
+        int towedClass;
+        int partnerClass;
+        uint32_t partner;
+        bool defensive;
+        bool towed;
+    } rows[] = {
+        {22, 2, kEmpty, false, true},      {22, 2, kFixtureTank, false, false},
+        {22, 2, kDevListed, false, true},  {22, 2, kFixtureTank, true, true},
+        {23, 15, kEmpty, false, true},     {23, 15, kFixtureTank, false, false},
+        {23, 16, kFixtureTank, false, false}, {23, 16, kDevListed, false, true},
+        {23, 15, kFixtureTank, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.towedClass << " beside class " << row.partnerClass << " = "
+                                        << std::hex << row.partner << (row.defensive ? ", defensive" : ""));
+        std::memset(Cur().dwClassList, 0xFF, sizeof Cur().dwClassList);
+        lib.Arms(kRifles).nClass = row.towedClass;
+        lib.Publish();
+        Produces(row.towedClass, kRifles);
+        Cur().dwClassList[row.partnerClass][0] = row.partner;
+        doc->m_dwCpuFlags = row.defensive ? kCpuFlagDefensive : 0;
+        // Only the towed gun is of the kind: the partner is never affordable.
+        const int32_t kind[] = {kRifles, -1};
+        const int32_t choice = CpuPlanProductionChoice(*doc, state, 2, candidates, kind, false);
+        EXPECT_EQ(TypeOf(choice) == kRifles, row.towed) << TypeOf(choice);
+    }
+}
+
+// A harder level forbids classes by their traits: level bit 2 trait bit 6
+// (the engineers), bit 3 trait bit 7 (the towed guns), bit 4 trait bit 8
+// (the tanks of classes 2 to 9 and 11), bit 5 trait bit 9 (fighters and
+// bombers).
+TEST_F(CpuPlannerTest, HarderLevelsForbidClassesByTheirTraits)
+{
+    struct Row {
+        int cls;
+        int levelBit;
+    } rows[] = {{27, 2}, {22, 3}, {4, 4}, {33, 5}};
+    for (const Row& row : rows) {
+        for (int bit = 2; bit <= 5; ++bit) {
+            SCOPED_TRACE(testing::Message() << "class " << row.cls << ", level bit " << bit);
+            std::memset(Cur().dwClassList, 0xFF, sizeof Cur().dwClassList);
+            lib.Arms(kRifles).nClass = row.cls;
+            lib.Publish();
+            Produces(row.cls, kRifles);
+            Cur().nLevel = static_cast<decltype(Cur().nLevel)>(1 << bit);
+            const int32_t kind[] = {kRifles, -1};
+            int32_t choice = 0;
+            if (row.cls == 27) {
+                // The engineer is taken for the work sites, before the needs.
+                Own(1);
+                doc->m_dwHexCell[ring[3]] = WithDurability(WithOwner(WithTerrain(0, kFixtureCity), 1), 100);
+                Produces(27, kRifles);
+                choice = CpuPlanProductionChoice(*doc, state, 2, candidates, kind, false);
+            } else {
+                choice = CpuPlanProductionChoice(*doc, state, row.cls == 33 ? 1 : 2, candidates, kind, false);
+            }
+            EXPECT_EQ(TypeOf(choice) == kRifles, bit != row.levelBit) << TypeOf(choice);
+        }
+    }
+}
+
+// Failing every need, the fallback is the accepted type whose class was
+// produced least this turn, whatever the ranking.
+TEST_F(CpuPlannerTest, TheFallbackIsTheClassProducedLeastThisTurn)
+{
+    for (const auto& [infantry, tanks, type] : {std::tuple{1, 2, int{kFixtureInfantry}},
+                                                std::tuple{2, 1, int{kFixtureTank}}}) {
+        SCOPED_TRACE(testing::Message() << infantry << " infantry, " << tanks << " tanks");
+        doc->m_CpuWork.nClassList[0] = infantry;
+        doc->m_CpuWork.nClassList[4] = tanks;
+        EXPECT_EQ(TypeOf(Plan(2)), type);
+    }
 }
 
 // --- the producer ------------------------------------------------------------------------------
