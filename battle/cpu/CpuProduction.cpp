@@ -962,7 +962,7 @@ int32_t TypeForNeeds(Plan& p, std::span<const Need> needs)
     const bool pressed = p.threatened && (p.index == 0 || p.index == 2) && IsMapHex(hex) &&
                          TallyStrength(static_cast<int32_t>(SumAdjacentEnemyStrength(p.game, p.doc.m_dwHexUnit, hex,
                                                                                      p.c.nIndex))) >= 10;
-    std::array<int32_t, kClassCount> ranked;
+    std::array<int32_t, kClassCount> ranked{};
     for (const Need& each : needs) {
         const int need = each.need;
         const int n = RankTypesForNeed(need, typeList, ranked, false, p.s.night);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -851,6 +852,60 @@ TEST_F(CpuPlannerTest, SupplyUnitsForUnitsInNeed)
     EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
 }
 
+// Trucks while they are few: under a twelfth of the unit limit and under
+// half the ground units on the map that need fuel or ammunition, and only
+// while the special classes stay outweighed. A defensive turn makes them
+// too while nothing threatens the capital.
+TEST_F(CpuPlannerTest, SupplyTrucksWhileTheyAreFew)
+{
+    enum Elsewhere { kNone, kCarried, kInTheAir, kAtSea };
+    struct Row {
+        const char* name;
+        int needing;
+        int trucks;
+        int unitMax;
+        Elsewhere elsewhere;  // three more units in need, but not on land
+        bool transport;       // two class-28 units
+        bool defensive;
+        bool truck;
+    } rows[] = {
+        {"one in need", 1, 0, 64, kNone, false, false, true},
+        {"four trucks under a twelfth of 60", 20, 4, 60, kNone, false, false, true},
+        {"five trucks reach a twelfth of 60", 20, 5, 60, kNone, false, false, false},
+        {"five trucks reach a twelfth of 66", 20, 5, 66, kNone, false, false, false},
+        {"two trucks serve four", 4, 2, 64, kNone, false, false, false},
+        {"two trucks, five in need", 5, 2, 64, kNone, false, false, true},
+        {"in need inside a carrier", 0, 0, 64, kCarried, false, false, false},
+        {"in need in the air", 0, 0, 64, kInTheAir, false, false, false},
+        {"in need at sea", 0, 0, 64, kAtSea, false, false, false},
+        {"the special classes outweigh the rest", 3, 0, 64, kNone, true, false, false},
+        {"a defensive turn", 3, 0, 64, kNone, false, true, true},
+    };
+    Produces(26, kSupplyTruck);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& u : Cur().Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        // Units in need elsewhere stand beside three fit ones, so that the
+        // class is still accepted.
+        Own(row.elsewhere == kNone ? row.needing : 3, kFixtureInfantry,
+            row.elsewhere == kNone ? kSupplyNeedsStock : 0u);
+        for (int i = 0; i < row.trucks; ++i) Unit(1, i, MakeHex(74, 60 + 2 * i), kSupplyTruck).nStrength = 1;
+        for (int i = 0; row.transport && i < 2; ++i) Unit(1, 10 + i, MakeHex(76, 60 + 2 * i), kTruck);
+        const int elsewhereType = row.elsewhere == kInTheAir ? kFixtureFighter
+                                  : row.elsewhere == kAtSea  ? kFixtureDestroyer
+                                                             : kFixtureInfantry;
+        for (int i = 0; row.elsewhere != kNone && i < 3; ++i) {
+            UNITSTRUCT& u = Unit(1, 50 + i, MakeHex(78, 60 + 2 * i), elsewhereType);
+            u.dwSupplyFlag = kSupplyNeedsStock;
+            if (row.elsewhere == kCarried) u.dwFlag |= kUnitCarried;
+        }
+        Cur().nUnitMax = row.unitMax;
+        doc->m_dwCpuFlags = row.defensive ? kCpuFlagDefensive : 0;
+        EXPECT_EQ(TypeOf(Plan()) == kSupplyTruck, row.truck) << TypeOf(Plan());
+    }
+}
+
 TEST_F(CpuPlannerTest, EngineersForTheWorkSites)
 {
     Produces(27, kEngineer);
@@ -907,6 +962,74 @@ TEST_F(CpuPlannerTest, ThreatenedPlanTakesTheToughestTypeThreeTimesInFour)
     doc->Random().Seed(1);
     (void)Plan(3);
     EXPECT_EQ(doc->Random().Draws(), 0u);
+}
+
+// Pressed means threatened, for the ground lists (index 0 or 2), with an
+// enemy strength of 10 or more next to the production hex: only then is the
+// toughest type drawn for.
+TEST_F(CpuPlannerTest, OnlyAPressedGroundPlanDrawsForTheToughestType)
+{
+    Produces(0, kTough);
+    struct Row {
+        int index;
+        int strength;
+        bool draws;
+    } rows[] = {{0, 10, true}, {1, 10, false}, {2, 9, false}, {2, 10, true}, {2, 11, true}, {3, 10, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "index " << row.index << ", strength " << row.strength);
+        Unit(0, 0, MakeHex(60, 62)).nStrength = row.strength;
+        doc->Random().Seed(1);
+        (void)Plan(row.index);
+        EXPECT_EQ(doc->Random().Draws(), row.draws ? 1u : 0u);
+    }
+}
+
+// A need no affordable type answers is passed over, and the toughest is
+// drawn for at the next: an enemy submarine near the capital (need 4, which
+// only naval types answer) ranks first while the own infantry there answers
+// the enemy tank (need 2).
+TEST_F(CpuPlannerTest, APressedPlanPassesOverANeedNoTypeAnswers)
+{
+    Produces(0, kTough);
+    Unit(0, 0, MakeHex(60, 62), kFixtureTank).nStrength = 10;
+    Unit(0, 1, MakeHex(60, 57), kFixtureSubmarine);
+    for (int i = 0; i < 3; ++i) {
+        UNITSTRUCT& u = Unit(1, 20 + i, MakeHex(59 + i, 58));
+        u.nFuel = 10;
+        u.nAmmo[0] = 5;
+    }
+    Cur().nUnit = 3;
+    uint32_t seed = 1;
+    for (GameRandom probe(seed); (probe.Rand() & 3) == 0; probe.Seed(++seed)) {
+    }
+    doc->Random().Seed(seed);
+    EXPECT_EQ(TypeOf(Plan(2)), kTough);
+    EXPECT_EQ(doc->Random().Draws(), 1u);
+}
+
+// Among types equally tough the first ranked is taken; the first ranked
+// class produced once this turn already gives way in a normal turn; and
+// type 0 is no type, whatever its record holds.
+TEST_F(CpuPlannerTest, TiesGoToTheFirstRankedAndTypeZeroIsNoType)
+{
+    lib.Arms(0).nClass = kClassMainTank;
+    lib.Arms(0).nDefenceSurface = 999;
+    lib.Publish();
+    EXPECT_EQ(TypeOf(Plan(2)), kFixtureInfantry);
+    doc->m_CpuWork.nClassList[0] = 1;
+    EXPECT_EQ(TypeOf(Plan(2)), kFixtureTank);
+    doc->m_CpuWork.nClassList[0] = 0;
+    // Pressed by an enemy infantry unit: against it the tank ranks before
+    // the type of class 0, and is as tough.
+    Produces(0, kTough);
+    lib.Arms(kFixtureTank).nDefenceSurface = lib.Arms(kTough).nDefenceSurface;
+    lib.Publish();
+    Unit(0, 0, MakeHex(60, 62)).nStrength = 10;
+    uint32_t seed = 1;
+    for (GameRandom probe(seed); (probe.Rand() & 3) == 0; probe.Seed(++seed)) {
+    }
+    doc->Random().Seed(seed);
+    EXPECT_EQ(TypeOf(Plan(2)), kFixtureTank);
 }
 
 TEST_F(CpuPlannerTest, ThreatenedDefensivePlanDropsTheSpecialClasses)
@@ -1003,10 +1126,29 @@ TEST_F(CpuPlannerTest, TheCapitalAsFirstCandidateTakesTheLastSlot)
     }
 }
 
+// Candidates equally near the enemy: the first of them in the list.
+TEST_F(CpuPlannerTest, TheFirstOfTheCandidatesNearestTheEnemy)
+{
+    const HEXINDEX enemyHex = MakeHex(70, 60);
+    Unit(0, 0, enemyHex);
+    std::vector<HEXINDEX> nearest;
+    int best = INT_MAX;
+    for (int i = 1; i < 7; ++i) best = std::min(best, GetHexDistance(ring[i], enemyHex));
+    for (int i = 1; i < 7; ++i)
+        if (GetHexDistance(ring[i], enemyHex) == best) nearest.push_back(ring[i]);
+    ASSERT_EQ(nearest.size(), 2u);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(static_cast<HEXINDEX>(Plan(2) & 0xFFFF), pass == 0 ? nearest[0] : nearest[1]);
+        std::reverse(candidates.begin(), candidates.end() - 1);
+    }
+}
+
 // In a normal turn a towed gun waits while the class it stands in for has a
 // current type: class 22 for class 2, class 23 for class 15 or 16. An empty
-// list (-1) or an entry only on the development list (bit 31) is no current
-// type; a defensive turn takes the towed gun whatever the lists hold.
+// list (-1), type 0 and an entry only on the development list (bit 31) are
+// no current type; a defensive turn takes the towed gun whatever the lists
+// hold.
 TEST_F(CpuPlannerTest, TowedGunsWaitWhileTheClassTheyStandInForHasACurrentType)
 {
     constexpr uint32_t kEmpty = 0xFFFFFFFFu;
@@ -1020,6 +1162,7 @@ TEST_F(CpuPlannerTest, TowedGunsWaitWhileTheClassTheyStandInForHasACurrentType)
     } rows[] = {
         {22, 2, kEmpty, false, true},      {22, 2, kFixtureTank, false, false},
         {22, 2, kDevListed, false, true},  {22, 2, kFixtureTank, true, true},
+        {22, 2, 0, false, true},           {22, 2, kFixtureInfantry, false, false},
         {23, 15, kEmpty, false, true},     {23, 15, kFixtureTank, false, false},
         {23, 16, kFixtureTank, false, false}, {23, 16, kDevListed, false, true},
         {23, 15, kFixtureTank, true, true},
@@ -1043,33 +1186,35 @@ TEST_F(CpuPlannerTest, TowedGunsWaitWhileTheClassTheyStandInForHasACurrentType)
 // A harder level forbids classes by their traits: level bit 2 trait bit 6
 // (the engineers), bit 3 trait bit 7 (the towed guns), bit 4 trait bit 8
 // (the tanks of classes 2 to 9 and 11), bit 5 trait bit 9 (fighters and
-// bombers).
+// bombers). Level bit 6 keeps capital ships from the first deployment only:
+// they are still produced.
 TEST_F(CpuPlannerTest, HarderLevelsForbidClassesByTheirTraits)
 {
     struct Row {
         int cls;
-        int levelBit;
-    } rows[] = {{27, 2}, {22, 3}, {4, 4}, {33, 5}};
+        int levelBit;  // the one that forbids the class, 0 for none
+    } rows[] = {{27, 2}, {22, 3}, {4, 4}, {33, 5}, {57, 0}};
+    // An enemy ship for the class-57 row to answer.
+    Unit(0, 0, MakeHex(60, 90), kFixtureDestroyer);
+    doc->m_nCpuIncome[1] = 3000;
     for (const Row& row : rows) {
-        for (int bit = 2; bit <= 5; ++bit) {
+        for (int bit = 2; bit <= 6; ++bit) {
             SCOPED_TRACE(testing::Message() << "class " << row.cls << ", level bit " << bit);
             std::memset(Cur().dwClassList, 0xFF, sizeof Cur().dwClassList);
+            const int type = row.cls == 57 ? int{kFixtureDestroyer} : int{kRifles};
             lib.Arms(kRifles).nClass = row.cls;
             lib.Publish();
-            Produces(row.cls, kRifles);
+            Produces(row.cls, type);
             Cur().nLevel = static_cast<decltype(Cur().nLevel)>(1 << bit);
-            const int32_t kind[] = {kRifles, -1};
-            int32_t choice = 0;
+            const int32_t kind[] = {type, -1};
             if (row.cls == 27) {
                 // The engineer is taken for the work sites, before the needs.
                 Own(1);
                 doc->m_dwHexCell[ring[3]] = WithDurability(WithOwner(WithTerrain(0, kFixtureCity), 1), 100);
-                Produces(27, kRifles);
-                choice = CpuPlanProductionChoice(*doc, state, 2, candidates, kind, false);
-            } else {
-                choice = CpuPlanProductionChoice(*doc, state, row.cls == 33 ? 1 : 2, candidates, kind, false);
             }
-            EXPECT_EQ(TypeOf(choice) == kRifles, bit != row.levelBit) << TypeOf(choice);
+            const int index = row.cls == 33 ? 1 : row.cls == 57 ? 3 : 2;
+            const int32_t choice = CpuPlanProductionChoice(*doc, state, index, candidates, kind, false);
+            EXPECT_EQ(TypeOf(choice) == type, bit != row.levelBit) << TypeOf(choice);
         }
     }
 }
@@ -1078,8 +1223,10 @@ TEST_F(CpuPlannerTest, HarderLevelsForbidClassesByTheirTraits)
 // produced least this turn, whatever the ranking.
 TEST_F(CpuPlannerTest, TheFallbackIsTheClassProducedLeastThisTurn)
 {
+    // Equal tallies: the first ranked.
     for (const auto& [infantry, tanks, type] : {std::tuple{1, 2, int{kFixtureInfantry}},
-                                                std::tuple{2, 1, int{kFixtureTank}}}) {
+                                                std::tuple{2, 1, int{kFixtureTank}},
+                                                std::tuple{1, 1, int{kFixtureInfantry}}}) {
         SCOPED_TRACE(testing::Message() << infantry << " infantry, " << tanks << " tanks");
         doc->m_CpuWork.nClassList[0] = infantry;
         doc->m_CpuWork.nClassList[4] = tanks;
