@@ -75,6 +75,28 @@ TEST_F(CpuBombingTest, BeyondThisTurnsFlightTheWiderLookTakesAnyRoutedTarget)
     }
 }
 
+TEST_F(CpuBombingTest, BetweenEqualTargetsBeyondThisTurnsFlightACoinDecides)
+{
+    // Two airfields with an enemy unit each, 12 hexes either side of a
+    // bomber that flies 6 this turn: equal in threat and rating.
+    const HEXINDEX first = MakeHex(40, 28), second = MakeHex(40, 52);
+    UNITSTRUCT& bomber = Bomber();
+    bomber.nMove = 6;
+    EnemyHex(first, zrvtest::kFixtureAirfield);
+    EnemyHex(second, zrvtest::kFixtureAirfield);
+    Unit(0, 5, first);
+    Unit(0, 6, second);
+    bool sawFirst = false, sawSecond = false;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        doc->Random().Seed(seed);
+        const HEXINDEX got = CpuFindBombingTargetHex(*doc, cpu.State(), bomber);
+        EXPECT_TRUE(got == first || got == second) << got;
+        sawFirst |= got == first;
+        sawSecond |= got == second;
+    }
+    EXPECT_TRUE(sawFirst && sawSecond) << "rand() & 1 decides between equal targets";
+}
+
 TEST_F(CpuBombingTest, ABomberThatCannotMoveRatesTheHexItIsOver)
 {
     const HEXINDEX airfield = MakeHex(40, 44);

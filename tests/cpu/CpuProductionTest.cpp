@@ -826,6 +826,14 @@ TEST_F(CpuPlannerTest, TransportForUnitsThatShouldMakeWayWhileTheEnemyIsFar)
                   row.enemyFromCapital - 1);
         EXPECT_EQ(TypeOf(choice) == kTruck, row.truck) << TypeOf(choice);
     }
+    // Room the library gives as negative for a kind with no marked unit (a
+    // damaged entry) takes nothing from the room for the marked ones.
+    lib.Arms(kTruck).nCarry[0] = -5;
+    lib.Publish();
+    doc->m_dwHexUnit[MakeHex(60, 60 + 8)] = doc->m_dwHexUnit[MakeHex(60, 60 + 9)] = kNoUnit;
+    Unit(0, 0, MakeHex(60, 69));
+    Cur().dwCpuTarget = 0xFFFFFFFFu;
+    EXPECT_EQ(TypeOf(Plan(3)), kTruck);
 }
 
 TEST_F(CpuPlannerTest, TheSupplyTypeMayBeTheLibrarysFirstType)

@@ -598,6 +598,32 @@ TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithi
     SetLib(&zrvtest::FixtureLibrary());
 }
 
+TEST_F(CpuCarrierSearchTest, AListedUnitCountsOnlyWhereTheCarrierHasRoomForItsCarryClass)
+{
+    // The tank carries two units of carry class 0 and none of the others.
+    struct Row {
+        int carryClass;
+        bool found;
+    } rows[] = {{0, true}, {1, false}, {-1, false}, {kCarryClasses, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.carryClass);
+        DataLibrary lib = zrvtest::FixtureLibrary();
+        std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+        arms[zrvtest::kFixtureTank].nCarry[0] = 2;
+        arms[zrvtest::kFixtureInfantry].nCarryClass = row.carryClass;
+        lib.ArmsData = arms;
+        SetLib(&lib);
+        UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
+        UNITSTRUCT& listed = Own(1, MakeHex(41, 41));
+        listed.nMove = 20;
+        const std::array<UnitRef, 2> list{listed.refSelf, kNoUnit};
+        const HEXINDEX city = MakeHex(38, 40);
+        doc->m_dwHexCell[city] = WithTerrain(0, zrvtest::kFixtureCity);
+        EXPECT_EQ(CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, MakeHex(40, 60)), row.found ? city : kNoHex);
+        SetLib(&zrvtest::FixtureLibrary());
+    }
+}
+
 TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDrawn)
 {
     DataLibrary lib = zrvtest::FixtureLibrary();
