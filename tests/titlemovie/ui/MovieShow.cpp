@@ -166,26 +166,28 @@ private:
 
     void PlayFullScreen(const std::string& path)
     {
-        // Once the movie runs and the screen shows its first frame (or after
-        // ten seconds of its running, on a machine too busy to show one): a
-        // picture, then Esc at once; the picture is judged afterwards.
+        // Each picture the running movie paints: once the screen shows it,
+        // a picture of the screen, then Esc at once; the picture is judged
+        // afterwards. A busy machine may paint several before one reaches
+        // the screen, or none before the movie ends (then nothing is seen).
         wxImage im;
-        wxTimer esc;
-        int ticks = 0;
-        esc.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        platform::SetMoviePictureShown([&](unsigned long) {
             const zrv::CDDSMovie* movie = m_mode_->Movie();
-            if (movie == nullptr || movie->PlayState() != zrv::CDDSMovie::kRunning) return;
+            if (im.IsOk() || movie == nullptr || movie->PlayState() != zrv::CDDSMovie::kRunning) return;
             wxImage shown = Screen();
             const zrv::MovieRect at = zrv::FullScreenMovieRect({shown.GetWidth(), shown.GetHeight()});
-            const bool painted = shown.GetWidth() > 1 && Near(shown, at.x + at.width / 28, at.y + at.height / 8, 235, 235, 235);
-            if (!painted && ++ticks < 100) return;
-            esc.Stop();
+            if (shown.GetWidth() <= 1 || !Near(shown, at.x + at.width / 28, at.y + at.height / 8, 235, 235, 235))
+                return;
             im = shown;
             Check(platform::PressKeyInTopWindow(WXK_ESCAPE), "Esc pressed");
         });
-        esc.Start(100);
         m_mode_->OnPlay(path);
-        esc.Stop();
+        platform::SetMoviePictureShown(nullptr);
+        if (!im.IsOk()) {
+            Check(false, "a picture of the movie reached the screen while it ran");
+            Finish();
+            return;
+        }
         Save(im, m_folder, "fullscreen_movie.png");
         const zrv::MovieRect r = zrv::FullScreenMovieRect({im.GetWidth(), im.GetHeight()});
         Check(im.GetWidth() > 1 && Near(im, r.x + r.width / 28, r.y + r.height / 8, 235, 235, 235),
