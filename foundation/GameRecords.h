@@ -296,10 +296,51 @@ inline constexpr uint32_t kOrderJettisonPending = 0x00000040u;  // stores jettis
 inline constexpr uint32_t kOrderClearOwnFog = 0x00000008u;      // at the unit's next search
 
 // Supply word of a unit (UNITSTRUCT::dwSupplyFlag): the needs found at the
-// start of a phase.
+// start of a phase, the seen mark of the view, and the computer player's
+// marks (most of them live only through its turn).
+inline constexpr uint32_t kCpuThreatSource = 0x08000000u;  // counted in the threat map
+// Set at the computer turn's set-up for a unit on an occupiable hex no enemy
+// holds; the unit's search then tells the turn that a base was left.
+inline constexpr uint32_t kCpuUnitOnBase = 0x04000000u;
+inline constexpr uint32_t kCpuPrefersTargetList = 0x02000000u;
+inline constexpr uint32_t kCpuUnitSearchMark = 0x01000000u;   // the search marker: not listed as a carrier
+inline constexpr uint32_t kCpuUnitCarrierDone = 0x00800000u;  // the carrier is done for this turn
+// Looked at and passed over (no supply hex, no move, no work): left out of the
+// lists until the driver clears the mark for the whole country.
+inline constexpr uint32_t kCpuUnitPassedOver = 0x00400000u;
+inline constexpr uint32_t kCpuOwnSide = 0x00200000u;  // the attack evaluation's own side
+// Kept near the capital instead of disbanded; cleared when the unit boards.
+inline constexpr uint32_t kCpuUnitSentBack = 0x00100000u;
+// The same bit while the attack evaluation tries the unit on a firing hex;
+// the unit's record is restored afterwards.
+inline constexpr uint32_t kCpuOnTrialHex = kCpuUnitSentBack;
+inline constexpr uint32_t kCpuUnitPartnerFit = 0x00080000u;  // the partner search found this unit fit
 inline constexpr uint32_t kSupplyNeedsStrength = 0x00040000u;
 inline constexpr uint32_t kSupplyNeedsStock = 0x00020000u;  // fuel or ammunition
-inline constexpr uint32_t kSupplySeen = 0x00000200u;        // the viewing side has seen the unit
+inline constexpr uint32_t kSupplyNeeds = kSupplyNeedsStock | kSupplyNeedsStrength;
+inline constexpr uint32_t kSupplyAtBase = 0x00010000u;  // with kSupplyNeedsStock: its hex is a base
+// Marked by the withdrawal marks: the unit falls back.
+inline constexpr uint32_t kCpuUnitWithdraws = 0x00008000u;
+// The same bit while production is planned: the force-ratio marks of the
+// units that should make way and be carried off.
+inline constexpr uint32_t kCpuUnitMakesWay = kCpuUnitWithdraws;
+// The hex's owner supplies the unit where it stands, so it withdraws nowhere.
+inline constexpr uint32_t kSupplyOwnerServes = 0x00004000u;
+// The unit stays where it is: set by the supply marks for a unit its owner
+// serves below its class's strength threshold, and by the routines.
+inline constexpr uint32_t kCpuUnitStay = 0x00002000u;
+inline constexpr uint32_t kCpuUnitKeepsSite = 0x00001000u;    // asked to make room, the unit stays put
+inline constexpr uint32_t kCpuUnitReachesBase = 0x00000800u;  // a key-kind unit that reaches a base hex
+// kCpuUnitPassedOver of a supply unit (class 26), set aside while the class-26
+// marks let it be tried again.
+inline constexpr uint32_t kCpuUnitPassedOverSetAside = 0x00000400u;
+inline constexpr uint32_t kSupplySeen = 0x00000200u;  // the viewing side has seen the unit
+// The attack evaluation's marks of a target, the only bits a unit keeps from
+// one phase to the next.
+inline constexpr uint32_t kCpuChoiceBits = 0x0000000Fu;
+inline constexpr uint32_t kCpuTossUsed = 0x00000004u;        // the random tie-break was used
+inline constexpr uint32_t kCpuScoredThisTurn = 0x00000002u;  // its stored score is reused
+inline constexpr uint32_t kCpuNotATarget = 0x00000001u;
 
 // dwCargo: low half the number of carried units, high half the carrier's slot
 // (0xFFFF none).

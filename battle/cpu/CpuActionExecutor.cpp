@@ -176,7 +176,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
     case kCpuActLoad:
         if (Flash(static_cast<HEXINDEX>(argument))) return kRefused;
         if (m_view.ExecuteLoad(unit, static_cast<HEXINDEX>(argument)) < 0) return kRefused;
-        unit.dwSupplyFlag &= ~(kCpuUnitMakeWay | kCpuUnitSentBack);
+        unit.dwSupplyFlag &= ~(kCpuUnitMakesWay | kCpuUnitSentBack);
         return 0;
 
     case kCpuActUnload: {

@@ -633,7 +633,7 @@ int IsUnitHoldingCapital(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game)
 
 int IsUnitBusyForAttack(const UNITSTRUCT& unit)
 {
-    if (CargoCount(unit.dwCargo) > 0 || (unit.dwSupplyFlag & kCpuNeedsSupply)) return 1;
+    if (CargoCount(unit.dwCargo) > 0 || (unit.dwSupplyFlag & kSupplyNeeds)) return 1;
     return (TraitsOf(unit) & (kClassBusy28 | kClassBusy29)) ? 1 : 0;
 }
 

@@ -72,17 +72,6 @@ constexpr uint32_t ScoreValue(uint32_t score)
     return score & ~kScoreLossMask;
 }
 
-// --- computer-player word (dwSupplyFlag) bits of the evaluation ------------------------------
-inline constexpr uint32_t kCpuNotATarget = 1u << 0;
-inline constexpr uint32_t kCpuScoredThisTurn = 1u << 1;
-inline constexpr uint32_t kCpuTossUsed = 1u << 2;
-inline constexpr uint32_t kCpuChoiceBits = 0xFu;  // bits 0-3
-inline constexpr uint32_t kCpuOnTrialHex = 1u << 20;
-inline constexpr uint32_t kCpuOwnSide = 1u << 21;
-inline constexpr uint32_t kCpuPrefersTargetList = 1u << 25;
-inline constexpr uint32_t kCpuThreatSource = 1u << 27;
-inline constexpr uint32_t kCpuNeedsSupply = (1u << 17) | (1u << 18);
-
 // --- class attribute bits (ClassTraits) the evaluation reads -------------------------------------
 inline constexpr uint32_t kClassHitsAir = 1u << 15;
 inline constexpr uint32_t kClassHitsGround = 1u << 16;

@@ -184,7 +184,7 @@ int CpuAttackBestUnit(CZRKGameDoc& doc, CpuTurnState& state, int kind)
         const bool nearCapital = OnList(state.hexList[2], GetUnitMapHex(game, *u));
         uint32_t policy = 0;
         if (kind == 1) {
-            if (u->dwSupplyFlag & kCpuNeedsSupply) continue;
+            if (u->dwSupplyFlag & kSupplyNeeds) continue;
             if (nearCapital && !IsEnemyOnAdjacentCapital(game, doc.m_dwHexUnit, *u)) continue;
             policy = !nearCapital || HasSameTypeNeighbour(game, doc.m_dwHexUnit, *u, {}) ? kPolicyBestFirstWide
                                                                                           : kPolicyBestFirstList;

@@ -18,8 +18,6 @@ class CZRKGameDoc;
 // objective.
 inline constexpr uint32_t kClaimHomeArea = 1u << 27;
 inline constexpr uint32_t kClaimHomeCity = 1u << 26;
-// Computer-player word bit 11: a key-kind unit that reaches a base hex.
-inline constexpr uint32_t kCpuUnitReachesBase = 1u << 11;
 
 // The nearest enemy capital the cost map reaches, else any; -1 for none.
 int32_t FindEnemyCapitalForUnit(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<const uint32_t, kHexCount> cost);

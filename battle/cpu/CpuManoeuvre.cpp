@@ -27,7 +27,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCpuUnitDone = 1u << 23;      // computer-player word bit 23
 constexpr uint32_t kTerrainCity = 1u << 28;       // TerrainBase byte 3 bit 4
 constexpr uint32_t kTerrainFort = 1u << 30;       // TerrainBase byte 3 bit 6
 constexpr int kThreatAntiAirKind = 1;             // the threat map of anti-air fire
@@ -92,9 +91,10 @@ HEXINDEX FineWeatherFiringHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
 
 int CpuIsUnitSettled(CZRKGameDoc& doc, const UNITSTRUCT& unit)
 {
-    if ((unit.dwSupplyFlag & (kCpuUnitStay | kCpuUnitDone)) || (unit.dwOrder & kOrderStranded)) return 1;
+    if ((unit.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCarrierDone)) || (unit.dwOrder & kOrderStranded))
+        return 1;
     const ARMSSTRUCT* a = UnitArms(unit);
-    if (a != nullptr && CanOccupy(*a) && !(unit.dwSupplyFlag & kCpuNeedsSupply)) return 1;
+    if (a != nullptr && CanOccupy(*a) && !(unit.dwSupplyFlag & kSupplyNeeds)) return 1;
     if (CheckOwnerSupply(doc.m_GameData, unit, unit.dwHexCell) == 0) return 0;
     return TestAdjacentEnemyEngagement(doc.m_GameData, doc.m_dwHexUnit, unit, 0) != 0 ? 1 : 0;
 }
@@ -201,7 +201,7 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
     const UnitRef ref = unit.refSelf;
     HEXINDEX target = kNoHex;
     bool board = false;
-    if (unit.dwSupplyFlag & kCpuNeedsSupply) {
+    if (unit.dwSupplyFlag & kSupplyNeeds) {
         target = CpuFindSupplyHex(doc, state, unit, 1, 0);
         if (!CpuReach(doc, state, unit)) return 0;
         board = true;

@@ -13,9 +13,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Computer-player word bit 19: the partner search found this unit fit.
-inline constexpr uint32_t kCpuUnitPartnerFit = 0x00080000u;
-
 // Partner search kinds.
 inline constexpr int kPartnerUnserved = 0;   // partners their owner cannot serve where they stand
 inline constexpr int kPartnerOrdinary = 1;

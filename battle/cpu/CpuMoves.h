@@ -27,12 +27,6 @@ inline constexpr uint32_t kClaimHeadingMask = 0x000F0000u;   // bits 16-19: unit
 inline constexpr int kClaimHeadingShift = 16;
 inline constexpr int kClaimHeadingMax = 15;
 
-// Computer-player word (dwSupplyFlag) bits of the routines.
-// The two supply needs (bits 17 and 18) are the record's kSupplyNeedsStock
-// and kSupplyNeedsStrength.
-inline constexpr uint32_t kCpuUnitStay = 0x00002000u;          // bit 13
-inline constexpr uint32_t kCpuUnitCouldNotMove = 0x00400000u;  // bit 22
-
 struct CpuRouteStepResult {
     HEXINDEX step = kNoHex;  // kNoHex: no step
     int cost = 0;            // the route cost from the unit's hex to the target

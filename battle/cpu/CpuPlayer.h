@@ -21,9 +21,6 @@ inline constexpr uint32_t kCpuFlagShortOfGarrison = 0x08000000u;  // bit 27
 inline constexpr uint32_t kCpuFlagAirProduced = 0x10000000u;      // bit 28
 inline constexpr uint32_t kCpuFlagSupplyNeeded = 0x40000000u;     // bit 30
 inline constexpr uint32_t kCpuFlagDefensive = 0x80000000u;        // bit 31
-// Computer-player word (dwSupplyFlag) bit 22: the unit was looked at and
-// passed over; cleared for the whole country at steps 36, 73 and 80.
-inline constexpr uint32_t kCpuUnitPassedOver = 0x00400000u;
 
 inline constexpr int kCpuFirstDefensiveStep = 50;
 inline constexpr int kCpuLastStep = 88;

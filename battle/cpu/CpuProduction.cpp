@@ -836,7 +836,7 @@ int32_t SupplyTrucksForUnitsInNeed(Plan& p)
     int needing = 0;
     for (const UNITSTRUCT& u : p.c.Unit) {
         if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
-        if (u.dwSupplyFlag & 0x20000u) ++needing;
+        if (u.dwSupplyFlag & kSupplyNeedsStock) ++needing;
     }
     const int trucks = TallyCount(p.t.own[kClassSupplyTruck]);
     if (needing > 0 && trucks < p.c.nUnitMax / 12 && 2 * trucks < needing) {
@@ -855,7 +855,7 @@ int32_t TransportForMarkedUnits(Plan& p)
 {
     if (p.index == 3 && p.objective) return 0;
     if (GetNearestEnemyDistanceFromHex(p.game, p.c.nIndex, p.hex) < 8) return 0;
-    ClearCountryUnitFlags(p.c, 1u << 15);
+    ClearCountryUnitFlags(p.c, kCpuUnitMakesWay);
     std::array<int, kCarryClasses> counts{};
     BaseSearchMaps maps{p.doc.m_dwHexCell, HexWords(p.state.grid.data(), kHexCount), HexWords(p.doc.m_dwHexMove),
                         p.doc.m_MoveRules};

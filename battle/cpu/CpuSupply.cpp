@@ -199,7 +199,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
 HEXINDEX CpuFindWithdrawalHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& unit,
                               std::span<const uint32_t, kHexCount> route, std::span<const HEXINDEX> production, int mode)
 {
-    if (unit.dwSupplyFlag & kCpuUnitNoWithdrawal) return kNoHex;
+    if (unit.dwSupplyFlag & kSupplyOwnerServes) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
     const ARMSSTRUCT* a = UnitArms(unit);
@@ -280,7 +280,8 @@ HEXINDEX CpuFindSupplyHexForStock(CZRKGameDoc& doc, CpuTurnState& state, UNITSTR
                          CheckSupplyAtHex(game, *other, other->dwHexCell, SupplyMode::Resupply) != 0 &&
                          CheckSupplyAtHex(game, *other, other->dwHexCell, SupplyMode::Base) == 0;
             } else {
-                serves = CpuFit(*other) && !(other->dwFlag & kUnitSupplied) && (other->dwSupplyFlag & (1u << 16));
+                serves = CpuFit(*other) && !(other->dwFlag & kUnitSupplied) &&
+                         (other->dwSupplyFlag & kSupplyAtBase);
             }
             if (serves) total += GetUnitResupplyCost(*other);
         }
@@ -295,7 +296,7 @@ HEXINDEX CpuFindSupplyHexForStock(CZRKGameDoc& doc, CpuTurnState& state, UNITSTR
 
 HEXINDEX CpuFindSupplyHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, int a, int b)
 {
-    if (!(unit.dwSupplyFlag & kCpuNeedsSupply)) return kNoHex;
+    if (!(unit.dwSupplyFlag & kSupplyNeeds)) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     if (b != 0 && FindNearestEnemyUnit(game, unit) == nullptr) return kNoHex;
     const ARMSSTRUCT* arms = UnitArms(unit);
@@ -407,11 +408,11 @@ int CpuResupplyUnits(CZRKGameDoc& doc, CpuTurnState& state, bool withAutoSupply)
         if (u == nullptr) continue;
         const HEXINDEX hex = CpuFindSupplyHexForStock(doc, state, *u, withAutoSupply ? 0 : 1);
         if (!IsMapHex(hex)) {
-            if (withAutoSupply) u->dwSupplyFlag |= kCpuUnitCouldNotMove;
+            if (withAutoSupply) u->dwSupplyFlag |= kCpuUnitPassedOver;
             continue;
         }
         // Looked at once a pass: a unit that cannot get there is not asked again.
-        u->dwSupplyFlag |= kCpuUnitCouldNotMove;
+        u->dwSupplyFlag |= kCpuUnitPassedOver;
         if (hex != GetUnitMapHex(doc.m_GameData, *u)) {
             CpuMoveFlags flags;
             flags.nEnd = 1;
@@ -438,7 +439,7 @@ int CpuSurfaceUnits(CZRKGameDoc& doc, CpuTurnState& state)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || CheckSurface(u) != 0 || !(u.dwSupplyFlag & kCpuNeedsSupply)) continue;
+        if (!CpuFit(u) || CheckSurface(u) != 0 || !(u.dwSupplyFlag & kSupplyNeeds)) continue;
         const HEXINDEX hex = CpuFindSupplyHex(doc, state, u, 0, 0);
         if (!IsMapHex(hex) || GetHexDistance(hex, u.nHex) >= 3) continue;
         return doc.ExecuteCpuAction(kCpuActSurface, u, 0) < 0 ? -1 : 1;

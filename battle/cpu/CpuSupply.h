@@ -17,8 +17,6 @@ class CZRKGameDoc;
 // Refuel list entries: a hex served by a resupply test, a class-58 unit's hex.
 inline constexpr int32_t kRefuelResupply = 0x10000;
 inline constexpr int32_t kRefuelSupplyUnit = 0x20000;
-// Computer-player word bit 14: the unit withdraws nowhere.
-inline constexpr uint32_t kCpuUnitNoWithdrawal = 0x00004000u;
 
 // The country cannot produce: at its unit limit, or short of the dearest
 // type of classes 0 to 32 (or without one).

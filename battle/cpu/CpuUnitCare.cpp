@@ -20,8 +20,8 @@ namespace zrv {
 
 namespace {
 
-// Computer-player word bits the supply marks clear.
-constexpr uint32_t kSupplyMarkBits = (1u << 13) | (1u << 14) | (1u << 16) | (1u << 17) | (1u << 18);
+// The supply marks' bits, cleared before they are made again.
+constexpr uint32_t kSupplyMarkBits = kCpuUnitStay | kSupplyOwnerServes | kSupplyAtBase | kSupplyNeeds;
 // TerrainBase byte 2 bit 1: no improvement on this terrain.
 constexpr uint32_t kTerrainNoImprovement = 1u << 17;
 
@@ -91,7 +91,7 @@ int CpuDiveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kCpuNeedsSupply)) continue;
+        if (!Fit(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         const bool full = a != nullptr && u.nBattery == a->wBattery;
         if (!full && !CheckEnemyWeaponReach(doc.m_GameData, u)) continue;
@@ -141,7 +141,7 @@ int CpuChooseAirArms(CZRKGameDoc& doc)
     GameDraws draws(doc.Random());
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitActed)) continue;
-        if (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove)) continue;
+        if (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver)) continue;
         if (!IsAirDomainUnit(u) || CheckUnitArmsChange(doc.m_GameData, u) != 0) continue;
         const int set = ChooseModeByClass(doc.m_GameData, u);
         if (set >= 0) ChangeUnitArms(doc.m_GameData, u, set, draws);

@@ -24,10 +24,8 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCpuUnitMakeWayMark = 0x00008000u;  // computer-player word bit 15
 constexpr int kListSlots = kUnitSlots;
 constexpr int kCandidateSlots = 64;
-constexpr uint32_t kCpuUnitSearchMark = 0x01000000u;    // computer-player word bit 24
 // The withdrawal rating's bit for a builder (class 27).
 constexpr int32_t kWithdrawBuilder = 0x20000000;
 
@@ -38,7 +36,7 @@ bool Fit(const UNITSTRUCT& u)
 
 bool NeedsSupply(const UNITSTRUCT& u)
 {
-    return (u.dwSupplyFlag & (kSupplyNeedsStock | kSupplyNeedsStrength)) != 0;
+    return (u.dwSupplyFlag & kSupplyNeeds) != 0;
 }
 
 int DistanceToCapital(const COUNTRYSTRUCT& c, HEXINDEX hex)
@@ -101,7 +99,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
     size_t n = 0;
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitActed)) continue;
-        if (!includeMarked && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove))) continue;
+        if (!includeMarked && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         if (u.dwFlag & kUnitCarried) {
@@ -147,7 +145,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
             break;
         }
         case kCandidateScouts: {
-            if (u.dwSupplyFlag & (kCpuUnitStay | kSupplyNeedsStock | kSupplyNeedsStrength)) continue;
+            if (u.dwSupplyFlag & (kCpuUnitStay | kSupplyNeeds)) continue;
             if (u.nMove < 4 || a->nSight < 3 || GetNearestEnemyDistance(game, u) <= a->nSight) continue;
             if (u.nMove + toCapital < farthest) continue;
             key = toCapital + (IsGroundDomainUnit(u) ? 0 : 0x40000000);
@@ -246,7 +244,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
         if (a == nullptr) continue;
         int32_t key = 0;
         if (kind == 6) {
-            if (!(u.dwSupplyFlag & kCpuUnitMakeWayMark)) continue;
+            if (!(u.dwSupplyFlag & kCpuUnitMakesWay)) continue;
             const bool home = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea) != 0;
             if (!searched) {
                 state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);

@@ -24,8 +24,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kCpuUnitSentBackMark = 1u << 20;
-constexpr uint32_t kCpuUnitHasBase = 1u << 11;
 constexpr uint32_t kClassStaysPut = 1u << 26;
 
 int ClassOf(const UNITSTRUCT& u)
@@ -73,9 +71,9 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
     for (UNITSTRUCT& u : c->Unit) {
         if (!CpuFit(u) || IsAirDomainUnit(u)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
-        if (a == nullptr || a->nCarryClass < 0 || (u.dwSupplyFlag & kCpuNeedsSupply)) continue;
+        if (a == nullptr || a->nCarryClass < 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         if (u.dwOrder & kOrderStranded) continue;
-        if (a->nClass != 27 && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove))) continue;
+        if (a->nClass != 27 && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
         const bool reach = held || (IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea));
         if (RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers) >= 0) {
             u.dwSupplyFlag |= kCpuUnitWithdraws;
@@ -130,7 +128,7 @@ int CpuReturnToBase(CZRKGameDoc& doc, CpuTurnState& state)
         UNITSTRUCT* base = FindOwnUnitByHexCost(game, *u, doc.m_dwHexMove, home);
         if (base == nullptr || !IsMapHex(base->nHex)) continue;
         if (IsNavalDomainUnit(*base)) {
-            if (u->dwSupplyFlag & kCpuUnitHasBase) continue;
+            if (u->dwSupplyFlag & kCpuUnitReachesBase) continue;
             if (IsGroundDomainUnit(*u)) {
                 CapitalSearch how{doc.m_dwHexMove};
                 if (FindNearestEnemyCapital(game, *u, how) >= 0) continue;
@@ -165,7 +163,7 @@ int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state)
             continue;
         }
         if (!(u.dwOrder & kOrderCpuBit20)) {
-            u.dwSupplyFlag |= kCpuUnitStay | kCpuUnitSentBackMark;
+            u.dwSupplyFlag |= kCpuUnitStay | kCpuUnitSentBack;
             continue;
         }
         if (c->nFund <= 2000) continue;

@@ -12,9 +12,7 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Computer-player word bit 15: marked to withdraw; level field bit 30: the
-// marks were made without the reach test.
-inline constexpr uint32_t kCpuUnitWithdraws = 0x00008000u;
+// Level field bit 30: the withdrawal marks were made without the reach test.
 inline constexpr int32_t kLevelWithdrawNoReach = 0x40000000;
 
 // 0 when a fitted weapon can hit something and has rounds, else 1.

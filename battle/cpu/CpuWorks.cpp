@@ -164,10 +164,10 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
     const bool largeIncome = doc.GetCountryIncome(*c) >= kLargeIncome;
     int result = 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitCouldNotMove))) continue;
+        if (!CpuFit(u) || (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
         if (CheckUnitConstruction(u) != 0) continue;
         // Looked at once a pass.
-        u.dwSupplyFlag |= kCpuUnitCouldNotMove;
+        u.dwSupplyFlag |= kCpuUnitPassedOver;
         const TRRNSTRUCT* here = TerrainAt(doc, u.nHex);
         if (here == nullptr) continue;
         const MAPCELL cell = doc.m_dwHexCell[u.nHex];

@@ -12,8 +12,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Computer-player word bit 12: asked to make room, the unit stays put.
-inline constexpr uint32_t kCpuUnitKeepsSite = 0x00001000u;
 // Claim map bit 29: no work site, or a site a builder heads for.
 inline constexpr uint32_t kClaimWorkSite = 0x20000000u;
 // Work site values.

@@ -471,8 +471,7 @@ int CZRKGameDoc::SearchFromUnit(UNITSTRUCT& unit, std::span<const HEXINDEX> hexe
     const int result = static_cast<int>(SearchFromUnitPath(unit, m_GameData, m_dwHexCell, m_dwHexUnit,
                                                            m_dwHexSearch, hexes, updateCells));
     if (result & 1) m_dwCpuFlags |= kCpuFlagSearchFound;
-    // Supply-flag byte 3 bit 2: the unit carries the search marker.
-    if (unit.dwSupplyFlag & 0x04000000u) m_dwCpuFlags |= kCpuFlagBaseLeft;
+    if (unit.dwSupplyFlag & kCpuUnitOnBase) m_dwCpuFlags |= kCpuFlagBaseLeft;
     return result;
 }
 int CZRKGameDoc::CheckMarch(UNITSTRUCT& unit)

@@ -302,7 +302,7 @@ int PickDestinationAmongOwnUnits(UNITSTRUCT& unit, std::span<const HEXINDEX> lis
         const UnitRef r = ctx.unitMap[h];
         const UNITSTRUCT* other = UnitAt(ctx.state, r);
         if (!other || other == &unit || RefCountry(r) != country) continue;
-        if ((other->dwFlag & kUnitActed) || (other->dwSupplyFlag & 0x1000u)) continue;
+        if ((other->dwFlag & kUnitActed) || (other->dwSupplyFlag & kCpuUnitKeepsSite)) continue;
         const MAPCELL cell = ctx.cells[h];
         const int key = ScoreHexForDestination(cell, cost, unit.nMove, IsOwnTarget(unit, cell, ctx.enemyList));
         if (bestHex < 0 || key < bestKey || (key == bestKey && Odd(ctx.draw))) {
@@ -388,7 +388,6 @@ namespace zrv {
 namespace {
 
 constexpr uint32_t kOrderMarchMark = 0x08000000u;   // dwOrder byte 3 bit 3
-constexpr uint32_t kSupplyOnTakenHex = 0x04000000u;  // dwSupplyFlag bit 26
 constexpr uint32_t kObjectiveFallback = 0x80000000u;
 constexpr int kObjectiveRadius = 5;
 
@@ -477,7 +476,8 @@ void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAre
         if ((u.dwFlag & kUnitCarried) || !IsMapHex(u.nHex)) continue;
         const MAPCELL cell = doc.m_dwHexCell[u.nHex];
         const int owner = CellOwner(cell);
-        if (IsOccupiableTerrain(cell) && (owner < 0 || !InList(enemies, owner))) u.dwSupplyFlag |= kSupplyOnTakenHex;
+        if (IsOccupiableTerrain(cell) && (owner < 0 || !InList(enemies, owner)))
+            u.dwSupplyFlag |= kCpuUnitOnBase;
     }
 
     // The objective. Without a capital there is no probe to search from.

@@ -367,7 +367,7 @@ void CZRKGameDoc::StepEndPhase()
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse)) continue;
         u.dwFlag &= ~kUnitPhaseBits;
-        u.dwSupplyFlag &= kSupplyKeptBits;
+        u.dwSupplyFlag &= kCpuChoiceBits;
         if (!(u.dwFlag & kUnitCarried)) NotifyView(3, &u);
     }
     if (stopped) return;

@@ -13,8 +13,6 @@ namespace zrv {
 // Unit flag bits (UNITSTRUCT::dwFlag) cleared at the end of a phase: acted,
 // and the bits 0-12 of what the unit did in it.
 inline constexpr uint32_t kUnitPhaseBits = kUnitActed | 0x00001FFFu;
-// Supply flag bits a unit keeps from one phase to the next.
-inline constexpr uint32_t kSupplyKeptBits = 0x0000000Fu;
 // Country view option bits the phase opening sets and clears.
 inline constexpr uint32_t kViewMapShown = 0x80000000u;
 inline constexpr uint32_t kViewCpuPhaseSet = 0xA8000000u;    // bits 31, 29, 27

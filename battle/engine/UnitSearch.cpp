@@ -718,8 +718,6 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
 
 namespace {
 
-constexpr uint32_t kSupplyMakeWay = 0x00008000u;  // dwSupplyFlag bit 15
-
 int64_t SumClassStrength(ClassSums sums, std::initializer_list<int> classes)
 {
     int64_t total = 0;
@@ -761,7 +759,7 @@ int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryC
             mark = CanOccupy(*a) ? FindReachableBaseHex(u, game, maps, mode == 1) >= 0 : IdlesFarFromEnemies(game, u, *a);
         }
         if (!mark) continue;
-        u.dwSupplyFlag |= kSupplyMakeWay;
+        u.dwSupplyFlag |= kCpuUnitMakesWay;
         ++counts[static_cast<size_t>(carry)];
         ++marked;
     }
@@ -939,7 +937,6 @@ int MarkUnitsNeedingSupply(GAMEDATASTRUCT& game, int country, std::span<const MA
                            RuleDraws& draws)
 {
     if (country < 0 || country >= kCountryCount) return 0;
-    constexpr uint32_t kAtBase = 0x10000u, kOwnerSupplies = 0x4000u, kBelowThreshold = 0x2000u;
     int marked = 0;
     for (UNITSTRUCT& u : game.Country[country].Unit) {
         if (!InUse(u) || (u.dwFlag & kUnitActed)) continue;
@@ -957,12 +954,12 @@ int MarkUnitsNeedingSupply(GAMEDATASTRUCT& game, int country, std::span<const MA
         }
         if (!(u.dwSupplyFlag & kSupplyNeedsStock) && UnitNeedsFuelAmmoSupply(game, u, draws)) {
             u.dwSupplyFlag |= kSupplyNeedsStock;
-            if (CheckSupplyAtHex(game, u, cell, SupplyMode::Base) == 0) u.dwSupplyFlag |= kAtBase;
+            if (CheckSupplyAtHex(game, u, cell, SupplyMode::Base) == 0) u.dwSupplyFlag |= kSupplyAtBase;
             u.dwOrder &= ~kOrderStranded;
         }
         if (CheckOwnerSupply(game, u, cell) == 0) {
-            u.dwSupplyFlag |= kOwnerSupplies;
-            if (IsBelowStrengthThreshold(u)) u.dwSupplyFlag |= kBelowThreshold;
+            u.dwSupplyFlag |= kSupplyOwnerServes;
+            if (IsBelowStrengthThreshold(u)) u.dwSupplyFlag |= kCpuUnitStay;
         }
         if (u.dwSupplyFlag != before) marked = 1;
     }
@@ -986,8 +983,8 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
     if (!anchored) return;
     for (UNITSTRUCT& u : c.Unit) {
         if (!OnMapUncarried(u) || (u.dwFlag & kUnitActed) || ClassOf(u) != 26) continue;
-        if ((game.dwHexCell[u.nHex] & kRoute27) || !(u.dwSupplyFlag & (1u << 22))) continue;
-        u.dwSupplyFlag = (u.dwSupplyFlag | (1u << 10)) & ~(1u << 22);
+        if ((game.dwHexCell[u.nHex] & kRoute27) || !(u.dwSupplyFlag & kCpuUnitPassedOver)) continue;
+        u.dwSupplyFlag = (u.dwSupplyFlag | kCpuUnitPassedOverSetAside) & ~kCpuUnitPassedOver;
     }
 }
 
@@ -995,7 +992,8 @@ void ResetClass26UnitFlags(GAMEDATASTRUCT& game, int country)
 {
     if (country < 0 || country >= kCountryCount) return;
     for (UNITSTRUCT& u : game.Country[country].Unit) {
-        if (InUse(u) && (u.dwSupplyFlag & (1u << 10))) u.dwSupplyFlag = (u.dwSupplyFlag & ~(1u << 10)) | (1u << 22);
+        if (InUse(u) && (u.dwSupplyFlag & kCpuUnitPassedOverSetAside))
+            u.dwSupplyFlag = (u.dwSupplyFlag & ~kCpuUnitPassedOverSetAside) | kCpuUnitPassedOver;
     }
 }
 

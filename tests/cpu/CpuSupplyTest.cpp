@@ -39,11 +39,11 @@ TEST_F(CpuSupplyTest, UnitsInNeedAreListedNeediestFirst)
         int fuel, strength;
         uint32_t marks;
     } rows[] = {
-        {50, 9, kSupplyNeedsStrength},                         // 0
-        {10, 3, kSupplyNeedsStrength | kSupplyNeedsStock},    // 1: the driest
-        {50, 4, kSupplyNeedsStrength | kCpuUnitNoWithdrawal},  // 2: bit 14
-        {30, 5, kSupplyNeedsStock},                            // 3
-        {50, 9, 0},                                             // 4: needs nothing
+        {50, 9, kSupplyNeedsStrength},                       // 0
+        {10, 3, kSupplyNeedsStrength | kSupplyNeedsStock},   // 1: the driest
+        {50, 4, kSupplyNeedsStrength | kSupplyOwnerServes},  // 2: bit 14
+        {30, 5, kSupplyNeedsStock},                          // 3
+        {50, 9, 0},                                          // 4: needs nothing
     };
     for (int i = 0; i < 5; ++i) {
         UNITSTRUCT& u = Own(i, MakeHex(30, 30 + 2 * i));
@@ -132,7 +132,7 @@ TEST_F(CpuSupplyTest, WithdrawalTakesTheNearOrTheFuelChoice)
     EXPECT_EQ(CpuFindWithdrawalHex(*doc, cpu.State(), u, map, {}, 1), a);
     EXPECT_EQ(CpuFindWithdrawalHex(*doc, cpu.State(), u, map, {}, 0), b);
     // A unit marked to withdraw nowhere has no withdrawal hex.
-    u.dwSupplyFlag |= kCpuUnitNoWithdrawal;
+    u.dwSupplyFlag |= kSupplyOwnerServes;
     EXPECT_EQ(CpuFindWithdrawalHex(*doc, cpu.State(), u, map, {}, 1), kNoHex);
 }
 
