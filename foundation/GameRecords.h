@@ -281,19 +281,34 @@ constexpr uint32_t SensedBySideBit(int side)
 static_assert((HiddenFromSideBit(0) | HiddenFromSideBit(1) | HiddenFromSideBit(2) | SensedBySideBit(0) |
                SensedBySideBit(1) | SensedBySideBit(2)) == kUnitMarkMask);
 
-// Order word of a unit (UNITSTRUCT::dwOrder); bits 25-27 and 20 are the
+// Order word of a unit (UNITSTRUCT::dwOrder); bits 20 and 23-27 are the
 // computer player's marks.
 inline constexpr uint32_t kOrderStandingMove = 0x40000000u;
 inline constexpr uint32_t kOrderMarch = 0x20000000u;  // a standing march order
+// A standing target to bomb (the bombing march): both bits.
+inline constexpr uint32_t kOrderBombingMarch = kOrderStandingMove | kOrderMarch;
+// The computer's destination (nMarchHex) is less than 3 turns away; allies
+// leave such a hex to the unit.
+inline constexpr uint32_t kOrderDestinationNear = 0x08000000u;
+inline constexpr uint32_t kOrderObjectiveGroup = 0x04000000u;  // one of the units sent at the objective
 // Also set at a scenario's start for a stranded unit (an aircraft on a field it
 // cannot take off from, or a unit out of fuel): no supply run is made for it.
 inline constexpr uint32_t kOrderStranded = 0x02000000u;
+inline constexpr uint32_t kOrderNoTransportGoal = 0x01000000u;  // the carrier found no transport destination
+inline constexpr uint32_t kOrderRedeployed = 0x00800000u;       // redeployed, or guards its hex
 // The computer player shows the two supply needs here; a unit that shows the
 // strength need always passes the strength roll.
 inline constexpr uint32_t kOrderShowsNeedsStrength = 0x00400000u;
 inline constexpr uint32_t kOrderShowsNeedsStock = 0x00200000u;
+// Returning to the capital, where the computer player disbands it.
+inline constexpr uint32_t kOrderReturnToCapital = 0x00100000u;
 inline constexpr uint32_t kOrderJettisonPending = 0x00000040u;  // stores jettisoned while a move may be taken back
 inline constexpr uint32_t kOrderClearOwnFog = 0x00000008u;      // at the unit's next search
+// Change bits: what of the unit its windows redraw, its record and its arms
+// in the performance window and its row in the unit list.
+inline constexpr uint32_t kOrderRecordChanged = 0x00000001u;
+inline constexpr uint32_t kOrderListChanged = 0x00000002u;
+inline constexpr uint32_t kOrderArmsChanged = 0x00000004u;
 
 // Supply word of a unit (UNITSTRUCT::dwSupplyFlag): the needs found at the
 // start of a phase, the seen mark of the view, and the computer player's

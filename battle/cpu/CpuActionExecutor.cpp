@@ -65,14 +65,14 @@ int CpuActionExecutor::CpuMoveUnitToward(UNITSTRUCT& unit, HEXINDEX target, cons
 void CpuActionExecutor::ShowMoveToOwnSide(UNITSTRUCT& unit)
 {
     const std::span<uint32_t, kHexCount> coverage(m_doc.m_dwHexSearch);
-    unit.dwOrder &= ~(kOrderCpuMovedVisible | kOrderCpuBit20);
+    unit.dwOrder &= ~(kOrderClearOwnFog | kOrderReturnToCapital);
     for (int side = 0; side < 3; ++side) UpdateUnitDetection(unit, side, coverage);
     const COUNTRYSTRUCT* cur = m_doc.m_pCurCountry;
     const int side = m_view.GetViewingSide();
     if (cur == nullptr || side < 0 || side > 2 || cur->nSide != side) return;
     unit.dwFlag &= ~((1u << (13 + side)) | (1u << (16 + side)));
     if (IsMapHex(unit.nHex) && !(unit.dwFlag & kUnitCarried)) {
-        unit.dwOrder |= kOrderCpuMovedVisible;
+        unit.dwOrder |= kOrderClearOwnFog;
         coverage[static_cast<size_t>(unit.nHex)] &= ~((1u << side) | (8u << side) | (64u << side));
     }
 }
@@ -112,7 +112,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
 
     case kCpuActBombKeptHex: {
         if (Flash(hex)) return kRefused;
-        unit.dwOrder &= ~kOrderBombingBits;
+        unit.dwOrder &= ~kOrderBombingMarch;
         if (CheckUnitBombing(m_doc.m_GameData, m_doc.m_dwHexCell, unit, hex) == kBombingForbidden) return 0;
         const int r = m_view.ExecuteBombing(unit, orderHex);
         if (r < 0) return kRefused;

@@ -15,10 +15,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Computer-player order word (dwOrder) bits the executor sets or clears.
-inline constexpr uint32_t kOrderCpuMovedVisible = 0x00000008u;  // bit 3
-inline constexpr uint32_t kOrderCpuBit20 = 0x00100000u;         // bit 20
-inline constexpr uint32_t kOrderBombingBits = 0x60000000u;      // bits 29, 30
 // Class attribute bit 30: a fighter that drops its tanks before air combat.
 inline constexpr uint32_t kClassJettisonsForAir = 0x40000000u;
 // The merge argument's amount with this bit flows from the partner.

@@ -64,7 +64,7 @@ int CpuOrderBombingMarch(CZRKGameDoc& doc, CpuTurnState& state)
         // Hexes a standing march goes to already are taken.
         for (const COUNTRYSTRUCT& other : game.Country)
             for (const UNITSTRUCT& m : other.Unit)
-                if ((m.dwFlag & kUnitInUse) && (m.dwOrder & kOrderBombingBits) && IsMapHex(m.nMarchHex))
+                if ((m.dwFlag & kUnitInUse) && (m.dwOrder & kOrderBombingMarch) && IsMapHex(m.nMarchHex))
                     doc.m_dwHexCpu[m.nMarchHex] |= kClaimMarchTarget;
         HEXINDEX best = kNoHex;
         int32_t bestRating = INT32_MIN;
@@ -78,7 +78,7 @@ int CpuOrderBombingMarch(CZRKGameDoc& doc, CpuTurnState& state)
             }
         }
         if (!IsMapHex(best)) continue;
-        u.dwOrder |= kOrderBombingBits;
+        u.dwOrder |= kOrderBombingMarch;
         u.nMarchHex = best;
         return doc.ExecuteCpuAction(kCpuActEndAction, u, 0) < 0 ? -1 : 1;
     }

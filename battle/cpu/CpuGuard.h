@@ -14,9 +14,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Order word bit 23: the unit has been redeployed or guards its hex.
-inline constexpr uint32_t kOrderRedeployed = 1u << 23;
-
 // The units marked to withdraw (unless all, fit and not staying), highest
 // withdrawal rating first, ended by kNoUnit; their number.
 int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::span<UnitRef> out);

@@ -273,7 +273,7 @@ HEXINDEX CpuFindSupplyHexForStock(CZRKGameDoc& doc, CpuTurnState& state, UNITSTR
                 break;
             }
             if (UnitCountryIndex(*other) != own) continue;
-            if (other->dwOrder & (1u << 25)) continue;
+            if (other->dwOrder & kOrderStranded) continue;
             bool serves = false;
             if (mode == 0) {
                 serves = UnitNeedsFuelAmmoSupply(game, *other, draws) &&

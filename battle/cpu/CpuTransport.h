@@ -16,8 +16,6 @@ class CZRKGameDoc;
 // shore hex.
 inline constexpr uint32_t kReachUnloadHex = 1u << 25;
 inline constexpr uint32_t kReachLandingHex = 1u << 24;
-// Order word bit 24: no transport destination.
-inline constexpr uint32_t kOrderNoTransportGoal = 1u << 24;
 // An unload answer with this bit is the unload check's refusal code.
 inline constexpr int32_t kUnloadRefused = INT32_MIN;
 inline constexpr int32_t kUnloadNoNeighbour = kUnloadRefused | 124;

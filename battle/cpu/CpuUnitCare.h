@@ -11,9 +11,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Order word (dwOrder) bit 26: the unit belongs to the objective group.
-inline constexpr uint32_t kOrderObjectiveGroup = 0x04000000u;
-
 // All: with clearFirst, computer-player bits 13, 14, 16, 17, 18 of every
 // unit of the country and flag bit 30 go; the units needing supply are
 // marked, and flag bit 30 is set when any is. Returns 0.

@@ -13,9 +13,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Order word (dwOrder) bit 27: the destination lies within 3 turns.
-inline constexpr uint32_t kOrderDestinationNear = 0x08000000u;
-
 // Candidate list kinds with a key of their own; any other kind (0 among
 // them) takes every unit by strength << 24 + price << 8 + experience.
 inline constexpr int kCandidateKeyKind = 1;    // key-kind units by strength << 16 + experience

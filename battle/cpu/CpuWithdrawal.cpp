@@ -162,14 +162,14 @@ int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state)
             u.dwSupplyFlag |= kCpuUnitStay;
             continue;
         }
-        if (!(u.dwOrder & kOrderCpuBit20)) {
+        if (!(u.dwOrder & kOrderReturnToCapital)) {
             u.dwSupplyFlag |= kCpuUnitStay | kCpuUnitSentBack;
             continue;
         }
         if (c->nFund <= 2000) continue;
         // A ship with a full one of its class close by is kept.
         if (IsNavalDomainUnit(u) && GetNearestFullSameClassDistance(u, *c) <= 6) {
-            u.dwOrder &= ~kOrderCpuBit20;
+            u.dwOrder &= ~kOrderReturnToCapital;
             continue;
         }
         if (doc.ExecuteCpuAction(kCpuActDispose, u, 0) < 0) return -1;

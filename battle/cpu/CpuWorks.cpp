@@ -46,7 +46,7 @@ int32_t CpuFindWorkSite(CZRKGameDoc& doc, const UNITSTRUCT& unit, bool take, int
     const MAPCELL blocked = GetSideCellMask(*c);
     const HEXINDEX objective = CpuObjective(*c);
     const HEXINDEX at = GetUnitMapHex(game, unit);
-    const bool toObjective = (unit.dwOrder & (1u << 26)) != 0 && IsMapHex(objective);
+    const bool toObjective = (unit.dwOrder & kOrderObjectiveGroup) != 0 && IsMapHex(objective);
     const int toCapital = IsMapHex(c->nCapital) && IsMapHex(at) ? GetHexDistance(at, c->nCapital) : 0;
     int32_t best = -1;
     uint32_t bestValue = UINT32_MAX;

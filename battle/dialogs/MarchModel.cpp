@@ -34,7 +34,7 @@ void MarchModel::Refresh()
     const HEXINDEX target = m_unit.nMarchHex;
     // A target hex that is no hex of the map (a damaged record) is shown as
     // none; it can still be cleared.
-    const bool set = (m_unit.dwOrder & kTargetSet) != 0;
+    const bool set = (m_unit.dwOrder & kOrderStandingMove) != 0;
     if (!set || !IsMapHex(target)) {
         m_target = "目標：指定されていません";
         m_bClear = set;
@@ -57,7 +57,7 @@ bool MarchModel::Clear()
         Dialogs().MessageBox("目標を消去しますか", kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
         return false;
     if (m_pView != nullptr) m_pView->PlayDialogSound(kSoundClear);
-    m_unit.dwOrder &= ~(kTargetSet | kTargetBombing);
+    m_unit.dwOrder &= ~(kOrderStandingMove | kOrderMarch);
     Refresh();
     if (m_pView != nullptr) m_pView->MarkSourceAndTarget(GetUnitMapHex(m_doc.m_GameData, m_unit), -1);
     return true;

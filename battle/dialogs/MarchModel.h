@@ -14,9 +14,6 @@ namespace zrv {
 
 class MarchModel {
 public:
-    // Bits of the unit's order word: a target is set, it is a bombing target.
-    static constexpr uint32_t kTargetSet = 0x40000000u;
-    static constexpr uint32_t kTargetBombing = 0x20000000u;
     // Sound effects of 解除 and 確認.
     static constexpr int kSoundClear = 34, kSoundConfirm = 33;
 

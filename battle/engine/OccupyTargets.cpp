@@ -230,7 +230,7 @@ int ScoreHexForDestination(MAPCELL cell, int cost, int move, bool bOwnTarget)
 int AddObjectiveDistanceToScore(const UNITSTRUCT& unit, int country, HEXINDEX hex, int score,
                                 const GAMEDATASTRUCT& state)
 {
-    if (!(unit.dwOrder & kOrderToObjective) || !(score & 0x40000000)) return score;
+    if (!(unit.dwOrder & kOrderObjectiveGroup) || !(score & 0x40000000)) return score;
     if (country < 0 || country >= kCountryCount || !IsMapHex(hex)) return score;
     const HEXINDEX objective = LowHalf(state.Country[country].dwCpuTarget);
     if (!IsMapHex(objective)) return score;
@@ -387,7 +387,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kOrderMarchMark = 0x08000000u;   // dwOrder byte 3 bit 3
 constexpr uint32_t kObjectiveFallback = 0x80000000u;
 constexpr int kObjectiveRadius = 5;
 
@@ -465,13 +464,13 @@ void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAre
         const COUNTRYSTRUCT& other = state.Country[c];
         if (c == country || !(other.dwFlag & kCountryPresent) || other.nSide != side) continue;
         for (const UNITSTRUCT& u : other.Unit) {
-            if ((u.dwFlag & kUnitInUse) && (u.dwOrder & kOrderMarchMark) && IsMapHex(u.nMarchHex))
+            if ((u.dwFlag & kUnitInUse) && (u.dwOrder & kOrderDestinationNear) && IsMapHex(u.nMarchHex))
                 doc.m_dwHexCell[u.nMarchHex] = WithCpuMark(doc.m_dwHexCell[u.nMarchHex], true);
         }
     }
     for (UNITSTRUCT& u : own.Unit) {
         if (!(u.dwFlag & kUnitInUse)) continue;
-        u.dwOrder &= ~kOrderMarchMark;
+        u.dwOrder &= ~kOrderDestinationNear;
         u.nMarchHex = kNoHex;
         if ((u.dwFlag & kUnitCarried) || !IsMapHex(u.nHex)) continue;
         const MAPCELL cell = doc.m_dwHexCell[u.nHex];

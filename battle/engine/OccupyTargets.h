@@ -28,8 +28,6 @@ inline constexpr int kDestAmongOwnUnits = 0x20000000;
 inline constexpr int kDestWiderArea = 0x40000000;
 // Claim-map bit: another unit has taken the hex.
 inline constexpr uint32_t kClaimTaken = 0x40000000u;
-// Order bit: the unit heads for its country's objective.
-inline constexpr uint32_t kOrderToObjective = 0x04000000u;
 
 // Occupiable hexes for country: writes at most out.size() - 1 hexes and -1
 // (nothing written with an empty out); returns how many were found.

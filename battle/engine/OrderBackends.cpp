@@ -21,7 +21,6 @@ namespace {
 
 // Longest text-record line (longer ones are cut at a character boundary).
 constexpr size_t kRecordLineMax = 511;
-constexpr uint32_t kOrderMoveBits = 0x00000003u;  // dwOrder bits 0-1: the unit moved by order
 
 OrderResult Refused(int code = kOrderBadRecord)
 {
@@ -79,7 +78,7 @@ void PlaceOnHex(CZRKGameDoc& doc, UNITSTRUCT& unit, HEXINDEX hex)
     const HEXINDEX from = unit.nHex;
     const int cost = static_cast<int>(doc.m_dwHexMove[hex] & 0xFFFFu);
     MoveUnitToHex(unit, doc.m_GameData, hex, cost, RunsOnBatteryAlone(doc, unit));
-    unit.dwOrder |= kOrderMoveBits;
+    unit.dwOrder |= kOrderRecordChanged | kOrderListChanged;
     // A unit just taken off its carrier leaves the carrier's entry in place.
     if (!(unit.dwFlag & kUnitDetached)) ClearHexEntry(doc, unit, from);
     SetHexEntry(doc, unit, hex);

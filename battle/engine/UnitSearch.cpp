@@ -1048,7 +1048,7 @@ UNITSTRUCT* FindCarriedUnitWithFlag(GAMEDATASTRUCT& game, const UNITSTRUCT& carr
         UNITSTRUCT* u = cargo[static_cast<size_t>(i)];
         const ARMSSTRUCT* a = u ? UnitArms(*u) : nullptr;
         if (!a || !(a->dwArmsFlag & (1u << 3))) continue;
-        if (u->dwOrder & (1u << 26)) return u;
+        if (u->dwOrder & kOrderObjectiveGroup) return u;
         last = u;
     }
     return last;
@@ -1353,7 +1353,7 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
         std::clamp<int64_t>(static_cast<int64_t>(a->nPrice) * std::max(0, unit.nStrength), 0, 65535));
     const int cls = a->nClass;
     if (ctx.minimumFuelUse > 0 && unit.nFuel <= ctx.minimumFuelUse) return 0x10000u | v;
-    if (unit.dwOrder & (1u << 20)) {
+    if (unit.dwOrder & kOrderReturnToCapital) {
         if (cls == 41 && unit.nStrength >= a->nStrengthMax) {
             bool anotherFull = false;
             for (const UNITSTRUCT& o : own.Unit) {

@@ -14,12 +14,6 @@ constexpr int kSoundPerformanceWindow = 35;
 // ErrorMessage entry: every performance window is in use.
 constexpr int kErrNoPerformanceWindow = 26;
 
-// Change bits of a unit's order word: its record (0) and its armament (2)
-// for the performance window, its row (1) for the unit list.
-constexpr uint32_t kOrderRecordChanged = 0x1u;
-constexpr uint32_t kOrderListChanged = 0x2u;
-constexpr uint32_t kOrderArmsChanged = 0x4u;
-
 bool IsSlot(int slot)
 {
     return slot >= 0 && slot < kPerformanceSlots;

@@ -31,9 +31,6 @@ constexpr int kSoundDive = 31;
 constexpr int kSoundLoad = 32;
 constexpr int kDisposeSounds[3] = {21, 30, 31};
 
-// Change bits of a unit's order word the performance window reads.
-constexpr uint32_t kOrderChangedPage1 = 0x1u;
-constexpr uint32_t kOrderChangedPage2 = 0x4u;
 constexpr int kMaxSupplyEntries = 64;
 
 }  // namespace
@@ -86,7 +83,7 @@ void CZRKGameView::ExecuteJettison(UNITSTRUCT& unit, bool settleFuel)
     if (m_pDoc == nullptr) return;
     (void)JettisonUnitStores(*m_pDoc, unit, settleFuel);
     UNITSTRUCT* sel = m_pSelUnit != nullptr ? m_pSelUnit : &unit;
-    sel->dwOrder |= kOrderChangedPage1 | kOrderChangedPage2;
+    sel->dwOrder |= kOrderRecordChanged | kOrderArmsChanged;
     RefreshPerformanceWindow(*sel, false);
     SetStatusHex(GetUnitMapHex(m_pDoc->m_GameData, *sel), false);
 }
@@ -114,7 +111,7 @@ int CZRKGameView::ExecuteArmsChange(int weaponSet)
     if (m_pDoc == nullptr || m_pSelUnit == nullptr) return 1;
     GameDraws draws(m_pDoc->Random());
     (void)ChangeUnitArms(*m_pDoc, *m_pSelUnit, weaponSet, draws);
-    m_pSelUnit->dwOrder |= kOrderChangedPage2;
+    m_pSelUnit->dwOrder |= kOrderArmsChanged;
     RefreshPerformanceWindow(*m_pSelUnit, false);
     RefreshStatusStrip(-1, true, m_pSelUnit, false);
     return 1;

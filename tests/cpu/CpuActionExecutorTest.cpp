@@ -264,16 +264,16 @@ TEST_F(CpuActionExecutorTest, OrderWordsAndFlagsTheCodesChange)
     // A computer move of the viewing side's unit leaves it seen by its side.
     view.viewingSide = 1;
     u.dwFlag |= (1u << 14) | (1u << 17) | (1u << 13);
-    u.dwOrder = kOrderCpuBit20;
+    u.dwOrder = kOrderReturnToCapital;
     doc->m_dwHexSearch[kA] = 0x1FFu;
     EXPECT_EQ(Order(kCpuActMove, u, 0), 0);
     EXPECT_EQ(u.dwFlag & ((1u << 14) | (1u << 17)), 0u);
-    EXPECT_EQ(u.dwOrder, kOrderCpuMovedVisible);
+    EXPECT_EQ(u.dwOrder, kOrderClearOwnFog);
     EXPECT_EQ(doc->m_dwHexSearch[kA], 0x1FFu & ~(0x2u | 0x10u | 0x80u));
     // Another side's view: the order bits are cleared, nothing set.
     view.viewingSide = 0;
     EXPECT_EQ(Order(kCpuActMove, u, 0), 0);
-    EXPECT_EQ(u.dwOrder & kOrderCpuMovedVisible, 0u);
+    EXPECT_EQ(u.dwOrder & kOrderClearOwnFog, 0u);
 }
 
 TEST_F(CpuActionExecutorTest, KeptHexBombingAndALostBomber)

@@ -94,7 +94,7 @@ TEST_F(ChoiceModelTest, MarchWithoutTargetShowsOnlyTheFirstLine)
 TEST_F(ChoiceModelTest, MarchTargetLines)
 {
     UNITSTRUCT& u = Place(0, 0, zrvtest::kFixtureTank, MakeHex(40, 40));
-    u.dwOrder |= MarchModel::kTargetSet;
+    u.dwOrder |= kOrderStandingMove;
     u.nMarchHex = MakeHex(40, 45);  // column 45, row 40 of an area from (35, 35)
     u.nMove = 10;
     doc->m_dwHexMove[u.nMarchHex] = 10;
@@ -147,7 +147,7 @@ TEST_F(ChoiceModelTest, MarchArrivalDates)
 TEST_F(ChoiceModelTest, MarchClearAsksWhenTheCountryWantsQuestions)
 {
     UNITSTRUCT& u = Place(0, 0, zrvtest::kFixtureTank, MakeHex(40, 40));
-    u.dwOrder |= MarchModel::kTargetSet | MarchModel::kTargetBombing | 0x1u;
+    u.dwOrder |= kOrderStandingMove | kOrderMarch | 0x1u;
     u.nMarchHex = MakeHex(40, 45);
     doc->m_pCurCountry->dwFlag |= kCountryConfirmWindow;
     MarchModel m(*doc, u, false, &rec);
@@ -155,7 +155,7 @@ TEST_F(ChoiceModelTest, MarchClearAsksWhenTheCountryWantsQuestions)
 
     dialogs.QueueAnswer(kAnswerNo);
     EXPECT_FALSE(m.Clear());
-    EXPECT_EQ(u.dwOrder & MarchModel::kTargetSet, MarchModel::kTargetSet);
+    EXPECT_EQ(u.dwOrder & kOrderStandingMove, kOrderStandingMove);
     EXPECT_EQ(m.TargetLine(), before);
     EXPECT_TRUE(rec.sounds.empty());
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(ChoiceModelTest, MarchClearAsksWhenTheCountryWantsQuestions)
 
     // Without the question bit it clears at once.
     doc->m_pCurCountry->dwFlag &= ~kCountryConfirmWindow;
-    u.dwOrder |= MarchModel::kTargetSet;
+    u.dwOrder |= kOrderStandingMove;
     MarchModel quiet(*doc, u, true, &rec);
     EXPECT_TRUE(quiet.Clear());
     EXPECT_EQ(dialogs.Boxes().size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(ChoiceModelTest, MarchClearAsksWhenTheCountryWantsQuestions)
 TEST_F(ChoiceModelTest, MarchConfirmMarksBothHexesUnlessCutShort)
 {
     UNITSTRUCT& u = Place(0, 0, zrvtest::kFixtureTank, MakeHex(40, 40));
-    u.dwOrder |= MarchModel::kTargetSet;
+    u.dwOrder |= kOrderStandingMove;
     u.nMarchHex = MakeHex(42, 45);
     MarchModel m(*doc, u, true, &rec);
     EXPECT_TRUE(m.Confirm());

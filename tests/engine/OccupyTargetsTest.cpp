@@ -243,7 +243,7 @@ TEST_F(OccupyTargetsTest, ObjectiveDistance)
     state->Country[0].dwCpuTarget = 1u << 16 | static_cast<uint32_t>(MakeHex(64, 74));
     const int key = 0x60000005;
     EXPECT_EQ(AddObjectiveDistanceToScore(u, 0, kCentre, key, *state), key) << "order bit 26 clear";
-    u.dwOrder |= kOrderToObjective;
+    u.dwOrder |= kOrderObjectiveGroup;
     EXPECT_EQ(AddObjectiveDistanceToScore(u, 0, kCentre, key, *state), 0x6000000F);
     EXPECT_EQ(AddObjectiveDistanceToScore(u, 0, kCentre, 0x20000005, *state), 0x20000005) << "no bit 30";
     EXPECT_EQ(AddObjectiveDistanceToScore(u, 0, kCentre, 0x600000FA, *state), 0x600000FF) << "capped at 255";
