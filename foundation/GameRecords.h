@@ -226,6 +226,7 @@ inline constexpr uint32_t kCountryAutoCapture = 0x00004000u;
 inline constexpr uint32_t kCountryAutoSupply = 0x00008000u;
 inline constexpr uint32_t kCountryFullAutoAll =
     kCountryAutoMove | kCountryAutoBuild | kCountryAutoCapture | kCountryAutoSupply;
+inline constexpr uint32_t kCountryAskedAaFire = 0x00000010u;  // in the current volley
 inline constexpr uint32_t kCountryHideReserve = 0x00000008u;
 inline constexpr uint32_t kCountryCounterModeMask = 0x00000007u;
 inline constexpr uint32_t kCountryMultiPlayTurn = 0x00000001u;
@@ -253,6 +254,9 @@ inline constexpr int kCountryDisplayShift = 24;  // the owner's display index in
 inline constexpr uint32_t kUnitCarried = 0x00800000u;  // inside a carrier
 inline constexpr uint32_t kUnitInPool = 0x00400000u;
 inline constexpr uint32_t kUnitInWater = 0x00200000u;
+// Taken out of play: at a campaign scenario's end (to be carried over), or
+// with its country.
+inline constexpr uint32_t kUnitTakenOut = 0x00100000u;
 inline constexpr uint32_t kUnitOffMap = 0x00080000u;
 inline constexpr uint32_t kUnitMoved = 0x00001000u;
 inline constexpr uint32_t kUnitSupplied = 0x00000800u;

@@ -14,14 +14,10 @@ namespace {
 using platform::ColumnAlign;
 using platform::FormatText;
 
-// Unit flag bit 19 has an icon of its own.
-constexpr uint32_t kUnitIconBit19 = 0x00080000u;
-// Country flag bit 22: a click on a row only finds the unit.
-constexpr uint32_t kCountryListFindOnly = 0x00400000u;
 // Sort key of X and Y for a unit off the map.
 constexpr int64_t kOffMapKey = 129;
 
-enum Icon : int { kIconPool = 9, kIconCarried = 10, kIconActed = 11, kIconBit19 = 12 };
+enum Icon : int { kIconPool = 9, kIconCarried = 10, kIconActed = 11, kIconOffMap = 12 };
 
 int ClassOf(const UNITSTRUCT& unit)
 {
@@ -68,7 +64,7 @@ int StateIconOf(int levels, uint32_t flags)
     if (flags & kUnitActed) icon = kIconActed;
     if (flags & kUnitCarried) icon = kIconCarried;
     if (flags & kUnitInPool) icon = kIconPool;
-    if (flags & kUnitIconBit19) icon = kIconBit19;
+    if (flags & kUnitOffMap) icon = kIconOffMap;
     return icon;
 }
 
@@ -334,7 +330,7 @@ void UnitListModel::ClickRow(int row)
         if (!m_host.IsUnitInMapArea(*unit)) {
             dispose = true;
         } else {
-            if (m_pCountry != nullptr && (m_pCountry->dwFlag & kCountryListFindOnly)) return;
+            if (m_pCountry != nullptr && (m_pCountry->dwFlag & kCountryNoNextUnitPointer)) return;
             m_host.PointAndClickHex(hex, *unit);
             return;
         }

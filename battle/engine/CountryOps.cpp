@@ -14,7 +14,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kUnitRemoved = 0x00100000u;  // dwFlag: taken out with its country
 constexpr uint32_t kEntryMarked = 0x80000000u;  // class-list entry retired or listed by development
 constexpr int kDevelopKindRetires = 1;
 // A city with enemies round it is a poor capital; one outside the playable
@@ -243,7 +242,7 @@ void RemoveCountryFromPlay(GAMEDATASTRUCT& game, int index, std::span<MAPCELL, k
     country.nUnit = 0;
     for (UNITSTRUCT& u : country.Unit) {
         if (!(u.dwFlag & kUnitInUse)) continue;
-        u.dwFlag = (u.dwFlag & ~kUnitInUse) | kUnitRemoved;
+        u.dwFlag = (u.dwFlag & ~kUnitInUse) | kUnitTakenOut;
         if (IsMapHex(u.nHex) && hexUnit[u.nHex] == u.refSelf) hexUnit[u.nHex] = kNoUnit;
     }
     std::memset(country.Unit, 0, sizeof country.Unit);

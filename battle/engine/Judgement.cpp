@@ -257,7 +257,7 @@ uint32_t CZRKGameDoc::CarryOverPlayerUnits(int player, int next, std::string& na
     if (player < 0 || player >= kCountryCount) return date;
     size_t slot = 0;
     for (UNITSTRUCT& u : g.Country[player].Unit) {
-        if (!(u.dwFlag & kUnitInUse) || !(u.dwFlag & kUnitCarriedOver)) continue;
+        if (!(u.dwFlag & kUnitInUse) || !(u.dwFlag & kUnitTakenOut)) continue;
         while (slot < kCarryUnitCount && (g.CarryUnit[slot].dwFlag & kUnitInUse)) ++slot;
         if (slot == kCarryUnitCount) break;  // the pool is full: the rest stay behind
         u.dwFlag = (u.dwFlag & kUnitSide1) | kUnitCarryFlags;
@@ -289,7 +289,7 @@ uint32_t CZRKGameDoc::WriteCampaignResult()
     for (COUNTRYSTRUCT& c : g.Country) {
         if (!(c.dwFlag & kCountryPresent)) continue;
         for (UNITSTRUCT& u : c.Unit)
-            if (u.dwFlag & kUnitInUse) u.dwFlag |= kUnitCarriedOver;
+            if (u.dwFlag & kUnitInUse) u.dwFlag |= kUnitTakenOut;
     }
     const SCNRBASESTRUCT* finished = ScenarioRecord(g.nScenario);
     const int next = finished ? finished->Branch[outcome].nNext : -1;

@@ -46,10 +46,9 @@ inline constexpr int kCarryOverMaxSteps = 90000;
 inline constexpr int kCarryOverMaxHourSteps = 12;
 // Steps per month of resupply for the carried-over units.
 inline constexpr int kStepsPerMonth = 360;
-// Unit flag bits of carrying over.
-inline constexpr uint32_t kUnitCarriedOver = 0x00100000u;   // bit 20: goes on to the next scenario
-inline constexpr uint32_t kUnitCarryFlags = 0x80400400u;    // in use, in the pool, bit 10
-inline constexpr uint32_t kCarryCargo = 0xFFFF0000u;        // carries nothing, carried by nobody
+// Unit flags of a unit carried over.
+inline constexpr uint32_t kUnitCarryFlags = kUnitInUse | kUnitInPool | kUnitWantsFuel;
+inline constexpr uint32_t kCarryCargo = 0xFFFF0000u;  // carries nothing, carried by nobody
 // The menu program's code for a campaign that goes on (the outcome is its argument).
 inline constexpr uint32_t kMenuCampaignGoesOn = 7;
 // Offset of the campaign record in the menu's block.

@@ -18,9 +18,6 @@ namespace zrv {
 namespace {
 
 constexpr int kSoundUnload = 32;
-// Country flag bits of the anti-aircraft question.
-constexpr uint32_t kCountryAskAaFire = 0x00800000u;
-constexpr uint32_t kCountryAskedAaFire = 0x00000010u;
 // The computer's level word: bit 9 no anti-aircraft fire.
 constexpr int32_t kLevelNoAaFire = 1 << 9;
 // Bombing classes with a display of their own.
@@ -253,7 +250,7 @@ int CZRKGameView::RunAntiAircraftFire(UNITSTRUCT& aircraft, UNITSTRUCT* excluded
         if (u == excluded && !IsNavalDomainUnit(*u) && cpu && GetHexDistance(hex, aircraftHex) == 1) continue;
         if (cpu && (country->nLevel & kLevelNoAaFire)) continue;
         if (FlashHexMark(hex, false, false)) return -1;
-        if (country != nullptr && !cpu && (country->dwFlag & kCountryAskAaFire) &&
+        if (country != nullptr && !cpu && (country->dwFlag & kCountryAAFireChoice) &&
             (country->dwFlag & kCountryAskedAaFire) == 0) {
             country->dwFlag |= kCountryAskedAaFire;
             if (Dialogs().MessageBox("対空防御射撃を実行しますか", kBoxYesNo | kBoxIconQuestion) == kAnswerNo)

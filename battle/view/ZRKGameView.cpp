@@ -54,7 +54,7 @@ uint32_t MakeUnitDisplayCode(const UNITSTRUCT& unit)
     const uint32_t strength = static_cast<uint32_t>(std::clamp(unit.nStrength, 0, 0x7F));
     uint32_t code = (unit.dwFlag & 0xF0000000u) | strength << 20 | ((unit.dwFlag >> 24) & 0xFu) << 16 |
                     static_cast<uint32_t>(picture);
-    if (unit.dwFlag & 0x00200000u) code |= kCodeDithered;  // submerged
+    if (unit.dwFlag & kUnitInWater) code |= kCodeDithered;
     return code;
 }
 
@@ -886,7 +886,7 @@ HEXINDEX CZRKGameView::CenterOnUnit(const UNITSTRUCT& unit)
             u = &m_pDoc->m_GameData.Country[country].Unit[carrier];
         }
     }
-    if (u->dwFlag & 0x00400000u) return -1;  // in the carry-over pool
+    if (u->dwFlag & kUnitInPool) return -1;
     if (!CenterOnHex(u->nHex)) return -1;
     return u->nHex;
 }
