@@ -156,7 +156,7 @@ struct Round {
         doc->SetOrderExecutor(counted.get());
         if (doc->StartNewCampaign(platform::ScenarioPath(scenario)) != 1) return;
         doc->Random().Seed(1);
-        doc->m_dwGameOption |= kOptNoSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
+        doc->m_dwGameOption |= kOptNoCapitalOrSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
         doc->m_GameData.dwStateFlag |= kStateFlagAtStart;
         for (COUNTRYSTRUCT& c : doc->m_GameData.Country) {
             if (!(c.dwFlag & kCountryPresent)) continue;

@@ -189,15 +189,59 @@ enum GAMEPHASE : int32_t {
 // Flag words of the records. Each word's bits are named here once; every
 // module tests them through these names.
 
-// Game option word (GAMEDATASTRUCT::dwGameOption, the document's option word;
-// the engine names the bits only it reads beside the document).
-inline constexpr uint32_t kOptionCampaign = 0x40000000u; // campaign game (valid save)
-inline constexpr uint32_t kOptionExtendedMap = 0x00004000u;
-// Scenario start, campaign game, search level 中級: a new campaign's word.
-inline constexpr uint32_t kOptNewCampaign = 0xCC000000u;
+// Game option word (the document's m_dwGameOption, saved as
+// GAMEDATASTRUCT::dwGameOption and carried in the campaign record).
+inline constexpr uint32_t kOptScenarioStart = 0x80000000u;    // set by every new game
+inline constexpr uint32_t kOptionCampaign = 0x40000000u;      // campaign game (valid save)
+inline constexpr uint32_t kOptCampaignSide1 = 0x20000000u;    // the campaign player is on side 1
+inline constexpr uint32_t kOptCpuMayPlayAlone = 0x10000000u;  // the judgement never gives code 6
+// Search (fog-of-war) level, bits 26-27: bit 27 fogs the computer-run
+// countries, bit 26 the human ones.
+inline constexpr uint32_t kOptComputerFog = 0x08000000u;
+inline constexpr uint32_t kOptHumanFog = 0x04000000u;
+inline constexpr uint32_t kOptSearchLevelMask = kOptComputerFog | kOptHumanFog;
+inline constexpr int kSearchLevelShift = 26;
+inline constexpr uint32_t kSearchLevelEasy = 0x00000000u;                       // 初級: nobody fogged
+inline constexpr uint32_t kSearchLevelNormal = kOptComputerFog | kOptHumanFog;  // 中級: everybody
+inline constexpr uint32_t kSearchLevelHard = kOptHumanFog;                      // 上級: humans only
+static_assert(kOptSearchLevelMask >> kSearchLevelShift == 3);
+inline constexpr uint32_t kOptCurrentFog = 0x02000000u;  // the current country plays with fog of war
+// The game is saved as "AutoSavE.DG2" at each human phase end (it arrives
+// with the option word; no command sets it).
+inline constexpr uint32_t kOptAutoSaveAtPhaseEnd = 0x01000000u;
+inline constexpr uint32_t kOptAutoSaveCpu = 0x00800000u;   // automatic saves of computer phases
+inline constexpr uint32_t kOptAutoSaveEach = 0x00400000u;  // an automatic save per country and turn
 // Set by the menu program in the campaign record's copy: the extra scenario
 // has been reached (or ruled out), so the city count is not made again.
 inline constexpr uint32_t kOptionExtraScenarioReached = 0x00200000u;
+inline constexpr uint32_t kOptMultiPlay = 0x00100000u;
+// No message boxes or questions when a capital moves or a country surrenders.
+inline constexpr uint32_t kOptNoCapitalOrSurrenderBoxes = 0x00080000u;
+inline constexpr uint32_t kOptNoReturnToTitle = 0x00040000u;
+inline constexpr uint32_t kOptClearAvailOnSave = 0x00020000u;  // availability tables cleared before a save
+inline constexpr uint32_t kOptForceJudgement = 0x00010000u;    // judge after the current phase
+inline constexpr uint32_t kOptionExtendedMap = 0x00004000u;
+inline constexpr uint32_t kOptLoadHumanTakesOver = 0x00002000u;
+inline constexpr uint32_t kOptShowCpuView = 0x00001000u;  // the computer's phases show its own view
+// The overview map: a drag scrolls the main map; the large terrain patterns.
+inline constexpr uint32_t kOptOverviewDrag = 0x00000800u;
+inline constexpr uint32_t kOptOverviewLargePatterns = 0x00000400u;
+inline constexpr uint32_t kOptTextRecord = 0x00000200u;
+// The attack card shows the damage the counter-attack would do.
+inline constexpr uint32_t kOptShowCounterDamage = 0x00000100u;
+inline constexpr uint32_t kOptHistoryEvents = 0x00000080u;
+inline constexpr uint32_t kOptWeatherRecord = 0x00000040u;  // weather lines in the weather record
+inline constexpr uint32_t kOptFullAutoRunning = 0x00000010u;
+// The judgement's marks.
+inline constexpr uint32_t kOptPlayerStopped = 0x00000004u;      // code 6 ends the game
+inline constexpr uint32_t kOptWonBySurrender = 0x00000002u;     // forces a (great) victory
+inline constexpr uint32_t kOptPlayerSurrendered = 0x00000001u;  // forces a defeat
+// The running bits: a new game clears bits 0-5, a load keeps bits 6-15.
+inline constexpr uint32_t kOptRunningMask = 0x0000003Fu;
+inline constexpr uint32_t kOptLoadKeepMask = 0x0000FFC0u;
+// A new campaign's word.
+inline constexpr uint32_t kOptNewCampaign = kOptScenarioStart | kOptionCampaign | kSearchLevelNormal;
+static_assert(kOptNewCampaign == 0xCC000000u);
 
 // State flag word (GAMEDATASTRUCT::dwStateFlag).
 inline constexpr uint32_t kStateWeather = 0x40000000u;

@@ -26,10 +26,10 @@ enum GameMenuCommand : uint32_t {
 
 // Start-flag bits (dwStartFlag).
 inline constexpr uint32_t kStartFlagExtendedMap = 1u << 0;
-inline constexpr uint32_t kStartFlagOption11 = 1u << 1;
+inline constexpr uint32_t kStartFlagOverviewDrag = 1u << 1;
 inline constexpr uint32_t kStartFlagNewWeaponsDayOne = 1u << 2;
-inline constexpr uint32_t kStartFlagOption10 = 1u << 4;
-inline constexpr uint32_t kStartFlagOption8 = 1u << 6;
+inline constexpr uint32_t kStartFlagOverviewLargePatterns = 1u << 4;
+inline constexpr uint32_t kStartFlagShowCounterDamage = 1u << 6;
 inline constexpr uint32_t kStartFlagNoHistory = 1u << 7;
 inline constexpr uint32_t kStartFlagKeepVictoryTurns = 1u << 8;
 

@@ -54,9 +54,8 @@ std::string MapFileNameOf(std::string_view scenarioFile);
 // its capital inside the rectangle (bounds included).
 bool CountryTakesPart(const COUNTRYSTRUCT& country, const MapRect& rect);
 
-// The search level (kOptSearchLevelMask) as a number 0-3, and the
-// battle-scene display of the word at +0x18 (bits 16-17).
-inline constexpr int kSearchLevelShift = 26;
+// The battle-scene display of the word at +0x18 (bits 16-17) as a number
+// 0-3.
 inline constexpr uint32_t kSceneDisplayMask = 0x00030000u;
 inline constexpr int kSceneDisplayShift = 16;
 

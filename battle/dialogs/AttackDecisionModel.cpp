@@ -14,9 +14,6 @@
 namespace zrv {
 namespace {
 
-// Seen bit of a country's availability word, fog bit of its flag word.
-constexpr uint32_t kOptionCounterDamage = 1u << 8;
-
 // Text colour codes of the card.
 constexpr int kRed = 2, kBlue = 3, kWhite = 5, kGrey = 6, kCurrent = 0;
 
@@ -62,7 +59,7 @@ AttackDecisionModel::AttackDecisionModel(CZRKGameDoc& doc, UNITSTRUCT& unit, UNI
             (target.dwFlag & (1u << (16 + viewer->nSide))))
             m_bTargetKnown = false;
     }
-    m_bShowCounterDamage = (doc.m_dwGameOption & kOptionCounterDamage) != 0;
+    m_bShowCounterDamage = (doc.m_dwGameOption & kOptShowCounterDamage) != 0;
     m_bStoresGone = (unit.dwOrder & kOrderJettisonPending) != 0;
     std::copy(std::begin(unit.nAmmo), std::end(unit.nAmmo), m_nSavedAmmo.begin());
     m_nSavedMoved = unit.nMoved;

@@ -337,7 +337,8 @@ void CZRKGameDoc::AnnounceCapitalMove(const COUNTRYSTRUCT& country, HEXINDEX old
                                             {FieldText(country.szName), capitalName(oldHex, "今までの首都"),
                                              capitalName(country.nCapital, "新しい首都")});
     NotifyView(17, kSeCapitalMove);
-    if (!(m_dwGameOption & kOptNoCapitalBoxes)) Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
+    if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
+        Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
 }
 
 void CZRKGameDoc::UnitLeftHex(UNITSTRUCT& unit)

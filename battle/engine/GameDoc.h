@@ -36,25 +36,6 @@ struct FireThreat;
 
 // --- option and flag bits ---------------------------------------------------
 
-// Game option word (m_dwGameOption).
-inline constexpr uint32_t kOptSearchLevelMask = 0x0C000000u;
-inline constexpr uint32_t kOptCurrentFog = 0x02000000u;  // the current country plays with fog of war
-inline constexpr uint32_t kOptMultiPlay = 0x00100000u;
-inline constexpr uint32_t kOptNoCapitalBoxes = 0x00080000u;
-inline constexpr uint32_t kOptNoReturnToTitle = 0x00040000u;
-inline constexpr uint32_t kOptHistoryEvents = 0x00000080u;
-inline constexpr uint32_t kOptWeatherRecord = 0x00000040u;   // weather lines in the weather record
-inline constexpr uint32_t kOptForceJudgement = 0x00010000u;  // judge after the current phase
-inline constexpr uint32_t kOptAutoSaveEach = 0x00400000u;    // an automatic save per country and turn
-inline constexpr uint32_t kOptAutoSaveCpu = 0x00800000u;     // automatic saves of computer phases
-inline constexpr uint32_t kOptFullAutoRunning = 0x00000010u;
-
-// Search (fog-of-war) levels, stored in option bits 26-27: bit 27 fogs the
-// computer-run countries, bit 26 the human ones.
-inline constexpr uint32_t kSearchLevelEasy = 0x00000000u;    // 初級: nobody fogged
-inline constexpr uint32_t kSearchLevelNormal = 0x0C000000u;  // 中級: everybody
-inline constexpr uint32_t kSearchLevelHard = 0x04000000u;    // 上級: humans only
-
 // Computer-turn flags (m_dwCpuFlags) the engine sets.
 inline constexpr uint32_t kCpuFlagSearchFound = 0x02000000u;
 inline constexpr uint32_t kCpuFlagBaseLeft = 0x01000000u;

@@ -7,8 +7,6 @@
 
 namespace zrv {
 
-// Game option bits of saving.
-inline constexpr uint32_t kOptClearAvailOnSave = 0x00020000u;  // availability tables cleared before a save
 // GAMEDATASTRUCT::nCampaign bit 11: saves are free.
 inline constexpr int32_t kCampaignFreeSaves = 0x800;
 

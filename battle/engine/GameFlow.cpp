@@ -277,7 +277,8 @@ void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
     if (message) {
         RefreshStatusStrip();
         const std::string text = platform::FormatText("%sは%sの立場をとりました", {FieldText(c.szName), sideText});
-        if (!(m_dwGameOption & kOptNoCapitalBoxes)) Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
+        if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
+            Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
     }
     if (m_dwGameOption & kOptTextRecord) {
         const std::string_view cur = m_pCurCountry ? FieldText(m_pCurCountry->szName) : std::string_view();

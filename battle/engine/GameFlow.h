@@ -16,8 +16,6 @@ inline constexpr uint32_t kTerrainIncome = 0x00000400u;
 // COUNTRYSTRUCT::nLevel bit 0: the country earns half.
 inline constexpr int32_t kLevelHalfIncome = 0x1;
 
-// Game option bit 12: the computer's phases show its own view.
-inline constexpr uint32_t kOptShowCpuView = 0x00001000u;
 // Launch option bit 28: the map stays blanked during computer phases.
 inline constexpr uint32_t kLaunchHideCpuMap = 0x10000000u;
 // Country view options: bit 1 the player wants the computer's phases hidden,

@@ -44,9 +44,6 @@ constexpr int kNotifyProgressClosed = 15;
 constexpr int kNotifyTerrainColours = 1;
 // The computer's turn restarts from its first step after a load.
 
-constexpr uint32_t kOptComputerFog = 0x08000000u;
-constexpr uint32_t kOptHumanFog = 0x04000000u;
-
 int MaxUnitType()
 {
     return std::min(Lib().g_nMaxUnit, kArmsCount);

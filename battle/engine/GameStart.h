@@ -17,13 +17,6 @@ namespace zrv {
 // An unused development-list word.
 inline constexpr uint32_t kNoListEntry = 0xFFFFFFFFu;
 
-// Game option bits a start reads or sets.
-inline constexpr uint32_t kOptScenarioStart = 0x80000000u;
-inline constexpr uint32_t kOptTextRecord = 0x00000200u;
-inline constexpr uint32_t kOptLoadKeepMask = 0x0000FFC0u;  // a load keeps the running bits 6-15
-inline constexpr uint32_t kOptRunningMask = 0x0000003Fu;   // cleared when a new game begins
-inline constexpr uint32_t kOptLoadHumanTakesOver = 0x00002000u;
-
 // The view option word the countries of a new scenario get (bits 0x730000 of
 // a campaign record's word replace its own).
 inline constexpr uint32_t kNewCountryViewOption = 0x28040000u;

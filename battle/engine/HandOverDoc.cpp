@@ -14,11 +14,6 @@
 namespace zrv {
 namespace {
 
-// Option bits the start flags set.
-constexpr uint32_t kOptBit11 = 1u << 11;
-constexpr uint32_t kOptBit10 = 1u << 10;
-constexpr uint32_t kOptBit8 = 1u << 8;
-
 // View option bits a start command hands to the map view: 18-23 always, 0-1
 // too for a campaign scenario, whose record's bits 0-1 and 16-17 replace the
 // block's first.
@@ -134,9 +129,9 @@ int CZRKGameDoc::ReadStartupCommand()
     m_pHandOver->SetMovieFromDisc(b.nMovie);
 
     const uint32_t flags = b.dwStartFlag;
-    if (flags & kStartFlagOption11) m_dwGameOption |= kOptBit11;
-    if (flags & kStartFlagOption10) m_dwGameOption |= kOptBit10;
-    if (flags & kStartFlagOption8) m_dwGameOption |= kOptBit8;
+    if (flags & kStartFlagOverviewDrag) m_dwGameOption |= kOptOverviewDrag;
+    if (flags & kStartFlagOverviewLargePatterns) m_dwGameOption |= kOptOverviewLargePatterns;
+    if (flags & kStartFlagShowCounterDamage) m_dwGameOption |= kOptShowCounterDamage;
     if (flags & kStartFlagNoHistory) m_dwGameOption &= ~kOptHistoryEvents;
     if ((flags & kStartFlagNewWeaponsDayOne) && (m_dwGameOption & kOptionCampaign)) {
         m_GameData.Country[0].dwFlag |= kCountryNewWeaponsDayOne;

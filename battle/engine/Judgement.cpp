@@ -123,7 +123,7 @@ int CZRKGameDoc::SurrenderCountry(int country)
         }
         break;
     case kJudgeNoHumanLeft:
-        if (!(m_dwGameOption & kOptNoSurrenderBoxes) &&
+        if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes) &&
             Dialogs().MessageBox("このままゲームを続行しますか", kBoxYesNo | kBoxIconQuestion) == kAnswerNo) {
             m_dwGameOption |= kOptPlayerStopped;
             result = 1;

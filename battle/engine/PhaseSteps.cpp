@@ -122,7 +122,8 @@ int CZRKGameDoc::StepCountryStart()
     if (c->nSurrenderFund > 0 && c->nFund <= c->nSurrenderFund) {
         std::string text = platform::FormatText("%sは軍事費不足により降伏します", {FieldText(c->szName)});
         PlayCountrySideSound(*c);
-        if (!(m_dwGameOption & kOptNoCapitalBoxes)) Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
+        if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
+            Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
         int ended = SurrenderCountry(index);
         NotifyView(2);
         result = ended ? PHASE_JUDGE : PHASE_ENDPHASE;

@@ -347,7 +347,7 @@ void CZRKGameDoc::DrownUnits()
             // A unit stranded by the new terrain (a thaw under a ground unit)
             // can no longer stay where it is.
             if (!IsMapHex(u.nHex) || !IsStrandedUnit(u, m_GameData, m_dwHexCell[u.nHex])) continue;
-            if (!told && !(m_dwGameOption & kOptNoCapitalBoxes)) {
+            if (!told && !(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes)) {
                 NotifyView(17, kSeDrowned);
                 Dialogs().MessageBox("天候変化により水没します", kBoxOk | kBoxIconExclamation);
             }

@@ -33,9 +33,6 @@ inline constexpr const char* kOverviewCaption = "縮小マップ";
 inline constexpr uint8_t kOverviewFrameIndex = 25;
 // The margin's colour when the palette has no entry for the button face.
 inline constexpr uint8_t kOverviewDefaultFace = 10;
-// Game options: the large terrain patterns; a drag scrolls the main map.
-inline constexpr uint32_t kOptOverviewLargePatterns = 0x00000400u;
-inline constexpr uint32_t kOptOverviewDrag = 0x00000800u;
 
 // The overview's window, as the window side makes it.
 class OverviewWindow {

@@ -198,7 +198,7 @@ int CZRKGameView::AnnounceSurrenders(uint32_t lostCountries)
         if ((report & (1u << i)) == 0) continue;
         COUNTRYSTRUCT& country = m_pDoc->m_GameData.Country[i];
         m_pDoc->PlayCountrySideSound(country);
-        if ((m_pDoc->m_dwGameOption & kOptNoSurrenderBoxes) == 0)
+        if ((m_pDoc->m_dwGameOption & kOptNoCapitalOrSurrenderBoxes) == 0)
             Dialogs().MessageBox(platform::FormatText("「%s」は降伏しました", {FieldText(country.szName)}),
                                  kBoxOk);
     }

@@ -15,10 +15,6 @@ namespace {
 constexpr uint32_t kDispMarkColourMask = 0x00700000u;  // bits 20-22: 黄 青 灰 緑 赤
 constexpr uint32_t kDispPlaceNamesMask = 0x00030000u;  // bits 16-17
 
-// The document's option: the game is saved as "AutoSavE.DG2" at each human
-// phase end (it arrives with the option word; no command sets it).
-constexpr uint32_t kOptAutoSaveAtPhaseEnd = 0x01000000u;
-
 }  // namespace
 
 void CZRKGameView::RegisterDisplayCommands()

@@ -403,7 +403,7 @@ int CZRKGameView::ExecuteOccupation(UNITSTRUCT& unit, HEXINDEX hex, int argument
         if (fallen < kCountryCount) {
             COUNTRYSTRUCT& country = m_pDoc->m_GameData.Country[fallen];
             m_pDoc->PlayCountrySideSound(country);
-            if ((m_pDoc->m_dwGameOption & kOptNoSurrenderBoxes) == 0)
+            if ((m_pDoc->m_dwGameOption & kOptNoCapitalOrSurrenderBoxes) == 0)
                 Dialogs().MessageBox(
                     platform::FormatText("「%s」は降伏しました", {FieldText(country.szName)}), kBoxOk);
         }

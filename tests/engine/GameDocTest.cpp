@@ -376,7 +376,7 @@ TEST_F(DocFixture, CapitalMoveAnnouncement)
     EXPECT_SJIS_EQ(dialogs.Boxes()[0].text, "ノルデンはマップ外にある今までの首都からベータへ遷都しました");
     EXPECT_EQ(view.Count("PlaySE(47)"), 1);
 
-    doc->m_dwGameOption |= kOptNoCapitalBoxes;
+    doc->m_dwGameOption |= kOptNoCapitalOrSurrenderBoxes;
     doc->AnnounceCapitalMove(c, MakeHex(10, 10));
     EXPECT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_EQ(view.Count("PlaySE(47)"), 2);

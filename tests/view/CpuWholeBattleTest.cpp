@@ -223,8 +223,8 @@ protected:
         EXPECT_EQ(doc->StartNewCampaign(platform::ScenarioPath(name)), 1)
             << (dialogs.Boxes().empty() ? "" : dialogs.Boxes().back().text);
         doc->Random().Seed(seed);
-        doc->m_dwGameOption |=
-            kOptTextRecord | kOptHistoryEvents | kOptNoSurrenderBoxes | kOptCpuMayPlayAlone | kOptAutoSaveCpu;
+        doc->m_dwGameOption |= kOptTextRecord | kOptHistoryEvents | kOptNoCapitalOrSurrenderBoxes |
+                               kOptCpuMayPlayAlone | kOptAutoSaveCpu;
         const std::string autosave = platform::DataPath("AutoSavC.DG2");
         const fs::path autosaveFile = platform::ToNativePath(autosave);
         std::error_code gone;

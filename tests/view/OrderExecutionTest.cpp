@@ -381,7 +381,7 @@ TEST_F(OrderExecutionTest, SurrendersAreAnnouncedUnlessTheOptionSilencesThem)
         view->AnnounceSurrenders(1u << 1);
         bool told = false;
         for (const auto& b : dialogs.Boxes()) told |= b.text.find("Zeta") != std::string::npos;
-        EXPECT_EQ(told, (option & kOptNoSurrenderBoxes) == 0);
+        EXPECT_EQ(told, (option & kOptNoCapitalOrSurrenderBoxes) == 0);
     }
 }
 
@@ -552,7 +552,8 @@ TEST_F(OrderExecutionTest, AnOccupationThatTakesTheLastCapitalAnnouncesTheSurren
     seam.Script(DocSeam::CapitalSearch, kNoHex);  // nowhere to move the capital
     const MAPCELL cityCell = WithOwner(WithDurability(WithTerrain(0, kCity), 0), 1);
     // In a campaign the fall of the last enemy decides the game.
-    for (uint32_t option : {0u, kOptNoSurrenderBoxes, kOptNoSurrenderBoxes | kOptionCampaign}) {
+    for (uint32_t option :
+         {0u, kOptNoCapitalOrSurrenderBoxes, kOptNoCapitalOrSurrenderBoxes | kOptionCampaign}) {
         SCOPED_TRACE(option);
         doc->m_dwHexCell[kOwnHex] = cityCell;
         loser.nCapital = kOwnHex;
@@ -566,7 +567,7 @@ TEST_F(OrderExecutionTest, AnOccupationThatTakesTheLastCapitalAnnouncesTheSurren
         const int result = view->ExecuteOccupation(*own, kOwnHex, 0);
         bool told = false;
         for (const auto& b : dialogs.Boxes()) told |= b.text.find("Zeta") != std::string::npos;
-        EXPECT_EQ(told, (option & kOptNoSurrenderBoxes) == 0);
+        EXPECT_EQ(told, (option & kOptNoCapitalOrSurrenderBoxes) == 0);
         EXPECT_FALSE(sounds->effects.empty()) << "the side sound plays either way";
         EXPECT_EQ(std::count(sounds->effects.begin(), sounds->effects.end(), 18), 0)
             << "no plain occupation sound when a country fell";
