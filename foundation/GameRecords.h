@@ -278,6 +278,47 @@ static_assert(kCountryFullAutoAll == 0x0000F000u);
 // COUNTRYSTRUCT::nSide: side 0, side 1, or neutral.
 inline constexpr int kNeutralSide = 2;
 
+// View option word: the map view's display options (its m_dwDispOption),
+// stored per country in COUNTRYSTRUCT::dwViewOption, handed to the menu
+// program at a battle's end and kept there as its ViewFlags, of which the
+// menu uses the sound, music, window colour and movie size bits.
+inline constexpr uint32_t kDispMapShown = 0x80000000u;  // clear: the information screen
+inline constexpr uint32_t kDispHexLines = 0x40000000u;
+inline constexpr uint32_t kDispOwnerFlags = 0x20000000u;  // owners shown by flags, not colours
+// The HQ map in place of the view map; a computer phase the player does not
+// watch is blanked with it.
+inline constexpr uint32_t kDispHqMap = 0x10000000u;
+inline constexpr uint32_t kDispUnits = 0x08000000u;
+inline constexpr uint32_t kDispRoadsAlways = 0x04000000u;
+inline constexpr uint32_t kDispNoEntryMarks = 0x02000000u;
+inline constexpr uint32_t kDispMovieStandardSize = 0x00800000u;  // clear: movies enlarged
+inline constexpr uint32_t kDispWindowColourMask = 0x00700000u;   // 0-4: 黄 青 灰 緑 赤
+inline constexpr int kDispWindowColourShift = 20;
+// In a country's stored word only: the player closed the overview map
+// window. It shares bit 20 with the window colour of the view's word.
+inline constexpr uint32_t kDispOverviewClosed = 0x00100000u;
+inline constexpr uint32_t kDispMusic = 0x00080000u;
+inline constexpr uint32_t kDispSoundEffects = 0x00040000u;
+inline constexpr uint32_t kDispEveryBattle =
+    0x00020000u;  // battle scenes of every side, not the viewer's only
+inline constexpr uint32_t kDispBattleScenes = 0x00010000u;
+// The modeless windows that are open.
+inline constexpr uint32_t kDispOverviewOpen = 0x00008000u;
+inline constexpr uint32_t kDispUnitListOpen = 0x00004000u;
+inline constexpr uint32_t kDispSituationOpen = 0x00002000u;
+inline constexpr uint32_t kDispDevTableOpen = 0x00001000u;
+inline constexpr uint32_t kDispTerrainTableOpen = 0x00000800u;
+inline constexpr uint32_t kDispProgressOpen = 0x00000400u;
+// The computer's phases on the HQ map (bit 1), drawn fast (bit 0).
+inline constexpr uint32_t kDispHqMapCpu = 0x00000002u;
+inline constexpr uint32_t kDispHqMapFast = 0x00000001u;
+// The menu program's own bits, which every start hands to the map view.
+inline constexpr uint32_t kDispMenuBits =
+    kDispSoundEffects | kDispMusic | kDispWindowColourMask | kDispMovieStandardSize;
+// The word of a new view and of the countries of a new scenario.
+inline constexpr uint32_t kDispInitial = kDispOwnerFlags | kDispUnits | kDispSoundEffects;
+static_assert(kDispInitial == 0x28040000u);
+
 // Availability word of a unit type (COUNTRYSTRUCT::dwArmsAvail); the weapon
 // guide keeps one word of the same layout per type.
 inline constexpr uint32_t kAvailListed = 0x80000000u;

@@ -84,7 +84,7 @@ void ViewSound::ReleaseDirectSound()
 int ViewSound::PlaySE(int effect, int slot, int loop)
 {
     OpenPending();
-    if (!m_bSoundReady || (m_dwOption & kOptionSoundEffects) == 0) return -1;
+    if (!m_bSoundReady || (m_dwOption & kDispSoundEffects) == 0) return -1;
     int s = LoadSoundEffect(effect, slot);
     if (s >= 0) PlayEffectSlot(s, loop);
     return s;
@@ -93,7 +93,7 @@ int ViewSound::PlaySE(int effect, int slot, int loop)
 int ViewSound::LoadSoundEffect(int effect, int slot)
 {
     OpenPending();
-    if (!m_bSoundReady || (m_dwOption & kOptionSoundEffects) == 0) return -1;
+    if (!m_bSoundReady || (m_dwOption & kDispSoundEffects) == 0) return -1;
     // Both numbers come from data tables and notifications: one outside the
     // sound list or the slots is refused before anything is touched.
     const auto& list = Lib().WaveFileList;
@@ -227,7 +227,7 @@ int ViewSound::PlayCDTrack(int track, bool showError)
 {
     OpenPending();
     if (m_kind == Kind::Menu) m_nCDTrack = track;
-    if (track < 1 || (m_dwOption & kOptionMusic) == 0) return 0;
+    if (track < 1 || (m_dwOption & kDispMusic) == 0) return 0;
     if (!m_bCDOpen) {
         OpenCDAudio(false);
         if (!m_bCDOpen) return 0;

@@ -9,12 +9,10 @@
 #include <memory>
 
 #include "foundation/DirectSound.h"
+#include "foundation/GameRecords.h"
 
 namespace zrv {
 
-// Bits of the view's display option word.
-inline constexpr uint32_t kOptionSoundEffects = 0x00040000;
-inline constexpr uint32_t kOptionMusic = 0x00080000;
 // Bits of the view's state word.
 inline constexpr uint32_t kStateCDPlaying = 0x00080000;
 inline constexpr uint32_t kStateCDRepeat = 0x00100000;

@@ -131,7 +131,7 @@ void CZRKMenuView::OnInitialUpdate()
         if (auto v = m_pSettings->ReadInt(kMenuProfileSection, "ViewFlags")) flags = static_cast<uint32_t>(*v);
     }
     // Effects are always on at the start; music only after a battle asked for it.
-    m_dwViewFlags = (flags | kOptionSoundEffects) & ~kOptionMusic;
+    m_dwViewFlags = (flags | kDispSoundEffects) & ~kDispMusic;
 
     CreateOSB(ProgramFile("Title2.PLB"));
     LoadPictures();
@@ -193,7 +193,7 @@ void CZRKMenuView::DispatchReturnCode(uint32_t code)
             DrawTitle();
             break;
     }
-    if (code != GMC_FIRSTSTART && (m_dwViewFlags & kOptionMusic) != 0) m_sound.PlayCDTrack(track, false);
+    if (code != GMC_FIRSTSTART && (m_dwViewFlags & kDispMusic) != 0) m_sound.PlayCDTrack(track, false);
 }
 
 uint32_t CZRKMenuView::StartFlag() const
@@ -391,21 +391,22 @@ std::span<const CommandRow<CZRKMenuView>> CZRKMenuView::CommandTable()
     static constexpr auto never = [](V&, uint32_t) { return false; };
     static constexpr auto noMovie = [](V& v, uint32_t) { return v.m_bNoMovie != 0; };
     static constexpr auto movieSmall = [](V& v, uint32_t small) {
-        return ((v.m_dwViewFlags & kViewMovieSmall) != 0) == (small != 0);
+        return ((v.m_dwViewFlags & kDispMovieStandardSize) != 0) == (small != 0);
     };
     static constexpr auto setMovieSmall = [](V& v, uint32_t small) {
-        v.m_dwViewFlags = small != 0 ? v.m_dwViewFlags | kViewMovieSmall : v.m_dwViewFlags & ~kViewMovieSmall;
+        v.m_dwViewFlags =
+            small != 0 ? v.m_dwViewFlags | kDispMovieStandardSize : v.m_dwViewFlags & ~kDispMovieStandardSize;
     };
     static constexpr auto color = [](V& v, uint32_t number) {
-        return ((v.m_dwViewFlags & kViewColorMask) >> 20) == number;
+        return ((v.m_dwViewFlags & kDispWindowColourMask) >> kDispWindowColourShift) == number;
     };
     static constexpr auto setColor = [](V& v, uint32_t number) {
-        v.m_dwViewFlags = (v.m_dwViewFlags & ~kViewColorMask) | (number << 20);
+        v.m_dwViewFlags = (v.m_dwViewFlags & ~kDispWindowColourMask) | (number << kDispWindowColourShift);
     };
     static constexpr Row rows[] = {
-        {kCmdSoundEffects, soundReady, flag, toggle, kOptionSoundEffects},
+        {kCmdSoundEffects, soundReady, flag, toggle, kDispSoundEffects},
         // The music item only shows whether the battle asked for music.
-        {kCmdMusic, never, flag, nullptr, kOptionMusic},
+        {kCmdMusic, never, flag, nullptr, kDispMusic},
         {kCmdNoMovie, nullptr, noMovie, [](V& v, uint32_t) { v.m_bNoMovie = !v.m_bNoMovie; }, 0},
         {kCmdMovieSmall, nullptr, movieSmall, setMovieSmall, 1},
         {kCmdMovieLarge, nullptr, movieSmall, setMovieSmall, 0},

@@ -36,13 +36,13 @@ inline constexpr const char* kMenuProfileSection = "Settings";
 // popup showing no unit, else -1.
 int PopupForUnit(std::span<const void* const> shown, const void* unit);
 
-// View option word.
-inline constexpr uint32_t kViewFlagsDefault = 0x280F0000;
-inline constexpr uint32_t kViewFlagsAtConstruction = 0x28040000;
-inline constexpr uint32_t kViewColorMask = 0x00700000;
-inline constexpr uint32_t kViewMovieSmall = 0x00800000;
+// The view options before any were stored: as a new view's, with battle
+// scenes of every side and the music on.
+inline constexpr uint32_t kViewFlagsDefault =
+    kDispInitial | kDispBattleScenes | kDispEveryBattle | kDispMusic;
 // The bits the launcher hands to the battle program (+0x0C bits 16-23).
-inline constexpr uint32_t kViewHandedBits = 0x00FF0000;
+inline constexpr uint32_t kViewHandedBits = kDispMenuBits | kDispBattleScenes | kDispEveryBattle;
+static_assert(kViewHandedBits == 0x00FF0000u);
 
 // Start-flag bit 10: the data conversion is offered.
 inline constexpr uint32_t kStartFlagDataConvert = 0x400;
@@ -51,7 +51,7 @@ inline constexpr uint32_t kStartFlagDataConvert = 0x400;
 // size bits survive, and bits 16 and 17 are always stored set.
 constexpr uint32_t ViewFlagsToStore(uint32_t flags)
 {
-    return (flags & 0xFC0000u) | 0x30000u;
+    return (flags & kDispMenuBits) | kDispBattleScenes | kDispEveryBattle;
 }
 
 class CZRKMenuView : public COSBView, public MenuMovieView {
@@ -238,7 +238,7 @@ private:
     std::function<void(const char*)> m_stepHook;
     std::function<void()> m_scrollRangeChanged;
 
-    uint32_t m_dwViewFlags = kViewFlagsAtConstruction;
+    uint32_t m_dwViewFlags = kDispInitial;
     uint32_t m_dwSceneFlags = 0;
     int m_nScreenState = kTitle;
     int m_nHighlight = -1;

@@ -218,7 +218,7 @@ GAMEREALSTRUCT FillDuelBlock(const UNITSTRUCT& unit, const UNITSTRUCT& opponent,
     GAMEREALSTRUCT b;
     std::memset(&b, 0, sizeof b);
     b.rcMap = {4, 4, 123, 123};
-    b.dwSound = viewOption & 0x40000u;
+    b.dwSound = viewOption & kDispSoundEffects;
     b.Side[0].Unit = unit;
     b.Side[0].dwWeapons = weaponMask;
     b.Side[0].dwDirs = 0x80000000u;

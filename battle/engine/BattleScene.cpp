@@ -16,8 +16,8 @@ namespace zrv {
 bool IsBattleSceneWanted(uint32_t viewOption, bool minimised, int viewCountry, const UNITSTRUCT& attacker,
                          const UNITSTRUCT* defender, MAPCELL cell)
 {
-    if (!(viewOption & kViewBattleScenes) || minimised) return false;
-    if (viewOption & kViewEveryBattle) return true;
+    if (!(viewOption & kDispBattleScenes) || minimised) return false;
+    if (viewOption & kDispEveryBattle) return true;
     if (viewCountry < 0) return false;
     if (RefCountry(attacker.refSelf) == viewCountry) return true;
     if (defender && RefCountry(defender->refSelf) == viewCountry) return true;
@@ -62,7 +62,7 @@ GAMEREALSTRUCT FillGameRealBlock(const GAMEDATASTRUCT& game, const BattleSceneIn
     b.rcMap = in.rcMap;
     b.nWeather = (state & kStateWeather) ? game.nWeather : 0;
     b.bSnow = (state & (kStateWeather | kStateSnowSeason)) == (kStateWeather | kStateSnowSeason) ? 1 : 0;
-    b.dwSound = in.viewOption & kViewSoundEffects;
+    b.dwSound = in.viewOption & kDispSoundEffects;
     b.nOrder = in.order;
     b.nAttackKind = in.attackKind;
     b.nAAFireDamage = in.aaFireDamage;

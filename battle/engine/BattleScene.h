@@ -17,11 +17,6 @@
 
 namespace zrv {
 
-// Map view option bits read here.
-inline constexpr uint32_t kViewBattleScenes = 0x00010000u;  // bit 16: battle scenes on
-inline constexpr uint32_t kViewEveryBattle = 0x00020000u;   // bit 17: for every battle, not only the viewer's
-inline constexpr uint32_t kViewSoundEffects = 0x00040000u;  // bit 18: sound effects on
-
 // What the scene is about. Side 1 is the acting unit; side 2 may be absent
 // (a bombing of an empty hex, an action scene).
 struct BattleSceneInput {

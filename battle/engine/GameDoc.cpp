@@ -32,7 +32,7 @@ constexpr int kSituationRefresh = 15;
 // View option bits a notification 11 may change: bits 20-31 always, bits
 // 16-17 only while a human-run country is current.
 constexpr uint32_t kViewOptionMask = 0xFFF00000u;
-constexpr uint32_t kViewOptionHumanMask = 0x00030000u;
+constexpr uint32_t kViewOptionHumanMask = kDispBattleScenes | kDispEveryBattle;
 // Bits of the view option word a country keeps (notification 19).
 constexpr uint32_t kCountryViewOptionMask = 0xFFFF000Fu;
 

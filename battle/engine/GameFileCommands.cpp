@@ -269,7 +269,10 @@ int CZRKGameDoc::LoadGameFile(std::string_view path, std::span<const uint8_t> im
     if (!LoadGameState(path, image)) return 0;
     int next = PHASE_HUMAN;
     if (m_pCurCountry && (m_dwGameOption & kOptLoadHumanTakesOver)) m_pCurCountry->dwFlag &= ~kCountryCpu;
-    if (m_pCurCountry) View().ApplyViewOptions(m_pCurCountry->dwViewOption, 0x000C0003u);
+    if (m_pCurCountry) {
+        View().ApplyViewOptions(m_pCurCountry->dwViewOption,
+                                kDispHqMapCpu | kDispHqMapFast | kDispSoundEffects | kDispMusic);
+    }
     if (m_pCurCountry && (m_pCurCountry->dwFlag & kCountryCpu)) {
         m_nCpuStep = 0;
         m_dwCpuFlags |= kCpuFlagLoaded;

@@ -151,20 +151,20 @@ void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
         if (m_dwGameOption & kOptShowCpuView) {
             // The computer's phases are shown as the computer sees them.
             m_pViewCountry = v = cur;
-            cur->dwViewOption &= ~kViewCpuControlled;
+            cur->dwViewOption &= ~kDispHqMap;
         } else if (m_dwLaunchOption & kLaunchHideCpuMap) {
             redraw = false;
-            cur->dwViewOption |= kViewCpuControlled;
-        } else if (!v || !(v->dwViewOption & kViewHideCpuPhases) ||
+            cur->dwViewOption |= kDispHqMap;
+        } else if (!v || !(v->dwViewOption & kDispHqMapCpu) ||
                    ((m_dwGameOption & kOptionCampaign) && cur->nIndex == 0)) {
-            cur->dwViewOption &= ~kViewCpuControlled;
+            cur->dwViewOption &= ~kDispHqMap;
         } else {
-            cur->dwViewOption |= kViewCpuControlled;
+            cur->dwViewOption |= kDispHqMap;
             mayReopenOverview = false;
         }
     }
 
-    const bool overviewClosed = (cur->dwViewOption & kViewOverviewClosed) != 0;
+    const bool overviewClosed = (cur->dwViewOption & kDispOverviewClosed) != 0;
     if (!redraw) {
         if (overviewClosed) View().ShowOverviewMap(false);
     } else {
@@ -173,10 +173,10 @@ void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
 
     View().SetEnemyView(v && (cur->nSide ^ 1) == v->nSide);
 
-    // The map view follows the country's blanking (its option bit 28 is the
-    // reduced, unit-less map); a change recomputes its layout.
-    if ((cur->dwViewOption ^ View().GetViewOption()) & kViewCpuControlled)
-        View().ApplyViewOptions(cur->dwViewOption, kViewCpuControlled);
+    // The map view follows the country's blanking, the HQ map in place of the
+    // view map; a change recomputes its layout.
+    if ((cur->dwViewOption ^ View().GetViewOption()) & kDispHqMap)
+        View().ApplyViewOptions(cur->dwViewOption, kDispHqMap);
 }
 
 void CZRKGameDoc::RecomputeSight(HEXINDEX centre, bool redraw)

@@ -18,10 +18,6 @@ inline constexpr int32_t kLevelHalfIncome = 0x1;
 
 // Launch option bit 28: the map stays blanked during computer phases.
 inline constexpr uint32_t kLaunchHideCpuMap = 0x10000000u;
-// Country view options: bit 1 the player wants the computer's phases hidden,
-// bit 20 the overview map window is closed.
-inline constexpr uint32_t kViewHideCpuPhases = 0x00000002u;
-inline constexpr uint32_t kViewOverviewClosed = 0x00100000u;
 
 // Error codes of the production and deployment tests.
 inline constexpr int kErrNoProducibleType = 39;

@@ -278,7 +278,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
     SetField(g.szMB2File, mapName);
 
     // Step 4.
-    uint32_t viewOption = kNewCountryViewOption;
+    uint32_t viewOption = kDispInitial;
     if (record) {
         g.nCampaign = record->nLevel;
         viewOption =

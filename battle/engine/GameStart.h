@@ -17,10 +17,10 @@ namespace zrv {
 // An unused development-list word.
 inline constexpr uint32_t kNoListEntry = 0xFFFFFFFFu;
 
-// The view option word the countries of a new scenario get (bits 0x730000 of
-// a campaign record's word replace its own).
-inline constexpr uint32_t kNewCountryViewOption = 0x28040000u;
-inline constexpr uint32_t kCampaignViewOptionCarry = 0x00730000u;
+// The view options a campaign record's word gives the countries of a new
+// scenario in place of their own.
+inline constexpr uint32_t kCampaignViewOptionCarry =
+    kDispBattleScenes | kDispEveryBattle | kDispWindowColourMask;
 
 // dwArmsAvail of country from the library's unit types made by its country id,
 // at the game's current date.

@@ -14,12 +14,12 @@
 namespace zrv {
 namespace {
 
-// View option bits a start command hands to the map view: 18-23 always, 0-1
-// too for a campaign scenario, whose record's bits 0-1 and 16-17 replace the
-// block's first.
-constexpr uint32_t kStartViewMask = 0x00FC0000u;
-constexpr uint32_t kCampaignViewMask = 0x00000003u;
-constexpr uint32_t kCampaignViewTakeover = 0x00030003u;
+// View option bits a start command hands to the map view: the menu's own
+// (kDispMenuBits) always, 0-1 too for a campaign scenario, whose record's
+// bits 0-1 and 16-17 replace the block's first.
+constexpr uint32_t kCampaignViewMask = kDispHqMapCpu | kDispHqMapFast;
+constexpr uint32_t kCampaignViewTakeover = kCampaignViewMask | kDispBattleScenes | kDispEveryBattle;
+static_assert(kDispMenuBits == 0x00FC0000u && kCampaignViewTakeover == 0x00030003u);
 
 // Notification that stops music and effects before the other program starts.
 constexpr int kNotifyStopSound = 18;
@@ -92,7 +92,7 @@ int CZRKGameDoc::ReadStartupCommand()
     const uint32_t command = b.nCommand;
     const std::string path = BlockPath(b);
     uint32_t viewOption = b.dwViewOption;
-    uint32_t viewMask = kStartViewMask;
+    uint32_t viewMask = kDispMenuBits;
     switch (command) {
         case GMC_NEWSCENARIO:
             StartNewScenario(path, true);

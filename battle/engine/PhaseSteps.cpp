@@ -80,7 +80,7 @@ int CZRKGameDoc::StepPhaseOpening()
     if (IsHuman(*c)) {
         // The map stays hidden until the player clicks, so one player does
         // not see the other's map at a shared screen.
-        c->dwViewOption &= ~kViewMapShown;
+        c->dwViewOption &= ~kDispMapShown;
         NotifyView(17, kSePhaseOpening);
         NotifyView(11, static_cast<int>(c->dwViewOption));
         return PHASE_WAITCLICK;

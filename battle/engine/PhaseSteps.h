@@ -13,12 +13,12 @@ namespace zrv {
 // Unit flag bits (UNITSTRUCT::dwFlag) cleared at the end of a phase: acted,
 // and the bits 0-12 of what the unit did in it.
 inline constexpr uint32_t kUnitPhaseBits = kUnitActed | 0x00001FFFu;
-// Country view option bits the phase opening sets and clears.
-inline constexpr uint32_t kViewMapShown = 0x80000000u;
-inline constexpr uint32_t kViewCpuPhaseSet = 0xA8000000u;    // bits 31, 29, 27
-inline constexpr uint32_t kViewCpuPhaseClear = 0x42000000u;  // bits 30, 25
-inline constexpr uint32_t kViewCountryShown = 0x88000000u;   // bits 31, 27
-inline constexpr uint32_t kViewCpuControlled = 0x10000000u;  // bit 28
+// Country view options a computer phase opens with: the map, owners by
+// flags and units shown, no hex lines and no no-entry marks.
+inline constexpr uint32_t kViewCpuPhaseSet = kDispMapShown | kDispOwnerFlags | kDispUnits;
+inline constexpr uint32_t kViewCpuPhaseClear = kDispHexLines | kDispNoEntryMarks;
+// A country's view once its player is shown it: the map with its units.
+inline constexpr uint32_t kViewCountryShown = kDispMapShown | kDispUnits;
 
 // Funds never grow beyond this.
 inline constexpr int kFundMax = 9999999;

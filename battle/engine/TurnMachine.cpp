@@ -122,7 +122,7 @@ bool TurnMachine::RunStep()
         case PHASE_CPU:
             if (!cur) return false;
             if (!(cur->dwFlag & kCountryCpu)) {
-                cur->dwViewOption &= ~kViewCpuControlled;
+                cur->dwViewOption &= ~kDispHqMap;
                 doc.ShowCurrentCountryView();
                 doc.View().SetCommandMode(kCommandModeHuman);
                 doc.View().SetPhaseCommandsEnabled(true);

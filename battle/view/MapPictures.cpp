@@ -71,11 +71,11 @@ uint32_t ConnectionWord(const TerrainContext& ctx, HEXINDEX hex, int direction)
         }
     }
     if ((cell & kCellFog) != 0) word |= kConnCover;
-    if ((ctx.dispOption & 0x02000000u) != 0 && ctx.currentSide >= 0) {
+    if ((ctx.dispOption & kDispNoEntryMarks) != 0 && ctx.currentSide >= 0) {
         const MAPCELL blocked = ctx.currentSide == 0 ? 0xC0000000u : 0xA0000000u;
         if ((cell & blocked) != 0) word |= kConnNoEntry;
     }
-    if ((ctx.dispOption & 0x04000000u) == 0 && ctx.washedOut != nullptr && ctx.washedOut(ctx.user, hex))
+    if ((ctx.dispOption & kDispRoadsAlways) == 0 && ctx.washedOut != nullptr && ctx.washedOut(ctx.user, hex))
         word &= ~kConnFirstRoad;
     return word;
 }

@@ -11,9 +11,6 @@ namespace zrv {
 
 namespace {
 
-// Display option bits these commands alone work on.
-constexpr uint32_t kDispMarkColourMask = 0x00700000u;  // bits 20-22: 黄 青 灰 緑 赤
-constexpr uint32_t kDispPlaceNamesMask = 0x00030000u;  // bits 16-17
 
 }  // namespace
 
@@ -50,9 +47,10 @@ void CZRKGameView::RegisterDisplayCommands()
                                 }
                             }});
     for (int i = 0; i < 5; ++i) {
-        const uint32_t value = static_cast<uint32_t>(i) << 20;
-        r.Add(kCmdWindowColourYellow + i,
-              {nullptr, [this, value] { return (m_dwDispOption & kDispMarkColourMask) == value; }, nothing});
+        const uint32_t value = static_cast<uint32_t>(i) << kDispWindowColourShift;
+        r.Add(
+            kCmdWindowColourYellow + i,
+            {nullptr, [this, value] { return (m_dwDispOption & kDispWindowColourMask) == value; }, nothing});
     }
     r.Add(kCmdRoadsAlways, {nullptr, dispBit(kDispRoadsAlways), flipAndRedraw(kDispRoadsAlways)});
     r.Add(kCmdNoEntryMarks, {nullptr, dispBit(kDispNoEntryMarks), flipAndRedraw(kDispNoEntryMarks)});
@@ -62,24 +60,31 @@ void CZRKGameView::RegisterDisplayCommands()
     // Without a sound device the effects are off and cannot be turned on.
     r.Add(kCmdSoundEffects, {[this] {
                                  if (m_sound.DirectSound() != nullptr) return true;
-                                 m_dwDispOption &= ~kOptionSoundEffects;
+                                 m_dwDispOption &= ~kDispSoundEffects;
                                  return false;
                              },
-                             dispBit(kOptionSoundEffects), flip(kOptionSoundEffects)});
-    r.Add(kCmdMusic, {never, dispBit(kOptionMusic), [this] {
-                          m_dwDispOption ^= kOptionMusic;
-                          if (m_dwDispOption & kOptionMusic) {
+                             dispBit(kDispSoundEffects), flip(kDispSoundEffects)});
+    r.Add(kCmdMusic, {never, dispBit(kDispMusic), [this] {
+                          m_dwDispOption ^= kDispMusic;
+                          if (m_dwDispOption & kDispMusic) {
                               if (m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr)
                                   PlayCDTrack(m_pDoc->m_pCurCountry->nBGM);
                           } else {
                               CloseCDAudio();
                           }
                       }});
-    r.Add(kCmdBattleSceneAlways,
-          {never, [this] { return (m_dwDispOption & kDispPlaceNamesMask) == 0x30000u; }, nothing});
+    r.Add(kCmdBattleSceneAlways, {never,
+                                  [this] {
+                                      return (m_dwDispOption & (kDispBattleScenes | kDispEveryBattle)) ==
+                                             (kDispBattleScenes | kDispEveryBattle);
+                                  },
+                                  nothing});
     r.Add(kCmdBattleSceneOwn,
-          {never, [this] { return (m_dwDispOption & kDispPlaceNamesMask) == 0x10000u; }, nothing});
-    r.Add(kCmdBattleSceneNone, {never, [this] { return (m_dwDispOption & 0x10000u) == 0; }, nothing});
+          {never,
+           [this] { return (m_dwDispOption & (kDispBattleScenes | kDispEveryBattle)) == kDispBattleScenes; },
+           nothing});
+    r.Add(kCmdBattleSceneNone,
+          {never, [this] { return (m_dwDispOption & kDispBattleScenes) == 0; }, nothing});
     r.Add(kCmdClickRestore, {nullptr, nullptr, [this] { m_dwDispOption |= kDispMapShown; }});
     r.Add(kCmdEndPhase, {[this] { return CanHumanAct() != 0; }, nullptr, [this] { OnEndPhase(); }});
 }

@@ -11,18 +11,13 @@ namespace zrv {
 
 namespace {
 
-// Bits 0-1 of the view's display word and of each country's view word: the
-// computer's turns on the HQ map (bit 1), drawn fast (bit 0).
-constexpr uint32_t kCpuMapFast = 0x1u;
-constexpr uint32_t kCpuMapHq = 0x2u;
-
 }  // namespace
 
 void CZRKGameView::RegisterMapCommands()
 {
     CommandRouter& r = m_commands;
     auto cpuCountry = [this] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryCpu) != 0; };
-    auto cpuBits = [this] { return m_dwDispOption & (kCpuMapFast | kCpuMapHq); };
+    auto cpuBits = [this] { return m_dwDispOption & (kDispHqMapFast | kDispHqMapCpu); };
 
     r.Add(kCmdOldHqView, {[this, cpuCountry] {
                               return cpuCountry() ||
@@ -44,11 +39,11 @@ void CZRKGameView::RegisterMapCommands()
     r.Add(kCmdHqMap, {nullptr, [this] { return (m_dwDispOption & kDispHqMap) != 0; }, [this] {
                           if ((m_dwDispOption & kDispHqMap) == 0) ShowHqMap(true);
                       }});
-    r.Add(kCmdCpuHqMap, {nullptr, [cpuBits] { return cpuBits() == kCpuMapHq; },
+    r.Add(kCmdCpuHqMap, {nullptr, [cpuBits] { return cpuBits() == kDispHqMapCpu; },
                          [this] { ShowCpuTurnMap(true, false); }});
-    r.Add(kCmdCpuHqMapFast, {nullptr, [cpuBits] { return cpuBits() == (kCpuMapHq | kCpuMapFast); },
+    r.Add(kCmdCpuHqMapFast, {nullptr, [cpuBits] { return cpuBits() == (kDispHqMapCpu | kDispHqMapFast); },
                              [this] { ShowCpuTurnMap(true, true); }});
-    r.Add(kCmdCpuViewMap, {nullptr, [this] { return (m_dwDispOption & kCpuMapHq) == 0; },
+    r.Add(kCmdCpuViewMap, {nullptr, [this] { return (m_dwDispOption & kDispHqMapCpu) == 0; },
                            [this] { ShowCpuTurnMap(false, false); }});
 }
 
@@ -70,13 +65,13 @@ void CZRKGameView::ShowCpuTurnMap(bool hq, bool fast)
 {
     const auto apply = [hq, fast](uint32_t& word) {
         if (hq)
-            word |= kCpuMapHq;
+            word |= kDispHqMapCpu;
         else
-            word &= ~kCpuMapHq;
+            word &= ~kDispHqMapCpu;
         if (hq && fast)
-            word |= kCpuMapFast;
+            word |= kDispHqMapFast;
         else if (hq)
-            word &= ~kCpuMapFast;
+            word &= ~kDispHqMapFast;
     };
     apply(m_dwDispOption);
     if (m_pDoc == nullptr) return;

@@ -19,10 +19,10 @@ void CZRKGameView::RegisterOverviewCommand()
                                       // window; its phases open it again unless so.
                                       if (m_dwDispOption & kDispOverviewOpen) {
                                           CloseSmallMap();
-                                          m_pCurCountry->dwViewOption |= kViewOverviewClosed;
+                                          m_pCurCountry->dwViewOption |= kDispOverviewClosed;
                                       } else {
                                           if (!m_pSMapWnd->HasWindow()) OpenSmallMap();
-                                          m_pCurCountry->dwViewOption &= ~kViewOverviewClosed;
+                                          m_pCurCountry->dwViewOption &= ~kDispOverviewClosed;
                                       }
                                   }});
 }

@@ -807,11 +807,10 @@ void CZRKGameView::RegisterConstructionCommands()
 void CZRKGameView::RegisterModalTableCommands()
 {
     CommandRouter& r = m_commands;
-    r.Add(kCmdMusicSettings, {[this] {
-                                  return InHumanPhase() && m_nCmdMode == kModeChooseUnit &&
-                                         (m_dwDispOption & kOptionMusic);
-                              },
-                              nullptr, [] { Dialogs().BgmSettingsDialog(); }});
+    r.Add(
+        kCmdMusicSettings,
+        {[this] { return InHumanPhase() && m_nCmdMode == kModeChooseUnit && (m_dwDispOption & kDispMusic); },
+         nullptr, [] { Dialogs().BgmSettingsDialog(); }});
     auto humanCountry = [this] {
         return m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr &&
                (m_pDoc->m_pCurCountry->dwFlag & kCountryCpu) == 0;

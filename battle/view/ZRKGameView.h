@@ -37,24 +37,6 @@
 
 namespace zrv {
 
-// Bits of the display option word (m_dwDispOption).
-inline constexpr uint32_t kDispHqMapFast = 0x00000001u;
-inline constexpr uint32_t kDispHqMapCpu = 0x00000002u;
-inline constexpr uint32_t kDispProgressOpen = 0x00000400u;
-inline constexpr uint32_t kDispTerrainTableOpen = 0x00000800u;
-inline constexpr uint32_t kDispDevTableOpen = 0x00001000u;
-inline constexpr uint32_t kDispSituationOpen = 0x00002000u;
-inline constexpr uint32_t kDispUnitListOpen = 0x00004000u;
-inline constexpr uint32_t kDispOverviewOpen = 0x00008000u;
-inline constexpr uint32_t kDispNoEntryMarks = 0x02000000u;
-inline constexpr uint32_t kDispRoadsAlways = 0x04000000u;
-inline constexpr uint32_t kDispUnits = 0x08000000u;
-inline constexpr uint32_t kDispHqMap = 0x10000000u;
-inline constexpr uint32_t kDispOwnerFlags = 0x20000000u;
-inline constexpr uint32_t kDispHexLines = 0x40000000u;
-inline constexpr uint32_t kDispMapShown = 0x80000000u;
-inline constexpr uint32_t kDispInitial = 0x28040000u;
-
 // Bits of the state word (m_dwState).
 inline constexpr uint32_t kViewHistoryShowingBit = 0x00040000u;
 inline constexpr uint32_t kViewLayoutChanged = 0x00000001u;
@@ -1132,8 +1114,6 @@ public:
 inline constexpr uint32_t kViewMoviePlaying = 0x00010000u;
 inline constexpr uint32_t kViewMovieRepeat = 0x00020000u;
 inline constexpr uint32_t kViewHistoryShowing = kViewHistoryShowingBit;
-// Display option: movies at their own size instead of the whole screen.
-inline constexpr uint32_t kDispMovieStandardSize = 0x00800000u;
 
 // Plays the historical-event movie of the packed date in the view: the sound
 // effects and the sound device are given up for it, and the movie fills the

@@ -37,7 +37,7 @@ protected:
 
     testaudio::SoundFolder folder;
     testaudio::FakeAudio fake;
-    uint32_t option = zrv::kOptionSoundEffects | zrv::kOptionMusic;
+    uint32_t option = zrv::kDispSoundEffects | zrv::kDispMusic;
     uint32_t state = 0;
     ViewSound sound{option, state};
 };
@@ -45,7 +45,7 @@ protected:
 TEST_F(EffectSlots, EffectsOffPlaysAndLoadsNothing)
 {
     Ready();
-    option &= ~zrv::kOptionSoundEffects;
+    option &= ~zrv::kDispSoundEffects;
     EXPECT_EQ(sound.PlaySE(32, -1, 0), -1);
     EXPECT_EQ(sound.LoadSoundEffect(32, 0), -1);
     EXPECT_EQ(fake.creates, 0);
@@ -276,7 +276,7 @@ TEST(NoAudioDevice, EveryRequestIsSilentAndNothingFails)
     // The null backend: what a machine without a sound device gets.
     testaudio::SoundFolder folder("nodevice");
     folder.WriteAllEffects(100);
-    uint32_t option = zrv::kOptionSoundEffects | zrv::kOptionMusic;
+    uint32_t option = zrv::kDispSoundEffects | zrv::kDispMusic;
     uint32_t state = 0;
     ViewSound sound(option, state);
     sound.InitDirectSound(false);

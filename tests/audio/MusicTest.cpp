@@ -21,7 +21,7 @@ protected:
 
     testaudio::SoundFolder folder;
     testaudio::FakeAudio fake;
-    uint32_t option = zrv::kOptionSoundEffects | zrv::kOptionMusic;
+    uint32_t option = zrv::kDispSoundEffects | zrv::kDispMusic;
     uint32_t state = 0;
     ViewSound sound{option, state};
 };
@@ -49,7 +49,7 @@ TEST_F(Music, NothingHappensWithMusicOffOrNoTrack)
         SCOPED_TRACE(track);
         EXPECT_EQ(sound.PlayCDTrack(track, true), 0);
     }
-    option &= ~zrv::kOptionMusic;
+    option &= ~zrv::kDispMusic;
     EXPECT_EQ(sound.PlayCDTrack(4, true), 0);
     EXPECT_TRUE(fake.musicDevices.empty());
     EXPECT_TRUE(fake.tracksPlayed.empty());
@@ -157,7 +157,7 @@ TEST_F(Music, NoDeviceReportsOnlyWhenAsked)
 TEST_F(Music, TheMenuRemembersTheTrackEvenWithMusicOff)
 {
     ViewSound menu(option, state, ViewSound::Kind::Menu);
-    option &= ~zrv::kOptionMusic;
+    option &= ~zrv::kDispMusic;
     EXPECT_EQ(menu.PlayCDTrack(2, false), 0);
     EXPECT_EQ(menu.CDTrack(), 2);
     EXPECT_TRUE(fake.tracksPlayed.empty());

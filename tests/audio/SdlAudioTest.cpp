@@ -53,7 +53,7 @@ protected:
     testaudio::SoundFolder folder;
     std::unique_ptr<platform::AudioBackend> backend;
     std::atomic<int> wakes{0};
-    uint32_t option = zrv::kOptionSoundEffects | zrv::kOptionMusic;
+    uint32_t option = zrv::kDispSoundEffects | zrv::kDispMusic;
     uint32_t state = 0;
     ViewSound sound{option, state};
 };

@@ -109,7 +109,7 @@ protected:
     void Click()
     {
         ASSERT_EQ(State(), PHASE_WAITCLICK);
-        doc->m_pCurCountry->dwViewOption |= kViewMapShown;
+        doc->m_pCurCountry->dwViewOption |= kDispMapShown;
         doc->CommitTurnState();
     }
 

@@ -30,7 +30,7 @@ protected:
         in.side2 = &d;
         in.currentCountry = 0;
         in.rcMap = {35, 36, 96, 97};
-        in.viewOption = kViewSoundEffects | 0x1u;
+        in.viewOption = kDispSoundEffects | 0x1u;
     }
 
     std::unique_ptr<GAMEDATASTRUCT> game;
@@ -55,7 +55,7 @@ TEST_F(BattleSceneFill, ExchangeSumsLossesOverBothRunsCappedAtStrength)
     EXPECT_EQ(b.nOrder, 2);
     EXPECT_EQ(b.nArea, 5);
     EXPECT_EQ(b.nIceLevel, 3);
-    EXPECT_EQ(b.dwSound, kViewSoundEffects);
+    EXPECT_EQ(b.dwSound, kDispSoundEffects);
     EXPECT_EQ(b.rcMap.left, 35);
     EXPECT_EQ(b.rcMap.bottom, 97);
     EXPECT_EQ(b.nTotals[0], 5);
@@ -147,13 +147,13 @@ TEST(BattleSceneWanted, Table)
         bool want;
     } cases[] = {
         {0, false, 1, true, 0, false},                                    // scenes off
-        {kViewBattleScenes | kViewEveryBattle, true, 1, true, 0, false},  // minimised
-        {kViewBattleScenes | kViewEveryBattle, false, 5, true, 0, true},  // every battle
-        {kViewBattleScenes, false, 1, true, 0, true},                     // viewer attacks
-        {kViewBattleScenes, false, 3, true, 0, true},                     // viewer defends
-        {kViewBattleScenes, false, 3, false, 0, false},                   // no defender given
-        {kViewBattleScenes, false, 2, true, cellOf2, true},               // viewer's cell
-        {kViewBattleScenes, false, 5, true, cellOf2, false},              // two computers
+        {kDispBattleScenes | kDispEveryBattle, true, 1, true, 0, false},  // minimised
+        {kDispBattleScenes | kDispEveryBattle, false, 5, true, 0, true},  // every battle
+        {kDispBattleScenes, false, 1, true, 0, true},                     // viewer attacks
+        {kDispBattleScenes, false, 3, true, 0, true},                     // viewer defends
+        {kDispBattleScenes, false, 3, false, 0, false},                   // no defender given
+        {kDispBattleScenes, false, 2, true, cellOf2, true},               // viewer's cell
+        {kDispBattleScenes, false, 5, true, cellOf2, false},              // two computers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.option << " viewer " << c.viewer);

@@ -48,11 +48,11 @@ TEST_F(TurnMachineTest, OneFullTurnOfAHumanAndAComputerCountry)
     EXPECT_EQ(State(), PHASE_CLOSETURN);
 
     // Pass 4: the human opening hides the map and waits.
-    Country(0).dwViewOption = kViewMapShown | 0x1234u;
+    Country(0).dwViewOption = kDispMapShown | 0x1234u;
     view.calls.clear();
     EXPECT_TRUE(Pass());
     EXPECT_EQ(State(), PHASE_WAITCLICK);
-    EXPECT_EQ(Country(0).dwViewOption & kViewMapShown, 0u);
+    EXPECT_EQ(Country(0).dwViewOption & kDispMapShown, 0u);
     int music = Find(view, "PlayCDTrack(3)"), effect = Find(view, "PlaySE(2)");
     int options = Find(view, "ApplyViewOptions(00001234,FFF30000)");
     EXPECT_TRUE(music >= 0 && effect > music && options > effect) << testing::PrintToString(view.calls);
@@ -158,7 +158,7 @@ void PlayUntil(BattleFixture& f, CZRKGameDoc& doc, TurnMachine& machine, int sto
         }
         if (more) continue;
         if (state == PHASE_WAITCLICK) {
-            doc.m_pCurCountry->dwViewOption |= kViewMapShown;
+            doc.m_pCurCountry->dwViewOption |= kDispMapShown;
             doc.CommitTurnState();
         } else if (state == PHASE_HUMAN) {
             doc.EndActionPhase(false);
@@ -234,10 +234,10 @@ TEST_F(TurnMachineTest, ControlChangesTakeEffectAtTheNextPass)
 
     // And takes it back before the computer ends the phase.
     Country(0).dwFlag &= ~kCountryCpu;
-    Country(0).dwViewOption |= kViewCpuControlled;
+    Country(0).dwViewOption |= kDispHqMap;
     EXPECT_TRUE(Pass());
     EXPECT_EQ(State(), PHASE_HUMAN);
-    EXPECT_EQ(Country(0).dwViewOption & kViewCpuControlled, 0u);
+    EXPECT_EQ(Country(0).dwViewOption & kDispHqMap, 0u);
     EXPECT_EQ(view.commandMode, 1);
     EXPECT_TRUE(view.state.phaseCommands);
 }

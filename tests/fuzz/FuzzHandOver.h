@@ -186,7 +186,7 @@ inline void FuzzOne(const uint8_t* data, size_t size)
         // The information screen waits for a click; the map view's click
         // goes on. Any other wait (the human's orders) ends the run.
         if (doc->m_GameData.nFlowState != PHASE_WAITCLICK || doc->m_pCurCountry == nullptr) break;
-        doc->m_pCurCountry->dwViewOption |= kViewMapShown;
+        doc->m_pCurCountry->dwViewOption |= kDispMapShown;
         doc->CommitTurnState();
     }
     machine.SetDocument(nullptr);

@@ -229,7 +229,7 @@ TEST_F(MenuView, ToggleCommandsOfTheView)
     EXPECT_TRUE(view->RunCommand(kCmdNoMovie));
     EXPECT_TRUE(view->NoMovie());
     EXPECT_TRUE(view->RunCommand(kCmdColorFirst + 3));
-    EXPECT_EQ(view->ViewFlags() & kViewColorMask, 3u << 20);
+    EXPECT_EQ(view->ViewFlags() & kDispWindowColourMask, 3u << 20);
     EXPECT_FALSE(view->QueryCommand(kCmdResume, s));
 
     // Effects toggle while a device exists; without one the item is grey and
@@ -238,18 +238,18 @@ TEST_F(MenuView, ToggleCommandsOfTheView)
     EXPECT_TRUE(s.enabled);
     EXPECT_TRUE(s.checked);
     view->RunCommand(kCmdSoundEffects);
-    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
+    EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
     view->RunCommand(kCmdSoundEffects);
-    EXPECT_NE(view->ViewFlags() & kOptionSoundEffects, 0u);
+    EXPECT_NE(view->ViewFlags() & kDispSoundEffects, 0u);
     view->ReleaseSound();
     audio.failEffects = true;
     view->RestoreSound();
     ASSERT_TRUE(view->QueryCommand(kCmdSoundEffects, s));
     EXPECT_FALSE(s.enabled);
     EXPECT_FALSE(s.checked);
-    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
+    EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
     view->RunCommand(kCmdSoundEffects);
-    EXPECT_EQ(view->ViewFlags() & kOptionSoundEffects, 0u);
+    EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(GameStart, NewScenarioBuildsTheWholeGameAndEntersTheStartPhase)
     EXPECT_TRUE(g.Country[1].dwFlag & kCountryCpu);
     EXPECT_EQ(g.Country[0].dwFlag & kCountryFullAutoAll, kCountryFullAutoAll);
     EXPECT_EQ(g.Country[1].dwFlag & kCountryFullAutoAll, 0u);
-    EXPECT_EQ(g.Country[0].dwViewOption, kNewCountryViewOption);
+    EXPECT_EQ(g.Country[0].dwViewOption, kDispInitial);
 
     // A single scenario: every type counts as seen by every country.
     for (int c = 0; c < 3; ++c) {
@@ -183,7 +183,7 @@ TEST_F(GameStart, CampaignScenarioCarriesThePlayerAndItsSerialsAndClampsTheHisto
     EXPECT_EQ(g.Country[2].Unit[0].nSerial, 1);
     EXPECT_EQ(g.CarryUnit[0].nArms, zrvtest::kFixtureTank);
     // Other countries take the record's carried view bits.
-    EXPECT_EQ(g.Country[1].dwViewOption, (kNewCountryViewOption & ~kCampaignViewOptionCarry) | 0x00130000u);
+    EXPECT_EQ(g.Country[1].dwViewOption, (kDispInitial & ~kCampaignViewOptionCarry) | 0x00130000u);
     // A campaign counts nothing as fielded: only what production passes on
     // is seen.
     EXPECT_FALSE(g.Country[1].dwArmsAvail[zrvtest::kFixtureFighter] & kAvailSeen);

@@ -65,7 +65,7 @@ TEST_F(MenuViewMovies, WithoutAWindowNoDialogIsMadeAndTheSequenceReturnsAtOnce)
 TEST_F(MenuViewMovies, TheTitleSequencePlaysTheOpeningFromTheDiscAndGivesBackMusicAndSound)
 {
     // Back from a battle with music on: track 1 plays.
-    block.WriteU32(offsetof(GAMEMENUSTRUCT, dwViewOption), kViewFlagsDefault | kOptionMusic);
+    block.WriteU32(offsetof(GAMEMENUSTRUCT, dwViewOption), kViewFlagsDefault | kDispMusic);
     MakeWired(GMC_RETURNTOTITLE);
     ASSERT_NE(view->TitleDialog(), nullptr);
     ASSERT_TRUE(view->SceneFlags() & kSceneCDPlaying);

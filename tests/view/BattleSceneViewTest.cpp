@@ -116,17 +116,17 @@ TEST_F(BattleSceneViewTest, TheSceneTestReadsTheViewsOptionsWindowAndViewingCoun
         int viewer;  // -1: none
         bool want;
     } cases[] = {
-        {"scenes off", kViewEveryBattle, false, 0, false},
-        {"minimised", kViewBattleScenes | kViewEveryBattle, true, 0, false},
-        {"every battle", kViewBattleScenes | kViewEveryBattle, false, 5, true},
-        {"viewer attacks", kViewBattleScenes, false, 0, true},
-        {"viewer defends", kViewBattleScenes, false, 1, true},
-        {"viewer elsewhere", kViewBattleScenes, false, 2, false},
-        {"no viewer", kViewBattleScenes, false, -1, false},
+        {"scenes off", kDispEveryBattle, false, 0, false},
+        {"minimised", kDispBattleScenes | kDispEveryBattle, true, 0, false},
+        {"every battle", kDispBattleScenes | kDispEveryBattle, false, 5, true},
+        {"viewer attacks", kDispBattleScenes, false, 0, true},
+        {"viewer defends", kDispBattleScenes, false, 1, true},
+        {"viewer elsewhere", kDispBattleScenes, false, 2, false},
+        {"no viewer", kDispBattleScenes, false, -1, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        view->m_dwDispOption = (kDispInitial & ~(kViewBattleScenes | kViewEveryBattle)) | k.option;
+        view->m_dwDispOption = (kDispInitial & ~(kDispBattleScenes | kDispEveryBattle)) | k.option;
         window.minimised = k.minimised;
         doc->m_pViewCountry = k.viewer < 0 ? nullptr : &doc->m_GameData.Country[k.viewer];
         EXPECT_EQ(view->IsBattleSceneWanted(a, &d, 0), k.want);
@@ -148,9 +148,8 @@ TEST_F(BattleSceneViewTest, AnExchangeWithScenesOnHandsTheBlockOverOnceAndGoesOn
 
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "scenes on" : "scenes off");
-        view->m_dwDispOption =
-            on ? (view->m_dwDispOption | kViewBattleScenes | kViewEveryBattle)
-               : (view->m_dwDispOption & ~(kViewBattleScenes | kViewEveryBattle));
+        view->m_dwDispOption = on ? (view->m_dwDispOption | kDispBattleScenes | kDispEveryBattle)
+                                  : (view->m_dwDispOption & ~(kDispBattleScenes | kDispEveryBattle));
         if (on) view->OpenSmallMap();
         overview.calls.clear();
         view->m_nAttackKind = 1;
@@ -188,7 +187,7 @@ TEST_F(BattleSceneViewTest, AnActionSceneIsShownWhenWantedOrForced)
     doc->m_GameData.Country[0].dwFlag |= kCountryCpu;
     doc->SetCurrentCountry(0);
     doc->m_pViewCountry = &doc->m_GameData.Country[2];
-    view->m_dwDispOption |= kViewBattleScenes;
+    view->m_dwDispOption |= kDispBattleScenes;
     const MAPCELL before = doc->m_dwHexCell[bomber.nHex];
     const MAPCELL cell = WithTerrain(before, kCity);
     ASSERT_NE(cell, before);
@@ -231,7 +230,7 @@ TEST_F(BattleSceneViewTest, WithoutABlockThePlayerIsToldOnceAndNoSceneRuns)
 
     UseCountingStandIn();
     UNITSTRUCT& unit = Place(0, 0, zrvtest::kFixtureTank, MakeHex(50, 50));
-    other.m_dwDispOption |= kViewBattleScenes | kViewEveryBattle;
+    other.m_dwDispOption |= kDispBattleScenes | kDispEveryBattle;
     EXPECT_EQ(other.ShowActionScene(unit, 1, 0, 0, true), 1) << "the action itself goes on";
     EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(sceneBoxes(), 1) << "no further box";

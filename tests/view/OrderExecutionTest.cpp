@@ -523,8 +523,8 @@ TEST_F(OrderExecutionTest, OneSeedGivesTheSameAttackWithBattleScenesOnAndOff)
     for (bool scenes : {false, true}) {
         SCOPED_TRACE(scenes ? "scenes" : "shots");
         doc->m_GameData = start;
-        view->m_dwDispOption = (view->m_dwDispOption & ~(kViewBattleScenes | kViewEveryBattle)) |
-                               (scenes ? kViewBattleScenes | kViewEveryBattle : 0u);
+        view->m_dwDispOption = (view->m_dwDispOption & ~(kDispBattleScenes | kDispEveryBattle)) |
+                               (scenes ? kDispBattleScenes | kDispEveryBattle : 0u);
         ScriptedWaitService w;
         view->SetWaitService(&w);
         doc->Random().Seed(11);

@@ -386,16 +386,16 @@ TEST_F(OverviewMapTest, TheCommandTogglesTheWindowAndTheCountrysClosedBit)
     EXPECT_FALSE(s.checked);
     ASSERT_TRUE(view->Commands().Run(kCmdSmallMap));
     EXPECT_TRUE(view->Commands().State(kCmdSmallMap).checked);
-    EXPECT_EQ(c.dwViewOption & kViewOverviewClosed, 0u);
+    EXPECT_EQ(c.dwViewOption & kDispOverviewClosed, 0u);
     ASSERT_TRUE(view->Commands().Run(kCmdSmallMap));
     EXPECT_FALSE(view->Commands().State(kCmdSmallMap).checked);
-    EXPECT_NE(c.dwViewOption & kViewOverviewClosed, 0u) << "the country remembers the player closed it";
+    EXPECT_NE(c.dwViewOption & kDispOverviewClosed, 0u) << "the country remembers the player closed it";
     EXPECT_EQ(maker.calls, "open show close ");
 
     // The game flow's call: the country's bit keeps the window closed.
     doc->UpdateViewingCountry(true, true);
     EXPECT_EQ(maker.calls, "open show close ");
-    c.dwViewOption &= ~kViewOverviewClosed;
+    c.dwViewOption &= ~kDispOverviewClosed;
     doc->UpdateViewingCountry(true, true);
     EXPECT_EQ(maker.calls, "open show close open show ");
 

@@ -28,7 +28,7 @@ protected:
         }
         lib.WaveFileList = waves;
         SetLib(&lib);
-        view->m_dwDispOption |= kOptionSoundEffects | kOptionMusic;
+        view->m_dwDispOption |= kDispSoundEffects | kDispMusic;
     }
     void TearDown() override
     {
