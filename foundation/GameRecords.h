@@ -124,6 +124,18 @@ constexpr MAPCELL WithRoutes(MAPCELL c, int routes)
 {
     return (c & ~kCellRouteMask) | ((static_cast<MAPCELL>(routes) << 24) & kCellRouteMask);
 }
+// The route field's bit of route kind 0-4; none outside that range.
+constexpr MAPCELL RouteBit(int kind)
+{
+    return (kind < 0 || kind > 4) ? 0u : (0x01000000u << kind);
+}
+// The route kinds the rules single out: the ordinary road, the three road
+// kinds, and the railways of the two gauges.
+inline constexpr MAPCELL kCellRoad = RouteBit(0);
+inline constexpr MAPCELL kCellRoads = RouteBit(0) | RouteBit(1) | RouteBit(2);
+inline constexpr MAPCELL kCellRailway = RouteBit(3);  // standard gauge
+inline constexpr MAPCELL kCellBroadGaugeRailway = RouteBit(4);
+static_assert((kCellRoads | kCellRailway | kCellBroadGaugeRailway) == kCellRouteMask);
 // Closed to side 0 or 1, or to every unit.
 constexpr bool CellClosedToSide(MAPCELL c, int side)
 {

@@ -342,7 +342,8 @@ constexpr bool AllowsTorpedoFire(const TRRNSTRUCT& t)
 {
     return (t.dwTrrnFlag & (1u << 14)) != 0;
 }
-constexpr bool TerrainTableBit15(const TRRNSTRUCT& t)
+// Read by the terrain table only: the terrain is left out of it.
+constexpr bool IsLeftOutOfTerrainTable(const TRRNSTRUCT& t)
 {
     return (t.dwTrrnFlag & (1u << 15)) != 0;
 }

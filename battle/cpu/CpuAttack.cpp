@@ -20,7 +20,6 @@ namespace {
 constexpr uint32_t kMarkNextToEnemy = 1u << 22;
 constexpr uint32_t kMarkInEnemyReach = 1u << 23;
 constexpr uint32_t kMarkSafe = 1u << 30;
-constexpr uint32_t kTerrainOccupiable = 1u << 31;
 constexpr int kClassCarrier = 58;
 constexpr int kClassSubmarine = 59;
 constexpr int kClassGarrison = 32;
@@ -82,7 +81,7 @@ bool IsCityCell(MAPCELL cell)
 {
     const auto terrain = Lib().TerrainBase;
     const auto t = static_cast<size_t>(CellTerrain(cell));
-    return t < terrain.size() && (terrain[t].dwTrrnFlag & kTerrainOccupiable) != 0;
+    return t < terrain.size() && IsOccupiable(terrain[t]);
 }
 
 int TerrainCover(MAPCELL cell)

@@ -25,7 +25,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kTerrainCityFlag = 1u << 31;  // TerrainBase dword 0 bit 31
 
 int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
 {
@@ -191,7 +190,7 @@ int CpuListGuardHexes(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX capital
         const bool own = h == at;
         if (!own && (IsUnitRef(doc.m_dwHexUnit[h]) || RouteCost(doc, h) <= 0)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[h]));
-        if (t == nullptr || (t->dwTrrnFlag & kTerrainCityFlag)) continue;
+        if (t == nullptr || IsOccupiable(*t)) continue;
         out[n++] = h;
     }
     out[n] = kNoHex;

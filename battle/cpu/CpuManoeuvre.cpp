@@ -27,9 +27,7 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kTerrainCity = 1u << 28;       // TerrainBase byte 3 bit 4
-constexpr uint32_t kTerrainFort = 1u << 30;       // TerrainBase byte 3 bit 6
-constexpr int kThreatAntiAirKind = 1;             // the threat map of anti-air fire
+constexpr int kThreatAntiAirKind = 1;  // the threat map of anti-air fire
 
 int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
 {
@@ -112,8 +110,8 @@ HEXINDEX CpuFindFallbackHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTR
         if (!IsMapHex(h) || !CpuOnList(state.hexList[3], h)) continue;
         if (RouteCost(doc, h) < 0 || (doc.m_dwHexMove[h] & kReachNoDestination)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[h]));
-        if (t == nullptr || !(t->dwTrrnFlag & (kTerrainCity | kTerrainFort))) continue;
-        const int value = ((t->dwTrrnFlag & kTerrainCity) ? 0 : 4096) + GetHexDistance(at, h);
+        if (t == nullptr || !(IsAirDeploymentHex(*t) || IsNavalDeploymentHex(*t))) continue;
+        const int value = (IsAirDeploymentHex(*t) ? 0 : 4096) + GetHexDistance(at, h);
         if (value < bestValue || (value == bestValue && (doc.Random().Rand() & 1))) {
             best = h;
             bestValue = value;

@@ -179,8 +179,7 @@ void AddToTally(ClassTally& t, int cls, int strength)
 bool IsCityOrFortress(MAPCELL cell)
 {
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
-    // The terrain record's byte 3, bits 4 and 6.
-    return t && (t->dwTrrnFlag & ((1u << 28) | (1u << 30))) != 0;
+    return t && (IsAirDeploymentHex(*t) || IsNavalDeploymentHex(*t));
 }
 
 bool IsNight(const GAMEDATASTRUCT& game)

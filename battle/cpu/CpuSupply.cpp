@@ -466,7 +466,7 @@ int CpuEvacuateWeakUnits(CZRKGameDoc& doc, CpuTurnState& state)
         if (a == nullptr || !CanOccupy(*a) || !IsMapHex(u->nHex)) continue;
         const MAPCELL cell = doc.m_dwHexCell[u->nHex];
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
-        if (t == nullptr || !(t->dwTrrnFlag & 0x80000000u)) continue;
+        if (t == nullptr || !IsOccupiable(*t)) continue;
         const int owner = CellOwner(cell);
         if (owner >= 0 && std::find(enemies.begin(), enemies.end(), owner) == enemies.end()) continue;
         if (!CpuReach(doc, state, *u)) continue;

@@ -460,7 +460,7 @@ int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITS
             result = c->nCapital;
         } else {
             const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[objective]));
-            if (t == nullptr || !(t->dwTrrnFlag & (1u << 11))) result = objective;
+            if (t == nullptr || !IsCityHex(*t)) result = objective;
         }
     }
     if (result < 0) carrier.dwOrder |= kOrderNoTransportGoal;

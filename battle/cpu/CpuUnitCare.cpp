@@ -22,8 +22,6 @@ namespace {
 
 // The supply marks' bits, cleared before they are made again.
 constexpr uint32_t kSupplyMarkBits = kCpuUnitStay | kSupplyOwnerServes | kSupplyAtBase | kSupplyNeeds;
-// TerrainBase byte 2 bit 1: no improvement on this terrain.
-constexpr uint32_t kTerrainNoImprovement = 1u << 17;
 
 bool Fit(const UNITSTRUCT& u)
 {
@@ -109,7 +107,7 @@ int CpuImproveUnits(CZRKGameDoc& doc)
         const int cls = ClassOf(u);
         if (cls != 14 && cls != 21) continue;
         const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
-        if (t != nullptr && (t->dwTrrnFlag & kTerrainNoImprovement)) continue;
+        if (t != nullptr && IsDeepWater(*t)) continue;
         if (CheckImprovement(doc.m_GameData, u) != 0) continue;
         std::array<int, 8> types;
         types.fill(-1);

@@ -263,7 +263,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
             if (base == 0) continue;
             if (kind == 10) {
                 const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
-                const bool marked = t != nullptr && (t->dwTrrnFlag & (1u << 30)) != 0;
+                const bool marked = t != nullptr && IsNavalDeploymentHex(*t);
                 if (!marked && (base < 0 || (base >> 16) != 1)) continue;
             }
             key = base >= 0 ? base : DistanceToCapital(*c, u.nHex) + 0x10000000;

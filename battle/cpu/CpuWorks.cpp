@@ -21,11 +21,6 @@ namespace zrv {
 
 namespace {
 
-// TerrainBase: byte 1 bit 3, byte 2 bit 1, byte 3 bits 4 and 6.
-constexpr uint32_t kTerrainAlwaysBuild = 1u << 11;
-constexpr uint32_t kTerrainSecondWork = 1u << 17;
-constexpr uint32_t kTerrainCityOrFort = (1u << 28) | (1u << 30);
-constexpr uint32_t kTerrainFortressSite = 1u << 17;
 constexpr int kNoFundsCode = 134;
 constexpr int kTestFunds = 10000;
 constexpr int kRichFunds = 12500;
@@ -70,7 +65,7 @@ int32_t CpuFindWorkSite(CZRKGameDoc& doc, const UNITSTRUCT& unit, bool take, int
         if (GetNearestEnemyDistanceFromHex(game, c->nIndex, h) <= 1) continue;
         uint32_t value = w & kReachCostMask;
         if (road && !repair) value += kSiteRoad;
-        if (own && !noFortress && t != nullptr && (t->dwTrrnFlag & kTerrainFortressSite)) value += kSiteFortress;
+        if (own && !noFortress && t != nullptr && IsDeepWater(*t)) value += kSiteFortress;
         if (static_cast<uint32_t>(unit.nMove) < (value & 0xFFFu)) {
             const uint32_t flags = ((value & kSiteRoad) ? kSiteFarRoad : 0u) | ((value & kSiteFortress) ? kSiteFarFortress : 0u);
             if (repair && toObjective)
@@ -148,7 +143,7 @@ int CpuSwapOut(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
         }
     }
     const TRRNSTRUCT* t = TerrainAt(doc, unit.nHex);
-    if (IsGroundDomainUnit(unit) && t != nullptr && (t->dwTrrnFlag & kTerrainCityOrFort))
+    if (IsGroundDomainUnit(unit) && t != nullptr && (IsAirDeploymentHex(*t) || IsNavalDeploymentHex(*t)))
         return doc.ExecuteCpuAction(kCpuActDispose, unit, 0) < 0 ? -1 : 1;
     return 0;
 }
@@ -176,8 +171,7 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
         int amount = 0;
         if (durability == 0 && TestHexTerrainFlags(c->nIndex, cell, kMaxDurability)) {
             amount = GetDurabilityIncreaseLimit(game, doc.m_dwHexCell, u);
-            if (!rich || largeIncome || !(here->dwTrrnFlag & kTerrainSecondWork) ||
-                (here->dwTrrnFlag & kTerrainAlwaysBuild)) {
+            if (!rich || largeIncome || !IsDeepWater(*here) || IsCityHex(*here)) {
                 result = doc.ExecuteCpuAction(kCpuActConstruct, u, amount) < 0 ? -1 : 1;
                 break;
             }
@@ -204,11 +198,11 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
         const int32_t found = CpuFindWorkSite(doc, u, true, kMaxDurability, false, false);
         const HEXINDEX site = found >= 0 || found == -1 ? found : static_cast<HEXINDEX>(found & 0xFFFF);
         const bool buildHere =
-            pass == 0 ? amount > 0 && !(here->dwTrrnFlag & kTerrainSecondWork)
-                      : amount > 0 && (!IsMapHex(site) ||
-                                       (TestHexTerrainFlags(c->nIndex, doc.m_dwHexCell[site], kMaxDurability) &&
-                                        TerrainAt(doc, site) != nullptr &&
-                                        (TerrainAt(doc, site)->dwTrrnFlag & kTerrainSecondWork)));
+            pass == 0
+                ? amount > 0 && !IsDeepWater(*here)
+                : amount > 0 && (!IsMapHex(site) ||
+                                 (TestHexTerrainFlags(c->nIndex, doc.m_dwHexCell[site], kMaxDurability) &&
+                                  TerrainAt(doc, site) != nullptr && IsDeepWater(*TerrainAt(doc, site))));
         if (pass == 0 && IsMapHex(site) && CellDurability(doc.m_dwHexCell[site]) == 0) continue;
         if (buildHere) {
             result = doc.ExecuteCpuAction(kCpuActConstruct, u, amount) < 0 ? -1 : 1;

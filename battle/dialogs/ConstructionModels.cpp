@@ -52,15 +52,11 @@ struct NamedRoute {
     int cost;
 };
 
-// Removal of the road kinds of cell bits 24..28.
+// Removal of the route kinds 0-4.
 constexpr NamedRoute kRemoval[] = {
     {"通常道路撤去       ", 200}, {"舗装道路撤去       ", 300}, {"アウトバーン撤去   ", 500},
     {"標準軌鉄道撤去     ", 100}, {"広軌鉄道撤去       ", 100},
 };
-constexpr int kRemovalFirstBit = 24;
-// Laying choices of the low half, and the bit that makes the railway a
-// broad-gauge one.
-constexpr uint32_t kBroadGaugeRailway = 1u << 28;
 
 std::string ChoiceText(const NamedRoute& r)
 {
@@ -76,7 +72,7 @@ RouteBuildModel::RouteBuildModel(uint32_t choices, bool laying) : m_bLaying(layi
     };
     if (!laying) {
         for (int k = 0; k < static_cast<int>(std::size(kRemoval)); ++k) {
-            const uint32_t bit = 1u << (kRemovalFirstBit + k);
+            const uint32_t bit = RouteBit(k);
             if (choices & bit) add(kRemoval[k], bit);
         }
         return;
@@ -84,7 +80,7 @@ RouteBuildModel::RouteBuildModel(uint32_t choices, bool laying) : m_bLaying(layi
     const uint32_t high = choices & 0xFFFF0000u;
     if (choices & kLayRoad) add({"通常道路設置       ", kCostRoad}, high | kLayRoad);
     if (choices & kLayRailway) {
-        const char* name = (choices & kBroadGaugeRailway) ? "広軌鉄道設置       " : "標準軌鉄道設置     ";
+        const char* name = (choices & kCellBroadGaugeRailway) ? "広軌鉄道設置       " : "標準軌鉄道設置     ";
         add({name, kCostRailway}, high | kLayRailway);
     }
     if (choices & kLayConversion) add({"設置済み鉄道変更   ", kCostConversion}, high | kLayConversion);

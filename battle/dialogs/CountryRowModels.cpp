@@ -11,8 +11,6 @@ namespace {
 
 // The name plate of "status12.pxs".
 constexpr int kPlateX = 198, kPlateY = 297, kPlateW = 132, kPlateH = 18;
-// Terrain that lets a capital's country be handed to the computer or back.
-constexpr uint32_t kTerrainCapitalControl = 1u << 11;
 
 }  // namespace
 
@@ -94,7 +92,8 @@ bool CountryControlModel::MayChange(const CZRKGameDoc& doc, int country)
     const HEXINDEX capital = c.nCapital;
     if (capital < 0 || capital >= kHexCount || !doc.IsHexInMapArea(capital)) return false;
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[capital]));
-    if (t == nullptr || (t->dwTrrnFlag & kTerrainCapitalControl) == 0) return false;
+    // Only a capital on a city hex lets its country be handed to the computer or back.
+    if (t == nullptr || !IsCityHex(*t)) return false;
     if ((doc.m_dwGameOption & kOptionCampaign) && c.nIndex != 0) return false;
     return true;
 }

@@ -255,10 +255,6 @@ WeaponTableModel::PerformanceRequest WeaponTableModel::RightClick(int row) const
 
 namespace {
 
-// TerrainBase flag byte 1 bit 7: the terrain is left out of the table.
-constexpr uint32_t kTerrainNotListed = 0x00008000u;
-// Flag word bit 26: work on roads is possible.
-constexpr uint32_t kTerrainRoadWork = 0x04000000u;
 constexpr uint32_t kTerrainProductMask = 0x78000000u;
 
 const TRRNSTRUCT* RowRecord(int terrain)
@@ -337,7 +333,7 @@ void TerrainTableModel::FillRows()
     m_rows.clear();
     for (int t = 0; t < kCostTerrainColumns; ++t) {
         const TRRNSTRUCT* r = TerrainRecord(t);
-        if (r != nullptr && (r->dwTrrnFlag & kTerrainNotListed) == 0) m_rows.push_back(t);
+        if (r != nullptr && !IsLeftOutOfTerrainTable(*r)) m_rows.push_back(t);
     }
     for (int k = 0; k < kRouteKinds; ++k) m_rows.push_back(kCostTerrainColumns + k);
 }
@@ -370,7 +366,7 @@ std::string TerrainTableModel::TerrainText(int terrain, int column) const
         return TableText(Lib().MsgTerrainSupply,
                          TerrainSupplyEntry(static_cast<int>((r->dwBaseField >> kSupplyShift[column - 3]) & 7)));
     case 7:
-        return r != nullptr ? TableText(Lib().MsgTerrainWork, (r->dwTrrnFlag & kTerrainRoadWork) ? 0 : 1) : "";
+        return r != nullptr ? TableText(Lib().MsgTerrainWork, RoutesMayBeLaid(*r) ? 0 : 1) : "";
     case 8:
     case 9: {
         const int cost = Cost(terrain, m_nMoveType, column == 9);
@@ -402,7 +398,7 @@ int64_t TerrainTableModel::SortKey(int terrain, int column, int moveType)
     case 6:
         return r != nullptr ? ((r->dwBaseField >> kSupplyShift[column - 3]) & 7) : 0;
     case 7:
-        return r != nullptr ? (r->dwTrrnFlag & kTerrainRoadWork) != 0 : 0;
+        return r != nullptr ? RoutesMayBeLaid(*r) : 0;
     case 8:
     case 9: {
         if (moveType == kNoMoveType) return 0;

@@ -11,11 +11,6 @@
 namespace zrv {
 namespace {
 
-constexpr MAPCELL kRouteBit0 = 1u << 24;
-constexpr MAPCELL kRail27 = 1u << 27;
-constexpr MAPCELL kRail28 = 1u << 28;
-constexpr MAPCELL kMinorRoutes = 0x07000000u;  // bits 24-26
-constexpr MAPCELL kAllRoutes = 0x1F000000u;
 constexpr int kFortress = kTerrainFortress;
 constexpr int kDesertFortress = kTerrainDesertFortress;
 constexpr int kAirfield = kTerrainAirfield;
@@ -103,9 +98,9 @@ MAPCELL BuiltCell(MAPCELL cell, int newTerrain, int owner)
     const TRRNSTRUCT* newT = TerrainRecord(newTerrain);
     cell = WithDurability(WithTerrain(cell, newTerrain), kBuiltDurability);
     if (newT && RoutesBelongToTerrain(*newT))
-        cell |= kAllRoutes;
+        cell |= kCellRouteMask;
     else if (oldT && RoutesBelongToTerrain(*oldT))
-        cell &= ~kAllRoutes;
+        cell &= ~kCellRouteMask;
     cell = WithOwner(cell, -1);
     if (newT && IsOccupiable(*newT)) cell = WithOwner(cell, owner);
     return cell;
@@ -126,12 +121,12 @@ int FindConstructionSlot(const UNITSTRUCT& unit)
 
 MAPCELL GetRailwayBit(const COUNTRYSTRUCT& country)
 {
-    return (country.nCountryId == 2 || country.nCountryId == 15) ? kRail28 : kRail27;
+    return (country.nCountryId == 2 || country.nCountryId == 15) ? kCellBroadGaugeRailway : kCellRailway;
 }
 
 MAPCELL GetSideCellMask(const COUNTRYSTRUCT& country)
 {
-    return country.nSide == 1 ? 0xA0000000u : 0xC0000000u;
+    return kCellClosedAll | (country.nSide == 1 ? kCellClosedSide1 : kCellClosedSide0);
 }
 
 int CheckUnitConstruction(const UNITSTRUCT& unit)
@@ -162,13 +157,13 @@ int ListRouteLayingOptions(const GAMEDATASTRUCT& game, std::span<const MAPCELL, 
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
         if (!t || (IsDeepWater(*t) && CellDurability(cell) == 0)) return;
         uint32_t options = 0;
-        const MAPCELL routes = cell & kAllRoutes;
-        const MAPCELL rails = routes & (kRail27 | kRail28);
-        if (rails == kRail27 || rails == kRail28) {
-            const MAPCELL converted = rails ^ (kRail27 | kRail28);
-            const MAPCELL combination = (routes & kMinorRoutes) | converted;
-            if (!(routes & kMinorRoutes) || !AnyNeighbourCarries(cells, hex, combination)) {
-                options |= kLayConversion | (converted == kRail27 ? kLayToRailway27 : 0u);
+        const MAPCELL routes = cell & kCellRouteMask;
+        const MAPCELL rails = routes & (kCellRailway | kCellBroadGaugeRailway);
+        if (rails == kCellRailway || rails == kCellBroadGaugeRailway) {
+            const MAPCELL converted = rails ^ (kCellRailway | kCellBroadGaugeRailway);
+            const MAPCELL combination = (routes & kCellRoads) | converted;
+            if (!(routes & kCellRoads) || !AnyNeighbourCarries(cells, hex, combination)) {
+                options |= kLayConversion | (converted == kCellRailway ? kLayToRailway27 : 0u);
             }
         }
         if (!acted && RoutesMayBeLaid(*t)) {
@@ -179,7 +174,7 @@ int ListRouteLayingOptions(const GAMEDATASTRUCT& game, std::span<const MAPCELL, 
                 options |= kind | bit;
             };
             if (count <= 1) {
-                offer(road, kRouteBit0, kLayRoad);
+                offer(road, kCellRoad, kLayRoad);
                 offer(rail, ownRail, kLayRailway);
             }
         }
@@ -203,7 +198,7 @@ int ListRouteRemovalOptions(const GAMEDATASTRUCT& game, std::span<const MAPCELL,
     const int funds = Funds(game, unit);
     MAPCELL affordable = 0;
     for (int k = 0; k < kRouteKinds; ++k) {
-        if (funds >= kCostRouteRemoval[k]) affordable |= kRouteBit0 << k;
+        if (funds >= kCostRouteRemoval[k]) affordable |= RouteBit(k);
     }
     if (!affordable) {
         pairs.Finish();
@@ -212,8 +207,8 @@ int ListRouteRemovalOptions(const GAMEDATASTRUCT& game, std::span<const MAPCELL,
     ForEachRouteCandidate(game, cells, hexUnit, unit, [&](HEXINDEX hex, MAPCELL cell) {
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
         if (!t || RoutesBelongToTerrain(*t)) return;
-        MAPCELL options = cell & kAllRoutes & affordable;
-        if (IsRoadWashedOut(game, cell, 0)) options &= ~kRouteBit0;
+        MAPCELL options = cell & kCellRouteMask & affordable;
+        if (IsRoadWashedOut(game, cell, 0)) options &= ~kCellRoad;
         if (options) pairs.Add(hex, options);
     });
     if (pairs.Finish() == 0) return 135;
@@ -351,19 +346,19 @@ void ExecuteConstructionEffect(GAMEDATASTRUCT& game, std::span<MAPCELL, kHexCoun
         case kBuildLayRoute:
             if (value & kLayRoad) {
                 pay(kCostRoad);
-                setRoutes(kRouteBit0, 0, 0);
+                setRoutes(kCellRoad, 0, 0);
             } else if (value & kLayRailway) {
                 pay(kCostRailway);
-                setRoutes(value & (kRail27 | kRail28), 0, 0);
+                setRoutes(value & (kCellRailway | kCellBroadGaugeRailway), 0, 0);
             } else if (value & kLayConversion) {
                 pay(kCostConversion);
-                setRoutes(0, 0, kRail27 | kRail28);
+                setRoutes(0, 0, kCellRailway | kCellBroadGaugeRailway);
             }
             break;
         case kBuildRemoveRoute: {
-            MAPCELL bit = value & kAllRoutes;
+            MAPCELL bit = value & kCellRouteMask;
             for (int k = 0; k < kRouteKinds; ++k) {
-                if (bit & (kRouteBit0 << k)) pay(kCostRouteRemoval[k]);
+                if (bit & (RouteBit(k))) pay(kCostRouteRemoval[k]);
             }
             setRoutes(0, bit, 0);
             break;

@@ -207,25 +207,28 @@ int FilterCandidateHexes(const COUNTRYSTRUCT& country, std::span<const MAPCELL, 
         if ((cells[hex] & blocked) || (!occupiedAllowed && hexUnit[hex] != kNoUnit)) return;
         if (count + 1 < static_cast<int>(out.size())) out[count++] = hex;
     };
-    auto terrainFlags = [&](HEXINDEX hex) {
+    auto terrainOf = [&](HEXINDEX hex) -> const TRRNSTRUCT& {
+        static const TRRNSTRUCT kNone{};
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cells[hex]));
-        return t ? t->dwTrrnFlag : 0u;
+        return t ? *t : kNone;
     };
     size_t i = 0;
     if (kind == kDeployCapital || kind == kDeployGround) {
         for (; i < ring.size() && IsMapHex(ring[i]) && IsMapHex(country.nCapital) &&
                GetHexDistance(ring[i], country.nCapital) <= 1;
              ++i) {
-            const uint32_t f = terrainFlags(ring[i]);
-            if (f & (1u << 27)) continue;
-            if (kind == kDeployCapital && (f & (1u << 30))) continue;
+            const TRRNSTRUCT& t = terrainOf(ring[i]);
+            if (IsExcludedFromCapitalRing(t)) continue;
+            if (kind == kDeployCapital && IsNavalDeploymentHex(t)) continue;
             take(ring[i]);
         }
     }
-    const uint32_t wanted = kind == kDeployNaval ? 1u << 30 : kind == kDeployAir ? 1u << 28 : 1u << 29;
+    auto wanted = kind == kDeployNaval ? IsNavalDeploymentHex
+                  : kind == kDeployAir ? IsAirDeploymentHex
+                                       : IsGroundDeploymentHex;
     for (; i < ring.size() && IsMapHex(ring[i]); ++i) {
-        const uint32_t f = terrainFlags(ring[i]);
-        if (!(f & wanted) || (kind == kDeployCapital && (f & (1u << 30)))) continue;
+        const TRRNSTRUCT& t = terrainOf(ring[i]);
+        if (!wanted(t) || (kind == kDeployCapital && IsNavalDeploymentHex(t))) continue;
         if (CellOwner(cells[ring[i]]) != country.nIndex) continue;
         take(ring[i]);
     }

@@ -96,7 +96,7 @@ int CountryIncome(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount
     for (MAPCELL cell : cells) {
         if ((cell & kCellClosedAll) || CellOwner(cell) != country) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
-        if (t && (t->dwTrrnFlag & kTerrainIncome)) income += CellDurability(cell);
+        if (t && IsIncomeHex(*t)) income += CellDurability(cell);
     }
     if (game.Country[country].nLevel & kLevelHalfIncome) income >>= 1;
     return income;
@@ -396,7 +396,7 @@ int CZRKGameDoc::ListAutoConstructionUnits(std::span<UNITSTRUCT*> out)
         if (!CanActNow(u) || !IsMapHex(u.nHex) || CheckConstruction(u, 0) != 0) return false;
         const MAPCELL cell = m_dwHexCell[u.nHex];
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
-        if (CellOwner(cell) != country || !t || !(t->dwTrrnFlag & kTerrainIncome)) return false;
+        if (CellOwner(cell) != country || !t || !IsIncomeHex(*t)) return false;
         return CheckDurabilityIncrease(m_GameData, m_dwHexCell, m_dwHexUnit, u, false) == 0;
     });
 }

@@ -11,8 +11,6 @@
 
 namespace zrv {
 
-// Terrain flag (TerrainBase dwTrrnFlag bit 10, byte 1 bit 2): the hex earns income.
-inline constexpr uint32_t kTerrainIncome = 0x00000400u;
 // COUNTRYSTRUCT::nLevel bit 0: the country earns half.
 inline constexpr int32_t kLevelHalfIncome = 0x1;
 

@@ -29,9 +29,6 @@
 namespace zrv {
 namespace {
 
-// Terrain flag (TerrainBase dwTrrnFlag bit 11, byte 1 bit 3): a capital can
-// stand here.
-constexpr uint32_t kTerrainCapital = 0x00000800u;
 // Airfield terrains an aircraft may be stranded on, and the aircraft classes.
 constexpr int kAirfieldFormA = kTerrainFortress;
 constexpr int kAirfieldFormB = kTerrainDesertFortress;
@@ -594,7 +591,7 @@ int CZRKGameDoc::FixUpAfterLoad()
         // A country without a capital keeps the flag as it was saved.
         if (IsMapHex(c.nCapital)) {
             const TRRNSTRUCT* t = TerrainRecord(CellTerrain(m_dwHexCell[c.nCapital]));
-            if (t && (t->dwTrrnFlag & kTerrainCapital)) {
+            if (t && IsCityHex(*t)) {
                 c.dwFlag &= ~kCountryCapitalLost;
             } else {
                 c.dwFlag |= kCountryCapitalLost;

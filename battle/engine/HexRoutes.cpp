@@ -47,7 +47,7 @@ uint32_t GetRouteLinks(std::span<const MAPCELL, kHexCount> cells, HEXINDEX hex, 
     bool first = true;
     for (int k = 0; k < kRouteKinds; ++k) {
         if (!((routes >> k) & 1)) continue;
-        MAPCELL routeBit = 1u << (24 + k);
+        MAPCELL routeBit = RouteBit(k);
         uint32_t value = routeBit >> 16;
         if (direction >= 0) {
             if (direction >= kHexDirections || !joins(direction, routeBit)) continue;

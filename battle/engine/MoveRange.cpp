@@ -74,7 +74,7 @@ int RouteStepCost(const CostRow& row, uint32_t shared, int terrainCost)
 {
     int step = terrainCost;
     for (int k = 0; k < kRouteKinds; ++k) {
-        if (!(shared & (0x01000000u << k))) continue;
+        if (!(shared & RouteBit(k))) continue;
         const int e = row[static_cast<size_t>(kRouteColumn + k)];
         if (e != 0 && (e < terrainCost || terrainCost == 0)) step = e;
     }
@@ -1217,7 +1217,7 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     if (state.dwStateFlag & kStateWeather) {
         for (int k = 0; k < kRouteKinds; ++k) {
             const TRRNSTRUCT* r = RoadRecord(k);
-            if (r && r->nRainLimit != 0 && r->nRainLimit <= state.nRainLevel) muddy |= 0x01000000u << k;
+            if (r && r->nRainLimit != 0 && r->nRainLimit <= state.nRainLevel) muddy |= RouteBit(k);
         }
     }
     GridQuestion q;

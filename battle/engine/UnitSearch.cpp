@@ -356,7 +356,7 @@ int TestHexTerrainFlags(int country, MAPCELL cell, int limit)
     if (!t) return 0;
     const int d = CellDurability(cell);
     if (CellOwner(cell) == country && IsOccupiable(*t) && d < 250) return 1;
-    if ((t->dwTrrnFlag & (1u << 17)) && d != 0) return d < limit ? 1 : 0;
+    if (IsDeepWater(*t) && d != 0) return d < limit ? 1 : 0;
     return 0;
 }
 
@@ -971,19 +971,18 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
     if (country < 0 || country >= kCountryCount) return;
     COUNTRYSTRUCT& c = game.Country[country];
     if (!(c.dwCpuTarget & 0x80000000u)) return;
-    constexpr MAPCELL kRoute27 = 0x08000000u;
     bool anchored = false;
     for (const UNITSTRUCT& u : c.Unit) {
         const int domain = GetUnitDomain(u);
         if (OnMapUncarried(u) && (domain == 1 || domain == 2) && (u.dwSupplyFlag & kSupplyNeedsStock) &&
-            (game.dwHexCell[u.nHex] & kRoute27)) {
+            (game.dwHexCell[u.nHex] & kCellRailway)) {
             anchored = true;
         }
     }
     if (!anchored) return;
     for (UNITSTRUCT& u : c.Unit) {
         if (!OnMapUncarried(u) || (u.dwFlag & kUnitActed) || ClassOf(u) != 26) continue;
-        if ((game.dwHexCell[u.nHex] & kRoute27) || !(u.dwSupplyFlag & kCpuUnitPassedOver)) continue;
+        if ((game.dwHexCell[u.nHex] & kCellRailway) || !(u.dwSupplyFlag & kCpuUnitPassedOver)) continue;
         u.dwSupplyFlag = (u.dwSupplyFlag | kCpuUnitPassedOverSetAside) & ~kCpuUnitPassedOver;
     }
 }

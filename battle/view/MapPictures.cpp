@@ -51,9 +51,10 @@ uint32_t ConnectionWord(const TerrainContext& ctx, HEXINDEX hex, int direction)
 {
     const MAPCELL cell = CellAt(ctx.live, hex);
     uint32_t word = 0;
-    if ((cell & kCellRouteMask) != 0 && (TerrainFlags(cell) & (1u << 25)) == 0) {
+    const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
+    if ((cell & kCellRouteMask) != 0 && (t == nullptr || !RoutesBelongToTerrain(*t))) {
         for (int kind = 0; kind < kRouteKinds; ++kind) {
-            const MAPCELL kindBit = 1u << (24 + kind);
+            const MAPCELL kindBit = RouteBit(kind);
             if ((cell & kindBit) == 0) continue;
             uint32_t part = 0;
             if (direction >= 0) {
@@ -72,7 +73,7 @@ uint32_t ConnectionWord(const TerrainContext& ctx, HEXINDEX hex, int direction)
     }
     if ((cell & kCellFog) != 0) word |= kConnCover;
     if ((ctx.dispOption & kDispNoEntryMarks) != 0 && ctx.currentSide >= 0) {
-        const MAPCELL blocked = ctx.currentSide == 0 ? 0xC0000000u : 0xA0000000u;
+        const MAPCELL blocked = kCellClosedAll | (ctx.currentSide == 0 ? kCellClosedSide0 : kCellClosedSide1);
         if ((cell & blocked) != 0) word |= kConnNoEntry;
     }
     if ((ctx.dispOption & kDispRoadsAlways) == 0 && ctx.washedOut != nullptr && ctx.washedOut(ctx.user, hex))

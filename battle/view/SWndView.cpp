@@ -40,9 +40,6 @@ constexpr int SumWidths()
 }
 static_assert(SumWidths() == 551);
 
-// Terrain flag bit 25: the terrain's routes are its own (no icons).
-constexpr uint32_t kTerrainOwnRoutes = 0x02000000u;
-
 // Palette indexes of the experience bar, bottom to top.
 constexpr uint8_t kExpRunA[10] = {22, 22, 22, 14, 22, 14, 14, 10, 14, 10};
 constexpr uint8_t kExpRunB[10] = {22, 22, 22, 22, 14, 14, 14, 14, 10, 10};
@@ -299,10 +296,10 @@ void CSWndView::DrawHexPanel(HEXINDEX hex)
         DrawText(560, 6, Num("%2d", rec->nHeight), m_black);
     }
 
-    if (rec == nullptr || (rec->dwTrrnFlag & kTerrainOwnRoutes) == 0) {
+    if (rec == nullptr || !RoutesBelongToTerrain(*rec)) {
         bool first = true;
         for (int k = 0; k < 5; ++k) {
-            if ((cell & (0x01000000u << k)) == 0) continue;
+            if (!CellHasRoute(cell, k)) continue;
             Copy(m_weather, first ? 669 : 685, 5, 15, 14, (k % 3) * 15, (k / 3) * 14);
             first = false;
         }
