@@ -39,6 +39,7 @@ struct FireThreat;
 // Computer-turn flags (m_dwCpuFlags) the engine sets.
 inline constexpr uint32_t kCpuFlagSearchFound = 0x02000000u;
 inline constexpr uint32_t kCpuFlagBaseLeft = 0x01000000u;
+// Set by a load: the computer's turn starts again from its first step.
 inline constexpr uint32_t kCpuFlagRestartTurn = 0x00800000u;
 
 // Initial playable area of a new document (columns and rows, inclusive).

@@ -275,7 +275,7 @@ int CZRKGameDoc::LoadGameFile(std::string_view path, std::span<const uint8_t> im
     }
     if (m_pCurCountry && (m_pCurCountry->dwFlag & kCountryCpu)) {
         m_nCpuStep = 0;
-        m_dwCpuFlags |= kCpuFlagLoaded;
+        m_dwCpuFlags |= kCpuFlagRestartTurn;
         next = PHASE_CPU;
     } else if (m_dwGameOption & kOptMultiPlay) {
         next = PHASE_COUNTRYSTART;

@@ -39,7 +39,6 @@ constexpr int kDevelopKindNever = 2;
 // Notifications a finished start sends.
 constexpr int kNotifyProgressClosed = 15;
 constexpr int kNotifyTerrainColours = 1;
-// The computer's turn restarts from its first step after a load.
 
 int MaxUnitType()
 {

@@ -46,8 +46,6 @@ inline constexpr int kNotifyResetChildWindows = 4;
 inline constexpr int kNotifyCentre = 10;
 inline constexpr int kNotifyStopMusic = 13;
 inline constexpr int kNotifySound = 17;  // the parameter: the effect to play
-// Computer-turn flag (m_dwCpuFlags bit 23): the computer's phase resumes after a load.
-inline constexpr uint32_t kCpuFlagLoaded = 0x00800000u;
 
 // date advanced by steps game steps of two hours (the calendar's months, with
 // a 29th of February in every year divisible by four).

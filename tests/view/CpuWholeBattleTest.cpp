@@ -294,7 +294,7 @@ protected:
                 EXPECT_EQ(doc->m_GameData.nCurCountry, saved.country);
                 EXPECT_TRUE(unitBytes() == saved.units) << "the save holds what was saved";
                 EXPECT_EQ(doc->m_nCpuStep, 0);
-                EXPECT_TRUE(doc->m_dwCpuFlags & kCpuFlagLoaded);
+                EXPECT_TRUE(doc->m_dwCpuFlags & kCpuFlagRestartTurn);
                 before = doc->m_GameData.nFlowState;
             }
             if (out.passes > 3000000) {
