@@ -17,9 +17,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kMarkNextToEnemy = 1u << 22;
-constexpr uint32_t kMarkInEnemyReach = 1u << 23;
-constexpr uint32_t kMarkSafe = 1u << 30;
 constexpr int kClassCarrier = 58;
 constexpr int kClassSubmarine = 59;
 constexpr int kClassGarrison = 32;
@@ -688,7 +685,7 @@ int CpuMarkUnitReach(const UNITSTRUCT& enemy, int domain, const GAMEDATASTRUCT& 
 {
     if (!OnMapUncarried(enemy)) return 0;
     int found = 0;
-    ForEachNeighbourInline(enemy.nHex, [&](HEXINDEX h) { map[static_cast<size_t>(h)] |= kMarkNextToEnemy; });
+    ForEachNeighbourInline(enemy.nHex, [&](HEXINDEX h) { map[static_cast<size_t>(h)] |= kReachNextToEnemy; });
     int range = 0;
     const bool air = domain == 0;
     for (int s = 0; s < kWeaponSlots; ++s) {
@@ -704,8 +701,8 @@ int CpuMarkUnitReach(const UNITSTRUCT& enemy, int domain, const GAMEDATASTRUCT& 
     for (int i = 0; i < n; ++i) {
         uint32_t& w = map[static_cast<size_t>(ring[i])];
         if (range == 0) break;
-        w |= kMarkInEnemyReach;
-        if (!(w & kMarkSafe)) found = 1;
+        w |= kReachEnemyFire;
+        if (!(w & kReachNoDestination)) found = 1;
     }
     return found;
 }

@@ -24,7 +24,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kRouteClosed = kReachNotDestination;  // route word bits 30, 31
 constexpr uint32_t kRouteHostile = kReachEnemy | kReachBlocked;  // bits 26, 28
 
 bool Routed(uint32_t word)
@@ -223,7 +222,7 @@ HEXINDEX CpuFindWithdrawalHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITS
         const int32_t entry = list[static_cast<size_t>(i)];
         const HEXINDEX h = entry & 0xFFFF;
         const uint32_t w = route[static_cast<size_t>(h)];
-        if (mode != 0 && (w & kRouteClosed)) continue;
+        if (mode != 0 && (w & kReachNotDestination)) continue;
         if (CpuHeadingUnits(doc, h) >= bound) continue;
         const int cost = Cost(w);
         const UNITSTRUCT* holder = UnitAt(game, doc.m_dwHexUnit[h]);
@@ -258,7 +257,7 @@ HEXINDEX CpuFindSupplyHexForStock(CZRKGameDoc& doc, CpuTurnState& state, UNITSTR
     const HEXINDEX at = GetUnitMapHex(game, unit);
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         const uint32_t w = doc.m_dwHexMove[h];
-        if (h != at && (w & kRouteClosed)) continue;
+        if (h != at && (w & kReachNotDestination)) continue;
         if (h != at && IsUnitRef(doc.m_dwHexUnit[h])) continue;
         int total = 0;
         bool ruledOut = false;
@@ -365,7 +364,7 @@ int CpuMoveToSupply(CZRKGameDoc& doc, CpuTurnState& state)
         const int n = CpuListSupplyHexes(doc, state, *u, doc.m_dwHexMove, hexes, production);
         for (int k = 0; k < n; ++k) {
             const HEXINDEX h = hexes[static_cast<size_t>(k)];
-            if (doc.m_dwHexMove[h] & kRouteClosed) continue;
+            if (doc.m_dwHexMove[h] & kReachNotDestination) continue;
             uint32_t& w = doc.m_dwHexCpu[h];
             if ((w & 0xFFFFu) < 0xFFFFu) ++w;
             marked[static_cast<size_t>(i)] = true;
@@ -381,7 +380,7 @@ int CpuMoveToSupply(CZRKGameDoc& doc, CpuTurnState& state)
         uint32_t fewest = UINT32_MAX;
         for (int k = 0; k < n; ++k) {
             const HEXINDEX h = hexes[static_cast<size_t>(k)];
-            if (doc.m_dwHexMove[h] & kRouteClosed) continue;
+            if (doc.m_dwHexMove[h] & kReachNotDestination) continue;
             const uint32_t counter = doc.m_dwHexCpu[h] & 0xFFFFu;
             if (counter < fewest || (counter == fewest && (doc.Random().Rand() & 1))) {
                 best = h;

@@ -23,7 +23,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kReachEnemyFire = 1u << 23;  // marked by the enemy reach
 
 int ListCargo(CZRKGameDoc& doc, const UNITSTRUCT& carrier, std::span<UNITSTRUCT*> out)
 {

@@ -12,10 +12,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Reach map bit 25: cargo can get off from this hex; bit 24: a landing or
-// shore hex.
-inline constexpr uint32_t kReachUnloadHex = 1u << 25;
-inline constexpr uint32_t kReachLandingHex = 1u << 24;
 // An unload answer with this bit is the unload check's refusal code.
 inline constexpr int32_t kUnloadRefused = INT32_MIN;
 inline constexpr int32_t kUnloadNoNeighbour = kUnloadRefused | 124;

@@ -213,7 +213,7 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
         CpuMarkEnemyReach(u, game, doc.m_dwHexMove);
         const uint32_t w = doc.m_dwHexMove[site];
         if (holder != nullptr && holder != &u && UnitCountryIndex(*holder) == c->nIndex &&
-            static_cast<int>(w & kReachCostMask) <= u.nMove && !(w & (1u << 23))) {
+            static_cast<int>(w & kReachCostMask) <= u.nMove && !(w & kReachEnemyFire)) {
             if (holder->dwFlag & kUnitActed) {
                 holder->dwSupplyFlag |= kCpuUnitKeepsSite;
                 continue;

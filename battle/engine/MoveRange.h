@@ -33,6 +33,14 @@ inline constexpr uint32_t kReachStrongRoute = 0x20000000u;
 inline constexpr uint32_t kReachBlocked = 0x10000000u;  // a unit the mover may not end on
 inline constexpr uint32_t kReachZoneOfControl = 0x08000000u;
 inline constexpr uint32_t kReachEnemy = 0x04000000u;
+// Marks the computer player and the bombing order leave on a reach map:
+// cargo can get off here; a landing or shore hex; within an enemy's weapon
+// reach; next to an enemy; a bombing march may end here.
+inline constexpr uint32_t kReachUnloadHex = 0x02000000u;
+inline constexpr uint32_t kReachLandingHex = 0x01000000u;
+inline constexpr uint32_t kReachEnemyFire = 0x00800000u;
+inline constexpr uint32_t kReachNextToEnemy = 0x00400000u;
+inline constexpr uint32_t kReachBombable = 0x00200000u;
 // Destination users test both: reached and a destination.
 inline constexpr uint32_t kReachNotDestination = kReachNotReached | kReachNoDestination;
 

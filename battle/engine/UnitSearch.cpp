@@ -344,7 +344,7 @@ HEXINDEX FindLowestMarkedNeighbourHex(HEXINDEX hex, std::span<const uint32_t, kH
     const int n = GetNeighbours(hex, around);
     for (int i = 0; i < n; ++i) {
         const uint32_t v = values[around[i]];
-        if (!(v & (1u << 25))) continue;
+        if (!(v & kReachUnloadHex)) continue;
         if (best < 0 || (v & 0xFFFFu) < (values[best] & 0xFFFFu)) best = around[i];
     }
     return best;

@@ -63,7 +63,7 @@ int GetNearestFullSameClassDistance(const UNITSTRUCT& unit, const COUNTRYSTRUCT&
 HEXINDEX FindFullUnitNearCapital(const COUNTRYSTRUCT& country);
 // Sorts the first count hexes of list by distance from hex (stable).
 void SortHexesByDistance(HEXINDEX hex, int count, std::span<HEXINDEX> list, bool descending);
-// The neighbour whose value has bit 25 and the smallest low half; -1.
+// The neighbour marked kReachUnloadHex with the smallest low half; -1.
 HEXINDEX FindLowestMarkedNeighbourHex(HEXINDEX hex, std::span<const uint32_t, kHexCount> values);
 int TestHexTerrainFlags(int country, MAPCELL cell, int limit);
 

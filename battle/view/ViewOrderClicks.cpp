@@ -18,11 +18,6 @@ namespace zrv {
 
 namespace {
 
-// Reach word bit 21: a bombing march may end there.
-constexpr uint32_t kReachBombable = 0x00200000u;
-// Display mark word bit 21: the hex is within the bombing range.
-constexpr uint32_t kMarkInBombingRange = 0x00200000u;
-
 constexpr int kErrBombAlly = 114;
 constexpr int kErrUnloadHexTaken = 127;
 constexpr int kSoundMarchTarget = 33;

@@ -8,6 +8,7 @@
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/HandOverDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/MovieFiles.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/Sight.h"
@@ -690,9 +691,9 @@ void CZRKGameView::MarkMoveRange()
     if (m_pDoc != nullptr) {
         for (int h = 0; h < kHexCount; ++h) {
             const uint32_t reach = m_pDoc->m_dwHexMove[h];
-            if ((reach & 0xC0000000u) == 0)
-                m_dwHexMarkView[static_cast<size_t>(h)] = (reach & 0x08000000u) ? 2 : 1;
-            else if (m_pDoc->m_dwHexWork1[h] & 0x00020000u)
+            if ((reach & kReachNotDestination) == 0)
+                m_dwHexMarkView[static_cast<size_t>(h)] = (reach & kReachZoneOfControl) ? 2 : 1;
+            else if (m_pDoc->m_dwHexWork1[h] & kGridWeakRoute)
                 m_dwHexMarkView[static_cast<size_t>(h)] = 4;
         }
     }
@@ -719,7 +720,7 @@ void CZRKGameView::MarkBombingRange()
                     if (d < minRange || d > maxRange) continue;
                     if (CheckUnitBombing(m_pDoc->m_GameData, cells, *m_pSelUnit, hex, true) != 0) continue;
                     m_dwHexMarkView[static_cast<size_t>(hex)] = 1;
-                    m_pDoc->m_dwHexMark[hex] |= 0x00200000u;
+                    m_pDoc->m_dwHexMark[hex] |= kMarkInBombingRange;
                 }
             }
         }
@@ -734,10 +735,10 @@ void CZRKGameView::MarkReachableHexes()
         const std::span<const MAPCELL, kHexCount> cells(m_pDoc->m_dwHexCell);
         for (int h = 0; h < kHexCount; ++h) {
             uint32_t& reach = m_pDoc->m_dwHexMove[h];
-            if ((reach & 0xC0000000u) != 0) continue;
+            if ((reach & kReachNotDestination) != 0) continue;
             if (CheckUnitBombing(m_pDoc->m_GameData, cells, *m_pSelUnit, h, true) != 0) continue;
-            reach |= 0x00200000u;
-            m_dwHexMarkView[static_cast<size_t>(h)] = (reach & 0x08000000u) ? 2 : 1;
+            reach |= kReachBombable;
+            m_dwHexMarkView[static_cast<size_t>(h)] = (reach & kReachZoneOfControl) ? 2 : 1;
         }
     }
     RedrawMap(false);

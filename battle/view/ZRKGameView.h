@@ -74,6 +74,10 @@ enum CommandMode : int {
     kModeBombing = 12,     // choose the bombing target
 };
 
+// The document's mark word (m_dwHexMark) as the view lends it: the hex is
+// within the selected unit's bombing range.
+inline constexpr uint32_t kMarkInBombingRange = 0x00200000u;
+
 // Unit display code: picture 0-11, colour set 16-19, strength 20-26,
 // dithered 27, mirrored 28, carrying 29, acted 30, drawn 31.
 inline constexpr uint32_t kCodePictureMask = 0x00000FFFu;
