@@ -11,7 +11,6 @@
 namespace zrv {
 namespace {
 
-constexpr uint32_t kShowOwnUnits = 0x01000000u;  // country flag: own units in the table
 constexpr int kEntries = kClassListWords;
 constexpr int kPanelX = 140, kPanelY = 487, kPanelW = 150, kPanelH = 38;
 constexpr int kTwoPanelY = 469, kTwoPanelW = 200, kTwoPanelH = 18;
@@ -37,7 +36,7 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
     const ARMSSTRUCT* a = ArmsRecord(type);
     m_nClass = a != nullptr ? a->nClass : -1;
     m_bTwoColumns = m_nClass == 2 || m_nClass == 3;
-    const bool showOwn = (country.dwFlag & kShowOwnUnits) != 0;
+    const bool showOwn = (country.dwFlag & kCountryEvolutionOwn) != 0;
     m_pUnit = tableMode && !showOwn ? nullptr : unit;
 
     m_nList.fill(-1);

@@ -104,7 +104,7 @@ SpecCardLayout LayoutSpecCard(const SpecCardInput& in)
         if (in.country != nullptr)
             value = in.game != nullptr ? in.game->dwDateTime : 0;
         else if (in.current != nullptr && in.armsType < kArmsCount)
-            value = in.current->dwArmsAvail[static_cast<size_t>(in.armsType)] & 0x00FFFFFFu;
+            value = DateOnly(in.current->dwArmsAvail[static_cast<size_t>(in.armsType)]);
         InitUnitRecord(in.country, temp, -1, kNoHex, in.armsType, value, in.game, {});
         r = &temp;
     }

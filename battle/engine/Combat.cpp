@@ -683,7 +683,7 @@ int ChooseCounterWeapons(const GAMEDATASTRUCT& game, const UNITSTRUCT& shooter, 
     if (!FindUsableWeapons(shooter, target, game, false, 1, values, false)) return 0;
     WeaponChoice how;
     how.isCpu = (c->dwFlag & kCountryCpu) != 0;
-    how.counterMode = static_cast<int>(c->dwFlag & 7u);
+    how.counterMode = static_cast<int>(c->dwFlag & kCountryCounterModeMask);
     return ChooseWeaponGroup(shooter, target, values, game, how);
 }
 

@@ -387,7 +387,7 @@ void CZRKGameDoc::SetSearchLevel(uint32_t level)
     m_dwGameOption = (m_dwGameOption & ~kOptSearchLevelMask) | level;
     for (COUNTRYSTRUCT& c : m_GameData.Country) {
         if (!(c.dwFlag & kCountryPresent)) continue;
-        uint32_t fogBit = c.nControl != 0 ? 0x08000000u : 0x04000000u;
+        uint32_t fogBit = c.nControl != 0 ? kOptComputerFog : kOptHumanFog;
         if (level & fogBit) {
             c.dwFlag |= kCountryFog;
         } else {

@@ -430,8 +430,8 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         for (int slot = 0; slot < kUnitSlots; ++slot) {
             UNITSTRUCT& u = c.Unit[slot];
             if (!(u.dwFlag & kUnitInUse)) continue;
-            u.dwFlag =
-                (u.dwFlag & ~0x0F000000u) | (static_cast<uint32_t>(c.nDisplay & 0xF) << kCountryDisplayShift);
+            u.dwFlag = (u.dwFlag & ~kUnitDisplayMask) |
+                       (static_cast<uint32_t>(c.nDisplay & 0xF) << kCountryDisplayShift);
             u.nSerial = serial++;
             u.dwBirthDate = g.dwDateTime;
             if (u.nArms >= 0 && u.nArms < typeCount) {

@@ -168,7 +168,7 @@ void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& s
     const HEXINDEX ref = GetUnitMapHex(state, unit);
     const int country = UnitCountryIndex(unit);
     const int side = UnitSideSlot(state, unit);
-    const bool fog = country >= 0 && (state.Country[country].dwFlag & 0x00010000u);
+    const bool fog = country >= 0 && (state.Country[country].dwFlag & kCountryFog);
     auto key = [&](HEXINDEX h) -> uint32_t {
         if (!IsMapHex(h)) return 0xFFFFFFFFu;
         int cost;

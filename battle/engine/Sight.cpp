@@ -48,7 +48,7 @@ bool Contributes(const COUNTRYSTRUCT& c, int s)
 
 bool HasFog(const COUNTRYSTRUCT& c)
 {
-    return (c.dwFlag & 0x00010000u) != 0;
+    return (c.dwFlag & kCountryFog) != 0;
 }
 
 }  // namespace

@@ -233,9 +233,9 @@ void CSWndView::DrawCountryPanel()
 void CSWndView::DrawDatePanel()
 {
     const GAMEDATASTRUCT& g = m_view.GetDocument()->m_GameData;
-    const bool weather = (g.dwStateFlag & 0x40000000u) != 0;
-    const bool snow = (g.dwStateFlag & 0x20000000u) != 0;
-    const bool dayNight = (g.dwStateFlag & 0x10000000u) != 0;
+    const bool weather = (g.dwStateFlag & kStateWeather) != 0;
+    const bool snow = (g.dwStateFlag & kStateSnowSeason) != 0;
+    const bool dayNight = (g.dwStateFlag & kStateDayNight) != 0;
     int icon = 0;
     if (weather) icon = g.nWeather & 0xFFFF;
     if (weather && snow) {

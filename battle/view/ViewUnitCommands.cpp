@@ -151,11 +151,11 @@ void CZRKGameView::SupplyStep(bool bRedraw)
 int CZRKGameView::ShowEvolutionTable(int arms, UNITSTRUCT* unit, int country)
 {
     // The unit's own figures go with the table only for a country that
-    // wants its units shown there (flag bit 24).
+    // wants its units shown there.
     const COUNTRYSTRUCT* c = country >= 0 && country < kCountryCount && m_pDoc != nullptr
                                  ? &m_pDoc->m_GameData.Country[country]
                                  : m_pCurCountry;
-    if (c == nullptr || (c->dwFlag & 0x01000000u) == 0) unit = nullptr;
+    if (c == nullptr || (c->dwFlag & kCountryEvolutionOwn) == 0) unit = nullptr;
     int chosen = -1;
     return Dialogs().EvolutionTableDialog(arms, unit, country, false, chosen);
 }

@@ -69,7 +69,8 @@ int RunEvolutionTableDialog(wxWindow* parent, CZRKGameDoc& doc, DialogView* view
     wxButton* down = dlg.Button(kDownId, "▼", two ? 107 : 81, 295, bw, 13);
     wxButton* action = dlg.Button(kRetireId, choose ? "進化" : "廃止", two ? 114 : 64, 359, 36, 20);
     dlg.Button(wxID_CANCEL, choose ? "中止" : "閉じる", two ? 156 : 106, 359, 50, 20);
-    if (!choose && unit != nullptr && model.TableMode() && (country.dwFlag & 0x01000000u)) action->Hide();
+    if (!choose && unit != nullptr && model.TableMode() && (country.dwFlag & kCountryEvolutionOwn))
+        action->Hide();
 
     auto sync = [&] {
         up->Enable(model.UpEnabled());
