@@ -14,6 +14,7 @@
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/OccupyTargets.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/engine/UnitSearch.h"

@@ -14,8 +14,6 @@ class CZRKGameDoc;
 
 // Claim map bit 28: a hex bombed this turn.
 inline constexpr uint32_t kClaimBombed = 0x10000000u;
-// Claim map bits 30 and 31: a hex a standing march already goes to.
-inline constexpr uint32_t kClaimMarchTarget = 0xC0000000u;
 
 // The rating of a march target: (91 - terrain index) << 16 + durability.
 int32_t CpuRateMarchTarget(MAPCELL cell);

@@ -8,6 +8,7 @@
 #include "battle/cpu/CpuTurnState.h"
 #include "battle/engine/CpuSeams.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/OccupyTargets.h"
 #include "foundation/GameRecords.h"
 
 namespace zrv {
@@ -21,9 +22,8 @@ inline constexpr int kCpuMoveMoved = 1;
 inline constexpr int kCpuMoveDone = 2;
 inline constexpr int kCpuMoveHeldForFuel = 3;
 
-// Claim map (m_dwHexCpu) words.
-inline constexpr uint32_t kClaimTaking = 0x40000000u;        // bit 30: a unit of strength 7 or more takes it
-inline constexpr uint32_t kClaimHeadingMask = 0x000F0000u;   // bits 16-19: units heading for the hex
+// Claim map (m_dwHexCpu) words; bit 30 is the engine's kClaimTaken.
+inline constexpr uint32_t kClaimHeadingMask = 0x000F0000u;  // bits 16-19: units heading for the hex
 inline constexpr int kClaimHeadingShift = 16;
 inline constexpr int kClaimHeadingMax = 15;
 

@@ -338,7 +338,7 @@ int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITS
     const HEXINDEX objective = CpuObjective(*c);
     const bool noObjective = !IsMapHex(objective);
     const auto reached = [&](HEXINDEX h) { return !(doc.m_dwHexMove[h] & kReachNotDestination); };
-    const auto taken = [&](HEXINDEX h) { return (doc.m_dwHexCpu[h] & kClaimTaking) != 0; };
+    const auto taken = [&](HEXINDEX h) { return (doc.m_dwHexCpu[h] & kClaimTaken) != 0; };
 
     // Aircraft aboard: the base hexes they may take, the nearest first.
     const bool toBases = !(arms != nullptr && (arms->dwArmsFlag & (1u << 1))) && (summary & 0x7F000000) != 0;

@@ -57,7 +57,7 @@ Enemies EnemiesOf(const CZRKGameDoc& doc, int country)
 // Claim bit 30 for a unit strong enough to hold what it takes.
 void ClaimIfStrong(CZRKGameDoc& doc, const UNITSTRUCT& u, HEXINDEX hex)
 {
-    if (IsMapHex(hex) && u.nStrength >= 7) doc.m_dwHexCpu[hex] |= kClaimTaking;
+    if (IsMapHex(hex) && u.nStrength >= 7) doc.m_dwHexCpu[hex] |= kClaimTaken;
 }
 
 // The unit named by ref when it can still be ordered.

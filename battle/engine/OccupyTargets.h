@@ -26,8 +26,12 @@ inline constexpr int kNoTurnsHex = 0x7FFFFFFF;
 // Bits ChooseUnitDestination puts on the hex it returns.
 inline constexpr int kDestAmongOwnUnits = 0x20000000;
 inline constexpr int kDestWiderArea = 0x40000000;
-// Claim-map bit: another unit has taken the hex.
+// Claim map (the document's m_dwHexCpu) bit 30: a unit of strength 7 or
+// more of the computer's takes the hex, so no other one heads for it.
 inline constexpr uint32_t kClaimTaken = 0x40000000u;
+// Bits 30 and 31 together while the bombing marches are ordered: a hex a
+// standing march already goes to.
+inline constexpr uint32_t kClaimMarchTarget = kClaimTaken | 0x80000000u;
 
 // Occupiable hexes for country: writes at most out.size() - 1 hexes and -1
 // (nothing written with an empty out); returns how many were found.

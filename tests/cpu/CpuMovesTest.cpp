@@ -218,10 +218,10 @@ TEST_F(CpuMovesTest, TheMarchStepMovesThroughTheRouteStep)
 TEST_F(CpuMovesTest, HeadingCountsStopAtFifteen)
 {
     const HEXINDEX h = MakeHex(45, 45);
-    doc->m_dwHexCpu[h] = kClaimTaking | 0x1234u;
+    doc->m_dwHexCpu[h] = kClaimTaken | 0x1234u;
     for (int i = 0; i < 20; ++i) CpuCountHeadingUnits(*doc, h);
     EXPECT_EQ(CpuHeadingUnits(*doc, h), 15);
-    EXPECT_EQ(doc->m_dwHexCpu[h], kClaimTaking | 0x000F0000u | 0x1234u);
+    EXPECT_EQ(doc->m_dwHexCpu[h], kClaimTaken | 0x000F0000u | 0x1234u);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(CpuUnitOrdersTest, AUnitTakesTheCityItStandsOnAtOnce)
     UNITSTRUCT& u = Walker(0, on);
     EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
     EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(on) + "," + std::to_string(on) + ")");
-    EXPECT_TRUE(doc->m_dwHexCpu[on] & kClaimTaking) << "strength 10 claims the hex";
+    EXPECT_TRUE(doc->m_dwHexCpu[on] & kClaimTaken) << "strength 10 claims the hex";
     EXPECT_EQ(u.dwWeaponMask, static_cast<uint32_t>(on));
 }
 
@@ -123,7 +123,7 @@ TEST_F(CpuUnitOrdersTest, AUnitMarchesToACityAndTakesItOnArrival)
     EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
     EXPECT_EQ(u.nHex, city);
     EXPECT_EQ(Orders(), "ExecuteCpuMove() ExecuteOccupation(" + std::to_string(city) + "," + std::to_string(city) + ")");
-    EXPECT_FALSE(doc->m_dwHexCpu[city] & kClaimTaking) << "strength 5 claims nothing";
+    EXPECT_FALSE(doc->m_dwHexCpu[city] & kClaimTaken) << "strength 5 claims nothing";
     EXPECT_EQ(u.nMarchHex, city);
     EXPECT_TRUE(u.dwOrder & kOrderDestinationNear);
     // Nothing left to take: no unit acts.
@@ -167,7 +167,7 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, r.reachableOnly, false), r.result) << Orders();
         EXPECT_EQ(u.nHex != from, r.moved) << Orders();
         EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, r.occupied) << Orders();
-        EXPECT_EQ((doc->m_dwHexCpu[r.city] & kClaimTaking) != 0, r.claimed);
+        EXPECT_EQ((doc->m_dwHexCpu[r.city] & kClaimTaken) != 0, r.claimed);
         EXPECT_EQ((u.dwOrder & kOrderDestinationNear) != 0, r.near);
         if (r.moved) {
             EXPECT_EQ(u.nMarchHex, r.city);
