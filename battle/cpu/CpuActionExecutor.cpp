@@ -95,7 +95,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
             m_doc.m_GameData.Country[RefCountry(unit.refTarget)].nSide == own->nSide)
             return kRefused;
         if (Flash(hex)) return kRefused;
-        if ((GetClassTraits(ClassOfUnit(unit)) & kClassJettisonsForAir) && CheckUnitJettison(unit) == 0 &&
+        if ((GetClassTraits(ClassOfUnit(unit)) & kTraitFighter) && CheckUnitJettison(unit) == 0 &&
             TestSelectedWeaponsFlag10(unit) == 1 && IsAirDomainUnit(*target))
             unit.dwOrder |= kOrderJettisonPending;
         return m_view.ExecuteAttack(unit, *target, unit.dwWeaponMask);

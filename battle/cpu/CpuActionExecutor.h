@@ -15,8 +15,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Class attribute bit 30: a fighter that drops its tanks before air combat.
-inline constexpr uint32_t kClassJettisonsForAir = 0x40000000u;
 // The merge argument's amount with this bit flows from the partner.
 inline constexpr uint32_t kMergeFromPartner = 0x8000u;
 inline constexpr uint32_t kUnloadSearch = 0x8000u;

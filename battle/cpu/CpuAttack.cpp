@@ -292,9 +292,9 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     } else if (key && capture == 0) {
         priority = 13;
     } else if (!unidentified && CargoCount(target.dwCargo) > 0 &&
-               (targetDomain != 0 || (traits & (kClassHuntsCarriers | kClassShunsFlak)))) {
+               (targetDomain != 0 || (traits & (kClassHuntsCarriers | kTraitFighter)))) {
         priority = 12;
-    } else if (!unidentified && (traits & (kClassHuntsCarriers | kClassShunsFlak)) && GetBombLoadState(target) > 0) {
+    } else if (!unidentified && (traits & (kClassHuntsCarriers | kTraitFighter)) && GetBombLoadState(target) > 0) {
         priority = 11;
     } else if (!unidentified && GetSupplyStock(target) != 0 &&
                (!IsGroundDomain(targetDomain) || IsGroundDomain(attackerDomain))) {
@@ -501,7 +501,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
             if (wasStrong && value < 30) value = 30;
         } else {
             value = std::max(0, value - threatHere);
-            if ((traits & kClassShunsFlak) && (threatHere >= 20 || value < 10)) continue;
+            if ((traits & kTraitFighter) && (threatHere >= 20 || value < 10)) continue;
             if (IsShipSet(setKind) && threatHere > 0 && value < 10) continue;
         }
         score = (score & ~kScoreDamageMask) | static_cast<uint32_t>(std::min(value + kScoreBias, 0xFFF));

@@ -24,7 +24,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kClassStaysPut = 1u << 26;
 
 int ClassOf(const UNITSTRUCT& u)
 {
@@ -156,7 +155,7 @@ int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state)
     GAMEDATASTRUCT& game = doc.m_GameData;
     for (UNITSTRUCT& u : c->Unit) {
         if (!CpuFit(u) || (u.dwFlag & kUnitCarries)) continue;
-        if (!(ClassTraits(ClassOf(u)) & kClassStaysPut)) continue;
+        if (!(ClassTraits(ClassOf(u)) & kTraitStaysPut)) continue;
         const bool near = IsMapHex(c->nCapital) && IsMapHex(u.nHex) && GetHexDistance(u.nHex, c->nCapital) <= 6;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, *c) || !near) {
             u.dwSupplyFlag |= kCpuUnitStay;

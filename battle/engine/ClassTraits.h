@@ -31,6 +31,14 @@ constexpr uint32_t ClassTraits(int cls)
 
 static_assert(kClassTraits[62] == 0x400000, "one word per class, in class order");
 
+inline constexpr uint32_t kTraitStaysPut = 0x04000000u;
+// The fighter classes: the rules give them no ammunition need and count
+// their air units as surface targets for the weapon choice.
+inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
+// The same bit as the computer player reads it: a fighter drops its tanks
+// before air combat and keeps out of heavy anti-aircraft fire.
+inline constexpr uint32_t kTraitFighter = kTraitNoAmmunition;
+
 // Classes the computer player picks out by number, named for the kind the
 // force table files them under (tanks 0-14, self-propelled guns 15-17,
 // transport vehicles 20, 21, 26, 27, towed guns 22-25, infantry 30) and the

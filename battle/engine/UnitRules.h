@@ -77,8 +77,6 @@ inline uint32_t GetClassTraits(int cls)
 {
     return ClassTraits(cls);
 }
-inline constexpr uint32_t kTraitStaysPut = 0x04000000u;
-inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
 
 bool IsGroundArmsClass(int type);
 bool IsNavalArmsClass(int type);
