@@ -287,6 +287,17 @@ inline constexpr uint32_t kCountryHideReserve = 0x00000008u;
 inline constexpr uint32_t kCountryCounterModeMask = 0x00000007u;
 inline constexpr uint32_t kCountryMultiPlayTurn = 0x00000001u;
 static_assert(kCountryFullAutoAll == 0x0000F000u);
+// Level word (COUNTRYSTRUCT::nLevel): the campaign level's handicaps of a
+// computer-run country of side 1. Bits 2-5 and 6-8 take classes away (class
+// traits bits 6-9 and 10-12).
+// Bit 30 is the computer player's own: its withdrawal marks were made
+// without the reach test.
+inline constexpr int32_t kLevelWithdrawNoReach = 0x40000000;
+inline constexpr int32_t kLevelNoReturnFire = 0x00000400;  // its units never return fire
+inline constexpr int32_t kLevelNoAaFire = 0x00000200;      // its units fire no anti-aircraft
+inline constexpr int32_t kLevelHalfFunds = 0x00000002;     // the starting funds halved
+inline constexpr int32_t kLevelHalfIncome = 0x00000001;
+
 // COUNTRYSTRUCT::nSide: side 0, side 1, or neutral.
 inline constexpr int kNeutralSide = 2;
 

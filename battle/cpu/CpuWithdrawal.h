@@ -12,9 +12,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Level field bit 30: the withdrawal marks were made without the reach test.
-inline constexpr int32_t kLevelWithdrawNoReach = 0x40000000;
-
 // 0 when a fitted weapon can hit something and has rounds, else 1.
 int HasNoLoadedWeapon(const UNITSTRUCT& unit);
 // 1 when hex stands on one of the hex lists mask picks (1, 2, 4, 8: lists

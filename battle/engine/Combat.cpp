@@ -10,7 +10,6 @@
 namespace zrv {
 namespace {
 
-constexpr int32_t kLevelNoReturnFire = 1 << 10;  // COUNTRYSTRUCT::nLevel
 constexpr int kMaxTally = 9999;
 constexpr int kMaxShipTally = 999;
 constexpr int kMaxLossTally = 999;

@@ -11,9 +11,6 @@
 
 namespace zrv {
 
-// COUNTRYSTRUCT::nLevel bit 0: the country earns half.
-inline constexpr int32_t kLevelHalfIncome = 0x1;
-
 // Launch option bit 28: the map stays blanked during computer phases.
 inline constexpr uint32_t kLaunchHideCpuMap = 0x10000000u;
 

@@ -410,7 +410,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         if (c.nControl != 0) c.dwFlag |= kCountryCpu;
         const bool cpuSide1 = campaign && (c.dwFlag & kCountryCpu) && c.nSide == 1;
         c.nLevel = cpuSide1 ? g.nCampaign : 0;
-        if (c.nLevel & 2) c.nFund >>= 1;
+        if (c.nLevel & kLevelHalfFunds) c.nFund >>= 1;
         if (c.nBGM == 0) AssignCountryBGM(c);
         const bool isPlayer = record && i == player;
         int32_t serial = (g.nScenario << 16) | 1;

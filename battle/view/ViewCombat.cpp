@@ -18,8 +18,6 @@ namespace zrv {
 namespace {
 
 constexpr int kSoundUnload = 32;
-// The computer's level word: bit 9 no anti-aircraft fire.
-constexpr int32_t kLevelNoAaFire = 1 << 9;
 // Bombing classes with a display of their own.
 constexpr int kClassNoBombingScene = 31;
 constexpr int kClassBombingSceneOnHit = 54;
