@@ -41,8 +41,8 @@ bool CTitleDlg::Create(int kind, const Entry* entries, int startSwitch, int endM
     m_nEndMode = endMode;
     m_nStep = startSwitch != 0 ? 6 : 1;
     uint32_t& flags = m_movies.View().SceneFlags();
-    if (flags & kSceneCDPlaying) {
-        flags &= ~kSceneCDRepeat;
+    if (flags & kStateCDPlaying) {
+        flags &= ~kStateCDRepeat;
         m_movies.View().StopCDAudio();
         m_bCDStopped = 1;
     } else {

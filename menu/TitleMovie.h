@@ -12,15 +12,15 @@
 #include <string_view>
 
 #include "foundation/Movie.h"
+#include "foundation/Sound.h"
 
 namespace zrv {
 
-// Scene flags of the menu view that the movies use.
+// Scene flags of the menu view that the movies use; the view's sound keeps
+// its music bits (kStateCDPlaying, kStateCDRepeat) in the same word.
 inline constexpr uint32_t kSceneMovieOpen = 0x10000;
 inline constexpr uint32_t kSceneMovieLoops = 0x20000;
 inline constexpr uint32_t kSceneMovieList = 0x40000;
-inline constexpr uint32_t kSceneCDPlaying = 0x80000;
-inline constexpr uint32_t kSceneCDRepeat = 0x100000;
 
 // What the movie routines need of the menu view.
 class MenuMovieView {

@@ -68,7 +68,7 @@ TEST_F(MenuViewMovies, TheTitleSequencePlaysTheOpeningFromTheDiscAndGivesBackMus
     block.WriteU32(offsetof(GAMEMENUSTRUCT, dwViewOption), kViewFlagsDefault | kDispMusic);
     MakeWired(GMC_RETURNTOTITLE);
     ASSERT_NE(view->TitleDialog(), nullptr);
-    ASSERT_TRUE(view->SceneFlags() & kSceneCDPlaying);
+    ASSERT_TRUE(view->SceneFlags() & kStateCDPlaying);
     ASSERT_TRUE(view->Sound().SoundReady());
     const size_t tracks = audio.tracksPlayed.size();
 
@@ -94,7 +94,7 @@ TEST_F(MenuViewMovies, TheTitleSequencePlaysTheOpeningFromTheDiscAndGivesBackMus
     // The music stopped for the dialog plays its track again.
     ASSERT_EQ(audio.tracksPlayed.size(), tracks + 1);
     EXPECT_EQ(audio.tracksPlayed.back(), 1);
-    EXPECT_TRUE(view->SceneFlags() & kSceneCDPlaying);
+    EXPECT_TRUE(view->SceneFlags() & kStateCDPlaying);
     // The pointer was hidden for the movie and shown after it.
     EXPECT_EQ(cursor, (std::vector<bool>{false, true}));
     // On a 1024 x 768 screen the middle three quarters.

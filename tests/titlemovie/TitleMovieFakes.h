@@ -31,12 +31,12 @@ struct FakeView : zrv::MenuMovieView {
     void StopCDAudio() override
     {
         ++cdStops;
-        flags &= ~zrv::kSceneCDPlaying;
+        flags &= ~zrv::kStateCDPlaying;
     }
     void PlayCurrentCDTrack() override
     {
         ++cdPlays;
-        flags |= zrv::kSceneCDPlaying | zrv::kSceneCDRepeat;
+        flags |= zrv::kStateCDPlaying | zrv::kStateCDRepeat;
     }
     void FreeAllSoundEffects() override {}
     void ReleaseDirectSound() override

@@ -42,7 +42,7 @@ TEST(TitleSequence, EndsByTheRulesOfItsEndModeWhateverBecameOfTheMovie)
         Rig rig;
         rig.view.movieThere = c.movie != Movie::Missing;
         rig.movies.failOpen = c.movie == Movie::Broken;
-        rig.view.flags = kSceneCDPlaying | kSceneCDRepeat;
+        rig.view.flags = kStateCDPlaying | kStateCDRepeat;
         if (c.clickAt) rig.pump.script[c.clickAt] = [&] { rig.dlg.OnLButtonDown(); };
         bool sawClickable = false;
         rig.pump.script[200] = [&] { sawClickable = rig.window.clickable; };
