@@ -24,7 +24,6 @@ namespace zrv {
 
 namespace {
 
-
 int ClassOf(const UNITSTRUCT& u)
 {
     const ARMSSTRUCT* a = UnitArms(u);

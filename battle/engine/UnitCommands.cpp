@@ -406,7 +406,7 @@ int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     const TRRNSTRUCT* t = CellTerrainRecord(cell);
     int floor = (t && HasDurabilityFloor(*t)) ? 1 : 0;
     if (CellDurability(cell) <= floor) return 112;
-    return OwnerRaidCode(game, unit, cell, anyOwner, 113, 118, 114);
+    return OwnerRaidCode(game, unit, cell, anyOwner, 113, 118, kErrBombAlly);
 }
 
 int CheckUnitAttack(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
@@ -448,7 +448,7 @@ int CheckOccupy(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> 
     MAPCELL cell = cells[static_cast<size_t>(hex)];
     const TRRNSTRUCT* t = CellTerrainRecord(cell);
     if (!t || !IsOccupiable(*t)) return 100;
-    return OwnerRaidCode(game, unit, cell, anyOwner, 101, 104, 102);
+    return OwnerRaidCode(game, unit, cell, anyOwner, 101, 104, kErrOccupyAlly);
 }
 
 int CheckBoardCarrier(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, const UNITSTRUCT& carrier)

@@ -95,6 +95,11 @@ int CheckUnloadTargetHex(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kH
                          std::span<const UnitRef, kHexCount> hexUnit,
                          std::span<const uint32_t, kHexCount> sensor, const UNITSTRUCT& carrier,
                          bool askWeather);
+// The bombing and occupation checks' answer when the hex is an ally's: the
+// order may still go on once the player gives up the alliance.
+inline constexpr int kErrOccupyAlly = 102;
+inline constexpr int kErrBombAlly = 114;
+
 // With hex < 0 no target is tested; anyOwner accepts neutral and own-side owners.
 int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells,
                      const UNITSTRUCT& unit, HEXINDEX hex, bool anyOwner = false);

@@ -9,7 +9,9 @@
 
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/OrderBackends.h"
+#include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
+#include "battle/view/OrderPrompts.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
@@ -18,12 +20,8 @@ namespace zrv {
 
 namespace {
 
-constexpr int kErrBombAlly = 114;
 constexpr int kErrUnloadHexTaken = 127;
 constexpr int kSoundMarchTarget = 33;
-
-const char* const kAskAlliance = "同盟関係が失われ敵対しますがいいですか？";
-const char* const kAskBomb = "爆撃しますか";
 
 template <size_t N>
 bool InList(const std::array<int, N>& list, HEXINDEX hex)

@@ -12,6 +12,7 @@
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitRules.h"
+#include "battle/view/OrderPrompts.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Format.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kSoundOccupation = 18;
 constexpr int kSoundConstructionBuild = 19;
 constexpr int kSoundConstructionRemove = 20;
-constexpr int kSoundSupply = 22;
 constexpr int kSoundEvolution = 24;
 constexpr int kSoundProduction = 28;
 constexpr int kSoundDeployment = 29;

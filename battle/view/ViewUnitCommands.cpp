@@ -17,6 +17,7 @@
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/BattleMenu.h"
+#include "battle/view/OrderPrompts.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
@@ -26,18 +27,14 @@ namespace zrv {
 
 namespace {
 
-
 // Message codes.
 constexpr int kErrNoCountry = 1;
 constexpr int kErrNoIdleUnit = 27;
 constexpr int kErrUnitLimitZero = 43;
 constexpr int kErrMarchType = 84;
 constexpr int kErrNoCarrier = 85;
-constexpr int kErrOccupyAlly = 102;
-constexpr int kErrBombAlly = 114;
 
 constexpr int kSoundNextUnit = 40;
-constexpr int kSoundSupply = 22;
 
 const char* const kAskDive = "潜航しますか";
 const char* const kAskSurface = "浮上しますか";
@@ -45,9 +42,7 @@ const char* const kAskDispose = "処分してもよろしいですか？";
 const char* const kAskSupply = "補給しますか";
 const char* const kAskJettison = "投棄しますか";
 const char* const kAskOccupy = "占領しますか";
-const char* const kAskBomb = "爆撃しますか";
 const char* const kAskEndAction = "行動を終了してもよろしいですか？";
-const char* const kAskAlliance = "同盟関係が失われ敵対しますがいいですか？";
 
 bool IsBombingMarchType(const UNITSTRUCT& unit)
 {
