@@ -74,6 +74,10 @@ static_assert(offsetof(GAMEMENUSTRUCT, Side) == 0x11D18);
 static_assert(offsetof(GAMEMENUSTRUCT, ImageHeader) == 0x11E58);
 static_assert(offsetof(GAMEMENUSTRUCT, Image) == 0x11E64);
 
+// Where the campaign record starts in the block; its fields lie at this plus
+// their offset in CAMPAIGNSTRUCT.
+inline constexpr size_t kBlockCampaign = offsetof(GAMEMENUSTRUCT, Campaign);
+
 // The shm base name of the block.
 inline constexpr const char* kGameMenuBlockName = "GameMenuMappingObject";
 

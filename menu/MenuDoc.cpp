@@ -313,17 +313,16 @@ void CZRKMenuDoc::LaunchBattle(uint32_t mode, int32_t param, const std::string& 
 
     const uint32_t viewFlags = m_pView != nullptr ? m_pView->ViewFlags() : kViewFlagsDefault;
     auto fill = [&](platform::SharedBlock& block) {
-        constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
         if (mode == GMC_NEWCAMPAIGN) {
             auto zero = std::make_unique<CAMPAIGNSTRUCT>();
             std::memset(zero.get(), 0, sizeof(CAMPAIGNSTRUCT));
-            block.Write(kRecord, zero.get(), sizeof(CAMPAIGNSTRUCT));
-            block.Write(kRecord + offsetof(CAMPAIGNSTRUCT, dwWorldNation), m_pCampaign->dwWorldNation,
+            block.Write(kBlockCampaign, zero.get(), sizeof(CAMPAIGNSTRUCT));
+            block.Write(kBlockCampaign + offsetof(CAMPAIGNSTRUCT, dwWorldNation), m_pCampaign->dwWorldNation,
                         static_cast<size_t>(NationCount()) * sizeof(uint32_t));
-            block.Write(kRecord + offsetof(CAMPAIGNSTRUCT, dwWorldCity), m_pCampaign->dwWorldCity,
+            block.Write(kBlockCampaign + offsetof(CAMPAIGNSTRUCT, dwWorldCity), m_pCampaign->dwWorldCity,
                         static_cast<size_t>(CityCount()) * sizeof(uint32_t));
         } else if (mode == GMC_CAMPAIGNSCENARIO) {
-            block.Write(kRecord, m_pCampaign.get(), sizeof(CAMPAIGNSTRUCT));
+            block.Write(kBlockCampaign, m_pCampaign.get(), sizeof(CAMPAIGNSTRUCT));
             block.WriteU32(offsetof(GAMEMENUSTRUCT, dwReserved), static_cast<uint32_t>(m_pCampaign->nNextScenario));
         }
         uint32_t option = 0;

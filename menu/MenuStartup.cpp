@@ -19,6 +19,17 @@ const char* const kMsgAbnormalEnd =
     "　キーボードの[CTRL]と[ALT]と[Delete]を同時に押してください。リストに zrkgameがあるなら、"
     "これを[終了]し、強制終了してください。それ以外は再起動してください。";
 
+CampaignHandBack ReadCampaignHandBack(const platform::SharedBlock& block, CampaignHandBack before)
+{
+    uint32_t outcome = static_cast<uint32_t>(before.outcome), finished = static_cast<uint32_t>(before.finished);
+    block.ReadU32(kBlockCampaign + offsetof(CAMPAIGNSTRUCT, dwViewOption), before.option);
+    block.ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
+    block.ReadU32(kBlockCampaign + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
+    before.outcome = static_cast<int32_t>(outcome);
+    before.finished = static_cast<int32_t>(finished);
+    return before;
+}
+
 namespace {
 
 constexpr const char* kMenuProgramName = "ZRVMenu";

@@ -19,6 +19,16 @@ namespace zrv {
 // The menu's message about an earlier run that did not end properly.
 extern const char* const kMsgAbnormalEnd;
 
+// What the battle program hands back with a campaign's next step (code 7):
+// the view option word, the scenario's outcome and the scenario just finished,
+// as the block holds them (a field the block cannot give stays as passed in).
+struct CampaignHandBack {
+    uint32_t option = 0;
+    int32_t outcome = 0;
+    int32_t finished = 0;
+};
+CampaignHandBack ReadCampaignHandBack(const platform::SharedBlock& block, CampaignHandBack before = {});
+
 class MenuStartup {
 public:
     using RequestHandler = std::function<void(const std::string&)>;

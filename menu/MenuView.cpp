@@ -7,6 +7,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/DrawHelpers.h"
 #include "foundation/HandOver.h"
+#include "menu/MenuStartup.h"
 #include "menu/MenuCommandIds.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
@@ -168,17 +169,12 @@ void CZRKMenuView::DispatchReturnCode(uint32_t code)
             break;
         }
         case GMC_CAMPAIGNNEXT: {
-            constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
-            uint32_t option = m_dwViewFlags, outcome = 0, finished = 0;
-            if (m_pBlock != nullptr) {
-                m_pBlock->ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, dwViewOption), option);
-                m_pBlock->ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
-                m_pBlock->ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
-            }
-            m_dwViewFlags = option;
+            CampaignHandBack back{m_dwViewFlags};
+            if (m_pBlock != nullptr) back = ReadCampaignHandBack(*m_pBlock, back);
+            m_dwViewFlags = back.option;
             // Both index tables further on: a value outside them names no
             // outcome and no scenario, and the scenes then show nothing for it.
-            const int32_t o = static_cast<int32_t>(outcome), f = static_cast<int32_t>(finished);
+            const int32_t o = back.outcome, f = back.finished;
             m_nOutcome = o >= 0 && o <= 2 ? o : -1;
             m_nFinishedScenario = f >= 0 && f < Lib().g_nMaxScnr ? f : -1;
             SetScreenState(kWorldMap);

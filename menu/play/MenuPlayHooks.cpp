@@ -144,18 +144,15 @@ private:
         platform::PlayLogLine("start code ", code);
         if (code != GMC_RETURNTOTITLE && code != GMC_CAMPAIGNNEXT) return;
         platform::SharedBlock& block = m_app->Startup().Block();
-        constexpr size_t kRecord = offsetof(GAMEMENUSTRUCT, Campaign);
-        uint32_t option = 0, outcome = 0, finished = 0;
         char line[96];
         if (code == GMC_RETURNTOTITLE) {
+            uint32_t option = 0;
             block.ReadU32(offsetof(GAMEMENUSTRUCT, dwViewOption), option);
             std::snprintf(line, sizeof line, "hand-back option 0x%08X", option);
         } else {
-            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, dwViewOption), option);
-            block.ReadU32(offsetof(GAMEMENUSTRUCT, nParam), outcome);
-            block.ReadU32(kRecord + offsetof(CAMPAIGNSTRUCT, nLastScenario), finished);
-            std::snprintf(line, sizeof line, "hand-back option 0x%08X outcome %d scenario %d", option,
-                          static_cast<int32_t>(outcome), static_cast<int32_t>(finished));
+            const CampaignHandBack back = ReadCampaignHandBack(block);
+            std::snprintf(line, sizeof line, "hand-back option 0x%08X outcome %d scenario %d", back.option,
+                          back.outcome, back.finished);
         }
         platform::PlayLog(line);
     }
