@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,23 @@ protected:
         doc->m_GameData.Country[0].nCapital = kEnemyCapital;
         doc->m_GameData.Country[2].nCapital = kNoHex;
     }
+    void TearDown() override
+    {
+        SetLib(&zrvtest::FixtureLibrary());
+        CpuTransportTest::TearDown();
+    }
+    // Installs the fixture library with the tank carrying two units of the
+    // carry class slot (and the infantry of carry class infantryClass when
+    // given); the fixture library is back after the test, however it ends.
+    void UseCarryingTank(int slot, std::optional<int> infantryClass = std::nullopt)
+    {
+        m_arms.assign(zrvtest::FixtureLibrary().ArmsData.begin(), zrvtest::FixtureLibrary().ArmsData.end());
+        m_arms[zrvtest::kFixtureTank].nCarry[slot] = 2;
+        if (infantryClass) m_arms[zrvtest::kFixtureInfantry].nCarryClass = *infantryClass;
+        m_lib = zrvtest::FixtureLibrary();
+        m_lib.ArmsData = m_arms;
+        SetLib(&m_lib);
+    }
     void Mark(HEXINDEX h, uint32_t cost, uint32_t more = kReachUnloadHex) { doc->m_dwHexMove[h] = cost | more; }
     // A carrier of country 1 with one unit aboard, infantry unless told.
     UNITSTRUCT& LoadedCarrier(int type, int cargoType = zrvtest::kFixtureInfantry)
@@ -259,6 +277,10 @@ protected:
     }
     static HEXINDEX HexOf(int32_t packed) { return packed >> 16; }
     static int CountOf(int32_t packed) { return packed & 0xFFFF; }
+
+private:
+    std::vector<ARMSSTRUCT> m_arms;
+    DataLibrary m_lib;
 };
 
 TEST_F(CpuCarrierSearchTest, TheShoreHexIsTheBestTheAlternativeOrTheCheapest)
@@ -576,11 +598,7 @@ TEST_F(CpuCarrierSearchTest, ACarrierUnderFireOrWhoseStepWouldBeMakesForASaferUn
 TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithinItsPoints)
 {
     // Tanks carry two infantry units in this test.
-    DataLibrary lib = zrvtest::FixtureLibrary();
-    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
-    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
-    lib.ArmsData = arms;
-    SetLib(&lib);
+    UseCarryingTank(1);
     UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
     const HEXINDEX near = MakeHex(40, 42), held = MakeHex(41, 42);
     for (HEXINDEX h : {near, held}) doc->m_dwHexCell[h] = WithTerrain(0, zrvtest::kFixtureCity);
@@ -595,7 +613,6 @@ TEST_F(CpuCarrierSearchTest, AGarrisonHexTheListedUnitCannotEndOnNeedsAUnitWithi
     MoveTo(far, MakeHex(40, 46));
     const HEXINDEX got = CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, target);
     EXPECT_TRUE(got == near || got == held) << got;
-    SetLib(&zrvtest::FixtureLibrary());
 }
 
 TEST_F(CpuCarrierSearchTest, AListedUnitCountsOnlyWhereTheCarrierHasRoomForItsCarryClass)
@@ -607,12 +624,7 @@ TEST_F(CpuCarrierSearchTest, AListedUnitCountsOnlyWhereTheCarrierHasRoomForItsCa
     } rows[] = {{0, true}, {1, false}, {-1, false}, {kCarryClasses, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.carryClass);
-        DataLibrary lib = zrvtest::FixtureLibrary();
-        std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
-        arms[zrvtest::kFixtureTank].nCarry[0] = 2;
-        arms[zrvtest::kFixtureInfantry].nCarryClass = row.carryClass;
-        lib.ArmsData = arms;
-        SetLib(&lib);
+        UseCarryingTank(0, row.carryClass);
         UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
         UNITSTRUCT& listed = Own(1, MakeHex(41, 41));
         listed.nMove = 20;
@@ -620,17 +632,12 @@ TEST_F(CpuCarrierSearchTest, AListedUnitCountsOnlyWhereTheCarrierHasRoomForItsCa
         const HEXINDEX city = MakeHex(38, 40);
         doc->m_dwHexCell[city] = WithTerrain(0, zrvtest::kFixtureCity);
         EXPECT_EQ(CpuFindGarrisonHex(*doc, cpu.State(), carrier, list, MakeHex(40, 60)), row.found ? city : kNoHex);
-        SetLib(&zrvtest::FixtureLibrary());
     }
 }
 
 TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDrawn)
 {
-    DataLibrary lib = zrvtest::FixtureLibrary();
-    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
-    arms[zrvtest::kFixtureTank].nCarry[1] = 2;
-    lib.ArmsData = arms;
-    SetLib(&lib);
+    UseCarryingTank(1);
     UNITSTRUCT& carrier = Own(0, kCarrierHex, 10, zrvtest::kFixtureTank);
     // The listed unit reaches every city round the carrier.
     UNITSTRUCT& listed = Own(1, MakeHex(41, 41));
@@ -667,7 +674,6 @@ TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDra
             EXPECT_TRUE(sawWest && sawEast) << "rand() & 1 decides between equal distances";
         }
     }
-    SetLib(&zrvtest::FixtureLibrary());
 }
 
 TEST_F(CpuTransportTest, GuardHexesRingTheHomeCityNearestTheCapital)
