@@ -628,6 +628,18 @@ static_assert(offsetof(COUNTRYSTRUCT, Unit) == 0x00AC);
 static_assert(offsetof(COUNTRYSTRUCT, dwClassList) == 0x28AC);
 static_assert(offsetof(COUNTRYSTRUCT, dwArmsAvail) == 0x3284);
 
+// The hex in the low half of a computer target word (UNITSTRUCT::nCpuTarget,
+// COUNTRYSTRUCT::dwCpuTarget); the high half holds what the routine that set
+// it counts or marks.
+constexpr HEXINDEX CpuTargetHex(int64_t word)
+{
+    return static_cast<HEXINDEX>(word & 0xFFFF);
+}
+// A country's objective (COUNTRYSTRUCT::dwCpuTarget): the objective's country
+// in bits 16-30, and bit 31 when the capital search's second mode found it.
+inline constexpr uint32_t kObjectiveCountryMask = 0x7FFF0000u;
+inline constexpr uint32_t kObjectiveFallback = 0x80000000u;
+
 // Bytes of a country record that a scenario file supplies; the rest is built
 // when the scenario starts.
 inline constexpr size_t kScenarioCountryBytes = offsetof(COUNTRYSTRUCT, dwClassList);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr size_t kCountWordOffset = 0x74;
 constexpr int kTerrainCandidates = 90;
-constexpr uint32_t kTypeNoSuffix = 1u << 1;  // ARMSSTRUCT::dwArmsFlag: counted in pieces, no "隊"
 constexpr int kSetCount = 6;
 constexpr int kDomainCount = 5;
 constexpr int kLevelStep = 50;
@@ -199,7 +198,7 @@ bool MakeEndingOpponent(UNITSTRUCT& unit, UNITSTRUCT& opponent, const RandomDraw
 
     unit.nStrength = arms->nStrengthMax;
     InitUnitRecord(nullptr, opponent, -1, kDuelOpponentHex, type, 0, nullptr, {});
-    if ((other->dwArmsFlag & kTypeNoSuffix) != 0) opponent.nStrength = 1;
+    if (CountedInPieces(*other)) opponent.nStrength = 1;
     unit.nHex = kDuelUnitHex;
     const int kind = arms->Arm[unit.nMode].nSetId;
     if (kind == 4 || kind == 13) {
@@ -310,7 +309,7 @@ bool ScoreEngine::PrepareLine()
                 std::string number;
                 FormatFullWidthNumber(u->nSerial & 0xFFFF, number);
                 m_text = std::string(kNumberPrefix) + number + TableText(lib.MsgUnitTypeJ, arms->nClass) +
-                         ((arms->dwArmsFlag & kTypeNoSuffix) != 0 ? "" : kUnitSuffix);
+                         (CountedInPieces(*arms) ? "" : kUnitSuffix);
             }
             m_nOriginX = 160, m_nOriginY = 100;
             break;

@@ -282,7 +282,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     const int capture = CpuTargetCaptureValue(attacker, target, world);
     const bool key = IsKeyKind(target);
     const COUNTRYSTRUCT* own = UnitCountry(world.game, attacker);
-    const bool objective = RefCountry(target.refSelf) != 0 && own && (own->dwCpuTarget & 0x7FFF0000u) != 0;
+    const bool objective = RefCountry(target.refSelf) != 0 && own && (own->dwCpuTarget & kObjectiveCountryMask) != 0;
     int priority = 0;
     if (key && target.nHex == capitalHex) {
         priority = 15;
@@ -426,7 +426,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
     int bestCount = 0;
     if (IsUnitRef(unit.refTarget)) {
         best = static_cast<uint32_t>(unit.nCpuScore);
-        bestHex = static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF);
+        bestHex = CpuTargetHex(unit.nCpuTarget);
         bestCount = static_cast<int>(static_cast<uint32_t>(unit.nCpuTarget) >> 16);
         result = 1;
     }
@@ -607,7 +607,7 @@ int CpuSearchFiringPositions(UNITSTRUCT& unit, const CpuAttackWorld& world, uint
         CpuEvaluateAttackFromHex(unit, here, true, policy, false, -1, blind, mode);
     }
     if (!IsUnitRef(unit.refTarget)) return 0;
-    return static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF) != present ? 1 : 0;
+    return CpuTargetHex(unit.nCpuTarget) != present ? 1 : 0;
 }
 
 int IsUnitHoldingCapital(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game)

@@ -63,13 +63,13 @@ void Consider(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t 
     CpuAttackWorld world = MakeAttackWorld(doc, state);
     world.enemies = &enemies;
     const uint32_t score = static_cast<uint32_t>(unit.nCpuScore);
-    const HEXINDEX hex = static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF);
+    const HEXINDEX hex = CpuTargetHex(unit.nCpuTarget);
     if (best == nullptr) {
         best = &unit;
         return;
     }
     const uint32_t bestScore = static_cast<uint32_t>(best->nCpuScore);
-    const HEXINDEX bestHex = static_cast<HEXINDEX>(best->nCpuTarget & 0xFFFF);
+    const HEXINDEX bestHex = CpuTargetHex(best->nCpuTarget);
     if (IsBetterAttack(unit, *target, bestScore, bestHex, best, score, hex, world, kAttackModeAttackers, 0, 0))
         best = &unit;
 }
@@ -105,7 +105,7 @@ void ClearNotATargetMarks(GAMEDATASTRUCT& game)
 int CarryOut(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uint32_t policy)
 {
     const UnitRef ref = unit.refSelf;
-    const HEXINDEX firing = static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF);
+    const HEXINDEX firing = CpuTargetHex(unit.nCpuTarget);
     int r = 0;
     if (!IsMapHex(firing) || firing == GetUnitMapHex(doc.m_GameData, unit)) {
         r = doc.ExecuteCpuAction(kCpuActAttack, unit, 0) < 0 ? -1 : 1;

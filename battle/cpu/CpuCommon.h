@@ -42,7 +42,7 @@ inline bool CpuReach(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
 // The country's objective hex, -1 without one.
 inline HEXINDEX CpuObjective(const COUNTRYSTRUCT& c)
 {
-    const HEXINDEX h = static_cast<HEXINDEX>(c.dwCpuTarget & 0xFFFF);
+    const HEXINDEX h = CpuTargetHex(c.dwCpuTarget);
     return c.dwCpuTarget != 0 && IsMapHex(h) ? h : kNoHex;
 }
 

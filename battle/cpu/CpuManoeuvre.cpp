@@ -82,7 +82,7 @@ HEXINDEX FineWeatherFiringHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
         CpuEvaluateUnitAttack(unit, MakeAttackWorld(doc, state), CpuAdvancePolicy(doc, unit), false, 0);
     game.dwStateFlag = stateFlag;
     state.ForgetThreat();
-    return found ? static_cast<HEXINDEX>(unit.nCpuTarget & 0xFFFF) : kNoHex;
+    return found ? CpuTargetHex(unit.nCpuTarget) : kNoHex;
 }
 
 }  // namespace

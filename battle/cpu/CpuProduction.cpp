@@ -190,7 +190,7 @@ bool IsNight(const GAMEDATASTRUCT& game)
 bool NightCapable(int type)
 {
     const ARMSSTRUCT* a = ArmsRecord(type);
-    return a && (a->dwArmsFlag & (1u << 8));
+    return a && IsNightCapable(*a);
 }
 
 // The objective's country: the high half of the objective word (fallback bit
@@ -198,7 +198,7 @@ bool NightCapable(int type)
 int ObjectiveCountry(const COUNTRYSTRUCT& c)
 {
     if (c.dwCpuTarget == 0xFFFFFFFFu) return 0xFFFF;
-    return static_cast<int>((c.dwCpuTarget >> 16) & 0x7FFF);
+    return static_cast<int>((c.dwCpuTarget & kObjectiveCountryMask) >> 16);
 }
 
 size_t ListLength(std::span<const int32_t> list)
@@ -370,7 +370,7 @@ uint32_t RateTypeForNeed(int type, int need)
         const int r = w->nInitiative[need * 2];
         auto scaled = [&]() {
             int v = value;
-            if (need == 1 && (w->dwWeaponFlag & 1u)) v = v * 3 / 2;
+            if (need == 1 && IsDoubleWeapon(*w)) v = v * 3 / 2;
             if (r < 10) v = std::max(1, (r + 15) * v / 25);
             return v;
         };

@@ -341,7 +341,7 @@ int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITS
     const auto taken = [&](HEXINDEX h) { return (doc.m_dwHexCpu[h] & kClaimTaken) != 0; };
 
     // Aircraft aboard: the base hexes they may take, the nearest first.
-    const bool toBases = !(arms != nullptr && (arms->dwArmsFlag & (1u << 1))) && (summary & 0x7F000000) != 0;
+    const bool toBases = !(arms != nullptr && CountedInPieces(*arms)) && (summary & 0x7F000000) != 0;
     if (toBases) {
         std::vector<HEXINDEX>& bases = state.baseHexes;
         bases.resize(kHexCount + 2);
@@ -413,7 +413,7 @@ int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITS
         }
     } else if (air) {
         // Over the home area, the unload hex nearest the objective.
-        const HEXINDEX toward = static_cast<HEXINDEX>(c->dwCpuTarget & 0xFFFF);
+        const HEXINDEX toward = CpuTargetHex(c->dwCpuTarget);
         HEXINDEX open = kNoHex, held = kNoHex;
         int openDistance = INT_MAX, heldDistance = INT_MAX;
         for (HEXINDEX h = 0; h < kHexCount; ++h) {

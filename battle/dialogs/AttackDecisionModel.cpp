@@ -214,7 +214,7 @@ void AttackDecisionModel::Paint(CDib& canvas, CDib* back, CDib* icons, const pla
             if (IsDroppable(*w)) icons->CopyRect(&canvas, 11, y + 1, kIcon, kIcon, 0, kIcon * kDroppableCell, 0);
         }
         DrawColorText(&dc, 29, y + 2, TableText(lib.WeaponName, w->nWeaponNo), colour);
-        DrawColorText(&dc, 179, y + 2, Fmt("%2d", w->nPieces), (w->dwWeaponFlag & 1u) ? kBlue : colour);
+        DrawColorText(&dc, 179, y + 2, Fmt("%2d", w->nPieces), IsDoubleWeapon(*w) ? kBlue : colour);
         DrawColorText(&dc, 203, y + 2, Fmt("%3d", usable), colour);
         DrawColorText(&dc, 226, y + 2, HitText(i), colour);
         DrawColorText(&dc, 257, y + 2, Fmt("%2d", m_unit.nAmmo[i]), colour);

@@ -221,8 +221,8 @@ ReachVector GetSlotReach(const UNITSTRUCT& shooter, int slot, const GAMEDATASTRU
     }
     const int height = GetUnitTerrainHeight(shooter);
     const bool attack = usage == 0;
-    const uint32_t pattern = w->dwWeaponFlag & 0x700u;
-    auto forbidden = [&](uint32_t forAttack, uint32_t otherwise) {
+    const int pattern = UsagePattern(*w);
+    auto forbidden = [&](int forAttack, int otherwise) {
         return UsagePatternApplies(*w) && pattern == (attack ? forAttack : otherwise);
     };
     for (int kind = 0; kind < 2; ++kind) {
@@ -232,11 +232,11 @@ ReachVector GetSlotReach(const UNITSTRUCT& shooter, int slot, const GAMEDATASTRU
         bool longer = maxRange > 1 && ready;
         bool adjacent = (minRange == 1 || adjacentOnly) && ready;
         if (kind == 0) {
-            adjacent = adjacent && !forbidden(0x000, 0x100);
-            longer = longer && !forbidden(0x200, 0x300);
+            adjacent = adjacent && !forbidden(0, 1);
+            longer = longer && !forbidden(2, 3);
         } else {
-            adjacent = adjacent && !forbidden(0x400, 0x500);
-            longer = longer && !forbidden(0x600, 0x700);
+            adjacent = adjacent && !forbidden(4, 5);
+            longer = longer && !forbidden(6, 7);
         }
         int first = kind == 0 ? 0 : 1;
         int last = kind == 0 ? 0 : 4;

@@ -41,6 +41,8 @@ inline constexpr uint32_t kCpuFlagSearchFound = 0x02000000u;
 inline constexpr uint32_t kCpuFlagBaseLeft = 0x01000000u;
 // Set by a load: the computer's turn starts again from its first step.
 inline constexpr uint32_t kCpuFlagRestartTurn = 0x00800000u;
+// Keeps the save command enabled while a computer-run country is current.
+inline constexpr uint32_t kCpuFlagSaveAllowed = 0x00000800u;
 
 // Initial playable area of a new document (columns and rows, inclusive).
 inline constexpr MapRect kDefaultMapArea = {35, 35, 96, 96};

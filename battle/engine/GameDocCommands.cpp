@@ -118,7 +118,7 @@ std::span<const CZRKGameDoc::CommandEntry> CZRKGameDoc::CommandTable()
     // plays it unless the computer turn allows it (flag bit 11).
     static constexpr auto saveEnabled = [](const D& d) {
         if (!d.m_pCurCountry || (d.m_dwGameOption & kOptMultiPlay)) return false;
-        return !(d.m_pCurCountry->dwFlag & kCountryCpu) || (d.m_dwCpuFlags & 0x00000800u) != 0;
+        return !(d.m_pCurCountry->dwFlag & kCountryCpu) || (d.m_dwCpuFlags & kCpuFlagSaveAllowed) != 0;
     };
 
     // clang-format off

@@ -387,7 +387,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kObjectiveFallback = 0x80000000u;
 constexpr int kObjectiveRadius = 5;
 
 // A list of candidates round a centre: the ring list, then the filter per kind.

@@ -249,7 +249,7 @@ OrderResult LoseShipOutOfFuel(CZRKGameDoc& doc, UNITSTRUCT& unit)
 OrderResult LoseAircraftOutOfFuel(CZRKGameDoc& doc, UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
-    const bool fixed = a && (a->dwArmsFlag & (1u << 4));
+    const bool fixed = a && IsMarchType(*a);
     const HEXINDEX hex = GetUnitMapHex(doc.m_GameData, unit);
     return LoseOutOfFuel(doc, unit, "燃料切れのため墜落します",
                          fixed ? kCpuActBombKeptHex : kCpuActDisposeAircraftOutOfFuel, hex);

@@ -45,7 +45,7 @@ bool DevelopsClass(const COUNTRYSTRUCT& c, int cls)
 bool UsesFuel(const UNITSTRUCT& u)
 {
     const ARMSSTRUCT* a = ArmsRecord(u.nArms);
-    return a && (a->dwArmsFlag & 1u);
+    return a && RefuelsAtBases(*a);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ int CheckEnemyWeaponReach(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     const int country = RefCountry(unit.refSelf);
     const HEXINDEX at = GetUnitMapHex(game, unit);
     if (!a || country >= kCountryCount || !IsMapHex(at)) return 0;
-    if (unit.nBattery < 4 && !(a->dwArmsFlag & (3u << 9))) return 0;
+    if (unit.nBattery < 4 && !(BatteryDrainsInStorm(*a) || NeverOnBatteryAlone(*a))) return 0;
     for (int e = 0; e < kCountryCount; ++e) {
         if (!IsEnemyOf(game, country, e)) continue;
         for (const UNITSTRUCT& enemy : game.Country[e].Unit) {
@@ -414,7 +414,7 @@ int IsCapitalThreatened(const GAMEDATASTRUCT& game, int country)
                 ++ground;
                 groundStrength += u.nStrength;
                 const ARMSSTRUCT* a = UnitArms(u);
-                if (a && (a->dwArmsFlag & (1u << 3))) {
+                if (a && CanOccupy(*a)) {
                     ++heavy;
                     heavyStrength += u.nStrength;
                 }
@@ -856,7 +856,7 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
         band = 6;
         chance = std::max(byExperience, t < 4 ? 50 : 25);
     } else if (cls == 20 || cls == 21 || cls == 28) {
-        always = empty && !(a->dwArmsFlag & (1u << 1)) ? 9 : 3;
+        always = empty && !CountedInPieces(*a) ? 9 : 3;
         band = 6;
         chance = 50;
     } else if (cls >= 22 && cls <= 25) {
@@ -970,7 +970,7 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
 {
     if (country < 0 || country >= kCountryCount) return;
     COUNTRYSTRUCT& c = game.Country[country];
-    if (!(c.dwCpuTarget & 0x80000000u)) return;
+    if (!(c.dwCpuTarget & kObjectiveFallback)) return;
     bool anchored = false;
     for (const UNITSTRUCT& u : c.Unit) {
         const int domain = GetUnitDomain(u);
@@ -1029,7 +1029,7 @@ int SortCarriedUnits(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier, std::span<
         const ARMSSTRUCT* a = UnitArms(*u);
         int64_t k = static_cast<int64_t>(GetClassTraits(ClassOf(*u)) & 0xFu) * u->nStrength * 10 + u->nExp;
         if (!plain && CargoCount(u->dwCargo) > 0) k += 0x40000000;
-        if (!plain && a && (a->dwArmsFlag & (1u << 3))) k += 0x20000000;
+        if (!plain && a && CanOccupy(*a)) k += 0x20000000;
         return k;
     };
     StableSortShort(out.begin(), out.begin() + count,
@@ -1046,7 +1046,7 @@ UNITSTRUCT* FindCarriedUnitWithFlag(GAMEDATASTRUCT& game, const UNITSTRUCT& carr
     for (int i = 0; i < n; ++i) {
         UNITSTRUCT* u = cargo[static_cast<size_t>(i)];
         const ARMSSTRUCT* a = u ? UnitArms(*u) : nullptr;
-        if (!a || !(a->dwArmsFlag & (1u << 3))) continue;
+        if (!a || !CanOccupy(*a)) continue;
         if (u->dwOrder & kOrderObjectiveGroup) return u;
         last = u;
     }
@@ -1193,7 +1193,7 @@ int32_t GetFlag20WeaponDistanceToCapital(const GAMEDATASTRUCT& game, const UNITS
     bool armed = false, loaded = false;
     for (int s = 0; s < kAmmoSlots; ++s) {
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
-        if (!w || set->nCount[s] <= 0 || !(w->dwWeaponFlag & (1u << 5))) continue;
+        if (!w || set->nCount[s] <= 0 || !IsBombingWeapon(*w)) continue;
         armed = true;
         if (unit.nAmmo[s] > 0) loaded = true;
     }
@@ -1222,7 +1222,7 @@ int TestUnitWeaponsOnTerrain35or84(const UNITSTRUCT& unit)
     for (int s = 0; s < kAmmoSlots; ++s) {
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
         if (!w || unit.nAmmo[s] <= 0) continue;
-        if (w->nRange[1] > 1 && !(w->dwWeaponFlag & (1u << 2))) return surfaceLong ? -1 : 1;
+        if (w->nRange[1] > 1 && !WeaponColourBit2(*w)) return surfaceLong ? -1 : 1;
         if (w->nRange[3] >= 2) surfaceLong = true;
     }
     return surfaceLong ? -1 : 0;
@@ -1242,7 +1242,7 @@ int32_t GetCarriedLoadSummary(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier)
         if (!a) continue;
         const uint32_t strength = static_cast<uint32_t>(std::max(0, u->nStrength));
         sum += static_cast<uint32_t>(std::max(0, a->nWeight)) * strength + (strength << 16);
-        if (a->dwArmsFlag & (1u << 3)) {
+        if (CanOccupy(*a)) {
             sum += strength << 24;
             aircraft = true;
         }
@@ -1376,7 +1376,7 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
     }
     if (4 - (draws.Rand() & 3) <= unit.nStrength) return 0;
     if (IsMapHex(at) && CheckOwnerSupply(game, unit, ctx.cells[at]) != 0) return 0x80000u | v;
-    if (!(a->dwArmsFlag & (1u << 3)) || (CountUnitsOfClass(own, 30) >> 16) < 3) return 0;
+    if (!CanOccupy(*a) || (CountUnitsOfClass(own, 30) >> 16) < 3) return 0;
     return 0x100000u | v;
 }
 
