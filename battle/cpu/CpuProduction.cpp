@@ -687,7 +687,7 @@ void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
         t.affordable[static_cast<size_t>(cls)] = type;
     }
     const int side = c.nSide;
-    const uint32_t seenBit = HiddenFromSideBit(side);
+    const uint32_t hiddenBit = HiddenFromSideBit(side);
     for (const COUNTRYSTRUCT& other : p.game.Country) {
         if (!Present(other)) continue;
         const bool mine = &other == &c;
@@ -707,7 +707,7 @@ void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
                 continue;
             const uint32_t add = static_cast<uint32_t>(strength) << 16 | 1u;
             t.enemyByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
-            if (!(u.dwFlag & seenBit)) t.enemyUnseenByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
+            if (!(u.dwFlag & hiddenBit)) t.enemyNotHiddenByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
         }
     }
     t.answering = TallyAnsweringPower(c, radius);

@@ -85,7 +85,8 @@ struct ProductionTallies {
     ClassTally ownSide{};    // the own side's units, own country included
     // The other side's units within the tally radius, by domain 0 to 4.
     std::array<int32_t, 5> enemyByDomain{};
-    std::array<int32_t, 5> enemyUnseenByDomain{};
+    // Those of them not hidden from the own side (no rule reads it yet).
+    std::array<int32_t, 5> enemyNotHiddenByDomain{};
     // The own answering strength by domain.
     std::array<uint32_t, 5> answering{};
 };
