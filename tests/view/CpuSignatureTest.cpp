@@ -1,0 +1,56 @@
+// The first phases of each sample scenario with every country computer-run,
+// signed order by order (BattleSignature.h): a few seconds in all, so that a
+// change of the computer's choices is caught by a short run, not only by the
+// whole battles. The rows are what the game does today. A change that means
+// to alter what the computer does writes the new rows, printed by the failing
+// check, and says why in its commit; a change that means to alter nothing
+// leaves them as they are.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "view/WholeBattle.h"
+
+namespace viewtest {
+namespace {
+
+// Computer phases played of each sample: twenty rounds of the two small ones,
+// three of the large one's eight countries.
+struct SignedRun {
+    const char* scenario;
+    uint32_t seed;
+    int phases;
+};
+constexpr SignedRun kRuns[] = {
+    {"SAMPLE01.SC2", 11, 40},
+    {"SAMPLE02.SC2", 11, 40},
+    {"SAMPLE03.SC2", 11, 24},
+};
+
+const std::vector<SignatureRow> kSignatures = {
+    {"SAMPLE01.SC2", 11, 0x2e96d21f0542ee75},
+    {"SAMPLE02.SC2", 11, 0x5a51e15aea321e6f},
+    {"SAMPLE03.SC2", 11, 0x5454153472d16742},
+};
+
+using CpuBattleSignature = CpuWholeBattle;
+
+TEST_F(CpuBattleSignature, TheFirstPhasesOfEachSamplePlayAsBefore)
+{
+    for (const SignedRun& run : kRuns) {
+        SCOPED_TRACE(run.scenario);
+        const Outcome o = Play(run.scenario, run.seed, false, run.phases);
+        if (HasFatalFailure()) return;
+        std::printf("%s seed %u: %d computer phases, judgement %d\n", run.scenario, run.seed, o.positionChecks,
+                    o.judgement);
+        // The lopsided sample is won before its phases are up.
+        EXPECT_TRUE(o.positionChecks == run.phases || o.flowState == zrv::PHASE_GAMEOVER) << o.positionChecks;
+        EXPECT_GT(o.orders, 0);
+        ExpectSignature(kSignatures, run.scenario, run.seed, o);
+    }
+}
+
+}  // namespace
+}  // namespace viewtest
