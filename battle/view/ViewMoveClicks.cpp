@@ -29,19 +29,19 @@ void CZRKGameView::RestorePendingDisplay(const PendingDisplay& d)
     if (IsMapHex(m_nTargetHex)) m_dwHexUnitCode[static_cast<size_t>(m_nTargetHex)] = d.targetCode;
 }
 
-int CZRKGameView::ClickMoveDestination(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMoveDestination(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
     if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex) ||
         (m_pDoc->m_dwHexMove[hex] & kReachNotDestination) != 0)
-        return 0;
+        return ClickOutcome::Ignored;
     const bool carried = (sel->dwFlag & kUnitCarried) != 0;
     const int result = ExecuteMove(hex);
     LogEffect("move", result, hex);
-    if (result == -1 || result == 4) return 0;
+    if (result == -1 || result == 4) return ClickOutcome::Acted;
     if (carried && result == 3) {
         EndSelection(true);
-        return 0;
+        return ClickOutcome::Acted;
     }
     // A route ending on a unit's hex boards it: the load bar follows.
     const bool onUnit = IsMapHex(m_nTargetHex) && IsUnitRef(m_pDoc->m_dwHexUnit[m_nTargetHex]) &&
@@ -51,7 +51,7 @@ int CZRKGameView::ClickMoveDestination(HEXINDEX hex)
     if (command == kCmdViewCmdBarMove) FillAttackCandidates();
     m_nCmdMode = kModeMovePending;
     if (m_pFrame != nullptr) m_pFrame->SendCommand(command);
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 void CZRKGameView::FillAttackCandidates()
@@ -81,31 +81,31 @@ void CZRKGameView::FillAttackCandidates()
     if (n > 0) MarkHexList(4, true);
 }
 
-int CZRKGameView::ClickMovePending(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMovePending(HEXINDEX hex)
 {
     if (hex != m_nTargetHex) return ClickAttackTarget(hex);
     // A click on the moved unit confirms the move: onto a unit standing at
     // the route's end it boards it, elsewhere the move ends there.
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr) return 0;
+    if (sel == nullptr || m_pDoc == nullptr) return ClickOutcome::Ignored;
     HEXINDEX end = GetRouteEndHex(*sel, m_nRoute);
     if (!IsMapHex(end)) end = GetUnitMapHex(m_pDoc->m_GameData, *sel);
     const bool other = IsMapHex(end) && IsUnitRef(m_pDoc->m_dwHexUnit[end]) &&
                        m_pDoc->m_dwHexUnit[end] != sel->refSelf;
     (void)m_commands.Run(other ? kCmdLoad : kCmdMoveEnd);
     RefreshStatusStrip(hex, true, sel, false);
-    return 0;
+    return ClickOutcome::Acted;
 }
 
-int CZRKGameView::ClickAttackTarget(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickAttackTarget(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return 0;
+    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return ClickOutcome::Ignored;
     // Only a marked candidate counts.
     const auto end = std::find(m_nCandidateHex.begin(), m_nCandidateHex.end(), -1);
-    if (std::find(m_nCandidateHex.begin(), end, hex) == end) return 0;
+    if (std::find(m_nCandidateHex.begin(), end, hex) == end) return ClickOutcome::Ignored;
     UNITSTRUCT* target = GetUnitOnHex(hex);
-    if (target == nullptr) return 0;
+    if (target == nullptr) return ClickOutcome::Ignored;
     const int mode = m_nCmdMode;
     // The pending move is made now; the decision may take it back.
     m_dwState |= kViewOrderEntry;
@@ -120,13 +120,13 @@ int CZRKGameView::ClickAttackTarget(HEXINDEX hex)
     if (AskAttackDecision(*sel, *target, true, movedFirst, false, mask) == kAnswerOk) {
         m_nCmdMode = kModeNone;
         ExecuteAttack(*sel, *target, mask);
-        return 0;
+        return ClickOutcome::Acted;
     }
     if (movedFirst) (void)UndoUnitMove(*m_pDoc, *sel, m_SavedUnit);
     RestorePendingDisplay(shown);
     CancelCurrentCommand();
     if (mode == kModeMovePending) m_nCmdMode = kModeMovePending;
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 }  // namespace zrv

@@ -34,12 +34,13 @@ bool InList(const std::array<int, N>& list, HEXINDEX hex)
 
 // --- merge ----------------------------------------------------------------------------------------
 
-int CZRKGameView::ClickMergePartner(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMergePartner(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !InList(m_nMergeHex, hex)) return 0;
+    if (sel == nullptr || m_pDoc == nullptr || !InList(m_nMergeHex, hex)) return ClickOutcome::Ignored;
     UNITSTRUCT* partner = GetUnitOnHex(hex);
-    if (partner == nullptr || partner == sel || RefCountry(partner->refSelf) != m_nCurArmy) return 0;
+    if (partner == nullptr || partner == sel || RefCountry(partner->refSelf) != m_nCurArmy)
+        return ClickOutcome::Ignored;
     const PendingDisplay shown = SavePendingDisplay(GetUnitMapHex(m_pDoc->m_GameData, *sel));
     bool moved = false;
     if (IsMapHex(m_nTargetHex) && GetUnitMapHex(m_pDoc->m_GameData, *sel) != m_nTargetHex)
@@ -48,12 +49,12 @@ int CZRKGameView::ClickMergePartner(HEXINDEX hex)
     if (Dialogs().MergeDialog(*sel, *partner) == kAnswerOk) {
         RefreshChangedUnits(sel, partner);
         EndSelection(true);
-        return 0;
+        return ClickOutcome::Acted;
     }
     if (moved) (void)UndoUnitMove(*m_pDoc, *sel, m_SavedUnit);
     RestorePendingDisplay(shown);
     CancelCurrentCommand();
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 // --- unload ---------------------------------------------------------------------------------------
@@ -78,10 +79,10 @@ void CZRKGameView::FinishUnload()
     CancelCurrentCommand();
 }
 
-int CZRKGameView::ClickUnload(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickUnload(HEXINDEX hex)
 {
     UNITSTRUCT* carrier = m_pSelUnit;
-    if (carrier == nullptr || m_pDoc == nullptr) return 0;
+    if (carrier == nullptr || m_pDoc == nullptr) return ClickOutcome::Ignored;
     GAMEDATASTRUCT& game = m_pDoc->m_GameData;
     // Each pass of this loop is one run of the unload dialog.
     for (;;) {
@@ -96,30 +97,30 @@ int CZRKGameView::ClickUnload(HEXINDEX hex)
                 Dialogs().UnloadDialog(*carrier, std::span<UNITSTRUCT* const>(cargo.data(), static_cast<size_t>(listed)));
             if (result < 0) {
                 FinishUnload();
-                return 0;
+                return ClickOutcome::Acted;
             }
             if (result == kUnloadCoveringFire) {
                 MarkHexList(4, false);
                 m_nCmdSubMode = 2;
-                return 0;
+                return ClickOutcome::Acted;
             }
             if (m_pUnloadUnit == nullptr && result <= listed) m_pUnloadUnit = cargo[static_cast<size_t>(result - 1)];
             MarkHexList(1, false);
             m_nCmdSubMode = 1;
-            return 0;
+            return ClickOutcome::Acted;
         }
-        if (!InList(m_nCandidateHex, hex)) return 0;
+        if (!InList(m_nCandidateHex, hex)) return ClickOutcome::Ignored;
         if (m_nCmdSubMode == 1) {
             if (IsUnitRef(m_pDoc->m_dwHexUnit[hex])) {
                 Dialogs().MessageBox(ErrorText(kErrUnloadHexTaken), kBoxOk | kBoxIconExclamation);
-                return 0;
+                return ClickOutcome::Acted;
             }
-            if (m_pUnloadUnit == nullptr) return 0;
+            if (m_pUnloadUnit == nullptr) return ClickOutcome::Ignored;
             const int again = ExecuteUnload(*carrier, *m_pUnloadUnit, hex);
-            if (again < 0) return 0;
+            if (again < 0) return ClickOutcome::Acted;
             if (again == 0) {
                 FinishUnload();
-                return 0;
+                return ClickOutcome::Acted;
             }
             MarkSourceAndTarget(GetUnitMapHex(game, *carrier), -1);
             m_nCmdSubMode = 0;
@@ -127,10 +128,11 @@ int CZRKGameView::ClickUnload(HEXINDEX hex)
         }
         // Sub-mode 2: covering fire before the unload.
         UNITSTRUCT* target = GetUnitOnHex(hex);
-        if (target == nullptr) return 0;
+        if (target == nullptr) return ClickOutcome::Ignored;
         uint32_t mask = 0;
-        if (AskAttackDecision(*carrier, *target, true, m_bMoveFirst != 0, false, mask) != kAnswerOk) return 0;
-        if (ExecuteAttackBeforeUnload(*carrier, *target, mask) < 0) return 0;
+        if (AskAttackDecision(*carrier, *target, true, m_bMoveFirst != 0, false, mask) != kAnswerOk)
+            return ClickOutcome::Acted;
+        if (ExecuteAttackBeforeUnload(*carrier, *target, mask) < 0) return ClickOutcome::Acted;
         RefreshChangedUnits(carrier, target);
         if ((carrier->dwFlag & kUnitInUse) &&
             m_pDoc->CheckUnloadHex(*carrier, GetUnitMapHex(game, *carrier)) == 0) {
@@ -138,44 +140,45 @@ int CZRKGameView::ClickUnload(HEXINDEX hex)
             continue;
         }
         FinishUnload();
-        return 0;
+        return ClickOutcome::Acted;
     }
 }
 
 // --- march ------------------------------------------------------------------------------------------
 
-int CZRKGameView::ClickMarchTarget(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMarchTarget(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return 0;
+    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return ClickOutcome::Ignored;
     const uint32_t reach = m_pDoc->m_dwHexMove[hex];
-    if (reach & kReachNotDestination) return 0;
+    if (reach & kReachNotDestination) return ClickOutcome::Ignored;
     const ARMSSTRUCT* arms = UnitArms(*sel);
     const bool bombing = arms != nullptr && IsMarchType(*arms);
     if (bombing) {
-        if ((reach & kReachBombable) == 0) return 0;
+        if ((reach & kReachBombable) == 0) return ClickOutcome::Ignored;
         if (m_pDoc->CheckBombing(*sel, hex, false) == kErrBombAlly) {
-            if (!ConfirmOrder(kAskAlliance, true)) return 0;
+            if (!ConfirmOrder(kAskAlliance, true)) return ClickOutcome::Acted;
             MakeHexOwnerEnemy(hex);
         }
     }
     ClearHexMarks(true);
     PlaySE(kSoundMarchTarget);
-    if (FlashHexMark(hex, false, false)) return 0;
+    if (FlashHexMark(hex, false, false)) return ClickOutcome::Acted;
     sel->dwOrder |= kOrderStandingMove;
     if (bombing) sel->dwOrder |= kOrderMarch;
     sel->nMarchHex = hex;
     m_nCmdMode = kModeChooseUnit;
     OnMarchTargetSet();
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 // --- route construction -----------------------------------------------------------------------------
 
-int CZRKGameView::ClickRouteSite(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickRouteSite(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex) || m_nCmdSubMode < 1 || m_nCmdSubMode > 2) return 0;
+    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex) || m_nCmdSubMode < 1 || m_nCmdSubMode > 2)
+        return ClickOutcome::Ignored;
     const RouteChoice* choice = nullptr;
     for (const RouteChoice& rc : m_RouteChoice) {
         if (rc.hex < 0) break;
@@ -184,44 +187,44 @@ int CZRKGameView::ClickRouteSite(HEXINDEX hex)
             break;
         }
     }
-    if (choice == nullptr) return 0;
+    if (choice == nullptr) return ClickOutcome::Ignored;
     MarkSourceAndTarget(hex, -1);
     SetStatusHex(hex, false);
     const int kind = m_nCmdSubMode;
     const int chosen = Dialogs().RouteBuildDialog(*sel, hex, choice->value, kind);
     if (chosen == 0) {
         BeginConstructionCommand();
-        return 0;
+        return ClickOutcome::Acted;
     }
     ExecuteConstruction(*sel, kind, static_cast<uint32_t>(chosen), hex);
     if (kind == 1) {
         m_dwState &= ~kViewMoveUndoable;
         EndSelection(true);
-        return 0;
+        return ClickOutcome::Acted;
     }
     // A removal leaves the unit where it stands: the selection goes.
     m_nTargetHex = -1;
     m_nRoute.fill(-1);
     m_nCmdMode = kModeChooseUnit;
     m_pSelUnit = nullptr;
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 // --- bombing -----------------------------------------------------------------------------------------
 
-int CZRKGameView::ClickBombingTarget(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickBombingTarget(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return 0;
-    if ((m_pDoc->m_dwHexMark[hex] & kMarkInBombingRange) == 0) return 0;
+    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return ClickOutcome::Ignored;
+    if ((m_pDoc->m_dwHexMark[hex] & kMarkInBombingRange) == 0) return ClickOutcome::Ignored;
     if (m_pDoc->CheckBombing(*sel, hex, false) == kErrBombAlly) {
-        if (!ConfirmOrder(kAskAlliance, true)) return 0;
+        if (!ConfirmOrder(kAskAlliance, true)) return ClickOutcome::Acted;
         MakeHexOwnerEnemy(hex);
     }
-    if (FlashHexMark(hex, false, false)) return 0;
-    if (!ConfirmOrder(kAskBomb, false)) return 0;
+    if (FlashHexMark(hex, false, false)) return ClickOutcome::Acted;
+    if (!ConfirmOrder(kAskBomb, false)) return ClickOutcome::Acted;
     if (ExecuteBombing(*sel, hex) >= 0) m_nCmdMode = kModeChooseUnit;
-    return 0;
+    return ClickOutcome::Acted;
 }
 
 // --- placement ---------------------------------------------------------------------------------------

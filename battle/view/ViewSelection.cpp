@@ -31,7 +31,7 @@ constexpr int kSoundCarrierStays = 42;
 
 // --- clicks ------------------------------------------------------------------------
 
-int CZRKGameView::ClickHex(HEXINDEX hex, UNITSTRUCT* unit)
+CZRKGameView::ClickOutcome CZRKGameView::DispatchClick(HEXINDEX hex, UNITSTRUCT* unit)
 {
     if (hex < 0 && unit != nullptr && m_pDoc != nullptr) hex = GetUnitMapHex(m_pDoc->m_GameData, *unit);
     switch (m_nCmdMode) {
@@ -59,24 +59,26 @@ int CZRKGameView::ClickHex(HEXINDEX hex, UNITSTRUCT* unit)
         case kModeBombing:
             return ClickBombingTarget(hex);
         default:
-            return 0;
+            return ClickOutcome::Ignored;
     }
 }
 
-int CZRKGameView::ClickSelectUnit(HEXINDEX hex, UNITSTRUCT* unit)
+CZRKGameView::ClickOutcome CZRKGameView::ClickSelectUnit(HEXINDEX hex, UNITSTRUCT* unit)
 {
-    if (m_pDoc == nullptr) return 0;
+    if (m_pDoc == nullptr) return ClickOutcome::Ignored;
     if (unit == nullptr) {
         // Only a unit drawn on the hex that belongs to the country in its
         // phase; the reference is checked before it picks a record.
-        if (!IsMapHex(hex) || (m_dwHexUnitCode[static_cast<size_t>(hex)] & kCodeDrawn) == 0) return 0;
+        if (!IsMapHex(hex) || (m_dwHexUnitCode[static_cast<size_t>(hex)] & kCodeDrawn) == 0)
+            return ClickOutcome::Ignored;
         const UnitRef ref = m_pDoc->m_dwHexUnit[hex];
-        if (m_pCurCountry == nullptr || !IsUnitRef(ref) || RefCountry(ref) != m_nCurArmy) return 0;
+        if (m_pCurCountry == nullptr || !IsUnitRef(ref) || RefCountry(ref) != m_nCurArmy)
+            return ClickOutcome::Ignored;
         unit = m_pDoc->GetUnit(ref);
-        if (unit == nullptr || (unit->dwFlag & kUnitInUse) == 0) return 0;
+        if (unit == nullptr || (unit->dwFlag & kUnitInUse) == 0) return ClickOutcome::Ignored;
     }
     if ((unit->dwFlag & kUnitNotSelectable) != 0 || (m_pDoc->m_dwGameOption & kOptFullAutoRunning) != 0)
-        return 0;
+        return ClickOutcome::Ignored;
     if (m_nCmdMode != kModeChooseUnit) {
         // A placement under way ends with the click on a unit.
         ClosePlacementWindows();
@@ -84,24 +86,25 @@ int CZRKGameView::ClickSelectUnit(HEXINDEX hex, UNITSTRUCT* unit)
     }
     CloseCommandBars(false);
     SelectUnit(*unit);
-    return 1;
+    return ClickOutcome::Selected;
 }
 
-int CZRKGameView::ClickMoveTarget(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMoveTarget(HEXINDEX hex)
 {
-    if (m_pSelUnit == nullptr || m_pDoc == nullptr) return 0;
+    if (m_pSelUnit == nullptr || m_pDoc == nullptr) return ClickOutcome::Ignored;
     if (hex == GetUnitMapHex(m_pDoc->m_GameData, *m_pSelUnit)) {
         BeginCmdWindowSelect(m_pSelUnit);
-        return 0;
+        return ClickOutcome::Acted;
     }
     return ClickMoveDestination(hex);
 }
 
-int CZRKGameView::ClickMoveDone(HEXINDEX hex)
+CZRKGameView::ClickOutcome CZRKGameView::ClickMoveDone(HEXINDEX hex)
 {
     (void)hex;
-    if ((m_dwState & kViewMoveBar) == 0 && m_pFrame != nullptr) m_pFrame->SendCommand(kCmdViewCmdBarMove);
-    return 0;
+    if ((m_dwState & kViewMoveBar) != 0 || m_pFrame == nullptr) return ClickOutcome::Ignored;
+    m_pFrame->SendCommand(kCmdViewCmdBarMove);
+    return ClickOutcome::Acted;
 }
 
 void CZRKGameView::SelectUnit(UNITSTRUCT& unit)

@@ -397,29 +397,38 @@ public:
     void SetMarkColour(int colour, int flag) { (void)colour, (void)flag; }
 
     // --- selection and command state ----------------------------------------
+    // What a click did: nothing at all (no unit to select, a hex outside the
+    // mode's candidates), a step of the order being entered (its completion,
+    // a question, a refusal with its message), or the selection of a unit.
+    enum class ClickOutcome { Ignored, Acted, Selected };
     // A click on hex (negative: the map hex of unit's outermost carrier)
     // with unit or null, in the current command mode: the map's left click,
     // the unit list and the computer player's orders come here. 1 when it
     // selected a unit, else 0. Each mode has a handler of its own below.
-    int ClickHex(HEXINDEX hex, UNITSTRUCT* unit);
+    int ClickHex(HEXINDEX hex, UNITSTRUCT* unit)
+    {
+        return DispatchClick(hex, unit) == ClickOutcome::Selected;
+    }
+    // The same click, telling what it did.
+    ClickOutcome DispatchClick(HEXINDEX hex, UNITSTRUCT* unit);
     // Modes 0-3: an own unit that may still act is selected.
-    int ClickSelectUnit(HEXINDEX hex, UNITSTRUCT* unit);
+    ClickOutcome ClickSelectUnit(HEXINDEX hex, UNITSTRUCT* unit);
     // Mode 4: the unit's own hex goes back to its command window; any other
     // hex is a destination.
-    int ClickMoveTarget(HEXINDEX hex);
+    ClickOutcome ClickMoveTarget(HEXINDEX hex);
     // Mode 6: the move's follow-up window comes back unless it is open.
-    int ClickMoveDone(HEXINDEX hex);
+    ClickOutcome ClickMoveDone(HEXINDEX hex);
     // The completions of the orders (ViewOrderClicks.cpp); until an order
     // stands, a click in its mode is ignored as a click outside its
     // candidates is.
-    int ClickMoveDestination(HEXINDEX hex);
-    int ClickMovePending(HEXINDEX hex);
-    int ClickMergePartner(HEXINDEX hex);
-    int ClickAttackTarget(HEXINDEX hex);
-    int ClickUnload(HEXINDEX hex);
-    int ClickMarchTarget(HEXINDEX hex);
-    int ClickRouteSite(HEXINDEX hex);
-    int ClickBombingTarget(HEXINDEX hex);
+    ClickOutcome ClickMoveDestination(HEXINDEX hex);
+    ClickOutcome ClickMovePending(HEXINDEX hex);
+    ClickOutcome ClickMergePartner(HEXINDEX hex);
+    ClickOutcome ClickAttackTarget(HEXINDEX hex);
+    ClickOutcome ClickUnload(HEXINDEX hex);
+    ClickOutcome ClickMarchTarget(HEXINDEX hex);
+    ClickOutcome ClickRouteSite(HEXINDEX hex);
+    ClickOutcome ClickBombingTarget(HEXINDEX hex);
     // The selection of a unit: the launch choice of a carrier, then the move
     // entry or the unit's command window.
     void SelectUnit(UNITSTRUCT& unit);
