@@ -11,12 +11,16 @@ namespace zrv {
 
 void CZRKGameView::PointAndClickHex(HEXINDEX hex, UNITSTRUCT& unit)
 {
-    // A unit picked in the list is a unit chosen: it never completes the
-    // order being entered for another one (as its destination or target).
-    // That order is dropped first, and the pick selects as a click on the
+    // A unit picked in the list is the map's click on its hex with it: the
+    // order being entered that takes that hex or unit (a merge partner, a
+    // carrier to board, a march site) completes as the click completes it.
+    // Where the click would pass the unit by (a move onto a hex another unit
+    // holds), that order is dropped and the pick selects as a click on the
     // unit with nothing selected does.
-    if (m_pSelUnit != nullptr && m_pSelUnit != &unit && m_nCmdMode >= kModeMoveTarget) DropSelection();
     MoveCursorToHex(hex);
+    if (DispatchClick(hex, &unit) != ClickOutcome::Ignored) return;
+    if (m_pSelUnit == nullptr || m_nCmdMode < kModeMoveTarget) return;
+    DropSelection();
     ClickHex(hex, &unit);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "battle/engine/BattleCommandIds.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
 #include "view/OrderFixture.h"
@@ -144,11 +145,11 @@ TEST_F(SelectionTest, ClosingTheCommandWindowOfAUnitChoosingItsDestinationEndsTh
     EXPECT_EQ(frame->menus.size(), 1u);
 }
 
-// A unit picked in the unit list is chosen as a click on it with nothing
-// selected chooses it, whatever order is being entered for another unit: that
-// order goes with its marks (a pending move is taken back) and never takes
-// the picked unit as its destination or target. The selected unit picked
-// again is clicked as on the map.
+// A unit picked in the list that the order being entered for another unit
+// passes by (out of the move's reach, not among the targets) is chosen as a
+// click on it with nothing selected chooses it: that order goes with its
+// marks (a pending move is taken back). The selected unit picked again is
+// clicked as on the map.
 TEST_F(SelectionTest, AUnitPickedInTheListDropsTheOrderEnteredForAnotherAndIsChosen)
 {
     const HEXINDEX otherHex = MakeHex(56, 50);
@@ -204,6 +205,85 @@ TEST_F(SelectionTest, AUnitPickedInTheListDropsTheOrderEnteredForAnotherAndIsCho
         EXPECT_EQ(doc->m_dwHexUnit[kOwnHex], own->refSelf) << "the first unit stands where it stood";
         EXPECT_EQ(view->m_dwHexUnitCode[kOwnHex], MakeUnitDisplayCode(*own));
         EXPECT_EQ(view->m_dwHexUnitCode[pending], 0u);
+    }
+}
+
+// A unit picked in the list is the map's click on its hex with it: the order
+// being entered that takes it completes (the merge with it; an unload onto
+// its hex answers as the map's click does), and only where that click would
+// pass it by (a move onto the hex it holds, a merge that does not take it) is
+// the order dropped and the picked unit chosen.
+TEST_F(SelectionTest, AUnitPickedInTheListCompletesTheOrderThatTakesItOrElseIsChosen)
+{
+    using Kind = ScriptedDialogService::DialogKind;
+    const HEXINDEX besideHex = MakeHex(50, 51);
+    const struct {
+        const char* name;
+        int mode;          // the order under way for the own unit
+        bool takesPicked;  // its candidates hold the picked unit's hex
+        bool completes;    // the order answers the pick
+    } cases[] = {
+        {"its merge partner", kModeMerge, true, true},
+        {"a merge with another partner", kModeMerge, false, false},
+        {"a move onto the hex it holds", kModeMoveTarget, true, false},
+        {"an unload onto the hex it holds: refused with its message", kModeUnload, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        own = Place(0, 0, kOwnHex, zrvtest::kFixtureTank);
+        UNITSTRUCT* picked = Place(0, 2, besideHex, zrvtest::kFixtureTank);
+        view->RebuildUnitDisplayMap();
+        view->m_nCmdMode = kModeChooseUnit;
+        view->m_pSelUnit = view->m_pCmdUnit = nullptr;
+        view->m_dwState = kViewHumanPhase;
+        own->nMove = picked->nMove = 4;
+        dialogs.Clear();
+        ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+        ASSERT_EQ(view->m_nCmdMode, kModeMoveTarget);
+        ASSERT_EQ(view->m_dwHexMarkView[MakeHex(50, 48)], 1u);
+        ASSERT_EQ(view->m_dwHexMarkView[MakeHex(49, 52)], 0u);
+        if (k.mode == kModeMoveTarget) {
+            ASSERT_EQ(doc->m_dwHexMove[besideHex] & (kReachNotReached | kReachBlocked), kReachBlocked)
+                << "in reach, held by a unit the mover may not end on";
+        } else if (k.mode == kModeMerge) {
+            view->m_nMergeHex.fill(-1);
+            view->m_nMergeHex[0] = k.takesPicked ? besideHex : MakeHex(49, 50);
+            ScriptedDialogService::Reply ok;
+            ok.result = kAnswerOk;
+            dialogs.QueueReply(Kind::Merge, ok);
+        } else {
+            view->m_pUnloadUnit = Board(4, *own);
+            view->m_nCmdSubMode = 1;
+            view->m_nCandidateHex.fill(-1);
+            view->m_nCandidateHex[0] = besideHex;
+        }
+        view->m_nCmdMode = k.mode;
+
+        view->PointAndClickHex(besideHex, *picked);
+        if (!k.completes) {
+            EXPECT_TRUE(dialogs.AskedDialogs().empty());
+            EXPECT_TRUE(dialogs.Boxes().empty());
+            EXPECT_EQ(view->m_pSelUnit, picked);
+            EXPECT_EQ(view->m_nCmdMode, kModeMoveTarget);
+            EXPECT_EQ(view->m_dwHexMarkView[MakeHex(50, 48)], 0u) << "the own unit's range is gone";
+            EXPECT_EQ(view->m_dwHexMarkView[MakeHex(49, 52)], 1u) << "the picked unit's range";
+            EXPECT_EQ(own->nHex, kOwnHex);
+            continue;
+        }
+        if (k.mode == kModeMerge) {
+            ASSERT_EQ(dialogs.AskedDialogs().size(), 1u);
+            EXPECT_EQ(dialogs.AskedDialogs()[0].kind, Kind::Merge);
+            EXPECT_EQ(dialogs.AskedDialogs()[0].unit, own);
+            EXPECT_EQ(dialogs.AskedDialogs()[0].other, picked);
+            EXPECT_EQ(view->m_pSelUnit, nullptr) << "merged: the selection ends";
+            EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+        } else {
+            ASSERT_EQ(dialogs.Boxes().size(), 1u);
+            EXPECT_EQ(dialogs.Boxes()[0].text, ErrorText(127));
+            EXPECT_EQ(view->m_pSelUnit, own);
+            EXPECT_EQ(view->m_nCmdMode, kModeUnload);
+            EXPECT_EQ(view->m_nCmdSubMode, 1);
+        }
     }
 }
 
