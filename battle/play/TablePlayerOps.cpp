@@ -222,6 +222,25 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         for (const std::string& row : platform::ListRowsForLog(*list)) platform::PlayLog("  " + row);
         return Step::Done;
     });
+    // listplace: where the unit list stands, frames as the window manager
+    // shows them: its left edge from the main window's right edge and its
+    // top from the main window's top, then whether it lies wholly on the
+    // screen's usable part and how far its right edge is from the screen's.
+    player.Register("listplace", [f](const ScriptPlayer::Words&, std::string& error) {
+        wxTopLevelWindow* t = FindCaptionStart(platform::SjisToUtf8("部隊表"));
+        if (t == nullptr) return error = "the unit list is not open", Step::Failed;
+        const wxRect list = platform::ShownFrame(t), main = platform::ShownFrame(f);
+        if (list.IsEmpty() || main.IsEmpty())
+            return error = "the unit list or the main window is not shown", Step::Failed;
+        const wxRect screen = platform::ScreenAreaOf(f);
+        platform::PlayLog("unit list from the main window's right edge " +
+                          std::to_string(list.x - (main.x + main.width)) + ", from its top " +
+                          std::to_string(list.y - main.y));
+        platform::PlayLog(
+            std::string(screen.Contains(list) ? "unit list on the screen" : "unit list off the screen") +
+            ", right margin " + std::to_string(screen.x + screen.width - (list.x + list.width)));
+        return Step::Done;
+    });
     // moveto <x> <y>: the target window's outer corner goes to that screen
     // point, as the player drags it by its title bar. A window manager moves
     // it in its own time, and a click at a point found on the window before

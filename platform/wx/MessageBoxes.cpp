@@ -182,10 +182,30 @@ wxRect ShownFrame(const wxWindow* w)
 void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main)
 {
     wxWindow* owner = window.GetParent();
-    const wxWindow* near = owner != nullptr ? owner : main;
-    const int display = near != nullptr ? wxDisplay::GetFromWindow(near) : wxNOT_FOUND;
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect screen = ScreenAreaOf(owner != nullptr ? owner : main);
     window.Move(BoxPosition(window.GetSize(), ShownFrame(owner), ShownFrame(main), screen));
+}
+
+wxRect ScreenAreaOf(const wxWindow* near)
+{
+    const int display = near != nullptr ? wxDisplay::GetFromWindow(near) : wxNOT_FOUND;
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen)
+{
+    // at, moved back as far as the window would stick out past the screen's
+    // far edge, and then as far as it would past the near one.
+    const auto onScreen = [](int at, int size, int from, int length) {
+        return std::max(from, std::min(at, from + length - size));
+    };
+    if (main.IsEmpty()) {
+        return wxPoint(
+            onScreen(screen.x + (screen.width - window.x) / 2, window.x, screen.x, screen.width),
+            onScreen(screen.y + (screen.height - window.y) / 2, window.y, screen.y, screen.height));
+    }
+    return wxPoint(onScreen(main.x + main.width, window.x, screen.x, screen.width),
+                   onScreen(main.y, window.y, screen.y, screen.height));
 }
 
 // The window manager writes the caption in a bar of its own, beside the

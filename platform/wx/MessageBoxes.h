@@ -54,6 +54,18 @@ wxRect ShownFrame(const wxWindow* w);
 // parent) and main.
 void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main);
 
+// The part of the display near stands on that windows may use (without the
+// desktop's panels); the first display's for none.
+wxRect ScreenAreaOf(const wxWindow* near);
+
+// Where a tool window of that size first opens beside the main window (its
+// top-left corner): against main's right edge and level with its top, moved
+// back onto the screen as far as it would stick out (over the main window,
+// then, when main leaves no room beside it), its top-left corner on the
+// screen when it is larger. With main empty (hidden, not laid out), in the
+// middle of the screen.
+wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen);
+
 // How wide a window must be for the window manager to show its whole
 // caption in its title bar.
 int CaptionBarWidth(const wxTopLevelWindow& window);

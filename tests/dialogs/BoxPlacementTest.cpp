@@ -1,6 +1,7 @@
 // Where a box goes: centred over the window it belongs to while a box so
 // placed lies wholly on the screen, else over the main window, else in the
-// middle of the screen.
+// middle of the screen. Where a tool window first opens beside the main
+// window.
 #include <gtest/gtest.h>
 
 #include "platform/wx/MessageBoxes.h"
@@ -39,6 +40,45 @@ TEST(BoxPlacement, OverItsOwnerOverTheMainWindowOrInTheMiddleOfTheScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const wxPoint at = platform::BoxPosition(c.box, c.owner, c.main, c.screen);
+        EXPECT_EQ(at.x, c.at.x);
+        EXPECT_EQ(at.y, c.at.y);
+    }
+}
+
+// A tool window's first place beside the main window: against its right
+// edge and level with its top, brought back onto the screen's usable part as
+// far as it would stick out.
+TEST(BoxPlacement, BesideTheMainWindowsRightEdgeAndOnTheScreen)
+{
+    const wxRect screen(0, 0, 1280, 1024);
+    const wxSize list(518, 350);
+    const struct {
+        const char* name;
+        wxRect main, screen;
+        wxSize window;
+        wxPoint at;
+    } cases[] = {
+        {"room beside the main window", {0, 0, 640, 569}, screen, list, {640, 0}},
+        {"room for a part of it: over the main window's right part",
+         {0, 0, 1100, 700},
+         screen,
+         list,
+         {762, 0}},
+        {"a main window as large as the screen", screen, screen, list, {762, 0}},
+        {"a main window low on the screen: the bottom stays on it",
+         {100, 800, 400, 300},
+         screen,
+         list,
+         {500, 674}},
+        {"a main window dragged off to the left", {-600, 100, 500, 400}, screen, list, {0, 100}},
+        {"a main window over a panel at the top", {0, 0, 640, 569}, {0, 40, 1280, 984}, list, {640, 40}},
+        {"the second of two screens", {1300, 50, 640, 480}, {1280, 0, 1280, 1024}, list, {1940, 50}},
+        {"a window larger than the screen", {0, 0, 640, 569}, screen, {1400, 1100}, {0, 0}},
+        {"no main window: the middle of the screen", {}, screen, list, {381, 337}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxPoint at = platform::BesideRightEdge(c.window, c.main, c.screen);
         EXPECT_EQ(at.x, c.at.x);
         EXPECT_EQ(at.y, c.at.y);
     }

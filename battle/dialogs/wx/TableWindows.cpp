@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
@@ -56,9 +57,6 @@ ListMetrics SystemListMetrics()
 UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindowHost& host, bool campaign)
     : PaintedDialog(owner, "部隊表", 510, 300), m_host(host), m_model(game, host, campaign)
 {
-    // The tables open in the middle of the screen, wherever their owner
-    // stands.
-    CentreOnScreen();
     SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
     m_list = new platform::FullRowListCtrl(this, kUnitListId, wxPoint(0, 0), GetClientSize());
     m_list->SetGothicFont();
@@ -134,6 +132,10 @@ void UnitListWindow::Place()
     }
     const ClientSize size = m_model.OpeningSize(row, SystemListMetrics());
     SetClientSize(size.width, size.height);
+    // Beside the main window: a row's unit is centred on the map, which the
+    // list would otherwise cover.
+    wxWindow* main = platform::MainWindowOf(this);
+    Move(platform::BesideRightEdge(GetSize(), platform::ShownFrame(main), platform::ScreenAreaOf(main)));
 }
 
 void UnitListWindow::OnSize(wxSizeEvent& e)

@@ -56,6 +56,8 @@ public:
 private:
     // The list shows the model's rows again, keeping the selected unit.
     void ShowRows();
+    // The first opening, with no placement kept: twenty rows, beside the
+    // main window.
     void Place();
     void OnSize(wxSizeEvent& e);
 
@@ -90,6 +92,8 @@ public:
 
 private:
     void ShowRows();
+    // The first opening, with no placement kept: twenty rows, beside the
+    // main window.
     void Place();
     void OnSize(wxSizeEvent& e);
 
