@@ -95,6 +95,17 @@ TEST_F(CpuAttackTest, PriorityRows)
     world = std::make_unique<CpuAttackWorld>(MakeAttackWorld(*doc, state));
     const HEXINDEX cityOwnSide = MakeHex(62, 62);
     doc->m_dwHexCell[cityOwnSide] = Cell(zrvtest::kFixtureCity, 1);  // the attacker's own
+    // A city of the other side, away from the attacker: whether it is to be
+    // taken depends on the attacker's country's unit beside it.
+    const HEXINDEX cityEnemy = MakeHex(64, 64);
+    doc->m_dwHexCell[cityEnemy] = Cell(zrvtest::kFixtureCity, 2);
+    const HEXINDEX beside = GetNeighbour(cityEnemy, 0);
+    struct Beside {
+        int country = -1;  // -1 nobody beside the target
+        int type = zrvtest::kFixtureTank;
+        int strength = 10;  // the attacker's
+        uint32_t flags = 0;
+    };
     struct Row {
         HEXINDEX at;
         int type;
@@ -103,6 +114,7 @@ TEST_F(CpuAttackTest, PriorityRows)
         int priority;
         bool onCapital;
         int cargo = 0;
+        Beside next = {};
     } rows[] = {
         {kCapital, zrvtest::kFixtureInfantry, 2, 0, 15, true},   // key kind on the attacker's capital
         {listed, zrvtest::kFixtureInfantry, 2, 0, 14, false},    // key kind, capture value 1
@@ -114,12 +126,28 @@ TEST_F(CpuAttackTest, PriorityRows)
         {kFar, zrvtest::kFixtureTank, 2, 0x10000, 3, false},      // the objective condition
         {kFar, zrvtest::kFixtureTank, 0, 0x10000, 0, false},      // ... needs a country other than 0
         {kFar, zrvtest::kFixtureTank, 2, 0x8000FFFF, 0, false},   // ... and objective bits 16-30
+        // An enemy city is to be taken (capture value 1) beside an own
+        // ground unit that has acted or is as strong as the attacker.
+        {cityEnemy, zrvtest::kFixtureInfantry, 2, 0, 14, false, 0, {1, zrvtest::kFixtureTank, 3, kUnitActed}},
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 9, false, 0, {1}},
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 0, false, 0, {1, zrvtest::kFixtureTank, 9}},  // weaker, fresh
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 0, false, 0, {1, zrvtest::kFixtureFighter, 10, kUnitActed}},
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 0, false, 0, {3, zrvtest::kFixtureTank, 10, kUnitActed}},  // ally's
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 0, false, 0, {2}},  // the enemy's own unit beside it
+        {cityEnemy, zrvtest::kFixtureTank, 2, 0, 0, false},          // nobody beside it
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "hex " << r.at << " type " << r.type << " country " << r.country);
+        SCOPED_TRACE(testing::Message() << "hex " << r.at << " type " << r.type << " country " << r.country
+                     << " beside " << r.next.country);
         doc->m_GameData.Country[1].dwCpuTarget = r.objective;
         UNITSTRUCT& t = Unit(r.country, 5, r.at, r.type);
         t.dwCargo = MakeCargo(kNoCarrier, r.cargo);
+        doc->m_dwHexUnit[beside] = kNoUnit;
+        if (r.next.country >= 0) {
+            UNITSTRUCT& n = Unit(r.next.country, 6, beside, r.next.type);
+            n.nStrength = r.next.strength;
+            n.dwFlag |= r.next.flags;
+        }
         const uint32_t score = Compose(a, t, 40, 5);
         EXPECT_EQ(ScorePriority(score), r.priority);
         EXPECT_EQ((score & kScoreOnCapital) != 0, r.onCapital);
