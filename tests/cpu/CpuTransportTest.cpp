@@ -14,9 +14,11 @@
 #include "battle/cpu/CpuCapitals.h"
 #include "battle/cpu/CpuGuard.h"
 #include "battle/cpu/CpuTransport.h"
+#include "battle/cpu/CpuUnitOrders.h"
 #include "foundation/DataLibrary.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitSearch.h"
 #include "cpu/CpuOrderFixture.h"
 #include "cpu/RoutineFixture.h"
@@ -673,6 +675,51 @@ TEST_F(CpuCarrierSearchTest, TheGarrisonHexFarthestFromTheTargetWinsAndATieIsDra
         if (!r.thirdWins) {
             EXPECT_TRUE(sawWest && sawEast) << "rand() & 1 decides between equal distances";
         }
+    }
+}
+
+// The carriers the transport routine walks: those of the country's idle
+// units that have cargo aboard, the heaviest load first.
+class CpuTransportListTest : public CpuRoutineFixture {};
+
+TEST_F(CpuTransportListTest, TheTransportsAreTheIdleLoadedCarriersHeaviestFirst)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int cargo;  // the strength aboard; 0 nothing
+        uint32_t flags, cpuFlags;
+        int place;  // in the list, -1 not listed
+    } rows[] = {
+        {"a truck with a weak unit aboard", zrvtest::kRoutineTruck, 4, 0, 0, 1},
+        {"a truck with a strong unit aboard", zrvtest::kRoutineTruck, 10, 0, 0, 0},
+        {"an empty truck", zrvtest::kRoutineTruck, 0, 0, 0, -1},
+        {"a loaded truck with the search marker", zrvtest::kRoutineTruck, 10, 0, kCpuUnitSearchMark, -1},
+        {"a loaded truck told to stay", zrvtest::kRoutineTruck, 10, 0, kCpuUnitStay, -1},
+        {"a loaded truck that has acted", zrvtest::kRoutineTruck, 10, kUnitActed, 0, -1},
+        {"a loaded class-58 carrier: its aircraft fly off by themselves", zrvtest::kRoutineCarrier, 10, 0, 0, -1},
+    };
+    constexpr int kRows = static_cast<int>(std::size(rows));
+    for (int i = 0; i < kRows; ++i) {
+        const Row& row = rows[i];
+        UNITSTRUCT& carrier = Own(i, MakeHex(30, 30 + 2 * i), 10, row.type);
+        carrier.dwFlag |= row.flags;
+        carrier.dwSupplyFlag |= row.cpuFlags;
+        if (row.cargo > 0) {
+            const int aboard = row.type == zrvtest::kRoutineCarrier ? static_cast<int>(zrvtest::kRoutineCarrierFighter)
+                                                                    : static_cast<int>(zrvtest::kFixtureInfantry);
+            UNITSTRUCT& cargo = Own(20 + i, MakeHex(10, 10 + i), row.cargo, aboard);
+            doc->m_dwHexUnit[cargo.nHex] = kNoUnit;
+            BoardCarrier(cargo, carrier);
+        }
+    }
+    std::array<UnitRef, kUnitSlots + 1> list{};
+    const int n = BuildCandidateList(*doc, kCandidateCarriers, false, false, false, list);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(list[static_cast<size_t>(n)], kNoUnit);
+    for (int i = 0; i < kRows; ++i) {
+        const auto at = std::find(list.begin(), list.begin() + n, doc->m_GameData.Country[1].Unit[i].refSelf);
+        EXPECT_EQ(at == list.begin() + n ? -1 : static_cast<int>(at - list.begin()), rows[i].place) << rows[i].name;
     }
 }
 
