@@ -1313,6 +1313,40 @@ TEST_F(CpuPlannerTest, NothingToPlaceEndsAfterTwoCalls)
     EXPECT_EQ(executor.calls[kCpuActPlaceProduction], 0);
 }
 
+// A category that placed nothing since the plan is not tried again before
+// the next plan: the producer goes on with the first of the ground and the
+// naval category that has not run dry, or ends; one that placed a unit is
+// tried again.
+TEST_F(CpuPlannerTest, ACategoryThatRanDryIsNotTriedAgainBeforeTheNextPlan)
+{
+    Garrisoned();
+    struct Row {
+        const char* name;
+        uint32_t category, dryBefore;
+        bool hexes;  // free hexes for the category
+        uint32_t next;
+        int result;
+    } rows[] = {
+        // Category 1 places nothing; with no air types the ground category follows.
+        {"the ground category next", 1, 0, false, 4, 1},
+        {"the ground category ran dry: the naval one", 1, 4, false, 8, 1},
+        {"both ran dry: nothing more until the next plan", 1, 4 | 8, false, 16, 0},
+        {"a category that placed a unit is tried again", 4, 8, true, 4, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto& list : state.hexList) list.clear();
+        if (row.hexes) state.hexList[2] = {candidates.begin(), candidates.end() - 1};
+        executor.calls.clear();
+        doc->m_dwCpuFlags = row.category;
+        doc->m_nCpuCounter[kCpuDryCategories] = static_cast<int32_t>(row.dryBefore);
+        EXPECT_EQ(CpuProduceUnits(*doc, state, false), row.result);
+        EXPECT_EQ(doc->m_dwCpuFlags & kCpuCategoryMask, row.next);
+        EXPECT_EQ(executor.calls[kCpuActPlaceProduction], row.hexes ? 1 : 0);
+        EXPECT_EQ((doc->m_nCpuCounter[kCpuDryCategories] & static_cast<int32_t>(row.category)) != 0, !row.hexes);
+    }
+}
+
 TEST_F(CpuPlannerTest, AHeldCapitalWithEveryHexTakenEndsProduction)
 {
     Garrisoned();
