@@ -3,6 +3,7 @@
 // march goes to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,20 +100,28 @@ TEST_F(CpuWorksTest, ABuilderRaisesItsOwnHexOrWaitsForMoney)
         int terrain, funds;
         bool builds, waits;
         const char* why;
+        int durability = 40;
+        int kind = 4;  // of the construction: 4 durability, 3 repair
     } rows[] = {
         {zrvtest::kFixtureCity, 5000, true, false, "an own city is raised"},
         {zrvtest::kFixtureCity, 0, false, true, "short of money: it waits, the funds untouched"},
         {zrvtest::kFixtureAirfield, 5000, true, false, "second work terrain while not rich"},
         {zrvtest::kFixtureAirfield, 12500, false, false, "a rich country far from the enemy leaves it"},
         {zrvtest::kFixtureCity, 12500, true, false, "terrain of byte 1 bit 3 is raised even so"},
+        {zrvtest::kFixtureDesert, 5000, true, false, "a ruined hex that can be rebuilt is repaired", 0, 3},
     };
     for (const Row& r : rows) {
         view.calls.clear();
-        Place(kHome, r.terrain, 1, 40);
+        Place(kHome, r.terrain, 1, r.durability);
         doc->m_GameData.Country[1].nFund = r.funds;
         UNITSTRUCT& u = Builder(0, kHome);
         EXPECT_EQ(CpuBuildWorks(*doc, cpu.State(), 0), r.builds ? 1 : 0) << r.why;
         EXPECT_EQ(Constructions(), r.builds ? 1 : 0) << r.why;
+        if (r.builds) {
+            EXPECT_NE(view.Joined().find("ExecuteConstruction(" + std::to_string(kHome) + "," + std::to_string(r.kind)),
+                      std::string::npos)
+                << r.why << ": " << view.Joined();
+        }
         EXPECT_EQ((u.dwSupplyFlag & kCpuUnitStay) != 0, r.waits) << r.why;
         EXPECT_EQ(doc->m_GameData.Country[1].nFund, r.funds) << r.why;
         // Looked at once a pass.
@@ -149,6 +158,67 @@ TEST_F(CpuWorksTest, TheWorkSiteIsTheCheapestAndFarSitesCountByDistance)
     EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), -1);
     doc->m_GameData.Country[1].nCapital = MakeHex(40, 43);
     EXPECT_EQ(CpuFindWorkSite(*doc, u, false, 250, false, false), -1) << "3 hexes off";
+}
+
+TEST_F(CpuWorksTest, ASiteClaimedOrBlockedIsPassedOver)
+{
+    // Two own cities: the near one within the builder's points, the far one
+    // beyond them. What stands on or round the near one, or a claim on it,
+    // leaves the far one.
+    doc->m_GameData.Country[1].nFund = 5000;
+    const HEXINDEX near = MakeHex(40, 42), far = MakeHex(40, 46);
+    struct Row {
+        const char* name;
+        std::function<void()> block;
+        HEXINDEX want;
+    } rows[] = {
+        {"nothing in the way", [] {}, near},
+        {"claimed already", [&] { doc->m_dwHexCpu[near] |= kClaimWorkSite; }, far},
+        {"closed to the side", [&] { doc->m_dwHexCell[near] |= kCellClosedSide1; }, far},
+        {"an enemy next to it", [&] { Unit(0, 0, GetNeighbour(near, 0)); }, far},
+        {"another country's unit on it", [&] { Unit(3, 0, near); }, far},
+        {"an own builder with its own tools on it", [&] { Builder(1, near); }, far},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country)
+            for (UNITSTRUCT& x : c.Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        Place(near, zrvtest::kFixtureCity, 1, 100);
+        Place(far, zrvtest::kFixtureCity, 1, 100);
+        UNITSTRUCT& u = Builder(0, kHome);
+        // The reach is the one before the site was blocked.
+        ASSERT_EQ(CheckUnitMove(u, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                                HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+                  0);
+        row.block();
+        EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), row.want);
+    }
+}
+
+TEST_F(CpuWorksTest, AFarRuinCountsByItsDistanceToTheObjectiveForTheObjectiveGroup)
+{
+    // Beyond the builder's points: an own city, and next to it a ruin that
+    // can be rebuilt, 3 hexes from the objective. Far sites count by the
+    // builder's distance to the capital, the first found winning a tie;
+    // for a builder of the objective group a ruin counts by its distance
+    // to the objective instead, which is less.
+    doc->m_GameData.Country[1].nFund = 5000;
+    const HEXINDEX city = MakeHex(40, 46), ruin = MakeHex(40, 47);
+    Place(city, zrvtest::kFixtureCity, 1, 100);
+    Place(ruin, zrvtest::kFixtureDesert, -1, 0);
+    doc->m_GameData.Country[1].dwCpuTarget = static_cast<uint32_t>(MakeHex(40, 50));
+    UNITSTRUCT& u = Builder(0, kHome);
+    ASSERT_EQ(CheckUnitMove(u, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                            HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+              0);
+    EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), city);
+    u.dwOrder |= kOrderObjectiveGroup;
+    EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), ruin);
+    // Without an objective the group's ruin counts as any far site.
+    doc->m_GameData.Country[1].dwCpuTarget = 0;
+    EXPECT_EQ(CpuFindWorkSite(*doc, u, true, 250, false, false), city);
 }
 
 TEST_F(CpuWorksTest, ABuilderWithNothingToDoOnItsHexGoesToAWorkSite)
