@@ -126,6 +126,33 @@ TEST_F(CpuMovesTest, TheRouteStepGoesAsFarAsTheTurnAllowsAndNeverStays)
     EXPECT_EQ(Step(island, anywhere), kNoHex);
 }
 
+TEST_F(CpuMovesTest, AnEngagedUnitStepsToTheNearestHexItReachesEvenBackward)
+{
+    // A causeway through the sea along row 40 ends at the target, next to
+    // the unit, where an enemy stands; the step may not end on the target.
+    // A unit that enemy cannot fire at has no hex as near the target as its
+    // own and stays; one that it can engage takes the reached hex nearest
+    // the target all the same, a hex back.
+    const HEXINDEX target = MakeHex(40, 41), back = MakeHex(40, 34);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, back) + GetHexDistance(h, target) != GetHexDistance(back, target))
+            doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixtureSea);
+    UNITSTRUCT& enemy = Walker(0, 0, target);
+    struct Row {
+        const char* name;
+        int rounds;  // the enemy's
+        HEXINDEX step;
+    } rows[] = {
+        {"the enemy cannot fire", 0, kNoHex},
+        {"the enemy can engage it", 5, MakeHex(40, 39)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int& rounds : enemy.nAmmo) rounds = row.rounds;
+        EXPECT_EQ(Step(target), row.step);
+    }
+}
+
 TEST_F(CpuMovesTest, MoveResults)
 {
     const HEXINDEX far = MakeHex(40, 50);
