@@ -2,7 +2,9 @@
 // routine that flies it there and drops its bombs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuBombing.h"
 #include "battle/engine/HexGeometry.h"
@@ -121,6 +123,64 @@ TEST_F(CpuBombingTest, OnItsWayABomberBombsOnlyAHexWorthBombing)
     EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), 1);
     EXPECT_EQ(bomber.nHex, over) << view.Joined();
     EXPECT_FALSE(Ordered("ExecuteBombing")) << view.Joined();
+}
+
+TEST_F(CpuBombingTest, WhoBombsFirstAndWhoBombsWithoutMoving)
+{
+    // A gun of the ground whose shells count as bombs, 2 to 3 hexes off.
+    std::vector<WEAPONSTRUCT> weapons(library.Library().WeaponData.begin(), library.Library().WeaponData.end());
+    WEAPONSTRUCT& shell = weapons[static_cast<size_t>(zrvtest::kRoutineImprovable * kWeaponSlots)];
+    shell.dwWeaponFlag |= 1u << 5;
+    shell.nRange[2] = 2;
+    shell.nRange[3] = 3;
+    DataLibrary shelling = library.Library();
+    shelling.WeaponData = weapons;
+    SetLib(&shelling);
+    struct Restore {
+        const DataLibrary& lib;
+        ~Restore() { SetLib(&lib); }
+    } restore{library.Library()};
+
+    const HEXINDEX airfield = MakeHex(40, 50);
+    const auto gun = [&](HEXINDEX h) -> UNITSTRUCT& {
+        UNITSTRUCT& g = Own(0, h, 10, zrvtest::kRoutineImprovable);
+        Arm(g);
+        return g;
+    };
+    struct Row {
+        const char* name;
+        std::function<UNITSTRUCT&()> place;  // the unit that should bomb
+        std::string orders;  // none: nothing is done
+    } rows[] = {
+        {"a bomber over its target bombs it where it is",
+         [&]() -> UNITSTRUCT& { return Bomber(airfield); }, "ExecuteBombing"},
+        {"a gun shells the best hex in its range from where it stands",
+         [&]() -> UNITSTRUCT& { return gun(MakeHex(40, 47)); }, "ExecuteBombing"},
+        {"a gun out of range of it does nothing", [&]() -> UNITSTRUCT& { return gun(MakeHex(40, 44)); }, ""},
+        {"of two bombers the one nearer the capital goes first",
+         [&]() -> UNITSTRUCT& {
+             Bomber(MakeHex(40, 40));
+             UNITSTRUCT& nearer = Own(1, MakeHex(34, 34), 10, zrvtest::kArmsBomber);
+             nearer.nMove = 30;
+             Arm(nearer);
+             return nearer;
+         },
+         "ExecuteCpuMove ExecuteBombing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        // Durable enough that a gun of the own side near it does not spare it.
+        EnemyHex(airfield, zrvtest::kFixtureAirfield, 150);
+        UNITSTRUCT& u = row.place();
+        const bool bombs = !row.orders.empty();
+        EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), bombs ? 1 : 0);
+        EXPECT_EQ(Orders(), row.orders) << view.Joined();
+        EXPECT_EQ(Ordered("ExecuteBombing(" + std::to_string(u.nHex) + "," + std::to_string(airfield) + ")"), bombs)
+            << view.Joined();
+        EXPECT_EQ((doc->m_dwHexCpu[airfield] & kClaimBombed) != 0, bombs);
+    }
 }
 
 TEST_F(CpuBombingTest, TheBomberFliesToItsTargetAndBombsIt)
