@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/cpu/CpuBombing.h"
+#include "battle/cpu/CpuUnitCare.h"
 #include "battle/cpu/CpuWorks.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"
@@ -48,8 +49,10 @@ public:
         m_weapons[static_cast<size_t>(kMarcher * kWeaponSlots)] =
             m_weapons[static_cast<size_t>(zrvtest::kArmsBomber * kWeaponSlots)];
         m_terrain[zrvtest::kFixtureAirfield].dwTrrnFlag |= 1u << 17;
-        // Plain hexes are no repair sites here.
+        // Plain hexes are no repair sites here; a desert cannot be
+        // reinforced, only rebuilt when ruined.
         m_terrain[zrvtest::kFixturePlain].nBuiltForm = 0;
+        m_terrain[zrvtest::kFixtureDesert].nDurableRate = 0;
         m_lib.ArmsData = m_types;
         m_lib.WeaponData = m_weapons;
         m_lib.TerrainBase = m_terrain;
@@ -126,6 +129,36 @@ TEST_F(CpuWorksTest, ABuilderRaisesItsOwnHexOrWaitsForMoney)
         EXPECT_EQ(doc->m_GameData.Country[1].nFund, r.funds) << r.why;
         // Looked at once a pass.
         EXPECT_EQ(CpuBuildWorks(*doc, cpu.State(), 0), 0) << r.why;
+    }
+}
+
+TEST_F(CpuWorksTest, AWeakBuilderStaysWhileItCanWorkWhereItStands)
+{
+    // Strength 3 with the enemy next to it in a country at its unit limit:
+    // a weak unit that goes for certain, unless it is a builder that can
+    // still raise its hex's defences or rebuild it.
+    struct Row {
+        const char* name;
+        int terrain, durability, rounds;
+        bool disbanded;
+    } rows[] = {
+        {"its defences can be raised", zrvtest::kFixtureCity, 40, 5, false},
+        {"a ruin it can rebuild", zrvtest::kFixtureDesert, 0, 5, false},
+        {"nothing left to build", zrvtest::kFixtureCity, 250, 5, true},
+        {"no tools left", zrvtest::kFixtureCity, 40, 0, true},
+    };
+    doc->m_GameData.Country[1].nFund = 5000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.calls.clear();
+        Place(kHome, row.terrain, 1, row.durability);
+        UNITSTRUCT& u = Builder(0, kHome);
+        u.nStrength = 3;
+        u.nAmmo[0] = row.rounds;
+        Unit(0, 0, GetNeighbour(kHome, 0));
+        doc->m_GameData.Country[1].nUnitMax = doc->m_GameData.Country[1].nUnit;
+        EXPECT_EQ(CpuDisbandWeakUnits(*doc), row.disbanded ? 1 : 0);
+        EXPECT_EQ(view.Joined().find("ExecuteDispose") != std::string::npos, row.disbanded) << view.Joined();
     }
 }
 
