@@ -2,6 +2,8 @@
 // list they walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +187,58 @@ TEST_F(CpuAttackOrdersTest, AnAttackerMovesToItsFiringHexFirst)
     view.calls.clear();
     EXPECT_EQ(CpuAttackUnits(*doc, cpu.State(), true), 0);
     EXPECT_EQ(Orders(), "");
+}
+
+TEST_F(CpuAttackOrdersTest, WhatTheMoveToTheFiringHexLeavesToDo)
+{
+    // After its move the attacker fires; a refused move is passed on to the
+    // step, an attacker that acted in its move has done its part, and one
+    // that finds no target any more ends its move.
+    const HEXINDEX enemyHex = MakeHex(30, 30);
+    const auto move = view.onCpuMove;
+    struct Row {
+        const char* name;
+        std::function<void(UNITSTRUCT&)> onMove;
+        int refused;  // the view's answer to the move
+        int result;
+        std::string orders;
+    } rows[] = {
+        {"it fires", move, 0, 1, "ExecuteCpuMove ExecuteAttack"},
+        {"the move is refused", nullptr, -1, -1, "ExecuteCpuMove"},
+        {"it acted in the move",
+         [&](UNITSTRUCT& u) {
+             move(u);
+             u.dwFlag |= kUnitActed;
+         },
+         0, 1, "ExecuteCpuMove"},
+        {"the target is gone when it arrives",
+         [&](UNITSTRUCT& u) {
+             move(u);
+             doc->m_dwHexUnit[enemyHex] = kNoUnit;
+             doc->m_GameData.Country[0].Unit[0] = UNITSTRUCT{};
+         },
+         0, 1, "ExecuteCpuMove CompleteUnitMove"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (COUNTRYSTRUCT& c : doc->m_GameData.Country)
+            for (UNITSTRUCT& x : c.Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        view.onCpuMove = row.onMove;
+        view.results["ExecuteCpuMove"] = row.refused;
+        Enemy(0, enemyHex);
+        Own(0, MakeHex(30, 33), zrvtest::kFixtureTank);
+        EXPECT_EQ(CpuAttackUnits(*doc, cpu.State(), true), row.result);
+        // The attacker's own orders; what the units do after an attack follows them.
+        std::string ops;
+        for (const std::string& c : view.calls)
+            if (c.rfind("Execute", 0) == 0 || c == "CompleteUnitMove()")
+                ops += (ops.empty() ? "" : " ") + c.substr(0, c.find('('));
+        EXPECT_EQ(ops.substr(0, row.orders.size()), row.orders) << view.Joined();
+        EXPECT_EQ(ops.find("ExecuteAttack") != std::string::npos, row.orders.find("ExecuteAttack") != std::string::npos)
+            << view.Joined();
+    }
 }
 
 TEST_F(CpuAttackOrdersTest, AfterNewDetectionsOnlyAPressingAttackIsMade)
