@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuMoves.h"
@@ -14,6 +15,7 @@
 #include "battle/cpu/CpuUnitRoutines.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/UnitSearch.h"
+#include "foundation/DataLibrary.h"
 #include "cpu/CpuFixture.h"
 #include "cpu/RecordingOrderView.h"
 
@@ -178,32 +180,60 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
 TEST_F(CpuUnitOrdersTest, AUnitHeldOrShortOfSupplyOnlyFiresWhereItStands)
 {
     // Each unit stands on a city it could take at once: a unit told to stay,
-    // or short of supply on a hex no enemy owns, holds instead (with no
-    // enemy to fire at, it does nothing); short of supply on the enemy's own
-    // city, it takes it.
-    const HEXINDEX on = MakeHex(40, 40);
+    // or short of supply on a hex no enemy owns, holds instead and fires at
+    // an enemy beside it if there is one; short of supply on the enemy's own
+    // city, it takes it. A unit on ground of its own that it holds, with an
+    // enemy beside it, fires to hold it rather than going for the city nearby.
+    const HEXINDEX on = MakeHex(40, 40), beside = GetNeighbour(on, 0);
+    // Plains here are ground whose owner holds it against an enemy beside
+    // it (its cities serve the owner's units as bases: they are not walked).
+    std::vector<TRRNSTRUCT> terrain(zrvtest::FixtureLibrary().TerrainBase.begin(),
+                                    zrvtest::FixtureLibrary().TerrainBase.end());
+    terrain[zrvtest::kFixturePlain].dwTrrnFlag |= 1u << 13;
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    lib.TerrainBase = terrain;
+    SetLib(&lib);
+    struct Restore {
+        ~Restore() { SetLib(&zrvtest::FixtureLibrary()); }
+    } restore;
     struct Row {
         const char* name;
-        int owner;  // of the city, -1 nobody
+        int owner;  // of the hex, -1 nobody
         uint32_t marks;
-        int result;
+        std::string order;  // the first one given, none when empty
+        int enemy = 0;      // the type of the enemy beside it, 0 none
+        int enemyRounds = 0;
+        int terrain = zrvtest::kFixtureCity;
     } rows[] = {
-        {"told to stay", -1, kCpuUnitStay, 0},
-        {"short of supply on a city nobody owns", -1, kSupplyNeedsStrength, 0},
-        {"short of supply on the enemy's city", 0, kSupplyNeedsStrength, 1},
-        {"free on a city nobody owns", -1, 0, 1},
+        {"told to stay", -1, kCpuUnitStay, ""},
+        {"short of supply on a city nobody owns", -1, kSupplyNeedsStrength, ""},
+        {"... an enemy beside it that cannot answer", -1, kSupplyNeedsStrength, "ExecuteAttack",
+         zrvtest::kFixtureInfantry},
+        {"short of supply on the enemy's city", 0, kSupplyNeedsStrength, "ExecuteOccupation"},
+        {"free on a city nobody owns", -1, 0, "ExecuteOccupation"},
+        // It takes a loss that a unit holding back would not.
+        {"on its own ground, an enemy beside it that answers", 1, 0, "ExecuteAttack", zrvtest::kFixtureTank, 10,
+         zrvtest::kFixturePlain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         view.calls.clear();
-        doc->m_dwHexCell[on] = row.owner < 0 ? WithTerrain(0, zrvtest::kFixtureCity)
-                                             : WithOwner(WithTerrain(0, zrvtest::kFixtureCity), row.owner);
-        City(MakeHex(100, 100));  // another city to take
+        doc->m_dwHexCell[on] =
+            row.owner < 0 ? WithTerrain(0, row.terrain) : WithOwner(WithTerrain(0, row.terrain), row.owner);
+        City(MakeHex(40, 43));  // another city to take
         UNITSTRUCT& u = Walker(0, on);
         u.dwHexCell = doc->m_dwHexCell[on];
         u.dwSupplyFlag = row.marks;
-        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), row.result);
-        EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, row.result == 1) << Orders();
+        for (int& rounds : u.nAmmo) rounds = 10;
+        doc->m_GameData.Country[0].Unit[0] = UNITSTRUCT{};
+        doc->m_dwHexUnit[beside] = kNoUnit;
+        if (row.enemy != 0)
+            for (int& rounds : Unit(0, 0, beside, row.enemy).nAmmo) rounds = row.enemyRounds;
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), row.order.empty() ? 0 : 1);
+        EXPECT_EQ(Orders().substr(0, row.order.size()), row.order) << Orders();
+        if (row.order.empty()) {
+            EXPECT_EQ(Orders(), "");
+        }
     }
 }
 
