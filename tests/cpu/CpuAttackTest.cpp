@@ -126,6 +126,8 @@ TEST_F(CpuAttackTest, PriorityRows)
         {kFar, zrvtest::kFixtureTank, 2, 0x10000, 3, false},      // the objective condition
         {kFar, zrvtest::kFixtureTank, 0, 0x10000, 0, false},      // ... needs a country other than 0
         {kFar, zrvtest::kFixtureTank, 2, 0x8000FFFF, 0, false},   // ... and objective bits 16-30
+        {MakeHex(62, 65), zrvtest::kFixtureInfantry, 2, 0x10000, 4, false},  // key kind 3 from an own hex
+        {kFar, zrvtest::kFixtureInfantry, 2, 0x10000, 3, false},             // ... far from any
         // An enemy city is to be taken (capture value 1) beside an own
         // ground unit that has acted or is as strong as the attacker.
         {cityEnemy, zrvtest::kFixtureInfantry, 2, 0, 14, false, 0, {1, zrvtest::kFixtureTank, 3, kUnitActed}},
@@ -290,6 +292,13 @@ TEST_F(CpuAttackTest, NavalRulesOfAttributeBit21)
     EXPECT_EQ(IsAttackAcceptable(a, ship, loss(255), 0, random), 0);  // above 254
     EXPECT_EQ(IsAttackAcceptable(a, ship, loss(50), 0, random), 0);   // 5 x strength
     EXPECT_EQ(IsAttackAcceptable(a, ship, loss(49), 0, random), 1);   // within 5 x full strength
+    // An aircraft armed against ships takes on a ship whatever the loss;
+    // with another set it weighs the loss as any attacker.
+    UNITSTRUCT& f = Unit(1, 1, MakeHex(60, 62), zrvtest::kFixtureFighter);
+    arms[zrvtest::kFixtureFighter].Arm[0].nSetId = 3;
+    EXPECT_EQ(IsAttackAcceptable(f, ship, loss(200), 0, random), 1);
+    arms[zrvtest::kFixtureFighter].Arm[0].nSetId = 1;
+    EXPECT_EQ(IsAttackAcceptable(f, ship, loss(200), 0, random), 0);
 }
 
 TEST_F(CpuAttackTest, EqualAttacksTossOncePerTarget)
