@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/cpu/CpuActionExecutor.h"
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/PhaseSteps.h"
 #include "cpu/CpuFixture.h"
+#include "cpu/RecordingOrderView.h"
 
 namespace zrv {
 namespace {
@@ -205,6 +207,37 @@ TEST_F(CpuPlayerTest, ConditionalStepsAndFlagWork)
     doc->m_nCpuStep = 39;
     Pass();
     EXPECT_EQ(doc->m_CpuWork.nClassList[5], 0);
+}
+
+TEST_F(CpuPlayerTest, TheSupplyStepsServeOnlyWhenAUnitCanBeServed)
+{
+    // The supply of both sequences' fourth step: a weak unit on an own city
+    // can be served; one full and armed cannot. Either way the step advances.
+    RecordingOrderView orders;
+    CpuActionExecutor executor(*doc, orders);
+    doc->SetOrderExecutor(&executor);
+    struct Restore {
+        CZRKGameDoc& doc;
+        ~Restore() { doc.SetOrderExecutor(nullptr); }
+    } restore{*doc};
+    const HEXINDEX city = MakeHex(30, 30);
+    doc->m_dwHexCell[city] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 1);
+    doc->m_pCurCountry->nFund = 1000;
+    for (const int step : {4, 55}) {
+        for (const int strength : {5, 10}) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", strength " + std::to_string(strength));
+            UNITSTRUCT& u = Unit(1, 0, city);
+            u.dwHexCell = doc->m_dwHexCell[city];
+            u.nStrength = strength;
+            u.nFuel = 50;
+            u.nAmmo[0] = 20;
+            orders.calls.clear();
+            doc->m_nCpuStep = step;
+            Pass();
+            EXPECT_EQ(orders.Joined().find("RunAutoSupply") != std::string::npos, strength < 10) << orders.Joined();
+            EXPECT_EQ(doc->m_nCpuStep, step + 1);
+        }
+    }
 }
 
 TEST_F(CpuPlayerTest, StartOfTurn)
