@@ -234,6 +234,37 @@ TEST_F(CpuMovesTest, MoveResults)
     EXPECT_EQ(view.Joined().find("ExecuteEndAction"), std::string::npos) << view.Joined();
 }
 
+TEST_F(CpuMovesTest, AGroundUnitGoesAsFarAlongTheTargetListAsItReaches)
+{
+    // Asked to, a ground unit heading east ends instead on the listed hex it
+    // reaches at the highest cost: not one beyond its points nor one held
+    // by a unit, and not when the move overrides the list.
+    const HEXINDEX far = MakeHex(40, 50);
+    const HEXINDEX near = MakeHex(42, 41), farthest = MakeHex(43, 40), beyond = MakeHex(46, 40),
+                   held = MakeHex(37, 40);
+    Walker(1, 1, held);
+    cpu.State().objectiveArea = {held, near, farthest, beyond, kNoHex};
+    struct Row {
+        const char* name;
+        bool targetList, override;
+        HEXINDEX to;  // kNoHex: the route step, 3 hexes east
+    } rows[] = {
+        {"along the list", true, false, farthest},
+        {"the move overrides it", true, true, kNoHex},
+        {"not asked", false, false, kNoHex},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MoveTo(*mover, kStart);
+        mover->dwFlag = kUnitInUse;
+        CpuMoveFlags flags = kPlainMoveFlags;
+        flags.bTargetList = row.targetList;
+        flags.bOverride = row.override;
+        EXPECT_EQ(CpuMoveUnitToward(*doc, cpu.State(), *mover, far, flags), kCpuMoveMoved);
+        EXPECT_EQ(mover->nHex, row.to == kNoHex ? MakeHex(40, 43) : row.to);
+    }
+}
+
 TEST_F(CpuMovesTest, TheMarchStepMovesThroughTheRouteStep)
 {
     // The document's move (the march step's) comes to the same move.
