@@ -87,6 +87,36 @@ TEST_F(CpuWithdrawalTest, UnitsFarFromTheEnemyAreMarkedToWithdrawAndTheTransport
     EXPECT_NE(c.nLevel & kLevelWithdrawNoReach, 0);
 }
 
+TEST_F(CpuWithdrawalTest, OnceUnitsAreMarkedToWithdrawThoseThatReachABaseAreNoted)
+{
+    // The objective on a city: with a truck waiting by the capital the
+    // infantry beside it is marked to withdraw, as above, and then the units
+    // that take cities and have a way to a base are noted, and no other (not
+    // one on an island); without the truck nobody is marked, and nobody noted.
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    const HEXINDEX objective = MakeHex(60, 60);
+    c.dwCpuTarget = static_cast<uint32_t>(objective);
+    doc->m_dwHexCell[objective] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    const HEXINDEX base = MakeHex(40, 42), island = MakeHex(70, 40);
+    doc->m_dwHexCell[base] = WithTerrain(0, zrvtest::kFixtureCity);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, island) == 2) doc->m_dwHexCell[h] = static_cast<MAPCELL>(zrvtest::kFixtureSea);
+    for (const bool truck : {true, false}) {
+        SCOPED_TRACE(truck ? "a truck by the capital" : "none");
+        ClearUnits();
+        if (truck) Own(0, MakeHex(20, 22), 10, zrvtest::kRoutineTruck);
+        UNITSTRUCT& byTheTruck = Own(1, MakeHex(20, 24));
+        UNITSTRUCT& near = Own(2, kStart);
+        UNITSTRUCT& cutOff = Own(3, island);
+        UNITSTRUCT& tank = Own(4, MakeHex(40, 44), 10, zrvtest::kFixtureTank);
+        EXPECT_EQ(CpuMarkHomeArea(*doc, cpu.State()), 0);
+        EXPECT_EQ((byTheTruck.dwSupplyFlag & kCpuUnitWithdraws) != 0, truck);
+        EXPECT_EQ((near.dwSupplyFlag & kCpuUnitReachesBase) != 0, truck);
+        EXPECT_FALSE(cutOff.dwSupplyFlag & kCpuUnitReachesBase);
+        EXPECT_FALSE(tank.dwSupplyFlag & kCpuUnitReachesBase);
+    }
+}
+
 TEST_F(CpuWithdrawalTest, TheListOfUnitsToSendBackFollowsTheReachTest)
 {
     // Nothing is a base on the plain: a unit rated with the reach test (it
@@ -142,17 +172,26 @@ TEST_F(CpuWithdrawalTest, AMarkedUnitReturnsAboardATransportItReaches)
 {
     // The air transport stands on an airfield two hexes off (nobody's, or
     // the infantry would count it a base of its own); the infantry goes
-    // aboard.
-    UNITSTRUCT& infantry = Marked(0, kStart);
+    // aboard, or ends its move where the move left it.
     const HEXINDEX transportAt = MakeHex(40, 42);
     doc->m_dwHexCell[transportAt] = WithTerrain(0, zrvtest::kFixtureAirfield);
     Own(1, transportAt, 10, zrvtest::kRoutineAirTransport);
-    view.results["ExecuteCpuMove"] = 5;  // the move ends on the carrier
-    EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 1);
-    EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteLoad");
-    EXPECT_TRUE(
-        Ordered("ExecuteLoad(" + std::to_string(transportAt) + "," + std::to_string(transportAt) + ")"))
-        << view.Joined();
+    const HEXINDEX shortOf = GetNeighbour(transportAt, 3);
+    for (const bool aboard : {false, true}) {
+        SCOPED_TRACE(aboard ? "the move ends on the transport" : "the move ends short of it");
+        view.calls.clear();
+        Marked(0, kStart);
+        view.results["ExecuteCpuMove"] = aboard ? 5 : 0;
+        view.onCpuMove = [this, aboard, shortOf](UNITSTRUCT& u) { MoveTo(u, aboard ? u.nCpuTarget : shortOf); };
+        EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), 1);
+        EXPECT_EQ(Orders(), aboard ? "ExecuteCpuMove ExecuteLoad" : "ExecuteCpuMove");
+        EXPECT_EQ(
+            Ordered("ExecuteLoad(" + std::to_string(transportAt) + "," + std::to_string(transportAt) + ")"), aboard)
+            << view.Joined();
+        EXPECT_EQ(Ordered("CompleteUnitMove"), !aboard) << view.Joined();
+        if (!aboard) doc->m_dwHexUnit[shortOf] = kNoUnit;
+    }
+    UNITSTRUCT& infantry = doc->m_GameData.Country[1].Unit[0];
 
     // Too far for its movement points, it stays; so does an unmarked unit.
     view.calls.clear();
