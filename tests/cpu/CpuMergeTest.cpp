@@ -237,6 +237,42 @@ TEST_F(CpuMergeTest, TheUnitNearestTheCapitalMovesToItsMergePartnerAndMerges)
     EXPECT_EQ(view.Joined(), "");
 }
 
+TEST_F(CpuMergeTest, AUnitThatEndsItsMoveAwayFromItsPartnerEndsItThere)
+{
+    // The move toward the partner may end short of it, or end the unit's
+    // action: a unit left short ends its move, one whose action ended is
+    // done; either way the routine has given its order.
+    const HEXINDEX listed = MakeHex(40, 44);
+    cpu.State().hexList[2] = {listed};
+    struct Row {
+        const char* name;
+        bool acted;
+        std::string orders;
+    } rows[] = {
+        {"it stops short of its partner", false, "ExecuteCpuMove CompleteUnitMove"},
+        {"its action ends in the move", true, "ExecuteCpuMove"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& x : doc->m_GameData.Country[1].Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        Own(0, kHome, 4);
+        Own(1, listed, 5);
+        const bool acted = row.acted;
+        view.onCpuMove = [this, acted](UNITSTRUCT& u) {
+            MoveTo(u, GetNeighbour(u.nHex, 3));  // one hex on, still 3 from the partner
+            if (acted) u.dwFlag |= kUnitActed;
+        };
+        EXPECT_EQ(CpuMergeUnits(*doc, cpu.State()), 1);
+        std::string ops;
+        for (const std::string& c : view.calls)
+            if (c.rfind("Execute", 0) == 0 || c == "CompleteUnitMove()")
+                ops += (ops.empty() ? "" : " ") + c.substr(0, c.find('('));
+        EXPECT_EQ(ops, row.orders);
+    }
+}
+
 TEST_F(CpuMergeTest, TheUnitNearerTheCapitalMergesFirstUnlessToldToStay)
 {
     // Two weak units, each beside a partner on the list farther from the
