@@ -262,6 +262,34 @@ TEST_F(CpuGuardTest, AUnitOnAProductionHexMakesRoomOncePerPlan)
     UNITSTRUCT& alone = Own(0, production);
     EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 1);
     EXPECT_LT(GetHexDistance(alone.nHex, MakeHex(20, 40)), GetHexDistance(production, MakeHex(20, 40)));
+    // A unit that cannot move, or whose move leaves it where it was, is
+    // passed over; the next unit on a production hex makes room. When none
+    // does, they stay marked as passed over until production plans again.
+    const HEXINDEX other = MakeHex(22, 21);
+    cpu.State().hexList[2] = {production, other};
+    for (const bool stuck : {true, false}) {
+        SCOPED_TRACE(stuck ? "it cannot move" : "its move leaves it where it was");
+        ClearUnits();
+        doc->m_nCpuCounter[kCpuProducedSincePlan] = 0;
+        UNITSTRUCT& first = Own(0, production);
+        UNITSTRUCT& next = Own(1, other);
+        if (stuck) first.nMove = 0;
+        view.onCpuMove = [this, &first](UNITSTRUCT& u) {
+            if (&u != &first) MoveTo(u, u.nCpuTarget);
+        };
+        EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 1);
+        EXPECT_EQ(first.nHex, production);
+        EXPECT_NE(next.nHex, other);
+    }
+    ClearUnits();
+    doc->m_nCpuCounter[kCpuProducedSincePlan] = 0;
+    UNITSTRUCT& first = Own(0, production);
+    first.nMove = 0;
+    view.onCpuMove = nullptr;
+    UNITSTRUCT& next = Own(1, other);
+    EXPECT_EQ(CpuClearProductionHex(*doc, cpu.State()), 0);
+    EXPECT_TRUE(first.dwSupplyFlag & kCpuUnitPassedOver);
+    EXPECT_TRUE(next.dwSupplyFlag & kCpuUnitPassedOver);
 }
 
 TEST_F(CpuGuardTest, ACapitalIsBlockedWhenTheOtherSideHoldsEveryHexRoundIt)
