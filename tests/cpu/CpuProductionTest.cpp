@@ -613,6 +613,30 @@ TEST_F(CpuProductionTest, RankingByListAndByRating)
         const uint32_t b = RateTypeForNeed(out[static_cast<size_t>(i)], 1);
         EXPECT_GE(std::max(a & 0xFFFF, a >> 16), std::max(b & 0xFFFF, b >> 16));
     }
+    // At night a type that fights at night ranks 63 higher on the night
+    // list, and by rating the others count half, as class 30 always does.
+    // By rating for need 1 the tank has 6, infantry and the garrison 4.
+    struct Row {
+        const char* name;
+        int need;
+        bool rateMode, night;
+        int nightFighter, other, first;
+    } rows[] = {
+        {"the list by day", 2, false, false, kFixtureTank, kFixtureInfantry, kFixtureInfantry},
+        {"the list at night", 2, false, true, kFixtureTank, kFixtureInfantry, kFixtureTank},
+        {"the rating by day", 1, true, false, kFixtureInfantry, kFixtureTank, kFixtureTank},
+        {"the rating at night", 1, true, true, kFixtureInfantry, kFixtureTank, kFixtureInfantry},
+        {"the rating at night, class 30", 1, true, true, kGarrison, kFixtureTank, kFixtureTank},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int type : {row.nightFighter, row.other}) lib.Arms(type).dwArmsFlag &= ~(1u << 8);
+        lib.Arms(row.nightFighter).dwArmsFlag |= 1u << 8;
+        lib.Publish();
+        const int32_t pair[] = {row.nightFighter, row.other};
+        ASSERT_EQ(RankTypesForNeed(row.need, pair, out, row.rateMode, row.night), 2);
+        EXPECT_EQ(out[0], row.first);
+    }
     // The tables are sized against their counts.
     EXPECT_EQ(ProductionPreference(2, false).size(), 45u);
     EXPECT_EQ(ProductionPreference(2, true).size(), 45u);
