@@ -478,6 +478,16 @@ TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
         EXPECT_EQ(accept(42), need == 4 ? 1 : 0) << need;
         EXPECT_EQ(accept(53), need == 4 ? 1 : 0) << need;
     }
+    // With an objective, 42 and 53 go only while its country (here 0) has a
+    // submarine at sea.
+    s.need = 4;
+    Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(80, 80));
+    EXPECT_EQ(accept(42), 0);
+    UNITSTRUCT& sub = Unit(0, 1, MakeHex(80, 82), kFixtureSubmarine);
+    EXPECT_EQ(accept(53), 1);
+    sub.dwFlag |= kUnitCarried;
+    EXPECT_EQ(accept(53), 0);
+    Cur().dwCpuTarget = 0xFFFFFFFFu;
     // 38 and 50 below a tenth of the unit limit.
     s.need = 3;
     Fill(t.own, {{38, 1, 10}});
