@@ -254,6 +254,11 @@ public:
     UNITSTRUCT* FindFirstReserveUnit();
     // 1 when the surrender ends the game (Judgement.cpp).
     int SurrenderCountry(int country);
+    // The campaign player's country once its own surrender has lost the
+    // campaign, else null. The game-over display shows it after the scenario
+    // end has let the current country go; the mark it is read from travels
+    // in the saved option word.
+    const COUNTRYSTRUCT* SurrenderedPlayerCountry() const;
     // Every country of mask without a unit left surrenders; returns their
     // mask, with bit 31 when one of the surrenders ends the game.
     uint32_t SurrenderUnitlessCountries(uint32_t mask);

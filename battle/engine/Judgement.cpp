@@ -101,7 +101,7 @@ int CZRKGameDoc::SurrenderCountry(int country)
     const bool campaign = (m_dwGameOption & kOptionCampaign) != 0;
     // The campaign player's surrender ends the game before the country is
     // taken out of play: the scenario end still needs its record.
-    if (campaign && country == 0) {
+    if (campaign && country == kCampaignPlayerCountry) {
         m_dwGameOption |= kOptPlayerSurrendered;
         return 1;
     }
@@ -136,6 +136,11 @@ int CZRKGameDoc::SurrenderCountry(int country)
     return result;
 }
 
+const COUNTRYSTRUCT* CZRKGameDoc::SurrenderedPlayerCountry() const
+{
+    return (m_dwGameOption & kOptPlayerSurrendered) ? &m_GameData.Country[kCampaignPlayerCountry] : nullptr;
+}
+
 uint32_t CZRKGameDoc::SurrenderUnitlessCountries(uint32_t mask)
 {
     uint32_t result = 0;
@@ -163,7 +168,11 @@ int CZRKGameDoc::StepJudgement()
     if (code == kJudgeNoHumanLeft) return (m_dwGameOption & kOptPlayerStopped) ? 0 : 1;
     const std::string_view message = JudgementMessage(code);
     if (m_dwGameOption & kOptTextRecord) AppendGameRecord(platform::FormatText("*** %s ***\n", {message}));
-    if (!(m_dwGameOption & kOptionCampaign)) Dialogs().MessageBox(message, kBoxOk | kBoxIconInformation);
+    // A campaign's other ends are told by the menu program's result scene;
+    // after a defeat the battle program stays on its game-over display, so
+    // the player reads the defeat here first.
+    if (!(m_dwGameOption & kOptionCampaign) || code == kJudgeDefeat)
+        Dialogs().MessageBox(message, kBoxOk | kBoxIconInformation);
     return 0;
 }
 

@@ -19,6 +19,9 @@ inline constexpr int kJudgeSide0Won = 4;      // no country of side 1 left
 inline constexpr int kJudgeSide1Won = 5;      // no country of side 0 left
 inline constexpr int kJudgeNoHumanLeft = 6;
 
+// The campaign player's country: its own surrender loses the campaign.
+inline constexpr int kCampaignPlayerCountry = 0;
+
 // The last turn: the header's, one later once a campaign has history.
 int GetLastTurn(const GAMEDATASTRUCT& game, uint32_t gameOption);
 

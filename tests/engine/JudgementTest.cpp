@@ -95,7 +95,10 @@ TEST_F(JudgementTest, StepJudgementAnnouncesAndRecords)
     } cases[] = {
         {0, {}, 1, nullptr},
         {kOptTextRecord, {1, 3}, 0, "枢軸軍側が勝利を収めました"},
-        {kOptTextRecord | kOptionCampaign | kOptPlayerSurrendered, {}, 0, nullptr},  // no box in a campaign
+        // A campaign's victory is told by the menu program: no box. Its
+        // defeat leaves the player on the game-over display: the box first.
+        {kOptTextRecord | kOptionCampaign | kOptWonBySurrender, {}, 0, nullptr},
+        {kOptTextRecord | kOptionCampaign | kOptPlayerSurrendered, {}, 0, "敗北したのでゲームを中断します"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -132,7 +135,37 @@ TEST_F(JudgementTest, CampaignPlayerSurrenderIsADefeat)
     const std::vector<std::string> lines = records->GameLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "*** 敗北したのでゲームを中断します ***\n");
-    EXPECT_TRUE(dialogs.Boxes().empty());
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes().back().text, "敗北したのでゲームを中断します");
+}
+
+// Which country the game-over display shows once no country is current:
+// only the campaign player's own surrender names one.
+TEST_F(JudgementTest, OnlyTheCampaignPlayersSurrenderNamesTheDefeatedCountry)
+{
+    struct Case {
+        const char* what;
+        bool campaign;
+        int surrenders;  // -1: nobody
+        bool named;
+    } cases[] = {
+        {"campaign player", true, 0, true},
+        {"campaign enemy", true, 1, false},
+        {"campaign, nobody", true, -1, false},
+        {"single scenario, country 0", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const uint32_t option = c.campaign ? kOptionCampaign : 0u;
+        doc->m_dwGameOption = option;
+        G().dwGameOption = option;
+        doc->SetCurrentCountry(c.surrenders >= 0 ? c.surrenders : 0);
+        if (c.surrenders >= 0) doc->SurrenderCountry(c.surrenders);
+        // The scenario end lets the current country go first.
+        doc->SetCurrentCountry(-1);
+        EXPECT_EQ(doc->SurrenderedPlayerCountry(), c.named ? &Country(0) : nullptr);
+    }
 }
 
 TEST_F(JudgementTest, LastHumanSurrenderAsksWhetherToGoOn)
