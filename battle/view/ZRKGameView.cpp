@@ -491,11 +491,17 @@ void CZRKGameView::RecalcViewLayout(int flag)
     SetScrollPosition(0, 0);
     UpdateScrollBars();
     if (m_pDib) m_pDib->ClearBits(0);
-    if (m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr && !m_szBanner.empty()) {
-        DrawInfoScreenTiles(*m_pDoc->m_pCurCountry);
+    // The scenario end lets the current country go before the game-over
+    // display: a lost campaign shows the country that surrendered.
+    const COUNTRYSTRUCT* country = nullptr;
+    if (m_pDoc != nullptr)
+        country = m_pDoc->m_pCurCountry != nullptr ? m_pDoc->m_pCurCountry : m_pDoc->SurrenderedPlayerCountry();
+    if (country != nullptr && !m_szBanner.empty()) {
+        DrawInfoScreenTiles(*country);
         // Outline first, then the face over it.
         DrawTextBlock(m_szBanner, 24, 0);
         DrawTextBlock(m_szBanner, 24, 1);
+        LogEffect("banner", static_cast<int>(country - m_pDoc->m_GameData.Country), country->nCountryId);
     }
     if (m_pWindow != nullptr) {
         m_pWindow->Invalidate(nullptr);

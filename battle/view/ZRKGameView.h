@@ -920,7 +920,8 @@ public:
     }
     // Under the order test switch and the test player, each effect the view
     // starts (sounds, flashes, slides, explosions, the progress window's
-    // calls) is written down here.
+    // calls, the information screen's banner with the country whose start
+    // picture it lies on) is written down here.
     std::function<void(const char* what, int a, int b)> m_effectLog;
     void LogEffect(const char* what, int a, int b = 0)
     {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "battle/engine/TurnMachine.h"
 #include "view/ViewFixture.h"
 
 namespace viewtest {
@@ -494,6 +496,57 @@ TEST_F(RenderTest, InformationScreenTilesTheStartPictureInBlitModeOne)
     view->ApplyViewOptions(kDispMapShown, kDispMapShown);
     EXPECT_EQ(view->GetBlitMode(), 0);
     EXPECT_EQ(view->BlitSource(), (PointI{56, 42}));
+}
+
+// The campaign player surrenders in its own phase; the judgement tells the
+// defeat, and the scenario end lets the current country go before it shows
+// the game-over banner: the information screen still tiles the start
+// picture of the country that surrendered, not the enemy's, under the text.
+TEST_F(RenderTest, TheGameOverBannerShowsTheCountryThatSurrendered)
+{
+    GAMEDATASTRUCT& g = doc->m_GameData;
+    const int kPlayerId = 10, kEnemyId = 3;
+    for (int i : {0, 1}) {
+        g.Country[i].dwFlag = kCountryPresent;
+        g.Country[i].nSide = i;
+        g.Country[i].nCountryId = i == 0 ? kPlayerId : kEnemyId;
+    }
+    doc->m_dwGameOption = g.dwGameOption = kOptionCampaign;
+    view->OnSize(480, 240);
+    std::vector<std::string> banners;
+    view->m_effectLog = [&banners](const char* what, int a, int b) {
+        if (std::string(what) == "banner") banners.push_back(std::to_string(a) + " " + std::to_string(b));
+    };
+    doc->SetCurrentCountry(0);
+    ASSERT_EQ(doc->SurrenderCountry(0), 1);
+    const size_t boxes = dialogs.Boxes().size();
+    TurnMachine machine;
+    machine.SetDocument(doc.get());
+    doc->SetFlowState(PHASE_JUDGE);
+    for (int pass = 0; pass < 4 && machine.RunIdlePass(); ++pass) {
+    }
+    EXPECT_EQ(g.nFlowState, PHASE_GAMEOVER);
+    EXPECT_EQ(doc->m_pCurCountry, nullptr);
+    ASSERT_EQ(dialogs.Boxes().size(), boxes + 1);
+    EXPECT_EQ(dialogs.Boxes().back().text, "敗北したのでゲームを中断します");
+    EXPECT_EQ(view->m_szBanner, "司令部は占領され、全軍降伏した");
+    EXPECT_EQ(banners, std::vector<std::string>{"0 " + std::to_string(kPlayerId)});
+
+    auto tile = [this](int id, int x, int y) {
+        return pics->start.Surface().GetPixel((id % 8) * 64 + x % 64, (id / 8) * 64 + y % 64);
+    };
+    int differsFromEnemy = 0;
+    for (PointI p : {PointI{0, 0}, PointI{63, 63}, PointI{300, 5}, PointI{479, 239}}) {
+        SCOPED_TRACE(p.x * 1000 + p.y);
+        EXPECT_EQ(Buffer(p.x, p.y), tile(kPlayerId, p.x, p.y));
+        differsFromEnemy += tile(kPlayerId, p.x, p.y) != tile(kEnemyId, p.x, p.y);
+    }
+    EXPECT_GT(differsFromEnemy, 0);
+    int text = 0;
+    for (int y = 90; y < 150; ++y)
+        for (int x = 0; x < 480; ++x) text += Buffer(x, y) != tile(kPlayerId, x, y);
+    EXPECT_GT(text, 20);
+    view->m_effectLog = nullptr;
 }
 
 TEST_F(RenderTest, AWindowLargerThanTheScreenGrowsTheBufferAndStaysInside)
