@@ -34,10 +34,11 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
     const HEXINDEX far = MakeHex(30, 40);
     const HEXINDEX listed = MakeHex(30, 50);
     const HEXINDEX airfield = MakeHex(30, 44);
+    UNITSTRUCT* holder = nullptr;  // an own unit on the hex the mover wants
     struct Row {
         const char* name;
         std::function<UNITSTRUCT&()> setup;
-        HEXINDEX goal;        // kNoHex: no move
+        HEXINDEX goal;        // kNoHex: no move of its own
         bool guards = false;  // it stays with order-word bit 23
     } rows[] = {
         {"a carrier waits at the airfield for a unit to take back",
@@ -51,7 +52,7 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
          [&]() -> UNITSTRUCT& {
              doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
              Own(1, MakeHex(30, 46)).dwSupplyFlag |= kCpuUnitWithdraws;
-             Own(2, airfield);
+             holder = &Own(2, airfield);
              return Transport(0, far);
          },
          kNoHex},
@@ -96,11 +97,23 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
         cpu.State().Clear();
         std::fill(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell),
                   static_cast<MAPCELL>(zrvtest::kFixturePlain));
+        holder = nullptr;
         UNITSTRUCT& u = row.setup();
         const HEXINDEX from = u.nHex;
+        const HEXINDEX held = holder != nullptr ? holder->nHex : kNoHex;
         const int r = CpuGuardCapital(*doc, cpu.State());
         EXPECT_EQ((u.dwOrder & kOrderRedeployed) != 0, row.guards);
+        if (holder != nullptr) {
+            // This pass's order is the holder's: it leaves the hex, and
+            // the unit that wants it waits for the next pass.
+            EXPECT_EQ(r, 1);
+            EXPECT_NE(holder->nHex, held);
+            EXPECT_TRUE(IsMapHex(holder->nHex));
+            EXPECT_EQ(u.nHex, from);
+            continue;
+        }
         if (row.goal == kNoHex) {
+            EXPECT_EQ(r, 0);
             EXPECT_EQ(u.nHex, from);
             continue;
         }
