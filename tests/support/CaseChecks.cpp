@@ -1,7 +1,9 @@
 #include "support/CaseChecks.h"
 
+#include <dlfcn.h>
 #include <fnmatch.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +31,19 @@ class CaseTracker : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { g_case[0] = '\0'; }
 };
 
+// The C library's _exit (or a sanitizer's in front of it), which this
+// program's own _exit hands over to; looked up before the cases run, since
+// a forked child may end where looking it up could wait on a lock.
+using EndFunction = void (*)(int);
+EndFunction g_end = nullptr;
+
+[[noreturn]] void EndNow(int status)
+{
+    if (g_end != nullptr) g_end(status);
+    syscall(SYS_exit_group, status);
+    __builtin_unreachable();
+}
+
 void EndedEarly(const char* how, int status)
 {
     // A child the case forked ends as it likes.
@@ -42,7 +57,13 @@ void EndedEarly(const char* how, int status)
     }
     std::fflush(stderr);
     std::fflush(stdout);
-    _exit(status == 0 ? 1 : status);
+    EndNow(status == 0 ? 1 : status);
+}
+
+[[noreturn]] void EndedAtOnce(const char* how, int status)
+{
+    EndedEarly(how, status);
+    EndNow(status);
 }
 
 void OnExit(int status, void*)
@@ -92,6 +113,7 @@ int RunAllCases()
     g_runner = getpid();
     static bool handlersSet = false;
     if (!handlersSet) {
+        g_end = reinterpret_cast<EndFunction>(dlsym(RTLD_NEXT, "_exit"));
         on_exit(OnExit, nullptr);
         at_quick_exit(OnQuickExit);
         handlersSet = true;
@@ -124,3 +146,16 @@ int RunAllCases()
 }
 
 }  // namespace casechecks
+
+// _exit and _Exit end the process without running the handlers exit runs, so
+// a case calling them would end its program unseen: this program's own come
+// first, report such an end as OnExit does, and then end the process.
+extern "C" void _exit(int status) noexcept
+{
+    casechecks::EndedAtOnce("_exit", status);
+}
+
+extern "C" void _Exit(int status) noexcept
+{
+    casechecks::EndedAtOnce("_Exit", status);
+}

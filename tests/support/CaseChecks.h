@@ -1,10 +1,10 @@
 #pragma once
 // A test program's cases run to their ends. A case that ends the process
-// (exit, quick_exit) takes the cases after it with it and may leave status
-// 0, and the run would pass with them unrun; a case that skips passes
-// unseen. So an end while the cases run fails the program, and a skip is
-// checked against the list of cases that may skip on the machines this tree
-// is tested on (tests/skips.txt, or the file VELMORATH_SKIP_LIST names).
+// (exit, quick_exit, _exit, _Exit) takes the cases after it with it and may
+// leave status 0, and the run would pass with them unrun; a case that skips
+// passes unseen. So an end while the cases run fails the program, and a skip
+// is checked against the list of cases that may skip on the machines this
+// tree is tested on (tests/skips.txt, or the file VELMORATH_SKIP_LIST names).
 
 namespace casechecks {
 

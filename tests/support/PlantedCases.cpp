@@ -1,9 +1,11 @@
 // Planted faults for the checks of how a test program's cases end
-// (case_ends.sh): cases that pass, one that ends its process with status 0
-// half-way, and two that skip, one of them on the list the script gives.
-// Not a test of the suite: only the script runs it.
+// (case_ends.sh): cases that pass, three that end their process with status
+// 0 half-way (through exit, which runs the handlers, and through _exit and
+// _Exit, which do not), and two that skip, one of them on the list the script
+// gives. Not a test of the suite: only the script runs it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -15,6 +17,16 @@ TEST(Planted, Passes)
 TEST(Planted, EndsItsProcess)
 {
     std::exit(0);
+}
+
+TEST(Planted, EndsItsProcessAtOnce)
+{
+    _exit(0);
+}
+
+TEST(Planted, EndsItsProcessAtOnceToo)
+{
+    std::_Exit(0);
 }
 
 TEST(Planted, AlsoPasses)

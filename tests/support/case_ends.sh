@@ -43,12 +43,15 @@ run() {
 # Cases that pass, alone and in shards.
 run pass 0 'Planted.Passes:Planted.AlsoPasses'
 run pass 2 'Planted.Passes:Planted.AlsoPasses'
-# A case that ends its process with status 0: in a shard the cases after it
-# did not run.
-run fail 1 'Planted.Passes:Planted.EndsItsProcess:Planted.AlsoPasses'
-grep -q 'Planted.EndsItsProcess ended the test program (exit 0)' "$last_run" ||
-  { echo "the early end did not name its case"; fail=1; }
-run fail 0 'Planted.EndsItsProcess'
+# A case that ends its process with status 0, whether the end runs the exit
+# handlers or not: in a shard the cases after it did not run.
+for end in 'EndsItsProcess exit' 'EndsItsProcessAtOnce _exit' 'EndsItsProcessAtOnceToo _Exit'; do
+  name=${end% *} how=${end#* }
+  run fail 1 "Planted.Passes:Planted.$name:Planted.AlsoPasses"
+  grep -q "Planted.$name ended the test program ($how 0)" "$last_run" ||
+    { echo "the early end by $how did not name its case"; fail=1; }
+  run fail 0 "Planted.$name"
+done
 # A skip not on the list, in a shard and alone.
 run fail 2 'Planted.Passes:Planted.SkipsUnlisted:Planted.AlsoPasses'
 run fail 0 'Planted.SkipsUnlisted'
