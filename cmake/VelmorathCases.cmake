@@ -1,13 +1,16 @@
 # Run after a test program is built (see velmorath_test): lists its cases
 # and writes the CTest file that registers them, as gtest_discover_tests
 # does: one test a case when MOST is 0, otherwise as many shards as MOST
-# but never more than there are cases, so no shard runs nothing.
+# but never more than there are cases to run, so no shard runs nothing.
 #
 # How a run ends is judged by the program's own main (tests/support/
-# CaseChecks.h): a case that ends the process, or skips without being
-# listed in tests/skips.txt, fails it. Here a run that shows no case at all
-# fails too, and a case that skipped as listed is reported as skipped when
-# it is a test of its own (a shard holds other cases and stays one test).
+# CaseChecks.h): a case that ends the process, or skips or is disabled
+# without being listed in tests/skips.txt, fails it. Here a run that shows
+# no case at all fails too, and a case that skipped as listed is reported as
+# skipped when it is a test of its own (a shard holds other cases and stays
+# one test). A disabled case (DISABLED_) is registered as a test like any
+# other, so that its program judges it; as gtest runs none, the shards are
+# split among the others.
 #
 # -D TEST_EXECUTABLE, TEST_NAME, MOST, LABEL, TIMEOUT, OUT, and ENV (the
 # variables the cases run with, joined with "|"; FILTER, when not empty,
@@ -30,10 +33,14 @@ string(REPLACE ";" "\\;" _listing "${_listing}")
 string(REPLACE "\n" ";" _lines "${_listing}")
 set(_cases)
 set(_suite)
+set(_runnable 0)
 foreach(_line IN LISTS _lines)
   string(REGEX REPLACE " *#.*" "" _line "${_line}")
   if(_line MATCHES "^  ([^ ]+)$")
     list(APPEND _cases "${_suite}${CMAKE_MATCH_1}")
+    if(NOT "${_suite}${CMAKE_MATCH_1}" MATCHES "(^|[./])DISABLED_")
+      math(EXPR _runnable "${_runnable} + 1")
+    endif()
   elseif(_line MATCHES "^([^ ]+\\.)$")
     set(_suite "${CMAKE_MATCH_1}")
   endif()
@@ -51,22 +58,18 @@ if(MOST EQUAL 0)
                         " ENVIRONMENT [==[${_env}]==] FAIL_REGULAR_EXPRESSION [==[${_fail}]==])\n")
   endif()
   foreach(_case IN LISTS _cases)
-    string(APPEND _text "add_test([==[${_case}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${_case}]==]"
-                        " --gtest_also_run_disabled_tests)\n")
+    string(APPEND _text "add_test([==[${_case}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${_case}]==])\n")
     string(APPEND _text "set_tests_properties([==[${_case}]==] PROPERTIES LABELS [==[${LABEL}]==]"
                         " TIMEOUT ${TIMEOUT} ENVIRONMENT [==[${_env}]==] FAIL_REGULAR_EXPRESSION [==[${_fail}]==]"
                         " SKIP_REGULAR_EXPRESSION [==[skipped as listed: ]==])\n")
-    if(_case MATCHES "(^|\\.)DISABLED_")
-      string(APPEND _text "set_tests_properties([==[${_case}]==] PROPERTIES DISABLED TRUE)\n")
-    endif()
   endforeach()
   file(WRITE "${OUT}" "${_text}")
   return()
 endif()
 
 set(_shards ${MOST})
-if(_count LESS _shards)
-  set(_shards ${_count})
+if(_runnable LESS _shards)
+  set(_shards ${_runnable})
 endif()
 # A program with no case still gets one shard, which fails for it.
 if(_shards LESS 1)

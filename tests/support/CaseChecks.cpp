@@ -104,6 +104,16 @@ bool Listed(const std::vector<std::string>& patterns, const std::string& name)
     return false;
 }
 
+// gtest leaves out a case whose suite's or own name starts with DISABLED_
+// (or has "/DISABLED_", after a prefix or before a parameter's name).
+bool Disabled(const char* suite, const char* name)
+{
+    for (const char* part : {suite, name}) {
+        if (fnmatch("DISABLED_*", part, 0) == 0 || fnmatch("*/DISABLED_*", part, 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunAllCases()
@@ -122,7 +132,8 @@ int RunAllCases()
     const int code = RUN_ALL_TESTS();
     g_running = false;
 
-    if (unit.skipped_test_count() == 0) return code;
+    if (GTEST_FLAG_GET(list_tests)) return code;
+    if (unit.skipped_test_count() == 0 && unit.reportable_disabled_test_count() == 0) return code;
     const std::string path = ListPath();
     const std::vector<std::string> patterns = ListedSkips(path);
     int unlisted = 0;
@@ -130,13 +141,18 @@ int RunAllCases()
         const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
         for (int j = 0; j < suite.total_test_count(); ++j) {
             const ::testing::TestInfo& info = *suite.GetTestInfo(j);
-            if (!info.should_run() || !info.result()->Skipped()) continue;
+            // gtest counts a disabled case the filter selects in the one
+            // shard it would have run in: there it is a skip.
+            const bool skipped = info.should_run() && info.result()->Skipped();
+            const bool disabled = !info.should_run() && info.is_reportable() && Disabled(suite.name(), info.name());
+            if (!skipped && !disabled) continue;
             const std::string name = std::string(suite.name()) + "." + info.name();
+            const char* how = skipped ? "skipped" : "is disabled";
             if (Listed(patterns, name)) {
-                std::printf("skipped as listed: %s\n", name.c_str());
+                std::printf("skipped as listed: %s%s\n", name.c_str(), skipped ? "" : " (disabled)");
             } else {
-                std::printf("[  FAILED  ] %s skipped, and %s does not list it as a case that may skip\n",
-                            name.c_str(), path.c_str());
+                std::printf("[  FAILED  ] %s %s, and %s does not list it as a case that may skip\n", name.c_str(),
+                            how, path.c_str());
                 ++unlisted;
             }
         }

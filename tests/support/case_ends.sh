@@ -1,8 +1,8 @@
 #!/bin/sh
-# A case that ends its test program early, or skips without being listed,
-# fails the run, registered as the suite registers its programs: as shards
-# and as one test a case (cmake/VelmorathCases.cmake), run by ctest. A
-# listed skip is reported as skipped and passes.
+# A case that ends its test program early, or skips or is disabled without
+# being listed, fails the run, registered as the suite registers its
+# programs: as shards and as one test a case (cmake/VelmorathCases.cmake),
+# run by ctest. A listed skip is reported as skipped and passes.
 # Usage: case_ends.sh PLANTED_CASES CASES_SCRIPT CMAKE CTEST
 set -u
 planted=$1
@@ -11,7 +11,8 @@ cmake=$3
 ctest=$4
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
-printf 'Planted.SkipsListed  # the planted skip that may skip\n' >"$tmp/skips.txt"
+printf 'Planted.SkipsListed  # the planted skip that may skip\nPlanted.DISABLED_Listed  # and so may this\n' \
+  >"$tmp/skips.txt"
 fail=0
 
 # run WANT MOST FILTER: registers the planted cases FILTER selects (MOST 0:
@@ -61,4 +62,14 @@ grep -q 'Planted.SkipsUnlisted skipped, and .* does not list it' "$last_run" ||
 run pass 2 'Planted.Passes:Planted.SkipsListed:Planted.AlsoPasses'
 run pass 0 'Planted.SkipsListed'
 grep -q 'Planted.SkipsListed .*Skipped' "$last_run" || { cat "$last_run"; echo "the listed skip was not reported"; fail=1; }
+# A disabled case is a skip too: not on the list, it fails in a shard and
+# alone; on the list it passes, and alone it is reported as skipped.
+run fail 2 'Planted.Passes:Planted.DISABLED_Unlisted:Planted.AlsoPasses'
+grep -q 'Planted.DISABLED_Unlisted is disabled, and .* does not list it' "$last_run" ||
+  { echo "the unlisted disabled case was not named"; fail=1; }
+run fail 0 'Planted.DISABLED_Unlisted'
+run pass 2 'Planted.Passes:Planted.DISABLED_Listed:Planted.AlsoPasses'
+run pass 0 'Planted.DISABLED_Listed'
+grep -q 'Planted.DISABLED_Listed .*Skipped' "$last_run" ||
+  { cat "$last_run"; echo "the listed disabled case was not reported"; fail=1; }
 exit $fail
