@@ -12,6 +12,7 @@ set -u
 stage=$1
 out=$2
 . "$(dirname "$0")/menu_folder.sh"
+. "$(dirname "$0")/../support/expectations.sh"
 prepare_menu_folder vcw
 here=$(cd "$(dirname "$0")" && pwd)
 sed -e "s#@OUT@#$out#g" "$here/campaign_first.play" >"$dir/campaign.play"
@@ -28,14 +29,7 @@ run_ended_ok
 grep -q '^launch 4 .*Scenario\\SAMPLE01.SC2 ok$' "$out/log.txt" || fail "no new campaign started"
 grep -qx 'script done' "$battle_log" ||
   fail "the battle's script did not run to its end$(grep -m1 '^FAILED' "$battle_log" | sed 's/^/: /')"
-at=0
-while IFS= read -r want; do
-  [ -z "$want" ] && continue
-  case $want in \#*) continue ;; esac
-  n=$(tail -n +$((at + 1)) "$battle_log" | grep -nF -m1 -- "$want" | cut -d: -f1)
-  [ -n "$n" ] || fail "not in the battle's log (after line $at): $want"
-  at=$((at + n))
-done <"$here/campaign_first.expect"
+missed=$(found_in_order "$battle_log" "$here/campaign_first.expect") || fail "the battle's log: $missed"
 for f in campaign_map campaign_unit_list campaign_performance campaign_performance_weapons campaign_production \
   campaign_produced campaign_taken campaign_new_weapon campaign_second_turn; do
   is_png "$out/$f.png" || fail "no picture $f.png"

@@ -43,9 +43,9 @@ name=$(basename "$script" .play)
 # --- what the run must show -------------------------------------------------
 # A script without lines to find would pass on any log that ends with
 # "script done": that must be what it means to check.
+. "$(dirname "$0")/../support/expectations.sh"
 needs_none=$(sed -n 's/^# expects nothing: *\([^ ].*\)$/\1/p' "$script" | head -n 1)
-wanted=0
-[ -r "$expect" ] && wanted=$(grep -c -v -e '^#' -e '^$' "$expect")
+wanted=$(lines_to_find "$expect")
 if [ -n "$needs_none" ] && [ "$wanted" -gt 0 ]; then
   echo "$name says it expects nothing, but $expect has $wanted lines to find"
   exit 1
@@ -180,20 +180,8 @@ if ! grep -qx 'script done' "$log" 2>/dev/null; then
   echo "the script did not run to its end${step:+: $step}"
   exit 1
 fi
-# Each expected line as a fixed substring, found after the previous one.
-at=0
 fail=0
-while IFS= read -r want; do
-  [ -z "$want" ] && continue
-  case $want in \#*) continue ;; esac
-  n=$(tail -n +$((at + 1)) "$log" | grep -nF -m1 -- "$want" | cut -d: -f1)
-  if [ -z "$n" ]; then
-    echo "not in the log (after line $at): $want"
-    fail=1
-  else
-    at=$((at + n))
-  fi
-done < "$expect"
+[ -n "$needs_none" ] || found_in_order "$log" "$expect" || fail=1
 distinct="${script%.play}.distinct"
 if [ -f "$distinct" ]; then
   sums=$(while IFS= read -r pic; do [ -n "$pic" ] && md5sum < "$out/$pic"; done < "$distinct")
