@@ -1,29 +1,40 @@
 #!/bin/sh
 # scripts/run-shards runs every shard of the programs it is given and fails
 # when one goes missing: a program whose shards are not registered (a
-# placeholder for a program not built stands in their place) fails before
-# anything runs, and a run of fewer shards than are registered fails after.
-# Usage: run_shards.sh RUN_SHARDS CTEST
+# placeholder for a program not built stands in their place), or fewer than
+# its own list of cases makes (a build whose case filter leaves out more
+# than the cases named), fails before anything runs, and a run of fewer
+# shards than are registered fails after. The programs here stand in for
+# the real ones: each lists the planted cases (PLANTED) and passes as a
+# shard.
+# Usage: run_shards.sh RUN_SHARDS CTEST CMAKE PLANTED
 set -u
 run_shards=$1
-export CTEST="$2"
+export CTEST="$2" CMAKE="$3"
+planted=$4
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 fail=0
+cat >"$tmp/program" <<EOF
+#!/bin/sh
+[ "\${1:-}" = --gtest_list_tests ] && exec "$planted" --gtest_list_tests
+exit 0
+EOF
+chmod +x "$tmp/program"
 
 # folder NAME TEST...: a build folder with these tests, each passing.
 folder() {
   d="$tmp/$1"
   shift
   mkdir "$d"
-  for t in "$@"; do echo "add_test($t true)" >>"$d/CTestTestfile.cmake"; done
+  for t in "$@"; do echo "add_test($t $tmp/program)" >>"$d/CTestTestfile.cmake"; done
 }
 
-# expect pass|fail FOLDER WHAT [CTEST_ARG...]
+# expect pass|fail FOLDER MOST LEFT_OUT WHAT [CTEST_ARG...]
 expect() {
-  want=$1 d="$tmp/$2" what=$3
-  shift 3
-  "$run_shards" "$d" engine_tests cpu_tests cpu_battle_tests -- "$@" >"$d.out" 2>&1
+  want=$1 d="$tmp/$2" most=$3 left_out=$4 what=$5
+  shift 5
+  "$run_shards" "$d" "$most" "$left_out" engine_tests cpu_tests cpu_battle_tests -- "$@" >"$d.out" 2>&1
   code=$?
   if { [ "$want" = pass ] && [ "$code" -ne 0 ]; } || { [ "$want" = fail ] && [ "$code" -eq 0 ]; }; then
     cat "$d.out"
@@ -32,14 +43,30 @@ expect() {
   fi
 }
 
-folder all engine_tests.shard0 engine_tests.shard1 cpu_tests.shard0 cpu_battle_tests.shard0 other_tests.shard0
-expect pass all "every program's shards"
-grep -q 'out of 4$' "$tmp/all.out" || { cat "$tmp/all.out"; echo "not the four shards run"; fail=1; }
+# Two shards of each program, as the planted cases split at most two ways.
+folder all engine_tests.shard0 engine_tests.shard1 cpu_tests.shard0 cpu_tests.shard1 \
+  cpu_battle_tests.shard0 cpu_battle_tests.shard1 other_tests.shard0
+expect pass all 2 '' "every program's shards"
+grep -q 'out of 6$' "$tmp/all.out" || { cat "$tmp/all.out"; echo "not the six shards run"; fail=1; }
+
+# Split at most eight ways, the planted cases make more than two shards: the
+# two registered are what a narrower filter leaves, and fail...
+expect fail all 8 '' "fewer shards registered than the cases make"
+grep -q '^engine_tests has 2 shards registered .*, but its own cases make [3-8]$' "$tmp/all.out" ||
+  { echo "the program with too few shards was not named"; fail=1; }
+grep -q 'tests failed out of' "$tmp/all.out" && { echo "shards ran although some were lost"; fail=1; }
+# ... unless the cases left out, by name, leave two cases to run.
+all_but_two=$("$planted" --gtest_list_tests | awk '
+  /^[^ ]/ { suite = $1; next }
+  { name = suite $1; if (name != "Planted.Passes" && name != "Planted.AlsoPasses") out = out (out ? ":" : "") name }
+  END { print out }')
+expect pass all 8 "$all_but_two" "the cases left out by name"
+expect fail all 8 'Planted.E*:Planted.S*' "cases left out by a pattern"
 
 folder lost engine_tests.shard0 cpu_tests.shard0 cpu_battle_tests_NOT_BUILT
-expect fail lost "a program not built"
+expect fail lost 1 '' "a program not built"
 grep -q 'no shards registered .*: cpu_battle_tests ' "$tmp/lost.out" || { echo "the lost program was not named"; fail=1; }
 grep -q 'tests failed out of' "$tmp/lost.out" && { echo "shards ran although a program was lost"; fail=1; }
 
-expect fail all "a shard left out of the run" -E 'engine_tests\.shard1'
+expect fail all 2 '' "a shard left out of the run" -E 'engine_tests\.shard1'
 exit $fail
