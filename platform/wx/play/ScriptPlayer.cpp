@@ -33,6 +33,7 @@
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/play/ClickArrival.h"
 #include "platform/wx/play/KeyInput.h"
 
 namespace platform {
@@ -260,7 +261,7 @@ void ScriptPlayer::PostMarker()
         auto m = markers.lock();
         if (!m) return;
         m->ran = marker;
-        if (InputMarkTaken(mark)) m->seen = marker;
+        if (InputMarkTaken(mark) && ClicksArrived()) m->seen = marker;
     });
 }
 
@@ -382,6 +383,7 @@ void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int butto
     KeepApartFromLastClick(screenX, screenY);
     wxUIActionSimulator sim;
     sim.MouseMove(screenX, screenY);
+    ExpectClicksAtPointer(doubleClick ? 2 : 1);
     if (doubleClick) {
         sim.MouseDblClick(button);
     } else {
@@ -395,6 +397,7 @@ void ScriptPlayer::ClickWherePointerIs(int button)
     const wxPoint at = wxGetMousePosition();
     KeepApartFromLastClick(at.x, at.y);
     wxUIActionSimulator sim;
+    ExpectClicksAtPointer(1);
     sim.MouseClick(button);
     NoteClick(at.x, at.y);
 }
@@ -580,6 +583,17 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
     // to a timer. Two ticks in a row that find the marker counted and
     // nothing running by itself come after every event the step caused.
     if (m_settling) {
+        // A click into a window that is not the active one reaches it only
+        // once the window manager lets it go on, which may be well after
+        // the mark: until then the program has not had the step's input.
+        if (!ClicksArrived()) {
+            m_quietTicks = 0;
+            if (wxGetLocalTimeMillis().ToLong() - m_settleStarted <= m_clickWaitMs) return;
+            PlayLog("FAILED line " + std::to_string(m_next) + " \"" + m_lines[m_next - 1] + "\": " + ClicksMissing());
+            LogWindowsShown();
+            Finish(false);
+            return;
+        }
         // A marker handled before the input's events had come is posted
         // again once they have: what they set going is posted after it.
         if (m_markers->ran == m_marker && m_markers->seen != m_marker && InputMarkTaken(m_inputMark)) PostMarker();
@@ -634,6 +648,7 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
         }
         // One step a tick, each handled by the program before the next.
         m_settling = true;
+        m_settleStarted = wxGetLocalTimeMillis().ToLong();
         m_quietTicks = 0;
         m_inputMark = PutInputMark();
         PostMarker();
@@ -662,6 +677,7 @@ void ScriptPlayer::Finish(bool ok)
     if (!m_timer.IsRunning()) return;
     m_timer.Stop();
     DisarmPicture();
+    ForgetClicks();
     if (!ok || !m_doneLogged) PlayLog(ok ? "script done" : "script failed");
     if (m_finished) m_finished(ok);
 }

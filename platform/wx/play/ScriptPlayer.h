@@ -9,7 +9,10 @@
 // Each operation waits for what it needs (a window, a state of the program);
 // between two operations the player waits until the program has handled what
 // the last one did: every event of the input the step sent has come to the
-// program and been handled (platform/wx/play/KeyInput.h, PutInputMark), a call
+// program and been handled (platform/wx/play/KeyInput.h, PutInputMark), each
+// click it sent into a window of the program among them, however long a
+// window manager holds it (platform/wx/play/ClickArrival.h; one that has not
+// come within kDefaultWaitMs fails the step, saying so), a call
 // posted after the step has been handled and the player's timer has come
 // round twice since, with no animation running (platform/core/Busy.h). No
 // step waits for a time.
@@ -101,6 +104,8 @@ public:
     void Arm(const std::string& name, Arming arm) { m_arms[name] = std::move(arm); }
     // The limit of a wait that gives none of its own (ms).
     static constexpr long kDefaultWaitMs = 30000;
+    // How long the clicks a step sent may take to come (ms; tests).
+    void SetClickWaitMs(long ms) { m_clickWaitMs = ms; }
     // Starts playing; finished runs once at the end (also after a failure).
     void Start(std::function<void(bool ok)> finished);
     bool Running() const { return m_timer.IsRunning(); }
@@ -155,6 +160,8 @@ private:
     bool m_settling = false;  // a step is done: the next waits for the program
     bool m_doneLogged = false;  // "script done" is in the log
     int m_quietTicks = 0;     // ticks in a row that found the program quiet
+    long m_settleStarted = 0;  // ms clock when the last step was done
+    long m_clickWaitMs = kDefaultWaitMs;
     long m_picturesBefore = -1;  // movie pictures painted when "waitpicture" was armed
     bool m_pictureSeen = false;  // the second picture has been painted (and taken)
     std::string m_pictureError;  // why the picture could not be taken
