@@ -472,10 +472,11 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         return Step::Again;
     }
     if (name == "boxplace") {
-        // Once the message box stands on the screen: the shown window it
-        // stands centred over ("box over <caption>"), else where it stands.
+        // Once the newest modal dialog (a message box, or a dialog of the
+        // game) stands on the screen: the shown window it stands centred
+        // over ("box over <caption>"), else where it stands.
         const long limit = !w.empty() ? std::atol(w[0].c_str()) : kDefaultWaitMs;
-        auto* box = dynamic_cast<wxMessageDialogBase*>(ModalDialogs::Newest());
+        wxDialog* box = ModalDialogs::Newest();
         if (box != nullptr && !ShownFrame(box).IsEmpty()) {
             PlayLog(BoxPlace(*box));
             return Step::Done;
