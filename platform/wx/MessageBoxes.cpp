@@ -6,8 +6,11 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -179,11 +182,61 @@ wxRect ShownFrame(const wxWindow* w)
     return wxRect(r.x, r.y, r.width, r.height);
 }
 
+namespace {
+
+#ifdef __WXGTK__
+// wx on GTK holds back the first showing of a window whose frame it does
+// not know the size of yet (the first of its kind, or one made after the
+// window manager took a closed window's frame away, which leaves the toolkit
+// with a frame of no size) until the window manager has told it, and GTK
+// then maps the window where it was made, in the screen's corner, whatever
+// place was asked for. Shown at once, the window is mapped at its place,
+// given as a position of the program's own that the window manager keeps;
+// the frame's size is taken in when it comes, as for any window, and the
+// window keeps the inside it was given.
+struct ShownAtOnce : wxTopLevelWindow {
+    static void For(wxTopLevelWindow& w) { w.*(&ShownAtOnce::m_deferShow) = false; }
+};
+#endif
+
+void ShowAtItsPlace(wxTopLevelWindow& window)
+{
+#ifdef __WXGTK__
+    if (!window.IsShown()) ShownAtOnce::For(window);
+#else
+    (void)window;
+#endif
+}
+
+// Every dialog of the program (a box, a dialog, a tool window) is placed or
+// sized before it is shown, and stands where that put it. The main window
+// keeps the toolkit's way: the size the menu program asked for is its whole
+// size with the frame.
+class PlaceKeeper final : public wxEventFilter {
+public:
+    PlaceKeeper() { wxEvtHandler::AddFilter(this); }
+
+    int FilterEvent(wxEvent& e) override
+    {
+        const wxEventType type = e.GetEventType();
+        if (type == wxEVT_MOVE || type == wxEVT_SIZE) {
+            if (auto* dialog = dynamic_cast<wxDialog*>(e.GetEventObject())) ShowAtItsPlace(*dialog);
+        }
+        return Event_Skip;
+    }
+};
+
+// Made before the toolkit starts and kept to the end, as the recency filter.
+[[maybe_unused]] const PlaceKeeper& g_keeper = *new PlaceKeeper;
+
+}  // namespace
+
 void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main)
 {
     wxWindow* owner = window.GetParent();
     const wxRect screen = ScreenAreaOf(owner != nullptr ? owner : main);
     window.Move(BoxPosition(window.GetSize(), ShownFrame(owner), ShownFrame(main), screen));
+    ShowAtItsPlace(window);
 }
 
 wxRect ScreenAreaOf(const wxWindow* near)
@@ -207,6 +260,34 @@ wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& 
     return wxPoint(onScreen(main.x + main.width, window.x, screen.x, screen.width),
                    onScreen(main.y, window.y, screen.y, screen.height));
 }
+
+namespace {
+
+// Every modal dialog of the program, a box or a dialog of the game, opens
+// centred over the window it belongs to as a box does, whatever its own
+// code asked for: one rule for all of them. The toolkit's file and folder
+// choosers place themselves (only the toolkit knows their size).
+class ModalPlacement final : public wxModalDialogHook {
+public:
+    ModalPlacement() { Register(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // A box the toolkit makes only once it is asked to show it comes
+        // here before it is made too: it centres itself when it is made.
+        if (dialog != nullptr && dialog->GetHandle() != nullptr && wxDynamicCast(dialog, wxFileDialog) == nullptr &&
+            wxDynamicCast(dialog, wxDirDialog) == nullptr)
+            CentreOverOwner(*dialog, MainWindowOf(dialog));
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Made before the toolkit starts and kept to the end, as the filters.
+[[maybe_unused]] const ModalPlacement& g_placement = *new ModalPlacement;
+
+}  // namespace
 
 // The window manager writes the caption in a bar of its own, beside the
 // window's icon and its three boxes, each about as wide as the bar is tall,

@@ -51,7 +51,9 @@ wxPoint BoxPosition(const wxSize& box, const wxRect& owner, const wxRect& main, 
 wxRect ShownFrame(const wxWindow* w);
 
 // Moves a box or dialog not yet shown to that place, for its owner (its
-// parent) and main.
+// parent) and main, where it is mapped and the window manager keeps it.
+// Every modal dialog of the program comes here as it opens (the toolkit's
+// file choosers excepted), whatever place its own code gave it.
 void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main);
 
 // The part of the display near stands on that windows may use (without the

@@ -293,6 +293,40 @@ TEST(GameBoxes, ABoxWithAShortMessageHoldsItsCaption)
     Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
 
+// A box asked for once a dialog has closed stands where it is put, over
+// the main window: closing a window takes its frame away, and the toolkit
+// then knows a dialog's frame as one of no size, for the next dialog too.
+TEST(GameBoxes, ABoxAfterADialogHasClosedStandsOverTheMainWindow)
+{
+    constexpr int kSlack = 12;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(800, 600));
+    frame->Show();
+    frame->Raise();
+    Until("the main window in front", [&] { return frame->IsActive() && !platform::ShownFrame(frame).IsEmpty(); });
+    auto* done = new wxDialog(frame, wxID_ANY, "production", wxDefaultPosition, wxSize(360, 300));
+    done->Move(140, 140);
+    done->Show();
+    done->Raise();
+    Until("the dialog framed in front", [&] {
+        const wxRect shown = platform::ShownFrame(done);
+        return done->IsActive() && shown.width >= done->GetClientSize().x && shown.height > done->GetClientSize().y;
+    });
+    // The window manager takes the frame away as the dialog goes, and the
+    // toolkit takes its frame's size from it: none.
+    done->Hide();
+    Until("the dialog's frame taken away", [&] { return done->m_decorSize.top == 0; });
+    frame->Raise();
+    Until("the main window in front again", [&] { return frame->IsActive(); });
+
+    const wxPoint at = BoxCentre(frame, frame);
+    const wxPoint middle = Centre(platform::ShownFrame(frame));
+    EXPECT_LE(std::abs(at.x - middle.x), kSlack) << "box centre " << at.x << "," << at.y;
+    EXPECT_LE(std::abs(at.y - middle.y), kSlack) << "main window centre " << middle.x << "," << middle.y;
+    done->Destroy();
+    frame->Destroy();
+    Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
