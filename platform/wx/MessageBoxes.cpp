@@ -10,6 +10,7 @@
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -18,16 +19,20 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/wx/ModalDialogs.h"
+
 namespace platform {
 namespace {
 
-// When each of the program's top-level windows was last activated: opened
-// by the player, or clicked. The window manager puts the newest in front,
-// and a window with an owner (a tool window over the main window, a box
-// over a dialog) always stands over that owner. A window only shown (the
-// reduced map the game opens by itself) is never the player's, and a
-// question does not move to it. Every event passes here, so the filter sees
-// the windows from the first one on, whichever application object runs.
+// The window the player acted in last, so that a question goes with the
+// command that asked it: the top-level window the player clicked, typed
+// into or chose a menu item of, or the one that came to the front with the
+// keyboard (opened by the player, or clicked). A command key pressed in a
+// tool window and run by its owner stays the tool window's: the player is
+// there. A command the program sends itself is nobody's. A window only
+// shown (the reduced map the game opens by itself) is never the player's.
+// Every event passes here, so the filter sees the windows from the first one
+// on, whichever application object runs.
 class WindowRecency final : public wxEventFilter {
 public:
     WindowRecency() { wxEvtHandler::AddFilter(this); }
@@ -37,6 +42,20 @@ public:
         const wxEventType type = e.GetEventType();
         if (type == wxEVT_ACTIVATE) {
             if (static_cast<wxActivateEvent&>(e).GetActive()) Note(e.GetEventObject());
+        } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+                   type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MENU_OPEN) {
+            Note(e.GetEventObject());
+        } else if (type == wxEVT_KEY_DOWN) {
+            // Where the keyboard is: a key a tool window hands on to its
+            // owner reaches the owner too.
+            wxWindow* focus = wxWindow::FindFocus();
+            auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
+            if (w != nullptr && (focus == nullptr || wxGetTopLevelParent(focus) == wxGetTopLevelParent(w)))
+                Note(w);
+        } else if (type == wxEVT_MENU) {
+            // Chosen from a menu bar or a popup; a command sent as a window's
+            // follows the key that sent it, or no act of the player's.
+            if (auto* menu = dynamic_cast<wxMenu*>(e.GetEventObject())) Note(menu);
         } else if (type == wxEVT_DESTROY) {
             m_when.erase(e.GetEventObject());
         }
@@ -50,9 +69,12 @@ public:
     }
 
 private:
-    void Note(const wxObject* o)
+    void Note(wxObject* o)
     {
-        if (dynamic_cast<const wxTopLevelWindow*>(o) != nullptr) m_when[o] = ++m_clock;
+        // A menu's command or popup belongs to the window the menu is of.
+        wxWindow* w = dynamic_cast<wxWindow*>(o);
+        if (auto* menu = dynamic_cast<wxMenu*>(o)) w = menu->GetWindow();
+        if (auto* top = w != nullptr ? wxGetTopLevelParent(w) : nullptr) m_when[top] = ++m_clock;
     }
 
     std::unordered_map<const wxObject*, unsigned long> m_when;
@@ -68,9 +90,12 @@ WindowRecency& Recency()
 }
 [[maybe_unused]] const WindowRecency& g_recency = Recency();
 
+// A window a box may stand over: shown, and not on its way out (a window
+// closed is hidden at once and deleted later).
 bool Usable(const wxWindow* w)
 {
-    return w != nullptr && w->IsShown() && !w->IsBeingDeleted();
+    return w != nullptr && w->IsShown() && !w->IsBeingDeleted() &&
+           !(wxTheApp != nullptr && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(w)));
 }
 
 // Whether top stands over owner as its owned window, or one of those's.
@@ -84,15 +109,14 @@ bool OwnedBy(const wxWindow* top, const wxWindow* owner)
     return false;
 }
 
-// The shown window activated last, among those owned by owner when given;
-// null when none of them has been.
-wxWindow* Newest(const wxWindow* owner)
+// The usable window the player acted in last; null when none of them has
+// been.
+wxWindow* Newest()
 {
     wxWindow* newest = nullptr;
     unsigned long when = 0;
     for (wxWindow* w : wxTopLevelWindows) {
-        if (!Usable(w) || w == owner || (owner != nullptr && !OwnedBy(w, owner))) continue;
-        if (Recency().When(w) > when) newest = w, when = Recency().When(w);
+        if (Usable(w) && Recency().When(w) > when) newest = w, when = Recency().When(w);
     }
     return newest;
 }
@@ -101,13 +125,21 @@ wxWindow* Newest(const wxWindow* owner)
 
 wxWindow* DialogParent(wxWindow* fallback)
 {
-    // The window last activated, then the one activated last of the
-    // windows standing over it, as long as one does: the main window used
-    // last still has its tool windows over it.
-    wxWindow* front = Newest(nullptr);
-    if (front == nullptr) return fallback;
-    while (wxWindow* over = Newest(front)) front = over;
-    return front;
+    wxWindow* chosen = Newest();
+    // A modal dialog takes every command while it stands: what is asked
+    // meanwhile goes over it (or over what stands over it), though the
+    // player has not acted in it yet, or it is the toolkit's own file
+    // chooser, which tells nothing of the player's clicks.
+    wxDialog* modal = ModalDialogs::Newest();
+    if (Usable(modal) && chosen != modal && (chosen == nullptr || !OwnedBy(chosen, modal))) chosen = modal;
+    if (chosen != nullptr) return chosen;
+    // Before the player has acted: the window the question is about, or
+    // the program's main window; none while those are hidden (the main
+    // window before the game stands), and the box takes the middle of the
+    // screen.
+    if (Usable(fallback)) return fallback;
+    wxWindow* main = MainWindowOf(fallback);
+    return Usable(main) ? main : nullptr;
 }
 
 wxWindow* MainWindowOf(wxWindow* w)

@@ -24,12 +24,14 @@ namespace platform {
 // CentreOverOwner).
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, unsigned style);
 
-// The window a box or a dialog opens over: the program's window in front,
-// the one the player activated last (opened or clicked), or the one last
-// activated of the windows it owns (a tool window over the main window, a
-// box over a dialog), so that the window manager stacks the question over
-// whatever stands in front and never behind it; fallback when no shown
-// window of the program has been activated.
+// The window a box or a dialog opens over: the window whose command asked
+// for it, the one the player acted in last (clicked, typed into, chose a
+// menu item of, or opened in front), whatever stands over it (the main
+// window whose menu was used, though the unit list floats over it); the
+// modal dialog that stands, over whatever else; else fallback, else its
+// main window. Never a window hidden or closed (a closed window waits
+// hidden for its deletion): null when no window of the program is a place
+// for it, and the box takes the middle of the screen.
 wxWindow* DialogParent(wxWindow* fallback);
 
 // The program's main window for a window of it: the owner of its owner and

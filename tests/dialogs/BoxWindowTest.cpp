@@ -13,6 +13,7 @@
 #include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@
 
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/MessageBoxes.h"
+#include "platform/wx/OwnerKeys.h"
 #include "support/CaseChecks.h"
 #include "support/WxWaits.h"
 
@@ -289,6 +291,108 @@ TEST(GameBoxes, ABoxWithAShortMessageHoldsItsCaption)
     platform::ShowMessageBox(frame, wxString::FromUTF8(u8"ありません。"), "Velmorath", 0x00);
     EXPECT_GT(bar, 0) << "the window manager framed the box";
     EXPECT_GE(client, textW + 6 * bar);
+    frame->Destroy();
+    Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
+}
+
+// A question goes with the window the player acted in last, whatever stands
+// over what: a tool window opened (in front with the keyboard) or clicked,
+// the main window once its map is clicked though tool windows stand over it,
+// the tool window a key was pressed in though its owner takes the key. A
+// modal dialog takes every question while it stands. Never a window only
+// shown, nor one hidden or closed (still waiting to be deleted).
+TEST(GameBoxes, AQuestionGoesWithTheWindowThePlayerActedInLast)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(640, 480));
+    // The frame's only child fills it.
+    auto* map = new wxButton(frame, wxID_ANY, "map");
+    frame->Show();
+    frame->Raise();
+    Until("the main window in front", [&] { return frame->IsActive() && !platform::ShownFrame(frame).IsEmpty(); });
+    // Opened as a window manager maps a window: in front, with the keyboard.
+    auto open = [&](wxTopLevelWindow* w) {
+        w->Show();
+        w->Raise();
+        Until("a window opened in front", [&] { return w->IsActive(); });
+    };
+    // Placed as the game places its tool windows, side by side over the
+    // main window's top left; the map is the rest of it.
+    auto tool = [&](const char* title, int x) {
+        auto* w = new wxDialog(frame, wxID_ANY, title, wxDefaultPosition, wxSize(200, 120));
+        new wxButton(w, wxID_ANY, "row", wxPoint(10, 10), wxSize(150, 40));
+        w->Move(x, 40);
+        return w;
+    };
+    // Shown by the program itself, never used: no question moves to it.
+    auto* overview = new wxFrame(frame, wxID_ANY, "overview", wxPoint(500, 40), wxSize(80, 80),
+                                 wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+    overview->Show();
+    wxDialog* list = tool("list", 20);
+    wxDialog* spec = tool("spec", 240);
+    wxWindow* row = list->GetChildren().front();
+    // The list hands the keys it leaves alone to the main window, which
+    // takes them.
+    bool handedOn = false;
+    row->Bind(wxEVT_KEY_DOWN, [row](wxKeyEvent& e) { platform::ForwardKeyToOwner(*row, e); });
+    frame->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent&) { handedOn = true; });
+    open(list);
+    open(spec);
+    EXPECT_EQ(platform::DialogParent(frame), spec) << "the tool window opened last";
+    wxUIActionSimulator sim;
+    // A click as a window manager hands it on: the window clicked comes
+    // forward with the keyboard. Near the bottom right, clear of the tool
+    // windows over the map.
+    auto click = [&](wxWindow* w) {
+        const wxSize size = w->GetClientSize();
+        const wxPoint at = w->ClientToScreen(wxPoint(size.x - 20, size.y - 20));
+        sim.MouseMove(at.x, at.y);
+        sim.MouseClick();
+        Until("the click to give the window clicked the keyboard", [&] { return wxWindow::FindFocus() == w; });
+    };
+
+    click(map);
+    EXPECT_EQ(platform::DialogParent(frame), frame) << "the main window clicked last, under the tool windows";
+    click(row);
+    EXPECT_EQ(platform::DialogParent(frame), list) << "the tool window clicked last";
+    click(map);
+    ASSERT_EQ(platform::DialogParent(frame), frame);
+    click(row);
+    sim.Char('x');
+    Until("the key handed on to the main window", [&] { return handedOn; });
+    EXPECT_EQ(platform::DialogParent(frame), list) << "the key was pressed in the list, though the main window took it";
+
+    // A modal dialog over the list: what is asked while it stands goes
+    // over it, though the player's last act was elsewhere.
+    click(map);
+    wxWindow* inside = nullptr;
+    const wxWindow* standing = nullptr;
+    {
+        wxDialog modal(list, wxID_ANY, "weapons", wxDefaultPosition, wxSize(200, 120));
+        standing = &modal;
+        wxTimer ask;
+        ask.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!modal.IsModal() || !modal.IsShown()) return;
+            ask.Stop();
+            inside = platform::DialogParent(frame);
+            modal.EndModal(wxID_CANCEL);
+        });
+        ask.Start(20);
+        modal.ShowModal();
+    }
+    EXPECT_EQ(inside, standing) << "over the modal dialog";
+
+    // Closed: hidden at once, deleted later.
+    click(map);
+    click(spec->GetChildren().front());
+    ASSERT_EQ(platform::DialogParent(frame), spec);
+    spec->Destroy();
+    EXPECT_EQ(platform::DialogParent(frame), frame) << "not over the window closed";
+    // Hidden: with the main window hidden too, no window of the program is
+    // a place for a question, the one only shown neither.
+    list->Hide();
+    frame->Hide();
+    Until("the windows hidden", [&] { return platform::ShownFrame(list).IsEmpty() && platform::ShownFrame(frame).IsEmpty(); });
+    EXPECT_EQ(platform::DialogParent(frame), nullptr) << "not over the windows hidden, nor the one only shown";
     frame->Destroy();
     Until("the windows to go", [] { return wxTopLevelWindows.empty(); });
 }
