@@ -44,6 +44,7 @@
 #include "platform/wx/App.h"
 #include "platform/wx/AudioWake.h"
 #include "platform/wx/FileSettings.h"
+#include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/StartupFailure.h"
@@ -66,12 +67,13 @@ void PlaceAsTheMenuAsked(wxFrame& frame)
         frame.Maximize();
     } else if (show != nullptr && std::sscanf(show, "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && x >= 0 && y >= 0 &&
                w > 0 && h > 0) {
-        frame.SetSize(x, y, w, h);
+        platform::PlaceBeforeShow(frame, wxRect(x, y, w, h));
     } else {
         const wxRect area = wxDisplay(0u).GetClientArea();
         const wxSize size = frame.GetSize();
         if (size.x > area.width || size.y > area.height)
-            frame.SetSize(area.x, area.y, std::min(size.x, area.width), std::min(size.y, area.height));
+            platform::PlaceBeforeShow(frame, wxRect(area.x, area.y, std::min(size.x, area.width),
+                                                    std::min(size.y, area.height)));
     }
 }
 

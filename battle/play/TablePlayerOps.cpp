@@ -222,6 +222,22 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
         for (const std::string& row : platform::ListRowsForLog(*list)) platform::PlayLog("  " + row);
         return Step::Done;
     });
+    // mainplace: where the main window stands and how large it is, its frame
+    // as the window manager draws it, once the window has been given its
+    // place and stands on the screen as the program has it.
+    player.Register("mainplace", [f, began = 0L](const ScriptPlayer::Words&, std::string& error) mutable {
+        const long now = wxGetLocalTimeMillis().ToLong();
+        if (began == 0) began = now;
+        if (platform::PlaceAwaitsFrame(*f) || platform::ShownFrame(f).GetSize() != f->GetSize()) {
+            if (now - began <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
+        }
+        began = 0;
+        const wxRect main = platform::ShownFrame(f);
+        if (main.IsEmpty()) return error = "the main window is not shown", Step::Failed;
+        platform::PlayLog("main window at " + std::to_string(main.x) + "," + std::to_string(main.y) + " size " +
+                          std::to_string(main.width) + "x" + std::to_string(main.height));
+        return Step::Done;
+    });
     // listplace: where the unit list stands, frames as the window manager
     // shows them: its left edge from the main window's right edge and its
     // top from the main window's top, then whether it lies wholly on the

@@ -17,7 +17,10 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/wx/ModalDialogs.h"
 
@@ -181,6 +184,11 @@ struct FrameCalls {
     void* (*window)(void*) = nullptr;
     int (*viewable)(void*) = nullptr;
     void (*frame)(void*, Rectangle*) = nullptr;
+    int (*width)(void*) = nullptr;
+    int (*height)(void*) = nullptr;
+    void* (*screen)(void*) = nullptr;
+    void* (*atom)(const char*, int) = nullptr;
+    int (*supports)(void*, void*) = nullptr;
     bool ok = false;
 };
 
@@ -192,7 +200,14 @@ const FrameCalls& Frames()
         c.viewable = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
         c.frame = reinterpret_cast<void (*)(void*, FrameCalls::Rectangle*)>(
             dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-        c.ok = c.window != nullptr && c.viewable != nullptr && c.frame != nullptr;
+        c.width = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+        c.height = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+        c.screen = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_screen"));
+        c.atom = reinterpret_cast<void* (*)(const char*, int)>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"));
+        c.supports =
+            reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
+        c.ok = c.window != nullptr && c.viewable != nullptr && c.frame != nullptr && c.width != nullptr &&
+               c.height != nullptr && c.screen != nullptr && c.atom != nullptr && c.supports != nullptr;
         return c;
     }();
     return calls;
@@ -239,6 +254,68 @@ void ShowAtItsPlace(wxTopLevelWindow& window)
     (void)window;
 #endif
 }
+
+}  // namespace
+
+namespace {
+// The windows whose whole size waits for their frame.
+std::unordered_set<const wxTopLevelWindow*>& FramesAwaited()
+{
+    static std::unordered_set<const wxTopLevelWindow*> awaited;
+    return awaited;
+}
+}  // namespace
+
+bool PlaceAwaitsFrame(const wxTopLevelWindow& window)
+{
+    return FramesAwaited().count(&window) != 0;
+}
+
+void PlaceBeforeShow(wxTopLevelWindow& window, const wxRect& outer)
+{
+    window.SetSize(outer);
+#ifdef __WXGTK__
+    if (window.IsShown()) return;
+    ShownAtOnce::For(window);
+    FramesAwaited().insert(&window);
+    window.Bind(wxEVT_DESTROY, [&window](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == &window) FramesAwaited().erase(&window);
+    });
+    // The toolkit keeps the inside a window was given and, once the window
+    // manager says how large its frame is, counts the frame to the whole
+    // size: the window comes out larger than asked by its frame. So once it
+    // stands in its frame and the toolkit has taken the frame in, its whole
+    // size is asked again, now with the frame known.
+    auto fit = std::make_shared<std::function<void(wxIdleEvent&)>>();
+    *fit = [&window, outer, fit](wxIdleEvent& e) {
+        e.Skip();
+        const FrameCalls& gtk = Frames();
+        if (gtk.ok && !window.IsMaximized() && !window.IsIconized()) {
+            // Not on the screen yet (not made, or asked to be shown and not
+            // yet mapped): the events of its mapping bring another pass.
+            void* shown = window.GetHandle() != nullptr ? gtk.window(window.GetHandle()) : nullptr;
+            if (shown == nullptr || !gtk.viewable(shown)) return;
+            FrameCalls::Rectangle r{};
+            gtk.frame(shown, &r);
+            const wxSize frame(r.width, r.height), inside(gtk.width(shown), gtk.height(shown));
+            // A window manager that tells frame sizes puts the window into
+            // its frame after the window asked to be shown.
+            const bool framer = gtk.supports(gtk.screen(shown), gtk.atom("_NET_FRAME_EXTENTS", 0)) != 0;
+            if (framer && frame == inside) return;
+            if (window.GetSize() != frame) return;
+            if (frame != outer.GetSize()) window.SetSize(outer.GetSize());
+        }
+        FramesAwaited().erase(&window);
+        // Taken off after this call, not from within it.
+        window.CallAfter([&window, fit] { window.Unbind(wxEVT_IDLE, *fit); });
+        *fit = [](wxIdleEvent& e) { e.Skip(); };
+    };
+    window.Bind(wxEVT_IDLE, *fit);
+#endif
+}
+
+namespace {
 
 // Every dialog of the program (a box, a dialog, a tool window) is placed or
 // sized before it is shown, and stands where that put it. The main window
