@@ -16,8 +16,9 @@
 namespace viewtest {
 namespace {
 
-// Computer phases played of each sample: twenty rounds of the two small ones,
-// three of the large one's eight countries.
+// Computer phases played of each sample: with seed 11 twenty rounds of the
+// two small ones and three of the large one's eight countries, with seeds 12
+// and 13 twice as many (the lopsided sample is won before).
 struct SignedRun {
     const char* scenario;
     uint32_t seed;
@@ -27,12 +28,22 @@ constexpr SignedRun kRuns[] = {
     {"SAMPLE01.SC2", 11, 40},
     {"SAMPLE02.SC2", 11, 40},
     {"SAMPLE03.SC2", 11, 24},
+    {"SAMPLE01.SC2", 12, 80},
+    {"SAMPLE02.SC2", 12, 80},
+    {"SAMPLE01.SC2", 13, 80},
+    {"SAMPLE02.SC2", 13, 80},
+    {"SAMPLE03.SC2", 12, 48},
 };
 
 const std::vector<SignatureRow> kSignatures = {
     {"SAMPLE01.SC2", 11, 0x2e96d21f0542ee75},
     {"SAMPLE02.SC2", 11, 0x5a51e15aea321e6f},
     {"SAMPLE03.SC2", 11, 0x5454153472d16742},
+    {"SAMPLE01.SC2", 12, 0x1d6a4c2d3d477750},
+    {"SAMPLE02.SC2", 12, 0xd7f50eecf10ef481},
+    {"SAMPLE01.SC2", 13, 0x2f7a5a2de9ebd08c},
+    {"SAMPLE02.SC2", 13, 0x106352c3c4232db1},
+    {"SAMPLE03.SC2", 12, 0xfbc7212eedd88241},
 };
 
 using CpuBattleSignature = CpuWholeBattle;
