@@ -208,6 +208,10 @@ TEST_F(CpuProductionTest, CategoryTwoGoesToOneOrFour)
     // The air rule agrees (an airfield, no air unit): produced and room -> 1.
     EXPECT_EQ(Next(2, true), 1u);
     EXPECT_EQ(Next(2, false), 4u);
+    // Room means two slots left: with one the ground category follows.
+    Cur().nUnitMax = 3;
+    EXPECT_EQ(Next(2, true), 4u);
+    Cur().nUnitMax = 64;
     // A unit on the capital: 1 either way.
     Unit(1, 0, kCapital);
     EXPECT_EQ(Next(2, false), 1u);
@@ -220,6 +224,22 @@ TEST_F(CpuProductionTest, CategoryTwoGoesToOneOrFour)
     // The capital outside: stay at 2 after a unit, else 4.
     EXPECT_EQ(Next(2, true, false), 2u);
     EXPECT_EQ(Next(2, false, false), 4u);
+}
+
+// Each category works on its own hex list and asks the engine for that
+// list's production kind; no other value names a list or a kind.
+TEST_F(CpuProductionTest, EachCategoryHasItsHexListAndKind)
+{
+    struct Row {
+        uint32_t category;
+        int index, kind;
+    } rows[] = {{1, 0, 0}, {2, 1, 3}, {4, 2, 2}, {8, 3, 1}, {0, -1, -1}, {3, -1, -1}, {16, -1, -1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.category);
+        EXPECT_EQ(ProductionCategoryIndex(r.category), r.index);
+        EXPECT_EQ(ProductionKindOfIndex(r.index), r.kind);
+    }
+    EXPECT_EQ(ProductionKindOfIndex(4), -1);
 }
 
 // --- the air rule ---------------------------------------------------------------------------
@@ -238,6 +258,13 @@ TEST_F(CpuProductionTest, AirRuleOneToFive)
     // 5. The other side has an air unit more.
     Unit(0, 0, MakeHex(10, 10), kFixtureFighter);
     EXPECT_EQ(air(), 1);
+    // 1. Funds that just cover the dearest type are not short.
+    Cur().nUnit = 31;
+    Cur().nFund = 200;
+    EXPECT_EQ(air(), 1);
+    Cur().nFund = 199;
+    EXPECT_EQ(air(), 0);
+    Cur().nUnit = 32;
     // 4. Not after an air unit this turn.
     EXPECT_EQ(ShouldProduceAir(Cur(), kCpuFlagAirProduced, doc->m_GameData, doc->m_dwHexCell), 0);
     // 3. Three airfields per air unit agree even after one this turn.
@@ -280,6 +307,26 @@ TEST_F(CpuProductionTest, SideBalanceCountsSidesZeroAndOneOnly)
     Cur().nSide = 2;
     Unit(0, 0, MakeHex(10, 12), kFixtureFighter);
     EXPECT_EQ(ShouldProduceAir(Cur(), 0, doc->m_GameData, doc->m_dwHexCell), 0);
+}
+
+// The enemy's air strength: the aircraft of the present countries of the
+// other side, strength << 16 | count; a country index outside the game has
+// no enemy.
+TEST_F(CpuProductionTest, EnemyAirStrengthOfThePresentCountriesOfTheOtherSide)
+{
+    Unit(0, 0, MakeHex(10, 10), kFixtureFighter).nStrength = 7;
+    Unit(0, 1, MakeHex(10, 12));  // on the ground
+    Unit(2, 0, MakeHex(10, 14), kFixtureFighter).nStrength = 5;
+    Unit(1, 0, MakeHex(10, 16), kFixtureFighter).nStrength = 3;
+    ASSERT_FALSE(doc->m_GameData.Country[4].dwFlag & kCountryPresent);
+    Unit(4, 0, MakeHex(10, 18), kFixtureFighter).nStrength = 9;  // absent, side 0
+    struct Row {
+        int country;
+        uint32_t want;
+    } rows[] = {{1, 12u << 16 | 2u}, {0, 3u << 16 | 1u}, {-1, 0}, {kCountryCount, 0}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(CountEnemyAirStrength(r.country, doc->m_GameData), r.want) << r.country;
+    }
 }
 
 // --- class acceptance -------------------------------------------------------------------------
@@ -356,6 +403,7 @@ TEST_F(CpuProductionTest, AcceptanceOfGroundClasses)
         {"16 support above", 16, {{4, 10, 100}, {16, 4, 40}}, {}, false, 0},
         {"23 outnumbers 16", 23, {{4, 10, 100}, {23, 1, 10}}, {16}, false, 0},
         {"23 matches 16", 23, {{4, 10, 100}, {23, 1, 10}, {16, 1, 10}}, {16}, false, 1},
+        {"16 whatever the count of 23", 16, {{4, 10, 100}, {23, 1, 10}}, {16}, false, 1},
         {"23 threatened", 23, {{4, 4, 40}, {23, 5, 50}}, {}, true, 1},
         {"24 needs 16 + 23", 24, {{4, 10, 100}, {24, 1, 10}}, {}, false, 0},
         {"24 with 16 + 23", 24, {{4, 10, 100}, {24, 1, 10}, {16, 1, 10}, {23, 1, 10}}, {}, false, 1},
@@ -374,6 +422,29 @@ TEST_F(CpuProductionTest, AcceptanceOfGroundClasses)
         ProductionSituation s;
         s.threatened = r.threatened;
         EXPECT_EQ(CpuAcceptProductionClass(r.cls, Cur(), doc->m_GameData, t, s), r.want) << r.what;
+    }
+}
+
+// Class 30 grows to the allowance the cities left to take give, and no
+// further than the rule of the special classes lets it.
+TEST_F(CpuProductionTest, AcceptanceOfTheGarrisonUpToItsAllowance)
+{
+    struct Row {
+        const char* what;
+        std::initializer_list<Tally> own;
+        int allowance;
+        int want;
+    } rows[] = {
+        {"below the allowance", {{30, 1, 10}, {4, 2, 20}}, 11, 1},
+        {"at the allowance", {{30, 1, 10}, {4, 2, 20}}, 10, 0},
+        {"the special classes outweigh the rest", {{30, 1, 10}, {4, 1, 10}}, 11, 0},
+    };
+    for (const Row& r : rows) {
+        ProductionTallies t;
+        Fill(t.own, r.own);
+        ProductionSituation s;
+        s.allowance = r.allowance;
+        EXPECT_EQ(CpuAcceptProductionClass(30, Cur(), doc->m_GameData, t, s), r.want) << r.what;
     }
 }
 
@@ -528,6 +599,7 @@ TEST_F(CpuProductionTest, AnsweringPowerByClassAndDomain)
         {"a cruiser, class 57", kFixtureDestroyer, -1, {part(2), part(2), part(2), part(7), 0}},
         {"a submarine, class 59", kFixtureSubmarine, -1, {0, 0, 0, part(4), part(7)}},
         {"a truck answers nothing", kTruck, -1, {0, 0, 0, 0, 0}},
+        {"type 0 is no type, whatever its record holds", 0, -1, {0, 0, 0, 0, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -870,13 +942,26 @@ TEST_F(CpuPlannerTest, TransportForUnitsThatShouldMakeWayWhileTheEnemyIsFar)
     EXPECT_EQ(TypeOf(Plan(3)), kTruck);
 }
 
-TEST_F(CpuPlannerTest, TheSupplyTypeMayBeTheLibrarysFirstType)
+TEST_F(CpuPlannerTest, TheTypeAStepWantsMayBeTheLibrarysFirstType)
 {
-    lib.Arms(kFixtureInfantry).nClass = 26;
-    lib.Publish();
-    Produces(26, kFixtureInfantry);
-    Own(4, kFixtureTank, 0x20000u);
-    EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
+    struct Row {
+        const char* name;
+        int cls;
+        uint32_t supplyFlag;  // of the four tanks
+        uint32_t cpuFlags;
+    } rows[] = {
+        {"supply for the units in need", 26, 0x20000u, 0},
+        {"the garrison while short of its strength", 30, 0, kCpuFlagShortOfGarrison},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lib.Arms(kFixtureInfantry).nClass = row.cls;
+        lib.Publish();
+        Produces(row.cls, kFixtureInfantry);
+        Own(4, kFixtureTank, row.supplyFlag);
+        doc->m_dwCpuFlags = row.cpuFlags;
+        EXPECT_EQ(TypeOf(Plan()), kFixtureInfantry);
+    }
 }
 
 TEST_F(CpuPlannerTest, SupplyUnitsForUnitsInNeed)
@@ -1100,6 +1185,17 @@ TEST_F(CpuPlannerTest, FirstCallProducesOnlyForNavalNeeds)
     // been produced its domain counts over the whole map, and comes first.
     Unit(0, 0, MakeHex(60, 80), kFixtureDestroyer);
     EXPECT_GT(Plan(3, true), 0);
+}
+
+// Without a candidate on the map no hex qualifies, whatever the list.
+TEST_F(CpuPlannerTest, NoCandidateOnTheMapNoHexQualifies)
+{
+    Cur().dwCpuTarget = static_cast<uint32_t>(MakeHex(20, 60));  // cities allowed
+    for (const std::vector<HEXINDEX>& list :
+         {std::vector<HEXINDEX>{kNoHex}, std::vector<HEXINDEX>{kHexCount, kNoHex}}) {
+        candidates = list;
+        for (int index = 0; index < 4; ++index) EXPECT_EQ(Plan(index), -1) << index << " " << list.size();
+    }
 }
 
 TEST_F(CpuPlannerTest, WithoutAnObjectiveAPlainHexMustBeOffered)
