@@ -156,19 +156,60 @@ TEST_F(CpuSupplyRoutinesTest, ASupplyTruckGoesNextToTheUnitsItServes)
 TEST_F(CpuSupplyRoutinesTest, TheTruckWithTheMostStockLeftGoesFirst)
 {
     // Two trucks round the unit that asks for supply: the one with more
-    // stock left goes.
-    const HEXINDEX needy = MakeHex(40, 44);
-    UNITSTRUCT& u = Own(0, needy);
-    u.nFuel = 20;
-    u.dwSupplyFlag |= 1u << 16;
-    UNITSTRUCT& low = Own(1, kStart, 10, zrvtest::kRoutineSupplyTruck);
-    Arm(low);
-    low.nAmmo[0] = 3;
-    UNITSTRUCT& high = Own(2, MakeHex(40, 48), 10, zrvtest::kRoutineSupplyTruck);
-    Arm(high);
-    EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 1);
-    EXPECT_EQ(high.dwFlag & kUnitActed, kUnitActed);
-    EXPECT_EQ(low.nHex, kStart);
+    // stock left goes, unless it cannot get on its way; then the other.
+    const HEXINDEX needy = MakeHex(40, 44), highAt = MakeHex(40, 48);
+    for (const bool highMoves : {true, false}) {
+        SCOPED_TRACE(highMoves ? "the truck with more stock moves" : "it cannot move");
+        ClearUnits();
+        UNITSTRUCT& u = Own(0, needy);
+        u.nFuel = 20;
+        u.dwSupplyFlag |= 1u << 16;
+        UNITSTRUCT& low = Own(1, kStart, 10, zrvtest::kRoutineSupplyTruck);
+        Arm(low);
+        low.nAmmo[0] = 3;
+        UNITSTRUCT& high = Own(2, highAt, 10, zrvtest::kRoutineSupplyTruck);
+        Arm(high);
+        view.onCpuMove = [&](UNITSTRUCT& m) {
+            if (highMoves || &m != &high) MoveTo(m, m.nCpuTarget);
+        };
+        EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), false), 1);
+        UNITSTRUCT& goes = highMoves ? high : low;
+        UNITSTRUCT& stays = highMoves ? low : high;
+        EXPECT_EQ(goes.dwFlag & kUnitActed, kUnitActed);
+        EXPECT_EQ(GetHexDistance(goes.nHex, needy), 1);
+        EXPECT_FALSE(stays.dwFlag & kUnitActed);
+        EXPECT_EQ(stays.nHex, highMoves ? kStart : highAt);
+    }
+}
+
+// A truck heads for the hex where it serves most, which may be the one it
+// stands on but never one another unit holds: here the one hex next to both
+// units that ask for its supply.
+TEST_F(CpuSupplyRoutinesTest, ATruckMayStayWhereItServesMostButNotTakeAnotherUnitsHex)
+{
+    const HEXINDEX middle = MakeHex(40, 44);
+    const HEXINDEX ends[] = {GetNeighbour(middle, 0), GetNeighbour(middle, 3)};
+    ASSERT_EQ(GetHexDistance(ends[0], ends[1]), 2);
+    const HEXINDEX aside = GetNeighbour(GetNeighbour(middle, 1), 1);
+    for (const bool truckBetween : {true, false}) {
+        SCOPED_TRACE(truckBetween ? "the truck between them" : "another unit between them");
+        ClearUnits();
+        for (int i = 0; i < 2; ++i) {
+            UNITSTRUCT& u = Own(1 + i, ends[i]);
+            u.nFuel = 20;
+            u.dwSupplyFlag |= kSupplyAtBase;
+        }
+        if (!truckBetween) Own(3, middle);
+        UNITSTRUCT& truck = Own(0, truckBetween ? middle : aside, 10, zrvtest::kRoutineSupplyTruck);
+        Arm(truck);
+        const HEXINDEX hex = CpuFindSupplyHexForStock(*doc, cpu.State(), truck, 1);
+        if (truckBetween) {
+            EXPECT_EQ(hex, middle);
+        } else {
+            ASSERT_TRUE(IsMapHex(hex));
+            EXPECT_NE(hex, middle);
+        }
+    }
 }
 
 TEST_F(CpuSupplyRoutinesTest, TheAutomaticSupplyFollowsOnlyWhenAsked)
@@ -197,6 +238,34 @@ TEST_F(CpuSupplyRoutinesTest, TheAutomaticSupplyFollowsOnlyWhenAsked)
         EXPECT_EQ(CpuResupplyUnits(*doc, cpu.State(), withAuto), 1);
         EXPECT_EQ(GetHexDistance(truck.nHex, u.nHex), 1);
         EXPECT_EQ(Ordered("RunAutoSupply"), withAuto);
+    }
+}
+
+// A carrier the route reaches is a refuel hex, after those that serve, for
+// a type that lands on carriers only.
+TEST_F(CpuSupplyRoutinesTest, ACarrierIsARefuelHexForTheAircraftThatLandOnIt)
+{
+    const HEXINDEX at = GetNeighbour(kStart, 0);
+    std::vector<uint32_t> route(kHexCount, kReachNotReached);
+    route[static_cast<size_t>(at)] = 1;  // the cheapest step there is
+    const std::span<const uint32_t, kHexCount> map(route.data(), kHexCount);
+    struct Row {
+        const char* name;
+        int type;
+        bool listed;
+    } rows[] = {
+        {"a fighter that lands on carriers", zrvtest::kRoutineCarrierFighter, true},
+        {"an infantry unit", zrvtest::kFixtureInfantry, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        Own(1, at, 10, zrvtest::kRoutineCarrier);
+        UNITSTRUCT& mover = Own(0, kStart, 10, row.type);
+        std::vector<int32_t> out(4);
+        const int n = CpuListRefuelHexes(*doc, cpu.State(), mover, map, out, {});
+        EXPECT_EQ(std::vector<int32_t>(out.begin(), out.begin() + n),
+                  row.listed ? std::vector<int32_t>{at | kRefuelSupplyUnit} : std::vector<int32_t>{});
     }
 }
 

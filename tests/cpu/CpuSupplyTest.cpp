@@ -92,6 +92,36 @@ TEST_F(CpuSupplyTest, RefuelHexesAreOwnerHexesByRouteCost)
     EXPECT_EQ(Listed(n), (std::vector<int32_t>{kStart, nearer, far}));
 }
 
+// A hex that serves is listed whatever the number of its terrain: here
+// cities of terrains from each of the first three quarters of the terrain
+// numbers (those past 90 have no move cost: no route enters them).
+TEST_F(CpuSupplyTest, RefuelHexesOfAnyTerrainThatServes)
+{
+    DataLibrary lib = zrvtest::FixtureLibrary();
+    std::vector<TRRNSTRUCT> terrain(lib.TerrainBase.begin(), lib.TerrainBase.end());
+    const int cities[] = {zrvtest::kFixtureCity, 41, 74};
+    for (int t : cities) terrain[static_cast<size_t>(t)] = terrain[zrvtest::kFixtureCity];
+    lib.TerrainBase = terrain;
+    SetLib(&lib);
+    UNITSTRUCT& u = Own(0, kStart);
+    std::vector<int32_t> want;
+    for (int dir = 0; dir < 3; ++dir) {
+        const HEXINDEX h = GetNeighbour(kStart, dir);
+        doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, cities[dir]), 1);
+        want.push_back(h);
+    }
+    ASSERT_EQ(
+        CheckUnitMove(u, doc->m_GameData, doc->m_dwHexCell, HexWords(cpu.State().grid.data(), kHexCount),
+                      HexWords(doc->m_dwHexMove), doc->m_MoveRules),
+        0);
+    const std::span<int32_t> out(cpu.State().hexes.data(), cpu.State().hexes.size());
+    std::vector<int32_t> listed = Listed(CpuListRefuelHexes(*doc, cpu.State(), u, doc->m_dwHexMove, out, {}));
+    std::sort(listed.begin(), listed.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(listed, want);
+    SetLib(&zrvtest::FixtureLibrary());
+}
+
 TEST_F(CpuSupplyTest, WithdrawalTakesTheNearOrTheFuelChoice)
 {
     // A hand-made route map: A is cheaper but next to the enemy (bit 26),
@@ -107,6 +137,7 @@ TEST_F(CpuSupplyTest, WithdrawalTakesTheNearOrTheFuelChoice)
     } rows[] = {
         {6, 50, 6, 0, b, "the fuel choice: cheapest clean hex within the turn"},
         {2, 50, 6, 0, b, "beyond the turn but fuel for twice the way"},
+        {2, 12, 6, 0, b, "fuel for exactly twice the way"},
         {2, 10, 6, 0, a, "fuel below twice the way: the near choice"},
         {2, 50, 20, 0, a, "a ground unit: three turns of its type (18) fall short"},
         {6, 3, 6, 0, a, "no hex below the fuel: the near choice"},
@@ -134,6 +165,16 @@ TEST_F(CpuSupplyTest, WithdrawalTakesTheNearOrTheFuelChoice)
     // A unit marked to withdraw nowhere has no withdrawal hex.
     u.dwSupplyFlag |= kSupplyOwnerServes;
     EXPECT_EQ(CpuFindWithdrawalHex(*doc, cpu.State(), u, map, {}, 1), kNoHex);
+    // Equal costs: the near choice goes to the hex nearer the capital.
+    std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+    route[static_cast<size_t>(a)] = 4 | kReachEnemy;
+    route[static_cast<size_t>(b)] = 4;
+    for (const auto& [capital, want] : {std::pair{MakeHex(40, 30), a}, std::pair{MakeHex(40, 60), b}}) {
+        doc->m_GameData.Country[1].nCapital = capital;
+        UNITSTRUCT& w = Own(0, kStart);
+        w.nFuel = 3;  // no hex below the fuel
+        EXPECT_EQ(CpuFindWithdrawalHex(*doc, cpu.State(), w, map, {}, 0), want) << capital;
+    }
 }
 
 TEST_F(CpuSupplyTest, TheSupplySearchLeavesTheWorkMapsAsTheyWere)
