@@ -52,12 +52,12 @@ constexpr BarButton kBuildBar[] = {
 };
 
 constexpr CommandBarSpec kBars[] = {
-    // control          bitmap  state   toggle                 catch                   buttons
-    {kCtrlCmdBarMain,    142,    0x0800, kCmdViewCmdBarMain,    kCmdCatchCmdBarMain,    kMainBar},
-    {kCtrlCmdBarDispose, 155,    0x0400, kCmdViewCmdBarDispose, kCmdCatchCmdBarDispose, kDisposeBar},
-    {kCtrlCmdBarMove,    143,    0x1000, kCmdViewCmdBarMove,    0,                      kMoveBar},
-    {kCtrlCmdBarLoad,    170,    0x0200, kCmdViewCmdBarLoad,    0,                      kLoadBar},
-    {kCtrlCmdBarBuild,   176,    0x0100, kCmdViewCmdBarBuild,   0,                      kBuildBar},
+    // control          bitmap  state                  toggle                 catch                   buttons
+    {kCtrlCmdBarMain,    142,    kViewMainCommandBar,   kCmdViewCmdBarMain,    kCmdCatchCmdBarMain,    kMainBar},
+    {kCtrlCmdBarDispose, 155,    kViewDisposeBar,       kCmdViewCmdBarDispose, kCmdCatchCmdBarDispose, kDisposeBar},
+    {kCtrlCmdBarMove,    143,    kViewMoveBar,          kCmdViewCmdBarMove,    0,                      kMoveBar},
+    {kCtrlCmdBarLoad,    170,    kViewLoadBar,          kCmdViewCmdBarLoad,    0,                      kLoadBar},
+    {kCtrlCmdBarBuild,   176,    kViewConstructionBar,  kCmdViewCmdBarBuild,   0,                      kBuildBar},
 };
 // clang-format on
 static_assert(std::size(kMainBar) == 20 && std::size(kMoveBar) == 10 && std::size(kBuildBar) == 8);

@@ -14,6 +14,7 @@
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
+#include "battle/view/MainFrameLogic.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/Movie.h"
 #include "foundation/Music.h"
@@ -27,16 +28,6 @@ constexpr int kCellW = 56;
 constexpr int kRowH = 42;
 // "flags.pxs" holds this many flags of equal height, one above the other.
 constexpr int kFlagCount = 42;
-
-// Commands of the frame that toggle the command bars, by the state bit of
-// the open bar.
-constexpr struct {
-    uint32_t bit;
-    int command;
-} kBarCommands[] = {
-    {0x800, kCmdViewCmdBarMain}, {0x400, kCmdViewCmdBarDispose}, {0x1000, kCmdViewCmdBarMove},
-    {0x200, kCmdViewCmdBarLoad}, {0x100, kCmdViewCmdBarBuild},
-};
 
 constexpr const char* kHqCapturedBanner = "司令部は占領され、全軍降伏した";
 
@@ -910,8 +901,8 @@ void CZRKGameView::CloseCommandBars(bool bKeep)
 {
     if (m_pFrame != nullptr) {
         if (!bKeep) m_dwState |= kViewClosingBars;
-        for (const auto& bar : kBarCommands)
-            if (m_dwState & bar.bit) m_pFrame->SendCommand(bar.command);
+        for (const CommandBarSpec& bar : CommandBars())
+            if (m_dwState & bar.stateBit) m_pFrame->SendCommand(bar.toggleCommand);
     }
     m_dwState &= ~(kViewClosingBars | kViewOrderEntry);
 }

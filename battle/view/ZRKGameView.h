@@ -57,6 +57,9 @@ inline constexpr uint32_t kViewLoadBar = 0x00000200u;
 inline constexpr uint32_t kViewDisposeBar = 0x00000400u;
 inline constexpr uint32_t kViewMoveBar = 0x00001000u;
 
+static_assert((kViewMainCommandBar | kViewDisposeBar | kViewMoveBar | kViewLoadBar | kViewConstructionBar) ==
+              kViewBarMask);
+
 // Command modes (m_nCmdMode).
 enum CommandMode : int {
     kModeNone = 0,         // the computer plays the country
