@@ -324,7 +324,7 @@ int CZRKGameView::AnimateUnitMove(UNITSTRUCT& unit, HEXINDEX hex)
         if (IsMapHex(hex) && !(m_bEnemyTurn && !SeenAt(m_pDoc, unit, hex)))
             m_dwHexUnitCode[static_cast<size_t>(hex)] = codeAt(hex, false);
         KillViewTimers();
-        m_dwState &= ~0x8u;
+        m_dwState &= ~kViewTickPending;
         finish();
         return 0;
     }
@@ -352,7 +352,7 @@ int CZRKGameView::AnimateUnitMove(UNITSTRUCT& unit, HEXINDEX hex)
         if (h < 0) break;
         if (m_dwState & kViewCloseRequested) {
             KillViewTimers();
-            m_dwState &= ~(kViewCloseRequested | kViewBusy | 0x8u);
+            m_dwState &= ~(kViewCloseRequested | kViewBusy | kViewTickPending);
             stop();
             return 1;
         }

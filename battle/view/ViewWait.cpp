@@ -6,7 +6,6 @@
 namespace zrv {
 
 namespace {
-constexpr uint32_t kViewTickPending = 0x00000008u;
 constexpr int kWaitTimerSlot = 1;
 constexpr uint32_t kWaitTimerId = 1;
 }  // namespace

@@ -41,6 +41,7 @@ namespace zrv {
 inline constexpr uint32_t kViewHistoryShowingBit = 0x00040000u;
 inline constexpr uint32_t kViewLayoutChanged = 0x00000001u;
 inline constexpr uint32_t kViewPendingScroll = 0x00000002u;
+inline constexpr uint32_t kViewTickPending = 0x00000008u;  // a timed wait has ticks to run
 inline constexpr uint32_t kViewBusy = 0x00000010u;
 inline constexpr uint32_t kViewClosingBars = 0x00000080u;
 inline constexpr uint32_t kViewBarMask = 0x00001F00u;

@@ -109,17 +109,17 @@ TEST_F(OrderExecutionTest, TheTimedWaitCountsTicksAndACloseRequestEndsIt)
 {
     view->m_dwState |= kViewBusy;
     ASSERT_EQ(view->StartWaitTimer(3, 50), 1);
-    EXPECT_TRUE(view->m_dwState & 0x8u);
+    EXPECT_TRUE(view->m_dwState & kViewTickPending);
     EXPECT_EQ(view->WaitPump(), 0);
     EXPECT_EQ(wait.Ticks(), 3);
-    EXPECT_FALSE(view->m_dwState & 0x8u);
+    EXPECT_FALSE(view->m_dwState & kViewTickPending);
     EXPECT_EQ(view->WaitPump(), 0) << "nothing left to wait for";
 
     CloseAtTick(5);
     ASSERT_EQ(view->StartWaitTimer(4, 50), 1);
     EXPECT_EQ(view->WaitPump(), 1);
     EXPECT_EQ(wait.Ticks(), 5) << "no tick after the close";
-    EXPECT_FALSE(view->m_dwState & (0x8u | kViewBusy | kViewCloseRequested));
+    EXPECT_FALSE(view->m_dwState & (kViewTickPending | kViewBusy | kViewCloseRequested));
 }
 
 TEST_F(OrderExecutionTest, TheFlashShowsItsMarksAndIsCutShortByAClose)
