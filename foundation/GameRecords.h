@@ -351,6 +351,13 @@ inline constexpr uint32_t kAvailRetired = 0x10000000u;
 inline constexpr uint32_t kAvailDevListed = 0x08000000u;
 inline constexpr uint32_t kAvailFirstSeen = 0x04000000u;  // weapon guide only: seen since the guide was last shown
 inline constexpr uint32_t kAvailDeveloped = 0x01000000u;
+// The word of a type seen on date: the date goes into the low bits the first
+// time only, so a type seen before keeps the date it was first seen.
+constexpr uint32_t AvailSeenOn(uint32_t word, uint32_t date)
+{
+    return (word & kAvailSeen) ? word : (word & ~kDateMask) | kAvailSeen | DateOnly(date);
+}
+static_assert(AvailSeenOn(AvailSeenOn(kAvailListed | 7u, 5u), 9u) == (kAvailListed | kAvailSeen | 5u));
 
 // Unit flag word (UNITSTRUCT::dwFlag).
 inline constexpr uint32_t kUnitInUse = 0x80000000u;

@@ -1150,10 +1150,8 @@ ExchangeOutcome RunCombatExchange(GAMEDATASTRUCT& game, std::span<const UnitRef,
     const uint32_t date = DateOnly(game.dwDateTime);
     for (auto [seer, seen] : {std::pair{&attacker, &defender}, std::pair{&defender, &attacker}}) {
         COUNTRYSTRUCT* c = const_cast<COUNTRYSTRUCT*>(UnitCountry(game, *seer));
-        if (c && seen->nArms > 0 && seen->nArms < kArmsCount) {
-            uint32_t& w = c->dwArmsAvail[seen->nArms];
-            if (!(w & kAvailSeen)) w = (w & 0xFF000000u) | kAvailSeen | date;
-        }
+        if (c && seen->nArms > 0 && seen->nArms < kArmsCount)
+            c->dwArmsAvail[seen->nArms] = AvailSeenOn(c->dwArmsAvail[seen->nArms], date);
     }
     out.defenderMask = args.defenderMask;
 

@@ -170,9 +170,8 @@ void SetProductionTypes(GAMEDATASTRUCT& game, uint32_t date, int index)
 uint32_t MarkArmsTypeSeen(COUNTRYSTRUCT& country, int type, uint32_t date)
 {
     if (type < 0 || type >= kArmsCount) return 0;
-    uint32_t& word = country.dwArmsAvail[type];
-    if (!(word & kAvailSeen)) word = (word & ~kDateMask) | kAvailSeen | DateOnly(date);
-    return word;
+    country.dwArmsAvail[type] = AvailSeenOn(country.dwArmsAvail[type], date);
+    return country.dwArmsAvail[type];
 }
 
 bool ShouldDropUnitAtLevel(const UNITSTRUCT& unit, int level)

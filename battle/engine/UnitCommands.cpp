@@ -125,8 +125,7 @@ void PassTypeOn(GAMEDATASTRUCT& game, const COUNTRYSTRUCT& from, int type)
     for (COUNTRYSTRUCT& c : game.Country) {
         if (!(c.dwFlag & kCountryPresent)) continue;
         if (c.nSide != from.nSide && c.nSide != kNeutralSide && from.nSide != kNeutralSide) continue;
-        uint32_t& w = c.dwArmsAvail[type];
-        if (!(w & 0x20000000u)) w = (w & 0xFF000000u) | 0x20000000u | date;
+        c.dwArmsAvail[type] = AvailSeenOn(c.dwArmsAvail[type], date);
     }
 }
 
@@ -620,7 +619,7 @@ int GetImprovementCandidates(const COUNTRYSTRUCT& country, const UNITSTRUCT& uni
         int t = a->wImprove[k];
         if (t <= 0 || t >= kArmsCount || !ArmsRecord(t)) continue;
         uint32_t w = country.dwArmsAvail[t];
-        if ((w & 0x01000000u) && !(w & 0x08000000u)) out[n++] = t;
+        if ((w & kAvailDeveloped) && !(w & kAvailDevListed)) out[n++] = t;
     }
     out[n] = -1;
     return static_cast<int>(n);
