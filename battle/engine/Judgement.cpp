@@ -335,7 +335,7 @@ uint32_t CZRKGameDoc::WriteCampaignResult()
     }
     r->dwDate = GetPrevDateStep(nextStart);
     r->nFundBonus = fundBonus;
-    r->dwGameOption = (m_dwGameOption & ~kOptRunningMask) | 0x00010000u;
+    r->dwGameOption = (m_dwGameOption & ~kOptRunningMask) | kOptForceJudgement;
     r->dwStateFlag = g.dwStateFlag;
     r->dwViewOption = View().GetViewOption();
     r->dwPlayerFlag = p.dwFlag;
