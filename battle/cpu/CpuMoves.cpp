@@ -16,11 +16,6 @@ namespace zrv {
 
 namespace {
 
-int ReachCostOf(uint32_t word)
-{
-    return static_cast<int>(word & kReachCostMask);
-}
-
 bool Reached(uint32_t word)
 {
     return (word & kReachNotReached) == 0;
@@ -119,7 +114,7 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     // The search leaves its start unreached: the target costs nothing.
     const auto costToTarget = [&](HEXINDEX h) {
         if (h == target) return 0;
-        return Reached(approach[static_cast<size_t>(h)]) ? ReachCostOf(approach[static_cast<size_t>(h)])
+        return Reached(approach[static_cast<size_t>(h)]) ? ReachCost(approach[static_cast<size_t>(h)])
                                                          : kCostSaturated;
     };
     out.cost = costToTarget(own);
@@ -169,7 +164,7 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     const int budget = std::min(unit.nMove, GetFuelRange(unit, game));
     for (int i = 0; i < n; ++i) {
         const HEXINDEX h = route[static_cast<size_t>(i)];
-        if (!IsMapHex(h) || ReachCostOf(reach[static_cast<size_t>(h)]) > budget) break;
+        if (!IsMapHex(h) || ReachCost(reach[static_cast<size_t>(h)]) > budget) break;
         if (h == own) continue;
         // A carrier to board on the target is the one unit a step may end on.
         const bool boards = flags.bLoadAtTarget && flags.bIncludeTarget && h == target;
@@ -195,8 +190,8 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
             if (!IsMapHex(h) || h == start) continue;
             const uint32_t w = doc.m_dwHexMove[h];
             if ((w & kReachNotDestination) || IsUnitRef(doc.m_dwHexUnit[h])) continue;
-            if (ReachCostOf(w) > farthest) {
-                farthest = ReachCostOf(w);
+            if (ReachCost(w) > farthest) {
+                farthest = ReachCost(w);
                 next = h;
             }
         }
@@ -212,7 +207,7 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
     // could not be disbanded instead.
     if (flags.bFuel && (unit.dwSupplyFlag & kSupplyNeedsStock)) {
         const ARMSSTRUCT* a = UnitArms(unit);
-        const int cost = ReachCostOf(doc.m_dwHexMove[next]);
+        const int cost = ReachCost(doc.m_dwHexMove[next]);
         if (a != nullptr && a->nFuelMax > 0 && cost >= unit.nFuel &&
             StrandedAt(game, unit, next, cost, doc.m_dwHexCell) && CheckUnitDisband(unit) != 0)
             return kCpuMoveHeldForFuel;

@@ -31,11 +31,6 @@ bool Routed(uint32_t word)
     return !(word & kReachNotReached) && (word & kReachCostMask) != 0;
 }
 
-int Cost(uint32_t word)
-{
-    return static_cast<int>(word & kReachCostMask);
-}
-
 MAPCELL SideMask(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
@@ -166,7 +161,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
         for (; bits != 0 && n < keyed.size(); bits &= bits - 1) {
             const HEXINDEX h = static_cast<HEXINDEX>(first + static_cast<size_t>(std::countr_zero(bits)));
             const MAPCELL cell = doc.m_dwHexCell[h];
-            const uint32_t cost = static_cast<uint32_t>(Cost(route[static_cast<size_t>(h)]));
+            const uint32_t cost = static_cast<uint32_t>(ReachCost(route[static_cast<size_t>(h)]));
             // The list left out is looked through only for a hex that serves.
             if (rules.OwnerSupplies(cell)) {
                 if (!CpuOnList(exclude, h)) keyed[n++] = {cost, h};
@@ -186,7 +181,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
             if (!Routed(w) || n >= keyed.size()) continue;
             const int aboard = CargoCount(s.dwCargo);
             if (aboard != 0 && !((s.dwFlag & kUnitActed) && aboard < sa->nCarry[0])) continue;
-            keyed[n++] = {static_cast<uint32_t>(Cost(w)) | kRefuelSupplyUnit, s.nHex | kRefuelSupplyUnit};
+            keyed[n++] = {static_cast<uint32_t>(ReachCost(w)) | kRefuelSupplyUnit, s.nHex | kRefuelSupplyUnit};
         }
     }
     std::sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n));
@@ -224,7 +219,7 @@ HEXINDEX CpuFindWithdrawalHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITS
         const uint32_t w = route[static_cast<size_t>(h)];
         if (mode != 0 && (w & kReachNotDestination)) continue;
         if (CpuHeadingUnits(doc, h) >= bound) continue;
-        const int cost = Cost(w);
+        const int cost = ReachCost(w);
         const UNITSTRUCT* holder = UnitAt(game, doc.m_dwHexUnit[h]);
         const bool foreign = holder != nullptr && UnitCountryIndex(*holder) != UnitCountryIndex(unit);
         if (!foreign && (cost < nearCost || (cost == nearCost && toCapital(h) < toCapital(nearHex)))) {

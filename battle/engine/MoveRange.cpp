@@ -57,11 +57,6 @@ int GridCost(uint32_t w)
     return static_cast<int>(w & kGridCostMask);
 }
 
-int ReachCost(uint32_t w)
-{
-    return static_cast<int>(w & kReachCostMask);
-}
-
 int Saturate(int cost)
 {
     return std::min(cost, kCostSaturated);

@@ -43,6 +43,11 @@ inline constexpr uint32_t kReachNextToEnemy = 0x00400000u;
 inline constexpr uint32_t kReachBombable = 0x00200000u;
 // Destination users test both: reached and a destination.
 inline constexpr uint32_t kReachNotDestination = kReachNotReached | kReachNoDestination;
+// The cost part of a reach word.
+constexpr int ReachCost(uint32_t w)
+{
+    return static_cast<int>(w & kReachCostMask);
+}
 
 // The largest cost a search keeps; a sum above it stays at it.
 inline constexpr int kCostSaturated = 0x7FFF;

@@ -7,6 +7,7 @@
 #include "battle/engine/Construction.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitSearch.h"
 #include "foundation/DataLibrary.h"
 
@@ -31,11 +32,6 @@ bool InList(std::span<const int32_t> list, int value)
         if (v == value) return true;
     }
     return false;
-}
-
-int ReachCost(uint32_t w)
-{
-    return static_cast<int>(w & kReachCostMask);
 }
 
 bool Odd(const RandomDraw& draw)

@@ -76,7 +76,7 @@ void ClearHexEntry(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex)
 void PlaceOnHex(CZRKGameDoc& doc, UNITSTRUCT& unit, HEXINDEX hex)
 {
     const HEXINDEX from = unit.nHex;
-    const int cost = static_cast<int>(doc.m_dwHexMove[hex] & 0xFFFFu);
+    const int cost = ReachCost(doc.m_dwHexMove[hex]);
     MoveUnitToHex(unit, doc.m_GameData, hex, cost, RunsOnBatteryAlone(doc, unit));
     unit.dwOrder |= kOrderRecordChanged | kOrderListChanged;
     // A unit just taken off its carrier leaves the carrier's entry in place.
@@ -463,7 +463,7 @@ OrderResult LoadUnitOnCarrier(CZRKGameDoc& doc, UNITSTRUCT& unit, HEXINDEX carri
     }
     ClearHexEntry(doc, unit, unit.nHex);
     // A unit that has moved this turn boards where it stands: it pays nothing more.
-    (void)MoveUnitToHex(unit, doc.m_GameData, carrierHex, static_cast<int>(doc.m_dwHexMove[carrierHex] & 0xFFFFu),
+    (void)MoveUnitToHex(unit, doc.m_GameData, carrierHex, ReachCost(doc.m_dwHexMove[carrierHex]),
                         RunsOnBatteryAlone(doc, unit));
     BoardCarrier(unit, *carrier);
     (void)EndUnitAction(doc, unit, true);

@@ -353,7 +353,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
     UNITSTRUCT copy = u;
     if (&u == m_view.m_pSelUnit && m_view.m_nTargetHex >= 0 && IsMapHex(m_view.m_nTargetHex) &&
         (u.dwFlag & kUnitMayUndo) == 0)
-        ConsumeMoveFuel(copy, static_cast<int>(doc->m_dwHexMove[m_view.m_nTargetHex] & 0xFFFFu),
+        ConsumeMoveFuel(copy, ReachCost(doc->m_dwHexMove[m_view.m_nTargetHex]),
                         IsOnBatteryOnly(u, effect));
     if (u.dwOrder & kOrderJettisonPending) JettisonStores(copy, GetMinimumFuelUse(copy, g, doc->m_MoveRules));
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/ZRKGameView.h"
@@ -409,7 +410,7 @@ int CZRKGameView::AnimateHexDamage(HEXINDEX hex, MAPCELL former, int amount, boo
     UNITSTRUCT* sel = m_pSelUnit;
     const int savedFuel = sel != nullptr ? sel->nFuel : 0;
     if (sel != nullptr && IsMapHex(m_nTargetHex))
-        sel->nFuel += static_cast<int>(m_pDoc->m_dwHexMove[m_nTargetHex] & 0xFFFFu);
+        sel->nFuel += ReachCost(m_pDoc->m_dwHexMove[m_nTargetHex]);
     const int sound = bOccupation ? kOccupationSound : kBombingSound;
     int nextSound = 1;
     for (int step = 1; step <= amount; ++step) {

@@ -98,7 +98,7 @@ int CZRKGameView::CheckConstructionCommand(int kind)
     const bool charge = IsMapHex(m_nTargetHex) && (m_dwState & kViewMoveUndoable) == 0 &&
                         GetUnitMapHex(m_pDoc->m_GameData, *unit) != m_nTargetHex;
     if (charge) {
-        const int cost = static_cast<int>(m_pDoc->m_dwHexMove[m_nTargetHex] & 0xFFFFu);
+        const int cost = ReachCost(m_pDoc->m_dwHexMove[m_nTargetHex]);
         ConsumeMoveFuel(*unit, cost, IsOnBatteryOnly(*unit, GetWeatherEffect(m_pDoc->m_GameData)));
     }
     int code = m_pDoc->CheckConstruction(*unit, kind);
