@@ -290,7 +290,7 @@ void CSWndView::DrawHexPanel(HEXINDEX hex)
         durability = (m_dwBlink & 1u) ? m_blue : m_red;
         m_dwBlink ^= 1u;
     }
-    DrawText(601, 6, Num("%3d", static_cast<int>((cell >> 8) & 0xFF)), durability);
+    DrawText(601, 6, Num("%3d", CellDurability(cell)), durability);
     if (rec != nullptr) {
         DrawText(647, 6, Num("%2d%%", rec->nCover), m_black);
         DrawText(560, 6, Num("%2d", rec->nHeight), m_black);
@@ -305,10 +305,9 @@ void CSWndView::DrawHexPanel(HEXINDEX hex)
         }
     }
 
-    const int owner = static_cast<int>((cell >> 16) & 0xF);
-    if (owner != 0) DrawFlag(owner - 1, 349, 4);
+    if (const int owner = CellOwner(cell); owner >= 0) DrawFlag(owner, 349, 4);
 
-    if ((cell & 0x80u) == 0) {
+    if (!CellHasCityName(cell)) {
         DrawText(370, 6, TableText(Lib().TerrainName, terrain), m_black);
     } else if (const CITYNAMESTRUCT* city = doc->FindCityName(hex); city != nullptr) {
         DrawText(370, 6, FieldText(city->szName), m_black);
