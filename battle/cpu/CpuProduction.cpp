@@ -355,7 +355,10 @@ uint32_t RateTypeForNeed(int type, int need)
     const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
     if (a == nullptr || (need != 0 && need != 1)) return 0;
     const int base = (need == 0 ? a->nDefenceAir : a->nDefenceSurface) / 4 * 3;
-    const uint32_t excluded = need == 0 ? 0x900u : 0xD00u;
+    // A weapon whose usage pattern applies and is this need's (1 against
+    // aircraft, 5 against surface targets) is left out of the close-range
+    // total, and against surface targets out of the longer-range one too.
+    const int excludedPattern = need == 0 ? 1 : 5;
     const bool doubling = need == 0 && (ClassTraits(a->nClass) & (1u << 6));
     int totalA[8] = {}, totalB[8] = {};
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
@@ -363,7 +366,7 @@ uint32_t RateTypeForNeed(int type, int need)
         if (w == nullptr || w->nWeaponNo <= 0) continue;
         const int value = w->nAttack[need] * w->nPieces;
         if (value == 0) continue;
-        const uint32_t category = w->dwWeaponFlag & 0xF00u;
+        const bool excluded = UsagePatternApplies(*w) && UsagePattern(*w) == excludedPattern;
         const int group = w->byGroup & 7;
         const int minRange = w->nRange[need * 2];
         const int maxRange = w->nRange[need * 2 + 1];
@@ -374,8 +377,8 @@ uint32_t RateTypeForNeed(int type, int need)
             if (r < 10) v = std::max(1, (r + 15) * v / 25);
             return v;
         };
-        if (minRange == 1 && category != excluded) totalA[group] += scaled() * (doubling ? 2 : 1);
-        if (maxRange > 1 && (category != excluded || need == 0)) totalB[group] += scaled();
+        if (minRange == 1 && !excluded) totalA[group] += scaled() * (doubling ? 2 : 1);
+        if (maxRange > 1 && (!excluded || need == 0)) totalB[group] += scaled();
     }
     int bestA = *std::max_element(std::begin(totalA), std::end(totalA));
     int bestB = *std::max_element(std::begin(totalB), std::end(totalB));
