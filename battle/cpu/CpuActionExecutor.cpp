@@ -113,7 +113,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
     case kCpuActBombKeptHex: {
         if (Flash(hex)) return kRefused;
         unit.dwOrder &= ~kOrderBombingMarch;
-        if (CheckUnitBombing(m_doc.m_GameData, m_doc.m_dwHexCell, unit, hex) == kBombingForbidden) return 0;
+        if (CheckUnitBombing(m_doc.m_GameData, m_doc.m_dwHexCell, unit, hex) == kErrNothingToBomb) return 0;
         const int r = m_view.ExecuteBombing(unit, orderHex);
         if (r < 0) return kRefused;
         m_view.SetSelectedUnit(&unit);

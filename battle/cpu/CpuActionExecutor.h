@@ -15,12 +15,6 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// The merge argument's amount with this bit flows from the partner.
-inline constexpr uint32_t kMergeFromPartner = 0x8000u;
-inline constexpr uint32_t kUnloadSearch = 0x8000u;
-// CheckUnitBombing's answer that forbids the bombing of code 4.
-inline constexpr int kBombingForbidden = 112;
-
 class CpuActionExecutor final : public OrderExecutor {
 public:
     CpuActionExecutor(CZRKGameDoc& doc, CpuOrderView& view) : m_doc(doc), m_view(view) {}

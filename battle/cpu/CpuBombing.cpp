@@ -24,8 +24,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int32_t kBombsCapital = 0x40000000;      // the capital-weapon value's bit 30
-constexpr uint32_t kRatingSure = 1u << 28;         // the rating's own threat counts
 constexpr uint32_t kThreatKindBombing = 4;
 
 // near: the unit's side's units as they stand while the caller rates hexes,
@@ -117,7 +115,7 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
         if (threat > limit) return;
         const uint32_t rating = RateForBombing(doc, unit, h, enemies, &near);
         if (rating == 0) return;
-        if (!(rating & kRatingSure)) threat = limit;
+        if (!(rating & kBombingRatingUnseen)) threat = limit;
         bool better = best == kNoHex;
         if (!better) {
             const uint32_t cls = (rating >> 24) & 0x1F, bestCls = (bestRating >> 24) & 0x1F;
@@ -179,7 +177,7 @@ int CpuBombTargets(CZRKGameDoc& doc, CpuTurnState& state)
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = doc.GetUnit(ref);
         if (u == nullptr || !CpuFit(*u)) continue;
-        if (!(GetFlag20WeaponDistanceToCapital(game, *u) & kBombsCapital)) continue;
+        if (!(GetFlag20WeaponDistanceToCapital(game, *u) & kBombsLoaded)) continue;
         const bool air = IsAirDomainUnit(*u);
         HEXINDEX target = kNoHex;
         if (air) {

@@ -532,7 +532,7 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
     if (u == nullptr || !CpuFit(*u)) return moved ? 1 : 0;
     const int32_t unload = CpuFindUnloadTarget(doc, *u, true, search);
     if (unload >= 0) {
-        const int a = doc.ExecuteCpuAction(kCpuActUnload, *u, unload | (search ? 0x8000 : 0));
+        const int a = doc.ExecuteCpuAction(kCpuActUnload, *u, unload | (search ? kUnloadSearch : 0));
         return a < 0 ? -1 : 1;
     }
     // A carrier that stayed is done for the turn; the routine's next pass

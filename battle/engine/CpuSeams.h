@@ -26,9 +26,9 @@ enum CpuAction : int {
     kCpuActConstruct = 8,
     kCpuActConstructOther = 9,
     kCpuActDispose = 10,
-    kCpuActMerge = 11,
+    kCpuActMerge = 11,   // argument: partner slot << 16 | amount (with kMergeFromPartner, UnitSearch.h)
     kCpuActLoad = 12,
-    kCpuActUnload = 13,
+    kCpuActUnload = 13,  // argument: cargo slot << 16 | hex, | kUnloadSearch
     kCpuActEvolve = 14,
     kCpuActImprove = 15,
     kCpuActDive = 16,
@@ -38,6 +38,10 @@ enum CpuAction : int {
     kCpuActLoseShipOutOfFuel = 20,
     kCpuActLoseSubmarineOutOfFuel = 21,
 };
+
+// The unload argument's bit that has each further cargo found with the
+// finder's search flag set, as the first was; a hex never reaches this bit.
+inline constexpr int kUnloadSearch = 0x8000;
 
 // The options of CpuMoveUnitToward and of the route step it takes.
 struct CpuMoveFlags {

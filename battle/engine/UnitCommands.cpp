@@ -404,7 +404,7 @@ int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     MAPCELL cell = cells[static_cast<size_t>(hex)];
     const TRRNSTRUCT* t = CellTerrainRecord(cell);
     int floor = (t && HasDurabilityFloor(*t)) ? 1 : 0;
-    if (CellDurability(cell) <= floor) return 112;
+    if (CellDurability(cell) <= floor) return kErrNothingToBomb;
     return OwnerRaidCode(game, unit, cell, anyOwner, 113, 118, kErrBombAlly);
 }
 

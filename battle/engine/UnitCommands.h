@@ -99,6 +99,8 @@ int CheckUnloadTargetHex(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kH
 // order may still go on once the player gives up the alliance.
 inline constexpr int kErrOccupyAlly = 102;
 inline constexpr int kErrBombAlly = 114;
+// The bombing check's answer when the hex has no durability left to bomb.
+inline constexpr int kErrNothingToBomb = 112;
 
 // With hex < 0 no target is tested; anyOwner accepts neutral and own-side owners.
 int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> cells,

@@ -1200,8 +1200,8 @@ int32_t GetFlag20WeaponDistanceToCapital(const GAMEDATASTRUCT& game, const UNITS
     if (!armed) return -1;
     const HEXINDEX at = GetUnitMapHex(game, unit), capital = game.Country[country].nCapital;
     const int d = IsMapHex(at) && IsMapHex(capital) ? GetHexDistance(at, capital) : 0;
-    if (!loaded) return d | 0x10000;
-    return d | 0x40000000 | ((unit.dwFlag & kUnitSupplied) ? 0 : 0x20000);
+    if (!loaded) return d | kBombsSpent;
+    return d | kBombsLoaded | ((unit.dwFlag & kUnitSupplied) ? 0 : kBomberUnsupplied);
 }
 
 int TestSelectedWeaponsFlag10(const UNITSTRUCT& unit)
@@ -1544,7 +1544,7 @@ int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner)
     if (receiver >= full) return 0;
     const int amount = std::min(full - receiver, giver);
     if (amount < 1) return 0;
-    return toUnit ? amount : amount | 0x8000;
+    return toUnit ? amount : amount | kMergeFromPartner;
 }
 
 void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUnits& out)
@@ -1641,7 +1641,7 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
              : GetNearestOwnSideGroundUnit(game, country, hex) <= 3;
     if (groundNear && d <= 100) return 0;
     uint32_t rating = kind | static_cast<uint32_t>(d) << 16;
-    if (!(ctx.coverage[hex] & (1u << side))) rating |= 0x10000000u;
+    if (!(ctx.coverage[hex] & CoverSightBit(side))) rating |= kBombingRatingUnseen;
     return rating;
 }
 

@@ -215,9 +215,12 @@ int ChooseModeAgainstTarget(GAMEDATASTRUCT& game, const UNITSTRUCT& unit);
 // nearest seen enemies of each kind; 0 when no listed set fits, -1 when it
 // is the set already fitted.
 int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit);
-// Distance to the capital | 0x10000 (bombs all used) or | 0x40000000 (with
-// 0x20000 unless supplied this turn) for a unit whose set arms a bombing
-// weapon; -1 without one.
+// Distance to the capital | kBombsSpent (bombs all used) or | kBombsLoaded
+// (with kBomberUnsupplied unless supplied this turn) for a unit whose set
+// arms a bombing weapon; -1 without one.
+inline constexpr int32_t kBombsSpent = 0x10000;
+inline constexpr int32_t kBomberUnsupplied = 0x20000;
+inline constexpr int32_t kBombsLoaded = 0x40000000;
 int32_t GetFlag20WeaponDistanceToCapital(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit);
 // On fortress terrain: 1 for a loaded anti-air gun reaching past 1 (flag bit
 // 2 clear) before any long surface gun, -1 when long surface guns come first
@@ -287,8 +290,12 @@ UNITSTRUCT* FindMergePartner(GAMEDATASTRUCT& game, std::span<const UnitRef, kHex
                              bool onlyActed);
 
 // --- merging and bombing ----------------------------------------------------------------------
+// The merge amount's bit that sends the strength to the partner (the amount is
+// then the low byte); the merge order's argument carries it too (CpuSeams.h).
+inline constexpr int kMergeFromPartner = 0x8000;
 // Strength to move between unit and partner by the direction in the
-// partner's nCpuScore: | 0x8000 when it flows to the partner; 0 for nothing.
+// partner's nCpuScore: | kMergeFromPartner when it flows to the partner; 0
+// for nothing.
 int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner);
 
 // Where the rating country's side has the units the bombing rating measures
@@ -314,7 +321,8 @@ struct BombingTargetContext {
     const BombingNearUnits* near = nullptr;
 };
 // Rating of an enemy-owned hex for bombing: kind | durability << 16, plus
-// 0x10000000 when the country's side does not see it; 0 not a target.
+// kBombingRatingUnseen when the country's side does not see it; 0 not a target.
+inline constexpr uint32_t kBombingRatingUnseen = 0x10000000u;
 uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDEX hex, UnitRef unit,
                                 const BombingTargetContext& ctx, bool strict);
 

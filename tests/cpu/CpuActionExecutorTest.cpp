@@ -360,7 +360,7 @@ TEST_F(CpuArmsOrderTest, KeptHexBombingOfAHexWithNothingLeftIsNoBombing)
         u.dwOrder = 0x60000000u;
         doc->m_dwHexCell[kA] = WithOwner(WithDurability(WithTerrain(0, zrvtest::kFixtureCity), durability), 0);
         u.dwHexCell = doc->m_dwHexCell[kA];
-        ASSERT_EQ(CheckUnitBombing(doc->m_GameData, doc->m_dwHexCell, u, kA) == kBombingForbidden, durability == 0);
+        ASSERT_EQ(CheckUnitBombing(doc->m_GameData, doc->m_dwHexCell, u, kA) == kErrNothingToBomb, durability == 0);
         EXPECT_EQ(Order(kCpuActBombKeptHex, u, 0), 0);
         EXPECT_EQ(u.dwOrder, 0u);
         const std::string done = durability == 0 ? "" : "ExecuteBombing(" + a + "," + S(kX) + ") Select(" + a + ") ";
