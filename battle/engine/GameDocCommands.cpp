@@ -8,6 +8,7 @@
 
 #include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
+#include "battle/engine/Weather.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
 #include "foundation/HandOver.h"
@@ -31,7 +32,6 @@ constexpr int kForecastSame = 0;
 constexpr int kForecastHigher = 1;
 constexpr int kForecastLower = 2;
 constexpr int kForecastSandstorm = 3;
-constexpr int kWeatherSandstorm = 6;
 
 }  // namespace
 
