@@ -38,7 +38,6 @@
 namespace zrv {
 
 // Bits of the state word (m_dwState).
-inline constexpr uint32_t kViewHistoryShowingBit = 0x00040000u;
 inline constexpr uint32_t kViewLayoutChanged = 0x00000001u;
 inline constexpr uint32_t kViewPendingScroll = 0x00000002u;
 inline constexpr uint32_t kViewTickPending = 0x00000008u;  // a timed wait has ticks to run
@@ -57,6 +56,11 @@ inline constexpr uint32_t kViewPlaceChosen = 0x00000004u;
 inline constexpr uint32_t kViewLoadBar = 0x00000200u;
 inline constexpr uint32_t kViewDisposeBar = 0x00000400u;
 inline constexpr uint32_t kViewMoveBar = 0x00001000u;
+// A movie is playing; a movie starts again at its end; a historical event is
+// being shown.
+inline constexpr uint32_t kViewMoviePlaying = 0x00010000u;
+inline constexpr uint32_t kViewMovieRepeat = 0x00020000u;
+inline constexpr uint32_t kViewHistoryShowing = 0x00040000u;
 
 static_assert((kViewMainCommandBar | kViewDisposeBar | kViewMoveBar | kViewLoadBar | kViewConstructionBar) ==
               kViewBarMask);
@@ -1108,7 +1112,7 @@ public:
     void HistoryEventDone() override
     {
         if (m_nMovieDevice != 0) CloseMovieDevice(true);
-        m_dwState &= ~kViewHistoryShowingBit;
+        m_dwState &= ~kViewHistoryShowing;
     }
     // The progress window's place (the view keeps it in its profile).
     void GetToolWindowPlace(ToolWindow which, int& x, int& y) const override;
@@ -1126,12 +1130,6 @@ public:
         ~MovieCloser();
     } m_movieCloser{&m_nMovieDevice};
 };
-
-// State word: a movie is playing; a movie starts again at its end; a
-// historical event is being shown.
-inline constexpr uint32_t kViewMoviePlaying = 0x00010000u;
-inline constexpr uint32_t kViewMovieRepeat = 0x00020000u;
-inline constexpr uint32_t kViewHistoryShowing = kViewHistoryShowingBit;
 
 // Plays the historical-event movie of the packed date in the view: the sound
 // effects and the sound device are given up for it, and the movie fills the
