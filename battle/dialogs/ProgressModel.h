@@ -6,14 +6,13 @@
 
 #include "battle/dialogs/DialogCard.h"
 #include "battle/engine/GameDoc.h"
+#include "battle/engine/ViewToolHub.h"
 
 namespace zrv {
 
 inline constexpr int kProgressW = 162, kProgressH = 43;
 // The part of the window a progress update repaints.
 inline constexpr platform::Rect kProgressBarRect{43, 26, 143, 36};
-// A stored x of this value means no place is stored.
-inline constexpr int kNoStoredPlace = 32767;
 
 // Bar length of a country: units that cannot act any more (or ride a
 // carrier) x 100 / (present units + 1), so never the full 100.

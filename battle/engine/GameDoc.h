@@ -191,7 +191,7 @@ public:
     // country index: the capture score (5 per city the country could still
     // take, capped by its unit limit; half of it bounds the class-30
     // strength the computer keeps) and the distance from its capital to the
-    // nearest ground unit of its side (32767 none). Not part of a saved game.
+    // nearest ground unit of its side (kNoDistance none). Not part of a saved game.
     int32_t m_nCpuCaptureScore[kCountryCount] = {};
     int32_t m_nCpuCapitalGuard[kCountryCount] = {};
     // The country's income as its last production plan found it.

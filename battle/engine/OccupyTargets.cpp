@@ -171,7 +171,7 @@ void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& s
         const UnitRef r = unitMap[h];
         const UNITSTRUCT* other = UnitAt(state, r);
         if ((reach[h] & kReachNotReached) && h != ref)
-            cost = 32767;
+            cost = kCostSaturated;
         else if (other && RefCountry(r) != country && (!fog || !(other->dwFlag & HiddenFromSideBit(side))))
             cost = 16383;
         else

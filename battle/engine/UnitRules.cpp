@@ -774,7 +774,7 @@ int IsEnemyOnAdjacentCapital(const GAMEDATASTRUCT& game, std::span<const UnitRef
 
 int GetNearestOwnSideGroundUnit(const GAMEDATASTRUCT& game, int country, HEXINDEX hex)
 {
-    int best = 32767;
+    int best = kNoDistance;
     if (country < 0 || country >= kCountryCount || !IsMapHex(hex)) return best;
     int side = game.Country[country].nSide;
     for (const COUNTRYSTRUCT& c : game.Country) {

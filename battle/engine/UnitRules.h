@@ -222,8 +222,10 @@ const UNITSTRUCT* HasSameTypeNeighbour(const GAMEDATASTRUCT& game,
                                        std::span<const HEXINDEX> excluded);
 int IsEnemyOnAdjacentCapital(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCount> hexUnit,
                              const UNITSTRUCT& unit);
+// The distance of a search that found nothing.
+inline constexpr int kNoDistance = 32767;
 // Smallest distance from hex to an uncarried ground unit of the country's
-// side; 32767 when there is none.
+// side; kNoDistance when there is none.
 int GetNearestOwnSideGroundUnit(const GAMEDATASTRUCT& game, int country, HEXINDEX hex);
 
 // --- movement points and new records ----------------------------------------------

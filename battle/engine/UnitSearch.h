@@ -6,7 +6,7 @@
 //
 // They change nothing except where a comment says so. Units counted are in
 // use and, unless said otherwise, not carried; an enemy is a present country
-// of the opposite side (side xor 1); 32767 means none. Draws come only
+// of the opposite side (side xor 1); kNoDistance means none. Draws come only
 // through the RuleDraws given, in the order each comment names.
 
 #include <cstdint>
@@ -20,8 +20,6 @@
 #include "foundation/GameRecords.h"
 
 namespace zrv {
-
-inline constexpr int kNoDistance = 32767;
 
 // --- the nearest enemy --------------------------------------------------------------------
 // The nearest enemy unit to hex (with the country's fog, only those its side
@@ -44,7 +42,7 @@ int IsAdjacentToEnemy(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexC
 // 1 when enemy ground, ship or air strength near the capital makes it unsafe.
 int IsCapitalThreatened(const GAMEDATASTRUCT& game, int country);
 
-// Smallest distance from hex to an enemy unit whose kind matches kindMask; 32767.
+// Smallest distance from hex to an enemy unit whose kind matches kindMask; kNoDistance.
 int GetNearestEnemyDistanceByClass(const GAMEDATASTRUCT& game, HEXINDEX hex, int kindMask, int country);
 // 1 when a strong enemy (strength x 3 above full) with class traits in mask
 // stands within range of hex (with fog, only seen ones).
@@ -57,7 +55,7 @@ uint32_t CountEnemyUnitsByKind(const GAMEDATASTRUCT& game, int country);
 int TestAdjacentEnemyEngagement(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCount> hexUnit,
                                 const UNITSTRUCT& unit, int direction);
 int GetFarthestUnitDistanceFromCapital(const COUNTRYSTRUCT& country);
-// Nearest other uncarried unit of the class, at least as evolved, at full strength; 32767.
+// Nearest other uncarried unit of the class, at least as evolved, at full strength; kNoDistance.
 int GetNearestFullSameClassDistance(const UNITSTRUCT& unit, const COUNTRYSTRUCT& country);
 // Hex of the first full class-39 or 41 unit able to carry infantry within 5 of the capital; -1.
 HEXINDEX FindFullUnitNearCapital(const COUNTRYSTRUCT& country);
@@ -68,7 +66,7 @@ HEXINDEX FindLowestMarkedNeighbourHex(HEXINDEX hex, std::span<const uint32_t, kH
 int TestHexTerrainFlags(int country, MAPCELL cell, int limit);
 
 // Smallest distance from hex to a unit of side with at least minStrength
-// whose class traits meet traitsMask; 32767.
+// whose class traits meet traitsMask; kNoDistance.
 int GetNearestSideUnitByTraits(const GAMEDATASTRUCT& game, int side, HEXINDEX hex, uint32_t traitsMask,
                                int minStrength);
 // 1 when a seen enemy's anti-ship weapon (loaded, without flag bit 8) reaches

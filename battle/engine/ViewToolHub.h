@@ -41,6 +41,9 @@ constexpr uint32_t ToolWindowBit(ToolWindow w)
 // The view's four performance windows.
 inline constexpr int kPerformanceSlots = 4;
 
+// A stored x of this value means no place is stored for a tool window.
+inline constexpr int kNoStoredPlace = 32767;
+
 // What a tool window asks of the view that owns it.
 class ToolWindowHost {
 public:
@@ -62,10 +65,10 @@ public:
     // leaves its placement mode.
     virtual void PlacementWindowClosed(bool deployment) { (void)deployment; }
     // Where a tool window that keeps its place stood when it last closed
-    // (x 32767: nowhere yet), and storing it as it closes.
+    // (x kNoStoredPlace: nowhere yet), and storing it as it closes.
     virtual void GetToolWindowPlace(ToolWindow which, int& x, int& y) const
     {
-        (void)which, x = 32767, y = 0;
+        (void)which, x = kNoStoredPlace, y = 0;
     }
     virtual void StoreToolWindowPlace(ToolWindow which, int x, int y) { (void)which, (void)x, (void)y; }
     // The historical-event popup was clicked away: the view's wait ends

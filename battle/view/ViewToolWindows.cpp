@@ -44,7 +44,7 @@ void CZRKGameView::UpdateProgressWindow(int value)
 
 void CZRKGameView::GetToolWindowPlace(ToolWindow which, int& x, int& y) const
 {
-    x = 0x7FFF, y = 0;
+    x = kNoStoredPlace, y = 0;
     if (which == ToolWindow::Progress) x = m_nProgX, y = m_nProgY;
 }
 

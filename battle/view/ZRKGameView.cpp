@@ -119,7 +119,7 @@ void CZRKGameView::PreCreateWindow()
     };
     m_nSMapX = std::max(0, readInt("SMapDlgX", 0));
     m_nSMapY = std::max(0, readInt("SMapDlgY", 0));
-    m_nProgX = readInt("ProgDlgX", 0x7FFF);
+    m_nProgX = readInt("ProgDlgX", kNoStoredPlace);
     m_nProgY = readInt("ProgDlgY", 0);
     // The unit list's layout counts only when both texts are complete.
     if (auto rect = s.ReadString(kProfileSection, "UListDlgRect")) {

@@ -991,7 +991,7 @@ public:
 
     // Profile values.
     int m_nSMapX = 0, m_nSMapY = 0;
-    int m_nProgX = 0x7FFF, m_nProgY = 0;
+    int m_nProgX = kNoStoredPlace, m_nProgY = 0;
     int m_bUListLayout = 0;
     std::array<int, 4> m_rcUList{};
     std::array<int, 10> m_nUListColumn{};
