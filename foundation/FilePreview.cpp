@@ -29,8 +29,8 @@ std::string DateText(uint32_t packed, bool withHour, bool withPrefix)
 
 // Names on this file system keep their case, and the game's files are found
 // whatever case they were copied with: each "*.EXT" also lists "*.ext". "*.*"
-// meant every file where the filters were first written; here it would pass
-// over names without a dot, so it becomes "*".
+// stands for every file, but here it would pass over names without a dot, so
+// it becomes "*".
 std::string WithLowerCase(const std::string& pattern)
 {
     if (pattern == "*.*") return "*";

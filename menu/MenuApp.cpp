@@ -29,7 +29,7 @@ MenuStartup::Result CZRKMenuApp::InitInstance(MenuStartup::RequestHandler handle
 
 void CZRKMenuApp::ParseSwitches(int argc, char** argv)
 {
-    // Switches were read and never used: the menu ignores its command line.
+    // The menu takes no switches: its command line is ignored.
     (void)argc;
     (void)argv;
 }

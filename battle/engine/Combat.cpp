@@ -1146,7 +1146,7 @@ ExchangeOutcome RunCombatExchange(GAMEDATASTRUCT& game, std::span<const UnitRef,
 {
     ExchangeOutcome out;
     if (!InUse(attacker) || !InUse(defender)) return out;
-    // Each side now knows the other's type.
+    // Each side learns the other's type.
     const uint32_t date = DateOnly(game.dwDateTime);
     for (auto [seer, seen] : {std::pair{&attacker, &defender}, std::pair{&defender, &attacker}}) {
         COUNTRYSTRUCT* c = const_cast<COUNTRYSTRUCT*>(UnitCountry(game, *seer));

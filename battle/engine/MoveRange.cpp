@@ -99,9 +99,9 @@ constexpr uint32_t kOpenMask = 3u << 16;
 static_assert((kOpenMask & (kReachCostMask | kReachNotReached | kReachNoDestination | kReachStrongRoute |
                             kReachBlocked | kReachZoneOfControl | kReachEnemy)) == 0);
 
-// The open list as the search was first written: an array scanned for the
-// lowest cost (the first such in array order), the taken entry replaced by
-// the last. Kept as the reference the buckets are tested against.
+// The open list as a plain array scanned for the lowest cost (the first such
+// in array order), the taken entry replaced by the last: the reference the
+// buckets are tested against.
 class LinearOpenList {
 public:
     void Push(HEXINDEX h, int) { m_open.push_back(h); }

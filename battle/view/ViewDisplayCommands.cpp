@@ -9,11 +9,6 @@
 
 namespace zrv {
 
-namespace {
-
-
-}  // namespace
-
 void CZRKGameView::RegisterDisplayCommands()
 {
     CommandRouter& r = m_commands;

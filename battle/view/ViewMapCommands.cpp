@@ -9,10 +9,6 @@
 
 namespace zrv {
 
-namespace {
-
-}  // namespace
-
 void CZRKGameView::RegisterMapCommands()
 {
     CommandRouter& r = m_commands;
