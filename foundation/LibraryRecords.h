@@ -416,13 +416,15 @@ constexpr uint32_t BaseNibble(uint32_t baseField, int kind)
 }
 
 // Climate flags (TEMPERATURESTRUCT::dwFlag).
+inline constexpr uint32_t kClimateFog = 0x00000001u;
+inline constexpr uint32_t kClimateSandstorm = 0x00000002u;
 constexpr bool FogPossible(const TEMPERATURESTRUCT& t)
 {
-    return (t.dwFlag & 1u) != 0;
+    return (t.dwFlag & kClimateFog) != 0;
 }
 constexpr bool SandstormPossible(const TEMPERATURESTRUCT& t)
 {
-    return (t.dwFlag & 2u) != 0;
+    return (t.dwFlag & kClimateSandstorm) != 0;
 }
 
 // Table shapes that the programs rely on.

@@ -70,10 +70,10 @@ void CpuActionExecutor::ShowMoveToOwnSide(UNITSTRUCT& unit)
     const COUNTRYSTRUCT* cur = m_doc.m_pCurCountry;
     const int side = m_view.GetViewingSide();
     if (cur == nullptr || side < 0 || side > 2 || cur->nSide != side) return;
-    unit.dwFlag &= ~((1u << (13 + side)) | (1u << (16 + side)));
+    unit.dwFlag &= ~(HiddenFromSideBit(side) | SensedBySideBit(side));
     if (IsMapHex(unit.nHex) && !(unit.dwFlag & kUnitCarried)) {
         unit.dwOrder |= kOrderClearOwnFog;
-        coverage[static_cast<size_t>(unit.nHex)] &= ~((1u << side) | (8u << side) | (64u << side));
+        coverage[static_cast<size_t>(unit.nHex)] &= ~(CoverSightBit(side) | CoverRadarBit(side) | CoverSonarBit(side));
     }
 }
 

@@ -55,8 +55,7 @@ AttackDecisionModel::AttackDecisionModel(CZRKGameDoc& doc, UNITSTRUCT& unit, UNI
     const COUNTRYSTRUCT* viewer = doc.m_pViewCountry != nullptr ? doc.m_pViewCountry : current;
     if (current != nullptr && target.nArms >= 0 && target.nArms < kArmsCount) {
         m_bTargetKnown = (current->dwArmsAvail[target.nArms] & kAvailSeen) != 0;
-        if ((viewer->dwFlag & kCountryFog) && viewer->nSide >= 0 && viewer->nSide < 16 &&
-            (target.dwFlag & (1u << (16 + viewer->nSide))))
+        if ((viewer->dwFlag & kCountryFog) && (target.dwFlag & SensedBySideBit(viewer->nSide)))
             m_bTargetKnown = false;
     }
     m_bShowCounterDamage = (doc.m_dwGameOption & kOptShowCounterDamage) != 0;

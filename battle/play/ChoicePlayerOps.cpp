@@ -28,8 +28,6 @@ using Step = ScriptPlayer::Step;
 using play::Num;
 using play::Hex;
 
-constexpr uint32_t kTargetSet = 0x40000000u, kTargetBombing = 0x20000000u;
-
 UNITSTRUCT* UnitOf(CZRKGameDoc& doc, const ScriptPlayer::Words& w)
 {
     return w.size() < 2 ? nullptr : play::UnitOf(doc, w[0], w[1]);
@@ -48,7 +46,7 @@ bool SameFile(const std::string& a, const std::string& b)
 
 void LogOrder(const UNITSTRUCT& u)
 {
-    platform::PlayLog("order " + Hex(u.dwOrder & (kTargetSet | kTargetBombing)) + " target " +
+    platform::PlayLog("order " + Hex(u.dwOrder & kOrderBombingMarch) + " target " +
                       std::to_string(u.nMarchHex));
 }
 
@@ -62,8 +60,8 @@ void RegisterChoiceOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         UNITSTRUCT* u = w.size() >= 4 ? UnitOf(*d, w) : nullptr;
         if (u == nullptr) return error = "no such unit", Step::Failed;
         u->nMarchHex = MakeHex(static_cast<int>(Num(w[2])), static_cast<int>(Num(w[3])));
-        u->dwOrder |= kTargetSet;
-        if (w.size() >= 5 && w[4] == "bomb") u->dwOrder |= kTargetBombing;
+        u->dwOrder |= kOrderStandingMove;
+        if (w.size() >= 5 && w[4] == "bomb") u->dwOrder |= kOrderMarch;
         return Step::Done;
     });
     player.Register("order", [d](const ScriptPlayer::Words& w, std::string& error) {

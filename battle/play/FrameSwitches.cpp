@@ -42,10 +42,6 @@ constexpr int kShowMapTickLimit = 200;
 // The report is looked at every 100 ms.
 constexpr int kReportTickMs = 100;
 
-// Type flag: the type's move is a bombing march (its selection opens the
-// command window).
-constexpr uint32_t kArmsBombingMarchFlag = 0x00000010u;
-
 const char* Switch(const char* name)
 {
     const char* v = std::getenv(name);
@@ -234,12 +230,14 @@ private:
                 const auto it = hits.find(u.nHex);
                 if (it == hits.end() || it->second[2] < 40) continue;
                 const auto& s = it->second;
-                // On copies: the report changes nothing the game keeps.
+                // On copies: the report changes nothing the game keeps. A type
+                // whose move is a bombing march opens the command window
+                // instead of moving.
                 UNITSTRUCT copy = u;
                 std::vector<uint32_t> grid(kHexCount), reach(kHexCount);
                 const ARMSSTRUCT* arms = UnitArms(u);
                 const bool moves =
-                    (arms == nullptr || (arms->dwArmsFlag & kArmsBombingMarchFlag) == 0) &&
+                    (arms == nullptr || !IsMarchType(*arms)) &&
                     CheckUnitMove(copy, m_doc.m_GameData, m_doc.m_dwHexCell, HexWords(grid.data(), kHexCount),
                                   HexWords(reach.data(), kHexCount), m_doc.m_MoveRules) == 0;
                 out << "unit " << u.nHex << " " << s[0] / s[2] << " " << s[1] / s[2] << " " << (moves ? 1 : 0)

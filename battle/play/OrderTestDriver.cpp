@@ -11,6 +11,7 @@
 
 #include "battle/engine/Combat.h"
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
 #include "foundation/DialogService.h"
@@ -242,7 +243,7 @@ private:
                     // Marks 1 and 2 are the hexes the unit reaches.
                     const uint32_t mark = m_view.m_dwHexMarkView[static_cast<size_t>(h)];
                     if ((mark != 1 && mark != 2) || h == m_unit->nHex) continue;
-                    if ((m_doc.m_dwHexMove[h] & 0xC0000000u) || IsUnitRef(m_doc.m_dwHexUnit[h])) continue;
+                    if ((m_doc.m_dwHexMove[h] & kReachNotDestination) || IsUnitRef(m_doc.m_dwHexUnit[h])) continue;
                     const int d = EnemyDistance(h);
                     if (d >= 1 && d < bestDistance) target = h, bestDistance = d;
                 }

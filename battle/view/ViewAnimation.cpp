@@ -330,7 +330,7 @@ int CZRKGameView::AnimateUnitMove(UNITSTRUCT& unit, HEXINDEX hex)
         return 0;
     }
     unit.dwSupplyFlag |= kSupplySeen;
-    const bool contact = (unit.dwFlag & (0x00010000u << viewer.side)) != 0 || !SeenAt(m_pDoc, unit, start);
+    const bool contact = (unit.dwFlag & SensedBySideBit(viewer.side)) != 0 || !SeenAt(m_pDoc, unit, start);
     const bool onViewerSide = m_pCurCountry != nullptr && m_pDoc->m_pViewCountry != nullptr &&
                               m_pCurCountry->nSide == m_pDoc->m_pViewCountry->nSide;
     m_dwState |= kViewBusy;
