@@ -12,8 +12,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kCellW = 56;
-constexpr int kRowH = 42;
 constexpr int kBand = 14;
 constexpr uint8_t kHexLineIndex = 10;
 
@@ -140,14 +138,14 @@ void CZRKGameView::DrawOverlayAtCell(CDib* overlay, int dx, int dy, int w, int h
 
 HEXINDEX CZRKGameView::PixelToCell(int x, int y, PointI* offset) const
 {
-    int column = FloorDiv(x, kCellW), row = FloorDiv(y, kRowH);
-    PointI off{FloorMod(x, kCellW), FloorMod(y, kRowH)};
+    int column = FloorDiv(x, kMapCell), row = FloorDiv(y, kMapRow);
+    PointI off{FloorMod(x, kMapCell), FloorMod(y, kMapRow)};
     const int absRow = m_rcMapHexes.firstRow + row;
     if ((absRow & 1) != 0) {
         // Odd rows lie half a cell right: the left half of the box belongs to
         // the hex west of the one above it.
         if (off.x < 28) --column;
-        off.x = (off.x + 28) % kCellW;
+        off.x = (off.x + 28) % kMapCell;
     }
     if (offset != nullptr) *offset = off;
     return absRow * kMapSize + m_rcMapHexes.firstColumn + column;
@@ -164,7 +162,7 @@ void CZRKGameView::DrawPart(int picture, uint32_t word, int part, int dx, int dy
     const int x = m_ptCell.x + dx, y = m_ptCell.y + dy;
     auto copy = [&](int pic, uint32_t flags) {
         if (pic <= 0) return;
-        CopyPixels(store, kSrcX[part], (pic - 1) * kRowH + kSrcY[part], kW[part], kBand, x, y, part, flags);
+        CopyPixels(store, kSrcX[part], (pic - 1) * kMapRow + kSrcY[part], kW[part], kBand, x, y, part, flags);
     };
     copy(picture, 0);
     for (int k = 0; k < 2; ++k) {
@@ -358,9 +356,9 @@ void CZRKGameView::RenderMap(int x, int y)
     const bool units = (m_dwDispOption & kDispUnits) != 0;
 
     // Pass 1: terrain, owners and units, row by row.
-    for (int cy0 = firstY; cy0 < bottom; cy0 += kRowH) {
+    for (int cy0 = firstY; cy0 < bottom; cy0 += kMapRow) {
         int c = col;
-        for (int cx0 = startX + cx; cx0 < right; cx0 += kCellW, ++c) {
+        for (int cx0 = startX + cx; cx0 < right; cx0 += kMapCell, ++c) {
             if (row < 0 || row >= kMapSize || c < 0 || c >= kMapSize) continue;
             const HEXINDEX hex = MakeHex(row, c);
             m_ptCell = {cx0, cy0};
@@ -411,10 +409,10 @@ void CZRKGameView::RenderMap(int x, int y)
             if (odd) ++c;
         }
         if (r >= 0) {
-            for (int x0 = sx; x0 < right; x0 += kCellW, ++c) {
+            for (int x0 = sx; x0 < right; x0 += kMapCell, ++c) {
                 if (c < 0 || c >= kMapSize) continue;
                 const HEXINDEX hex = MakeHex(r, c);
-                m_ptCell = {x0, firstY - kRowH};
+                m_ptCell = {x0, firstY - kMapRow};
                 DrawOwnerMark(hex);
                 DrawMarks(m_dwHexMarkView[static_cast<size_t>(hex)], true);
             }

@@ -24,8 +24,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kCellW = 56;
-constexpr int kRowH = 42;
 // "flags.pxs" holds this many flags of equal height, one above the other.
 constexpr int kFlagCount = 42;
 
@@ -104,7 +102,7 @@ TerrainContext CZRKGameView::Context() const
 
 SizeI CZRKGameView::MapPixelSize() const
 {
-    return {m_rcMapHexes.Columns() * kCellW + 28, m_rcMapHexes.Rows() * kRowH + 14};
+    return {m_rcMapHexes.Columns() * kMapCell + 28, m_rcMapHexes.Rows() * kMapRow + 14};
 }
 
 // --- creation ------------------------------------------------------------------
@@ -205,7 +203,7 @@ void CZRKGameView::OnInitialUpdate()
     load(m_pExplDib, "ExplHex.pxs");
 
     BuildFlagPicture(nullptr);
-    m_ptMapOrigin = {m_rcMapHexes.firstColumn * kCellW, m_rcMapHexes.firstRow * kRowH};
+    m_ptMapOrigin = {m_rcMapHexes.firstColumn * kMapCell, m_rcMapHexes.firstRow * kMapRow};
     m_szBanner.clear();
     RecalcViewLayout(1);
 
@@ -438,7 +436,7 @@ void CZRKGameView::RecalcMapExtent(bool bRedraw)
         m_ptMapOrigin = {m_rcMapHexes.firstColumn * kHqCell, m_rcMapHexes.firstRow * kHqRow};
     } else {
         size = MapPixelSize();
-        m_ptMapOrigin = {m_rcMapHexes.firstColumn * kCellW, m_rcMapHexes.firstRow * kRowH};
+        m_ptMapOrigin = {m_rcMapHexes.firstColumn * kMapCell, m_rcMapHexes.firstRow * kMapRow};
     }
     SetHexScrollSizes(size.cx, size.cy, hq ? 1 : 0);
     if (hq) SetBlitOrigin(1, {0, 0});
@@ -595,10 +593,10 @@ bool CZRKGameView::HexToCell(HEXINDEX hex, bool bPartial)
     while (row < tr) {
         StepToNextRow(row, startX, col);
         ++row;
-        y += kRowH;
+        y += kMapRow;
     }
     if (tc < col) return false;
-    m_ptCell = {startX + cx + (tc - col) * kCellW, y};
+    m_ptCell = {startX + cx + (tc - col) * kMapCell, y};
     if (bPartial) return m_ptCell.x < client.cx + kMarginX && m_ptCell.y < client.cy + kMarginY;
     return m_ptCell.x >= kMarginX && m_ptCell.y >= kMarginY && m_ptCell.x <= client.cx &&
            m_ptCell.y <= client.cy;

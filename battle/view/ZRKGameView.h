@@ -112,11 +112,14 @@ static_assert((kCodePictureMask & 0x000F0000u) == 0 && (0x07F00000u & kCodeDithe
 // strength and its flag bits 28-31; dithered when submerged.
 uint32_t MakeUnitDisplayCode(const UNITSTRUCT& unit);
 
-// The hexes the view shows, inclusive.
+// The view map: hexes 56 pixels wide, rows 42 pixels apart.
+inline constexpr int kMapCell = 56;
+inline constexpr int kMapRow = 42;
 // The HQ map: hexes 8 pixels wide and tall, rows 6 pixels apart.
 inline constexpr int kHqCell = 8;
 inline constexpr int kHqRow = 6;
 
+// The hexes the view shows, inclusive.
 struct MapHexRect {
     int firstRow = 35;
     int firstColumn = 35;
@@ -337,8 +340,8 @@ public:
     SizeI HQMapSize() const;
     // A hex cell's width and the row pitch of the map shown: 56 and 42 on
     // the view map, 8 and 6 on the HQ map.
-    int MapCellSize() const { return (m_dwDispOption & kDispHqMap) ? kHqCell : 56; }
-    int MapRowPitch() const { return (m_dwDispOption & kDispHqMap) ? kHqRow : 42; }
+    int MapCellSize() const { return (m_dwDispOption & kDispHqMap) ? kHqCell : kMapCell; }
+    int MapRowPitch() const { return (m_dwDispOption & kDispHqMap) ? kHqRow : kMapRow; }
     // Redraws hex at m_ptCell.
     void RedrawHex(HEXINDEX hex, bool bUnit, bool bInvalidate);
     // The hex whose 56 x 42 cell box holds map-plane pixel (x, y).
