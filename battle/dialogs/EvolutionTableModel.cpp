@@ -11,7 +11,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kEntries = kClassListWords;
 constexpr int kPanelX = 140, kPanelY = 487, kPanelW = 150, kPanelH = 38;
 constexpr int kTwoPanelY = 469, kTwoPanelW = 200, kTwoPanelH = 18;
 constexpr int kPanelAtY = 268;
@@ -43,19 +42,19 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
     m_nList2.fill(-1);
     const int first = m_bTwoColumns ? 2 : m_nClass;
     if (first >= 0 && first < kClassCount)
-        for (int e = 0; e < kEntries; ++e) m_nList[e] = Signed(country.dwClassList[first][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_nList[e] = Signed(country.dwClassList[first][e]);
     if (m_bTwoColumns)
-        for (int e = 0; e < kEntries; ++e) m_nList2[e] = Signed(country.dwClassList[3][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_nList2[e] = Signed(country.dwClassList[3][e]);
 
     // The own unit's type at its step of the chain.
     if (showOwn && unit != nullptr) {
-        for (int e = 1; e < kEntries; ++e)
+        for (int e = 1; e < kClassListWords; ++e)
             if (m_nList[e] != -1) {
                 m_nOwnEntry = e;
                 break;
             }
         const int step = StepOf(unit->nArms);
-        if (step >= 0 && step < kEntries) {
+        if (step >= 0 && step < kClassListWords) {
             if (m_nClass == 3 && m_nOwnEntry < step)
                 m_nList2[step] = unit->nArms;
             else
@@ -80,7 +79,7 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
 
 int EvolutionTableModel::Entry(const std::array<int, 10>& list, int e) const
 {
-    return e >= 0 && e < kEntries ? list[e] : -1;
+    return e >= 0 && e < kClassListWords ? list[e] : -1;
 }
 
 void EvolutionTableModel::ComputeRange()
@@ -89,7 +88,7 @@ void EvolutionTableModel::ComputeRange()
     m_nFirst = -1;
     m_nScroll = 0;
     m_nCount = 0;
-    for (int e = 1; e < kEntries; ++e) {
+    for (int e = 1; e < kClassListWords; ++e) {
         if (m_nList[e] == m_nType)
             m_nChosenEntry = e;
         else if (m_bTwoColumns && m_nList2[e] == m_nType)
@@ -244,8 +243,8 @@ bool EvolutionTableModel::Retire(const EvolutionTableHost& host)
     // The copy follows; an entry past the list reads as empty and is
     // never written.
     m_nList[0] = -1;
-    if (k < kEntries) m_nList[k] = -1;
-    if (m_bTwoColumns && k + 1 < kEntries) m_nList2[k + 1] = -1;
+    if (k < kClassListWords) m_nList[k] = -1;
+    if (m_bTwoColumns && k + 1 < kClassListWords) m_nList2[k + 1] = -1;
     m_nList[0] = Entry(m_nList, k + 1);
     ComputeRange();
     if (host.retired) host.retired(retired, m_nList[0] >= 0 ? m_nList[0] : -1);

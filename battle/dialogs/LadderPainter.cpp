@@ -4,7 +4,6 @@ namespace zrv {
 namespace {
 
 constexpr int kRows = 4;
-constexpr int kEntries = 10;
 
 // Row graphics by pattern, top row first.
 constexpr int kOneColumn[8][kRows] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 2, 4}, {0, 2, 3, 4},
@@ -34,7 +33,7 @@ void LayoutLadder(const LadderInput& in, LadderLayout& out, std::vector<LadderPi
         if (g == 0) continue;
         const int d = in.badge ? in.badge(e) : -1;
         if (d >= 0 && d < kBadges) out.copies.push_back({3, y + 3, kBadgeW, kBadgeH, 0, kBadgeY + kBadgeH * d, -1});
-        if (e < 1 || e >= kEntries) continue;
+        if (e < 1 || e >= kClassListWords) continue;
         auto picture = [&](const std::array<int, 10>* list, int entry, int px, int labelX) {
             out.copies.push_back({labelX, y + 46, kLabelW, kLabelH, kLabelX, kLabelY + kLabelH * (e - 1), 0});
             const int type = list != nullptr ? (*list)[static_cast<size_t>(e)] : -1;

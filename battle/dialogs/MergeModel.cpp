@@ -11,15 +11,15 @@
 namespace zrv {
 namespace {
 
-constexpr int kBackW = 184, kBackH = 182;
-constexpr int kBarSourceY = 182, kBarH = 10, kBarW = 50;
+constexpr int kMergeBackW = 184, kMergeBackH = 182;
+constexpr int kBarSourceY = 182, kMergeBarH = 10, kMergeBarW = 50;
 constexpr int kExpFull = 250;
 
 // A bar of value x 50 / full pixels; none for a full value of 0.
 int BarWidth(int value, int full)
 {
     if (full <= 0) return 0;
-    return std::clamp(value * kBarW / full, 0, kBarW);
+    return std::clamp(value * kMergeBarW / full, 0, kMergeBarW);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void MergeModel::Paint(CDib& canvas, CDib* back, const platform::Font* font) con
     DrawContext dc;
     dc.surface = canvas.Surface();
     dc.font = font;
-    if (back != nullptr) back->CopyRect(&canvas, 4, 4, kBackW, kBackH, 0, 0, -1);
+    if (back != nullptr) back->CopyRect(&canvas, 4, 4, kMergeBackW, kMergeBackH, 0, 0, -1);
     const DataLibrary& lib = Lib();
     for (int i = 0; i < kWeaponSlots; ++i) {
         const WEAPONSTRUCT* w = WeaponRecord(m_nArmsType, i);
@@ -90,7 +90,7 @@ void MergeModel::Paint(CDib& canvas, CDib* back, const platform::Font* font) con
         for (int k = 0; k < 3; ++k) {
             dc.TextOut(side.textX, 131 + 19 * k, platform::FormatText("%3d", {values[k]}));
             const int w = BarWidth(values[k], fulls[k]);
-            if (w > 0 && back != nullptr) back->CopyRect(&canvas, side.barX, 132 + 19 * k, w, kBarH, 50 * k, kBarSourceY, -1);
+            if (w > 0 && back != nullptr) back->CopyRect(&canvas, side.barX, 132 + 19 * k, w, kMergeBarH, 50 * k, kBarSourceY, -1);
         }
     }
 }

@@ -12,7 +12,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kEntries = kClassListWords;
 constexpr int kStampTicks = 15, kBlinkTicks = 9, kSwapTicks = 9, kHoldTicks = 20;
 constexpr int kReportX = 215, kReportY = 6, kReportW = 242, kReportH = 269;
 constexpr int kStampAtX = 279, kStampAtY = 102;
@@ -41,9 +40,9 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
     m_list2.fill(-1);
     const int first = m_bTwo ? 2 : m_nClass;
     if (first >= 0 && first < kClassCount)
-        for (int e = 0; e < kEntries; ++e) m_list[e] = Signed(country.dwClassList[first][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_list[e] = Signed(country.dwClassList[first][e]);
     if (m_bTwo)
-        for (int e = 0; e < kEntries; ++e) m_list2[e] = Signed(country.dwClassList[3][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_list2[e] = Signed(country.dwClassList[3][e]);
     const int step = a != nullptr ? a->nEvolution & 0xFFFF : 0;
     m_nPosition = step + (m_nClass == 3 ? kLadderSecondColumn : 0);
     m_nShownType = Entry(m_nClass == 3 ? m_list2 : m_list, step);
@@ -55,7 +54,7 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
     // the test is ">= 0", the same as the evolution table's.
     m_nFirst = -1;
     m_nCount = 1;
-    for (int k = 1; k < kEntries; ++k) {
+    for (int k = 1; k < kClassListWords; ++k) {
         const int e = m_bTwo ? (m_list[k] & m_list2[k]) : m_list[k];
         if (e == -1) continue;
         if (m_nFirst < 0)
@@ -69,7 +68,7 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
 
 int NewWeaponEntryModel::Entry(const std::array<int, 10>& list, int e) const
 {
-    return e >= 0 && e < kEntries ? list[static_cast<size_t>(e)] : -1;
+    return e >= 0 && e < kClassListWords ? list[static_cast<size_t>(e)] : -1;
 }
 
 const char* NewWeaponEntryModel::Caption() const
@@ -262,7 +261,7 @@ NewWeaponEntryModel::Step NewWeaponEntryModel::Tick()
                 // The new type takes its entry; the entry it replaced is kept.
                 std::array<int, 10>& list = m_nClass == 3 ? m_list2 : m_list;
                 const int e = m_nPosition & 0xFFFF;
-                if (e >= 0 && e < kEntries) {
+                if (e >= 0 && e < kClassListWords) {
                     m_nKept = list[static_cast<size_t>(e)];
                     list[static_cast<size_t>(e)] = m_nType;
                 }
@@ -276,7 +275,7 @@ NewWeaponEntryModel::Step NewWeaponEntryModel::Tick()
             if (--m_nTicks > 0) {
                 std::array<int, 10>& list = m_nClass == 3 ? m_list2 : m_list;
                 const int e = m_nPosition & 0xFFFF;
-                if (e >= 0 && e < kEntries) std::swap(list[static_cast<size_t>(e)], m_nKept);
+                if (e >= 0 && e < kClassListWords) std::swap(list[static_cast<size_t>(e)], m_nKept);
                 s.repaint = true;
                 break;
             }

@@ -51,7 +51,7 @@ constexpr std::array<std::array<int, 2>, 7> kCapacityAt{
 constexpr std::array<std::array<int, 4>, 3> kAbilityIcons{{{8, 189, 60, 387}, {9, 249, 50, 452}, {10, 299, 60, 507}}};
 constexpr int kAbilityFromY = 413, kAbilityH = 16, kAbilityAtY = 244;
 
-constexpr int kBarFromX = 378, kBarFromY = 402, kBarAtX = 67, kBarAtY = 107, kBarH = 10, kBarFull = 100;
+constexpr int kBarFromX = 378, kBarFromY = 402, kBarAtX = 67, kBarAtY = 107, kSpecBarH = 10, kBarFull = 100;
 
 constexpr int kCargoFirstY = 138, kCargoStep = 16, kCargoNameX = 395, kCargoStrengthX = 548;
 
@@ -128,7 +128,7 @@ SpecCardLayout LayoutSpecCard(const SpecCardInput& in)
                               ? kBarFull
                               : std::clamp(r->nStrength * 100 / a->nStrengthMax, 0, kBarFull);
     if (out.strengthBar > 0)
-        out.copies.push_back({kBarAtX, kBarAtY, out.strengthBar, kBarH, kBarFromX, kBarFromY, -1});
+        out.copies.push_back({kBarAtX, kBarAtY, out.strengthBar, kSpecBarH, kBarFromX, kBarFromY, -1});
     t.push_back({102, 105, Fmt("%2d/%2d", {r->nStrength, a->nStrengthMax}), kCardWhite});
     out.experience = r->nExp;
     t.push_back({260, 106, Fmt("%3d", {r->nExp}), kCardWhite});

@@ -22,8 +22,8 @@ namespace zrv {
 
 namespace {
 
-constexpr int kTickMs = 15;
-constexpr int kGiveUpTicks = 60000 / kTickMs;
+constexpr int kDriverTickMs = 15;
+constexpr int kGiveUpTicks = 60000 / kDriverTickMs;
 
 // The program's dialog service with the attack decision answered by the
 // driver.
@@ -72,7 +72,7 @@ public:
             return mask != 0 ? kAnswerOk : kAnswerCancel;
         };
         SetDialogs(&m_decisions);
-        Start(kTickMs);
+        Start(kDriverTickMs);
     }
     ~OrderTestDriver() override
     {
@@ -111,7 +111,7 @@ private:
     void Want(const char* name, int afterMs)
     {
         m_wantShot = name;
-        m_shotAt = m_clock + afterMs / kTickMs;
+        m_shotAt = m_clock + afterMs / kDriverTickMs;
     }
 
     void Shot(const std::string& name)

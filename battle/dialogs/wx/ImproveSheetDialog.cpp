@@ -19,8 +19,8 @@ namespace zrv {
 namespace {
 
 // Every page is 217 x 152; the buttons take 33 pixels below the tabs.
-constexpr int kPageW = 217, kPageH = 152;
-constexpr int kButtonStrip = 33;
+constexpr int kImprovePageW = 217, kImprovePageH = 152;
+constexpr int kImproveButtonStrip = 33;
 
 struct ImprovePageCard {
     std::unique_ptr<DialogCard> card;
@@ -33,13 +33,13 @@ int RunImproveSheet(wxWindow* parent, const DialogView* pictures, std::span<cons
                     const UNITSTRUCT& unit, int display, int funds, int& chosenPage)
 {
     ImproveSheetModel model(candidates, unit, display, funds);
-    PaintedDialog dlg(parent, "改良", kPageW + 8, kPageH + 60);
+    PaintedDialog dlg(parent, "改良", kImprovePageW + 8, kImprovePageH + 60);
     auto* book = new wxNotebook(&dlg, wxID_ANY, wxPoint(0, 0));
     book->SetFont(dlg.GetFont());
     std::vector<ImprovePageCard> cards(static_cast<size_t>(model.PageCount()));
     std::string tabs = "tabs 改良:";
     for (int i = 0; i < model.PageCount(); ++i) {
-        auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxSize(kPageW, kPageH));
+        auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxSize(kImprovePageW, kImprovePageH));
         ImprovePageCard& c = cards[static_cast<size_t>(i)];
         c.card = std::make_unique<DialogCard>(pictures, kImproveCardW, kImproveCardH);
         c.back = c.card->LoadPicture("improve2.pxs");
@@ -61,9 +61,9 @@ int RunImproveSheet(wxWindow* parent, const DialogView* pictures, std::span<cons
         tabs += " " + model.Page(i).title;
     }
     platform::PlayLog(platform::SjisToUtf8(tabs));
-    const wxSize sheet = book->CalcSizeFromPage(wxSize(kPageW, kPageH));
+    const wxSize sheet = book->CalcSizeFromPage(wxSize(kImprovePageW, kImprovePageH));
     const int w = std::max(sheet.x, 146 + 82 + 4);
-    const int h = sheet.y + kButtonStrip;
+    const int h = sheet.y + kImproveButtonStrip;
     // The buttons come before the sizing: a window with the sheet alone
     // would stretch it over them.
     wxButton* improve = dlg.Button(wxID_OK, "改良", 61, h - 26, 82, 23);

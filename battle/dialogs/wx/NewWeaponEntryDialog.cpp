@@ -20,7 +20,7 @@ namespace zrv {
 namespace {
 
 constexpr int kAdoptId = 1135, kRejectId = 1136, kDeliberateId = 1137;
-constexpr int kTickMs = 50;
+constexpr int kEntryTickMs = 50;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
             if (view != nullptr) view->PlayDialogSound(effect);
         }
         if (s.repaint) repaint();
-        if (s.startTimer && !timer.IsRunning() && !timer.Start(platform::PacedMs(kTickMs))) model.TimerFailed();
+        if (s.startTimer && !timer.IsRunning() && !timer.Start(platform::PacedMs(kEntryTickMs))) model.TimerFailed();
         if (model.Finished()) end();
     };
     auto choose = [&](int choice) {

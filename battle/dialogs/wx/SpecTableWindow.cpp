@@ -13,7 +13,7 @@
 namespace zrv {
 namespace {
 
-constexpr int kFrameId = 1208;
+constexpr int kSpecTableFrameId = 1208;
 const wxPoint kSheetAt(6, 277);
 // The frame around the card.
 const wxRect kFrame(4, 5, 615, 266);
@@ -50,7 +50,7 @@ SpecTableWindow::SpecTableWindow(wxWindow* owner, const SpecContext& context, To
     SetPosition(wxPoint(0, 0));
     // The sheet of every set, with the unit's current armament when it has one.
     m_model.AddPages();
-    new wxStaticBox(this, kFrameId, wxEmptyString, kFrame.GetPosition(), kFrame.GetSize());
+    new wxStaticBox(this, kSpecTableFrameId, wxEmptyString, kFrame.GetPosition(), kFrame.GetSize());
     m_panel = Card(m_card, {kSpecShownX, kSpecShownY, kSpecShownX + kSpecBackW, kSpecShownY + kSpecBackH},
                    [this](int x, int y) { Clicked(x, y); });
     m_pSheet = new SpecSheetWindow(this, m_model, m_context, 0);

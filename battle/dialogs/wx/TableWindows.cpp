@@ -21,13 +21,13 @@ constexpr int kTerrainListId = 1148;
 constexpr int kMoveTypeComboId = 1146;
 constexpr int kMoveTypeLabelId = 1149;
 constexpr int kDevelopmentListId = 1138;
-constexpr int kIconSize = 12;
+constexpr int kListIconSize = 12;
 
 // The state icons of "UList136.pxs" in the view's colours; index 0 is
 // transparent. Without the picture the rows go without icons.
 wxBitmap StateIcons(const RgbQuad* colours)
 {
-    return PictureIconStrip(colours, "UList136.pxs", kIconSize);
+    return PictureIconStrip(colours, "UList136.pxs", kListIconSize);
 }
 
 // Asks the host to close which once the current event is over.
@@ -184,7 +184,7 @@ void UnitListWindow::Activate()
 
 void UnitListWindow::SetIcons(const wxBitmap& strip)
 {
-    if (strip.IsOk()) m_list->SetImages(strip, kIconSize, kIconSize);
+    if (strip.IsOk()) m_list->SetImages(strip, kListIconSize, kListIconSize);
 }
 
 void UnitListWindow::UpdateTitle()

@@ -50,8 +50,8 @@ using platform::ToolkitCommandId;
 
 
 // The About box's two lines.
-constexpr int kAboutTitleId = 1202;
-constexpr int kAboutVersionId = 1106;
+constexpr int kGameAboutTitleId = 1202;
+constexpr int kGameAboutVersionId = 1106;
 constexpr const char* kAboutVersion = "ver 1.00";
 
 wxString FromSjis(std::string_view text)
@@ -618,7 +618,7 @@ void CMainFrame::OnHelpFinder()
 
 void CMainFrame::OnAppAbout()
 {
-    platform::AboutBox(platform::DialogParent(this), kAboutTitleId, kGameTitle, kAboutVersionId, kAboutVersion)
+    platform::AboutBox(platform::DialogParent(this), kGameAboutTitleId, kGameTitle, kGameAboutVersionId, kAboutVersion)
         .ShowModal();
 }
 
