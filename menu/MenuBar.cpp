@@ -21,8 +21,8 @@ const std::vector<MenuSpec>& MenuBarTable()
         {"設定(&S)",
          {{kCmdDifficultyAllowed, "難易度調整許可", true},
           {0, "", false},
-          {kCmdSoundEffects, "効果音", true},
-          {kCmdMusic, "ＢＧＭ", true}}},
+          {kCmdMenuSoundEffects, "効果音", true},
+          {kCmdMenuMusic, "ＢＧＭ", true}}},
     };
     return table;
 }

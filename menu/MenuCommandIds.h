@@ -12,7 +12,7 @@
 namespace zrv {
 
 enum MenuCommand : int {
-    kCmdNewScenario = 57600,
+    kCmdMenuNewScenario = 57600,
     kCmdResume = 57601,
     kCmdAbout = 57664,  // its item went with the Help popup; nothing reaches it
     kCmdExit = 57665,
@@ -22,10 +22,10 @@ enum MenuCommand : int {
     kCmdKeepWeaponRows = 32803,
     kCmdHelp = 32804,
     kCmdBattleMaximised = 32805,
-    kCmdSoundEffects = 32788,
-    kCmdMusic = 32789,
-    kCmdMovieSmall = 32790,
-    kCmdMovieLarge = 32791,
+    kCmdMenuSoundEffects = 32788,
+    kCmdMenuMusic = 32789,
+    kCmdMenuMovieSmall = 32790,
+    kCmdMenuMovieLarge = 32791,
     kCmdColorFirst = 32792,  // 32792..32796: window colours 0..4
     kCmdColorLast = 32796,
     kCmdReceive = 32798,

@@ -38,7 +38,7 @@ constexpr const char* kNoSceneBlock = "戦闘場面用の共有メモリを作�
 // a click does. The second one is drawn with the title but never reacts.
 const std::array<CZRKMenuView::TitleButton, CZRKMenuView::kTitleButtonCount> CZRKMenuView::kTitleButtons = {{
     {Box(30, 216, 193, 18), 0, 480, {30, 216, 223, 234}, kCmdNewCampaign},
-    {Box(415, 216, 195, 18), 210, 480, {-1, 0, 0, 0}, kCmdNewScenario},
+    {Box(415, 216, 195, 18), 210, 480, {-1, 0, 0, 0}, kCmdMenuNewScenario},
     {Box(30, 266, 148, 18), 0, 500, {30, 266, 178, 284}, kCmdResume},
     {Box(336, 266, 274, 18), 210, 500, {336, 266, 610, 284}, kCmdWeaponGuide},
     {Box(234, 314, 174, 18), 0, 520, {234, 314, 408, 332}, 0},
@@ -400,12 +400,12 @@ std::span<const CommandRow<CZRKMenuView>> CZRKMenuView::CommandTable()
         v.m_dwViewFlags = (v.m_dwViewFlags & ~kDispWindowColourMask) | (number << kDispWindowColourShift);
     };
     static constexpr Row rows[] = {
-        {kCmdSoundEffects, soundReady, flag, toggle, kDispSoundEffects},
+        {kCmdMenuSoundEffects, soundReady, flag, toggle, kDispSoundEffects},
         // The music item only shows whether the battle asked for music.
-        {kCmdMusic, never, flag, nullptr, kDispMusic},
+        {kCmdMenuMusic, never, flag, nullptr, kDispMusic},
         {kCmdNoMovie, nullptr, noMovie, [](V& v, uint32_t) { v.m_bNoMovie = !v.m_bNoMovie; }, 0},
-        {kCmdMovieSmall, nullptr, movieSmall, setMovieSmall, 1},
-        {kCmdMovieLarge, nullptr, movieSmall, setMovieSmall, 0},
+        {kCmdMenuMovieSmall, nullptr, movieSmall, setMovieSmall, 1},
+        {kCmdMenuMovieLarge, nullptr, movieSmall, setMovieSmall, 0},
         {kCmdColorFirst, nullptr, color, setColor, 0},
         {kCmdColorFirst + 1, nullptr, color, setColor, 1},
         {kCmdColorFirst + 2, nullptr, color, setColor, 2},

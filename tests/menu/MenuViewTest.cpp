@@ -222,7 +222,7 @@ TEST_F(MenuView, ToggleCommandsOfTheView)
     Make(GMC_GAMERUNNING);
     view->OnInitialUpdate();
     CommandState s;
-    ASSERT_TRUE(view->QueryCommand(kCmdMusic, s));
+    ASSERT_TRUE(view->QueryCommand(kCmdMenuMusic, s));
     EXPECT_FALSE(s.enabled);
     ASSERT_TRUE(view->QueryCommand(kCmdNoMovie, s));
     EXPECT_FALSE(s.checked);
@@ -234,21 +234,21 @@ TEST_F(MenuView, ToggleCommandsOfTheView)
 
     // Effects toggle while a device exists; without one the item is grey and
     // the effects are off (the word handed to a battle says so too).
-    ASSERT_TRUE(view->QueryCommand(kCmdSoundEffects, s));
+    ASSERT_TRUE(view->QueryCommand(kCmdMenuSoundEffects, s));
     EXPECT_TRUE(s.enabled);
     EXPECT_TRUE(s.checked);
-    view->RunCommand(kCmdSoundEffects);
+    view->RunCommand(kCmdMenuSoundEffects);
     EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
-    view->RunCommand(kCmdSoundEffects);
+    view->RunCommand(kCmdMenuSoundEffects);
     EXPECT_NE(view->ViewFlags() & kDispSoundEffects, 0u);
     view->ReleaseSound();
     audio.failEffects = true;
     view->RestoreSound();
-    ASSERT_TRUE(view->QueryCommand(kCmdSoundEffects, s));
+    ASSERT_TRUE(view->QueryCommand(kCmdMenuSoundEffects, s));
     EXPECT_FALSE(s.enabled);
     EXPECT_FALSE(s.checked);
     EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
-    view->RunCommand(kCmdSoundEffects);
+    view->RunCommand(kCmdMenuSoundEffects);
     EXPECT_EQ(view->ViewFlags() & kDispSoundEffects, 0u);
 }
 
