@@ -341,6 +341,17 @@ TEST_F(CpuCarrierSearchTest, TheLandingHexIsTheUnloadHexALandUnitReachesCheapest
     Unit(0, 1, p);
     EXPECT_EQ(HexOf(landing()), kNoHex);
     EXPECT_EQ(CountOf(landing()), 2);
+    // Of two hexes the land unit reaches at one cost (as far above the
+    // enemy's capital as below it), the first on the map is kept.
+    const HEXINDEX above = MakeHex(38, 54), below = MakeHex(42, 54);
+    Mark(above, 9);
+    Mark(below, 9);
+    landing();
+    const auto landCost = [&](HEXINDEX h) {
+        return cpu.State().landCost[static_cast<size_t>(h)] & kReachCostMask;
+    };
+    ASSERT_EQ(landCost(above), landCost(below));
+    EXPECT_EQ(HexOf(landing()), above);
 }
 
 TEST_F(CpuCarrierSearchTest, OutsideModeZeroTheShoreHexIsABaseHexByLandCost)
@@ -354,6 +365,12 @@ TEST_F(CpuCarrierSearchTest, OutsideModeZeroTheShoreHexIsABaseHexByLandCost)
     EXPECT_EQ(CpuFindShoreHex(*doc, cpu.State(), 0, kEnemyCapital, 1, carrier), q << 16 | 2);
     EXPECT_TRUE(doc->m_dwHexMove[p] & kReachLandingHex);
     EXPECT_FALSE(doc->m_dwHexMove[plain] & kReachLandingHex);
+    // A base hex the carrier reaches for the least a step costs counts too.
+    const HEXINDEX next = MakeHex(40, 41);
+    doc->m_dwHexCell[next] = WithTerrain(0, zrvtest::kFixtureCity);
+    Mark(next, 1, 0);
+    CpuFindShoreHex(*doc, cpu.State(), 0, kEnemyCapital, 1, carrier);
+    EXPECT_TRUE(doc->m_dwHexMove[next] & kReachLandingHex);
 }
 
 TEST_F(CpuCarrierSearchTest, ACarrierHeadsForTheShoreOrLandingHexTowardTheEnemyCapital)
@@ -438,10 +455,13 @@ TEST_F(CpuCarrierSearchTest, WithoutCargoThatTakesCitiesOnlyACapitalInReachCount
         bool island;  // the capital out of reach, on an island
         bool objective;
         HEXINDEX want;
+        HEXINDEX base = kNoHex;  // a free city with an unload hex beside it
     } rows[] = {
         {"a capital in reach: its landing hex", false, false, q},
         {"a capital on an island, an objective on a city: the capital", true, true, MakeHex(40, 54)},
         {"no capital of the other side at all: no goal, whatever the objective", false, true, -1},
+        {"a free city by another unload hex: still the capital's landing hex", false, false, q,
+         MakeHex(40, 60)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -455,6 +475,10 @@ TEST_F(CpuCarrierSearchTest, WithoutCargoThatTakesCitiesOnlyACapitalInReachCount
         doc->m_dwHexCell[objective] = WithTerrain(0, row.want < 0 ? zrvtest::kFixturePlain : zrvtest::kFixtureCity);
         doc->m_GameData.Country[0].nCapital = row.want < 0 ? kNoHex : kEnemyCapital;
         if (row.island) Mark(q, 7, 0);
+        if (IsMapHex(row.base)) {
+            doc->m_dwHexCell[row.base] = WithTerrain(0, zrvtest::kFixtureCity);
+            Mark(GetNeighbour(row.base, 0), 9);
+        }
         EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), row.want);
         EXPECT_EQ((truck.dwOrder & kOrderNoTransportGoal) != 0, row.want < 0);
     }
@@ -517,6 +541,82 @@ TEST_F(CpuCarrierSearchTest, CargoThatTakesBasesGoesNextToTheNearestBaseHex)
     EXPECT_EQ(dest(), near);
 }
 
+TEST_F(CpuCarrierSearchTest, OnlyCargoTheCarrierCountsWalksFromTheBases)
+{
+    // A base hex the truck does not reach with an unload hex beside it, and
+    // an unload hex beside the enemy's capital, its landing hex.
+    const HEXINDEX base = MakeHex(40, 44), byBase = GetNeighbour(base, 0), byCapital = MakeHex(40, 53);
+    doc->m_dwHexCell[base] = WithOwner(WithTerrain(0, zrvtest::kFixtureCity), 0);
+    struct Row {
+        const char* name;
+        int type, strength, counted;
+        HEXINDEX want;
+    } rows[] = {
+        // Its strength runs into the load's city-taker bits: the bases are
+        // tried, and the one unit aboard walks.
+        {"a tank of strength 256", zrvtest::kFixtureTank, 256, 1, byBase},
+        {"infantry naming a truck that counts nothing aboard", zrvtest::kFixtureInfantry, 10, 0, byCapital},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+        Mark(byBase, 9);
+        Mark(byCapital, 9);
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank, row.type);
+        doc->m_GameData.Country[1].Unit[9].nStrength = row.strength;
+        truck.dwCargo = MakeCargo(kNoCarrier, row.counted);
+        EXPECT_EQ(CpuFindTransportDestination(*doc, cpu.State(), truck, false), row.want);
+    }
+}
+
+TEST_F(CpuCarrierSearchTest, AnAircraftWithoutCityTakersAboardMakesForTheHomeUnloadHexNearestTheObjective)
+{
+    // An air transport with a tank aboard; the objective lies south. Of the
+    // unload hexes of the home area, the nearest to the objective that the
+    // carrier may end on, else the nearest it may not.
+    zrvtest::RoutineLibrary routines;
+    SetLib(&routines.Library());
+    const HEXINDEX objective = MakeHex(60, 40);
+    doc->m_GameData.Country[1].dwCpuTarget = static_cast<uint32_t>(objective);
+    const HEXINDEX nearer = MakeHex(46, 40), farther = MakeHex(44, 40), away = MakeHex(50, 40);
+    const HEXINDEX west = MakeHex(46, 38), east = MakeHex(46, 42);
+    ASSERT_EQ(GetHexDistance(west, objective), GetHexDistance(east, objective));
+    struct Spot {
+        HEXINDEX hex;
+        bool mayEnd = true, home = true;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Spot> spots;     // the unload hexes
+        std::vector<HEXINDEX> want;  // each of them over the draws
+    } rows[] = {
+        {"one unload hex", {{farther}}, {farther}},
+        {"the nearer of two", {{farther}, {nearer}}, {nearer}},
+        {"one outside the home area does not count", {{farther}, {away, true, false}}, {farther}},
+        {"one it may not end on is left for one it may", {{farther}, {nearer, false}}, {farther}},
+        {"else the nearest it may not end on", {{nearer, false}, {farther, false}}, {nearer}},
+        {"two as near: either, by the draw", {{west}, {east}}, {west, east}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(std::begin(doc->m_dwHexCpu), std::end(doc->m_dwHexCpu), 0u);
+        std::vector<HEXINDEX> seen;
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            std::fill(std::begin(doc->m_dwHexMove), std::end(doc->m_dwHexMove), kReachNotReached);
+            for (const Spot& spot : row.spots) {
+                Mark(spot.hex, 6, kReachUnloadHex | (spot.mayEnd ? 0u : kReachNoDestination));
+                if (spot.home) doc->m_dwHexCpu[spot.hex] |= kClaimHomeArea;
+            }
+            UNITSTRUCT& plane = LoadedCarrier(zrvtest::kRoutineAirTransport, zrvtest::kFixtureTank);
+            doc->Random().Seed(seed);
+            const HEXINDEX got = CpuFindTransportDestination(*doc, cpu.State(), plane, false);
+            EXPECT_NE(std::find(row.want.begin(), row.want.end(), got), row.want.end()) << got;
+            if (std::find(seen.begin(), seen.end(), got) == seen.end()) seen.push_back(got);
+        }
+        EXPECT_EQ(seen.size(), row.want.size());
+    }
+}
+
 TEST_F(CpuCarrierSearchTest, ACarrierWithCargoWaitsUnloadsOrMoves)
 {
     // On a city the truck's cargo can get off: the first kind waits (bit
@@ -531,6 +631,10 @@ TEST_F(CpuCarrierSearchTest, ACarrierWithCargoWaitsUnloadsOrMoves)
     view.results["ExecuteUnload"] = 1;
     EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, false), 1);
     EXPECT_NE(view.Joined().find("ExecuteUnload"), std::string::npos) << view.Joined();
+    // A refused unload is passed on.
+    view.results["ExecuteUnload"] = -1;
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, false), -1);
+    view.results["ExecuteUnload"] = 1;
 
     // On plain ground it cannot unload: it drives to the enemy city it
     // reaches and unloads there; one a step farther, it ends its move on
@@ -551,6 +655,50 @@ TEST_F(CpuCarrierSearchTest, ACarrierWithCargoWaitsUnloadsOrMoves)
     EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), third, true), 1);
     EXPECT_EQ(view.Joined().find("ExecuteUnload"), std::string::npos) << view.Joined();
     EXPECT_NE(view.Joined().find("CompleteUnitMove"), std::string::npos) << view.Joined();
+}
+
+TEST_F(CpuCarrierSearchTest, CargoBoundForTheMapsFirstHexGetsOffOntoItWhereTheTruckStands)
+{
+    // The truck on a city in the map's corner, next to the first hex; the
+    // infantry aboard, in the country's first slot, is bound for that hex.
+    // The unload answer (slot 0, hex 0) is 0, a target all the same: the
+    // truck does not move but unloads.
+    const HEXINDEX corner = MakeHex(0, 1);
+    doc->m_dwHexCell[corner] = WithTerrain(0, zrvtest::kFixtureCity);
+    UNITSTRUCT& truck = Own(1, corner, 10, zrvtest::kFixtureTank);
+    UNITSTRUCT& cargo = Own(0, MakeHex(10, 10));
+    doc->m_dwHexUnit[cargo.nHex] = kNoUnit;
+    cargo.dwFlag |= kUnitCarried;
+    cargo.nHex = kNoHex;
+    cargo.dwCargo = MakeCargo(1, 0);
+    cargo.dwWeaponMask = 0;
+    truck.dwFlag |= kUnitCarries;
+    truck.dwCargo = MakeCargo(kNoCarrier, 1);
+    ASSERT_EQ(GetHexDistance(corner, 0), 1);
+    EXPECT_EQ(CpuFindUnloadTarget(*doc, truck, false, false), 0);
+    view.results["ExecuteUnload"] = 1;
+    EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, false), 1);
+    EXPECT_EQ(truck.nHex, corner) << view.Joined();
+    EXPECT_NE(view.Joined().find("ExecuteUnload(" + std::to_string(corner) + "," +
+                                 std::to_string(cargo.nSerial) + ",0)"),
+              std::string::npos)
+        << view.Joined();
+}
+
+TEST_F(CpuCarrierSearchTest, InADefensiveTurnATruckThatCannotUnloadDrivesToItsCapital)
+{
+    // On plain ground nothing gets off; the truck heads for the capital,
+    // wherever it lies, the map's first hex as well.
+    doc->m_dwCpuFlags |= kCpuFlagDefensive;
+    for (const HEXINDEX capital : {MakeHex(20, 20), HEXINDEX{0}}) {
+        SCOPED_TRACE(capital);
+        view.calls.clear();
+        doc->m_GameData.Country[1].nCapital = capital;
+        UNITSTRUCT& truck = LoadedCarrier(zrvtest::kFixtureTank);
+        MoveTo(truck, kCarrierHex);
+        EXPECT_EQ(CpuTransportUnit(*doc, cpu.State(), truck, false), 1);
+        EXPECT_LT(GetHexDistance(truck.nHex, capital), GetHexDistance(kCarrierHex, capital)) << view.Joined();
+    }
 }
 
 TEST_F(CpuCarrierSearchTest, ACarrierUnderFireOrWhoseStepWouldBeMakesForASaferUnloadHex)
