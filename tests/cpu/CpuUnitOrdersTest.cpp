@@ -3,6 +3,7 @@
 // take, claim, mark a near destination or pass a unit over.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@
 #include "battle/cpu/CpuUnitRoutines.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/UnitSearch.h"
-#include "foundation/DataLibrary.h"
 #include "cpu/CpuFixture.h"
 #include "cpu/RecordingOrderView.h"
+#include "foundation/DataLibrary.h"
 
 namespace zrv {
 namespace {
@@ -144,6 +145,7 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         bool reachableOnly;
         int result;
         bool moved, occupied, claimed, near;
+        HEXINDEX start = MakeHex(40, 40);
     } rows[] = {
         {"on its city, strength 7 claims", from, 7, 6, false, 1, false, true, true, false},
         {"on its city, strength 6 does not", from, 6, 6, false, 1, false, true, false, false},
@@ -152,6 +154,7 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         {"a city turns away", MakeHex(40, 70), 10, 6, false, 1, true, false, false, false},
         {"a city turns away, reachable only", MakeHex(40, 70), 10, 6, true, 0, false, false, false, false},
         {"no movement points", MakeHex(40, 70), 10, 0, false, 0, false, false, false, false},
+        {"on its city, the map's first hex", 0, 10, 6, false, 1, false, true, true, false, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -163,11 +166,11 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         City(r.city);
         City(MakeHex(100, 100));  // with a unit on the only city the side could take none
         view.calls.clear();
-        UNITSTRUCT& u = Walker(0, from);
+        UNITSTRUCT& u = Walker(0, r.start);
         u.nStrength = r.strength;
         u.nMove = r.move;
         EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, r.reachableOnly, false), r.result) << Orders();
-        EXPECT_EQ(u.nHex != from, r.moved) << Orders();
+        EXPECT_EQ(u.nHex != r.start, r.moved) << Orders();
         EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, r.occupied) << Orders();
         EXPECT_EQ((doc->m_dwHexCpu[r.city] & kClaimTaken) != 0, r.claimed);
         EXPECT_EQ((u.dwOrder & kOrderDestinationNear) != 0, r.near);
@@ -258,6 +261,96 @@ TEST_F(CpuUnitOrdersTest, TheWalkBeginsWithTheStrongerUnit)
     EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(strongAt) + "," + std::to_string(strongAt) + ")") << view.Joined();
     EXPECT_FALSE(weak.dwFlag & kUnitActed);
     EXPECT_TRUE(strong.dwFlag & kUnitActed);
+}
+
+TEST_F(CpuUnitOrdersTest, AfterAWalkUnitsShortOfStrengthJoinAndARefusalIsPassedOn)
+{
+    // The walker takes the city it stands on; far off a unit short of
+    // strength stands beside a partner. The joins follow the walk.
+    struct Row {
+        const char* name;
+        int merge;  // the view's answer
+        int result;
+    } rows[] = {
+        {"the join goes through", 1, 1},
+        {"the join is refused", -1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        const HEXINDEX on = MakeHex(40, 40);
+        City(on);
+        City(MakeHex(100, 100));
+        Walker(0, on);
+        UNITSTRUCT& needy = Walker(1, MakeHex(60, 60));
+        needy.nStrength = 4;
+        needy.dwSupplyFlag = kSupplyNeedsStrength;
+        Walker(2, MakeHex(60, 61)).nStrength = 5;
+        view.results["ExecuteMerge"] = row.merge;
+        view.onMerge = [&](UNITSTRUCT&) {
+            doc->CountOrderDone();
+            needy.dwFlag |= kUnitActed;
+        };
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, true, false), row.result);
+        EXPECT_EQ(Orders().substr(0, Orders().find(' ')),
+                  "ExecuteOccupation(" + std::to_string(on) + "," + std::to_string(on) + ")");
+        EXPECT_NE(Orders().find("ExecuteMerge"), std::string::npos) << Orders();
+    }
+}
+
+TEST_F(CpuUnitOrdersTest, TheListByCapitalCountsDistanceThenNeed)
+{
+    // Every unit short of supply comes after those that are not, and the
+    // weaker of them the later, however near the capital; without a
+    // capital every distance counts 0 and the country's order stands.
+    struct Spot {
+        HEXINDEX at;
+        int strength = 10;
+        bool needs = false;
+    };
+    struct Row {
+        const char* name;
+        HEXINDEX capital;
+        std::vector<Spot> units;  // in slot order
+        std::vector<int> want;    // slots
+    } rows[] = {
+        {"the nearer first", MakeHex(20, 20), {{MakeHex(20, 30)}, {MakeHex(20, 24)}}, {1, 0}},
+        {"short of supply after, the weaker later",
+         MakeHex(20, 20),
+         {{MakeHex(20, 22), 3, true}, {MakeHex(20, 40), 8, true}, {MakeHex(20, 50)}},
+         {2, 1, 0}},
+        {"no capital", kNoHex, {{MakeHex(60, 10)}, {MakeHex(1, 126)}}, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& x : doc->m_GameData.Country[1].Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        doc->m_GameData.Country[1].nCapital = row.capital;
+        std::vector<UnitRef> want;
+        for (size_t i = 0; i < row.units.size(); ++i) {
+            UNITSTRUCT& u = Walker(static_cast<int>(i), row.units[i].at);
+            u.nStrength = row.units[i].strength;
+            if (row.units[i].needs) u.dwSupplyFlag |= kSupplyNeedsStock;
+        }
+        for (int slot : row.want)
+            want.push_back(doc->m_GameData.Country[1].Unit[static_cast<size_t>(slot)].refSelf);
+        std::vector<UnitRef> out(kUnitSlots + 1);
+        out.resize(
+            static_cast<size_t>(BuildCandidateList(*doc, kCandidateByCapital, true, false, false, out)));
+        EXPECT_EQ(out, want);
+    }
+}
+
+TEST_F(CpuUnitOrdersTest, ACandidateListCutShortKeepsItsEndMark)
+{
+    for (int slot = 0; slot < 3; ++slot) Walker(slot, MakeHex(30, 30 + slot));
+    // Room for two units and the end mark, in a buffer one longer.
+    std::array<UnitRef, 4> buffer;
+    buffer.fill(MakeUnitRef(3, 63));
+    EXPECT_EQ(BuildCandidateList(*doc, 0, false, false, false, std::span<UnitRef>(buffer.data(), 3)), 2);
+    EXPECT_EQ(buffer[2], kNoUnit);
+    EXPECT_EQ(buffer[3], MakeUnitRef(3, 63)) << "nothing written past the list";
 }
 
 TEST_F(CpuUnitOrdersTest, TheStepTableWalksWithItsArguments)
