@@ -204,6 +204,46 @@ TEST_F(CpuWithdrawalTest, AMarkedUnitReturnsAboardATransportItReaches)
     EXPECT_EQ(Orders(), "");
 }
 
+TEST_F(CpuWithdrawalTest, AMarkedUnitBoardsAShipOnlyWithoutALandRouteToAnEnemyCapital)
+{
+    // A ship that takes infantry lies in a harbour two hexes off: the marked
+    // infantry goes aboard, unless it has a route over land to a capital of
+    // the other side, or it has been noted as reaching a base of its own.
+    DataLibrary lib = library.Library();
+    std::vector<ARMSSTRUCT> arms(lib.ArmsData.begin(), lib.ArmsData.end());
+    arms[zrvtest::kFixtureDestroyer].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    std::vector<TRRNSTRUCT> terrain(lib.TerrainBase.begin(), lib.TerrainBase.end());
+    terrain[zrvtest::kFixtureCity].dwBaseField |= 0x0060;  // ships refuel in its harbour
+    lib.TerrainBase = terrain;
+    SetLib(&lib);
+    const HEXINDEX harbour = MakeHex(40, 42);
+    doc->m_dwHexCell[harbour] = WithTerrain(0, zrvtest::kFixtureCity);
+    struct Row {
+        const char* name;
+        bool island;  // the enemy's capital on one
+        uint32_t marks;
+        bool boards;
+    } rows[] = {
+        {"the enemy's capital on an island", true, 0, true},
+        {"the enemy's capital over land", false, 0, false},
+        {"noted as reaching a base", true, kCpuUnitReachesBase, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        for (int dir = 0; dir < kHexDirections; ++dir)
+            doc->m_dwHexCell[GetNeighbour(kEnemyCapital, dir)] =
+                WithTerrain(0, row.island ? zrvtest::kFixtureSea : zrvtest::kFixturePlain);
+        Own(1, harbour, 10, zrvtest::kFixtureDestroyer);
+        Marked(0, kStart).dwSupplyFlag |= row.marks;
+        view.results["ExecuteCpuMove"] = 5;
+        EXPECT_EQ(CpuReturnToBase(*doc, cpu.State()), row.boards ? 1 : 0);
+        EXPECT_EQ(Orders(), row.boards ? "ExecuteCpuMove ExecuteLoad" : "");
+    }
+    SetLib(&library.Library());
+}
+
 TEST_F(CpuWithdrawalTest, TransportsSentHomeAreDisbandedWhenTheFundsAllow)
 {
     struct Row {
@@ -277,15 +317,20 @@ TEST_F(CpuWithdrawalTest, AUnitThatCannotFireLeavesTheEnemyOthersMerge)
     EXPECT_EQ(unarmed.nHex, city);
     EXPECT_TRUE(unarmed.dwFlag & kUnitActed) << view.Joined();
 
-    // A weak unit beside the city takes its strength in.
-    ClearUnits();
+    // A weak unit beside the city takes its strength in; a refused merge
+    // is passed on.
+    for (const int merge : {1, -1}) {
+        SCOPED_TRACE(merge);
+        ClearUnits();
+        view.results["ExecuteMerge"] = merge;
+        UNITSTRUCT& again = Own(0, kStart);
+        Enemy(0, MakeHex(40, 41));
+        Own(1, MakeHex(40, 36), 3);
+        EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), merge) << view.Joined();
+        EXPECT_EQ(again.nHex, city);
+        EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteMerge");
+    }
     view.results["ExecuteMerge"] = 1;
-    UNITSTRUCT& again = Own(0, kStart);
-    Enemy(0, MakeHex(40, 41));
-    Own(1, MakeHex(40, 36), 3);
-    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1) << view.Joined();
-    EXPECT_EQ(again.nHex, city);
-    EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteMerge");
 
     // An armed one stays where it is and merges with the weak unit beside it.
     ClearUnits();
@@ -295,6 +340,20 @@ TEST_F(CpuWithdrawalTest, AUnitThatCannotFireLeavesTheEnemyOthersMerge)
     EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 1);
     EXPECT_EQ(armed.nHex, kStart);
     EXPECT_EQ(Orders(), "ExecuteMerge");
+}
+
+TEST_F(CpuWithdrawalTest, AUnitThatCannotFireAndHasNowhereToGoButItsCapitalStaysThere)
+{
+    // Without a city of its own the unarmed unit falls back on the capital;
+    // it stands there already, beside an armed enemy the side has not seen
+    // (so it does not count as holding the capital): it stays.
+    UNITSTRUCT& unarmed = Own(0, kCapital);
+    UNITSTRUCT& enemy = Enemy(0, GetNeighbour(kCapital, 0));
+    Arm(enemy);
+    enemy.dwFlag |= HiddenFromSideBit(1);
+    EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 0) << view.Joined();
+    EXPECT_EQ(unarmed.nHex, kCapital);
+    EXPECT_EQ(Orders(), "");
 }
 
 TEST_F(CpuWithdrawalTest, ACarrierOfAircraftIsLeftToTheOtherSteps)
