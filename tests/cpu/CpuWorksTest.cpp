@@ -105,6 +105,7 @@ TEST_F(CpuWorksTest, ABuilderRaisesItsOwnHexOrWaitsForMoney)
         const char* why;
         int durability = 40;
         int kind = 4;  // of the construction: 4 durability, 3 repair
+        HEXINDEX enemy = kNoHex;
     } rows[] = {
         {zrvtest::kFixtureCity, 5000, true, false, "an own city is raised"},
         {zrvtest::kFixtureCity, 0, false, true, "short of money: it waits, the funds untouched"},
@@ -112,9 +113,18 @@ TEST_F(CpuWorksTest, ABuilderRaisesItsOwnHexOrWaitsForMoney)
         {zrvtest::kFixtureAirfield, 12500, false, false, "a rich country far from the enemy leaves it"},
         {zrvtest::kFixtureCity, 12500, true, false, "terrain of byte 1 bit 3 is raised even so"},
         {zrvtest::kFixtureDesert, 5000, true, false, "a ruined hex that can be rebuilt is repaired", 0, 3},
+        {zrvtest::kFixtureAirfield, 12500, true, false, "an enemy 6 hexes from the capital: not rich", 40, 4,
+         MakeHex(20, 26)},
     };
     for (const Row& r : rows) {
         view.calls.clear();
+        doc->m_GameData.Country[0].Unit[0] = UNITSTRUCT{};
+        doc->m_GameData.Country[0].nUnit = 0;
+        if (IsMapHex(r.enemy)) {
+            ASSERT_EQ(GetHexDistance(r.enemy, doc->m_GameData.Country[1].nCapital), 6);
+            Unit(0, 0, r.enemy);
+            doc->m_GameData.Country[0].nUnit = 1;
+        }
         Place(kHome, r.terrain, 1, r.durability);
         doc->m_GameData.Country[1].nFund = r.funds;
         UNITSTRUCT& u = Builder(0, kHome);
@@ -268,11 +278,15 @@ TEST_F(CpuWorksTest, ABuilderWithNothingToDoOnItsHexGoesToAWorkSite)
         int durability;
         bool held;
         bool builderMoves, holderMoves;
+        int holderType = zrvtest::kFixtureInfantry, holderMove = 6;
     } rows[] = {
         {"first pass", 0, 100, false, true, false},
         {"first pass, a site without durability", 0, 0, false, false, false},
         {"second pass", 1, 0, false, true, false},
         {"a unit on the site", 1, 100, true, false, true},
+        // (A ground unit would be disbanded off a city that can deploy it.)
+        {"an aircraft on the site that cannot take off", 1, 100, true, false, false, zrvtest::kFixtureFighter,
+         0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -282,8 +296,11 @@ TEST_F(CpuWorksTest, ABuilderWithNothingToDoOnItsHexGoesToAWorkSite)
         view.calls.clear();
         Place(site, zrvtest::kFixtureCity, 1, row.durability);
         UNITSTRUCT& u = Builder(0, kHome);
-        UNITSTRUCT* holder = row.held ? &Own(1, site) : nullptr;
-        if (holder) holder->dwSupplyFlag |= kCpuUnitPassedOver;  // not a builder's turn for it
+        UNITSTRUCT* holder = row.held ? &Own(1, site, 10, row.holderType) : nullptr;
+        if (holder) {
+            holder->dwSupplyFlag |= kCpuUnitPassedOver;  // not a builder's turn for it
+            holder->nMove = row.holderMove;
+        }
         const int r = CpuBuildWorks(*doc, cpu.State(), row.pass);
         EXPECT_EQ(r, row.builderMoves || row.holderMoves ? 1 : 0) << view.Joined();
         EXPECT_EQ(u.nHex != kHome, row.builderMoves) << view.Joined();
@@ -291,6 +308,19 @@ TEST_F(CpuWorksTest, ABuilderWithNothingToDoOnItsHexGoesToAWorkSite)
             EXPECT_EQ(holder->nHex != site, row.holderMoves) << view.Joined();
         }
     }
+}
+
+TEST_F(CpuWorksTest, ABuilderGoesToTheCheapestSiteARuinCountingAsAnyOther)
+{
+    // An own city 2 hexes east and a ruin 3 hexes west, both within the
+    // builder's points, neither where it stands: the city, reached for less.
+    doc->m_GameData.Country[1].nFund = 5000;
+    const HEXINDEX city = MakeHex(40, 42), ruin = MakeHex(40, 37);
+    Place(city, zrvtest::kFixtureCity, 1, 100);
+    Place(ruin, zrvtest::kFixtureDesert, -1, 0);
+    UNITSTRUCT& u = Builder(0, kHome);
+    EXPECT_EQ(CpuBuildWorks(*doc, cpu.State(), 1), 1);
+    EXPECT_EQ(u.nHex, city) << view.Joined();
 }
 
 TEST_F(CpuWorksTest, TheBombingMarchTakesTheBestRatedFreeHex)
