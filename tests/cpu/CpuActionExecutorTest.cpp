@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +149,8 @@ TEST_F(CpuActionExecutorTest, RefusalsAndCloseRequestsReturnMinusOne)
         {kCpuActOccupy, 0, "ExecuteOccupation", -1, 0, sel + fl + " ExecuteOccupation(" + a + "," + x + ")"},
         {kCpuActDispose, 0, "ExecuteDispose", -1, 0, sel + fl + " ExecuteDispose(0)"},
         {kCpuActConstruct, 5, nullptr, 0, 1, sel + fl},
+        {kCpuActConstructOther, 0, "ExecuteConstruction", -1, 0,
+         sel + fl + " ExecuteConstruction(" + a + ",3,0," + a + ")"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("code " + std::to_string(k.action));
@@ -176,6 +178,24 @@ TEST_F(CpuActionExecutorTest, WithNoCountryOnItsPhaseAMergeHasNoPartner)
     EXPECT_EQ(Order(kCpuActMerge, u, 1 << 16 | 2), -1);
     EXPECT_EQ(view.Joined().find("ExecuteMerge"), std::string::npos) << view.Joined();
     doc->SetCurrentCountry(1);
+}
+
+// A partner is named by its slot among the country's units: the last slot
+// is one, the slot past it none, whatever lies beyond the units (here the
+// class lists, as a started game fills them with all bits set).
+TEST_F(CpuActionExecutorTest, APartnerSlotPastTheLastNamesNoUnit)
+{
+    COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
+    std::memset(c.dwClassList, 0xFF, sizeof c.dwClassList);
+    UNITSTRUCT& u = Unit(1, 0, kA);
+    Unit(1, kUnitSlots - 1, kB);
+    view.results["ExecuteMerge"] = 1;
+    for (const int slot : {kUnitSlots - 1, kUnitSlots}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const bool exists = slot < kUnitSlots;
+        EXPECT_EQ(Order(kCpuActMerge, u, slot << 16 | 2), exists ? 1 : -1);
+        EXPECT_EQ(view.Joined().find("ExecuteMerge") != std::string::npos, exists) << view.Joined();
+    }
 }
 
 TEST_F(CpuActionExecutorTest, AStaleTargetIsRefusedWithoutAFlash)
