@@ -100,6 +100,8 @@ TEST_F(CpuAttackTest, PriorityRows)
     const HEXINDEX cityEnemy = MakeHex(64, 64);
     doc->m_dwHexCell[cityEnemy] = Cell(zrvtest::kFixtureCity, 2);
     const HEXINDEX beside = GetNeighbour(cityEnemy, 0);
+    const HEXINDEX cityNobodys = MakeHex(56, 56);
+    doc->m_dwHexCell[cityNobodys] = Cell(zrvtest::kFixtureCity, -1);
     struct Beside {
         int country = -1;  // -1 nobody beside the target
         int type = zrvtest::kFixtureTank;
@@ -115,10 +117,12 @@ TEST_F(CpuAttackTest, PriorityRows)
         bool onCapital;
         int cargo = 0;
         Beside next = {};
+        int attackerClass = -1, targetClass = -1;  // -1: the fixture's
     } rows[] = {
         {kCapital, zrvtest::kFixtureInfantry, 2, 0, 15, true},   // key kind on the attacker's capital
         {listed, zrvtest::kFixtureInfantry, 2, 0, 14, false},    // key kind, capture value 1
         {cityOwnSide, zrvtest::kFixtureInfantry, 2, 0, 13, false},  // city the enemy does not own: 0
+        {cityNobodys, zrvtest::kFixtureInfantry, 2, 0, 13, false},  // ... nor anyone
         {listed, zrvtest::kFixtureTank, 2, 0, 9, false},
         {cityOwnSide, zrvtest::kFixtureTank, 2, 0, 8, false},
         {kFar, zrvtest::kFixtureTank, 2, 0, 0, false},            // capture value -1
@@ -128,6 +132,9 @@ TEST_F(CpuAttackTest, PriorityRows)
         {kFar, zrvtest::kFixtureTank, 2, 0x8000FFFF, 0, false},   // ... and objective bits 16-30
         {MakeHex(62, 65), zrvtest::kFixtureInfantry, 2, 0x10000, 4, false},  // key kind 3 from an own hex
         {kFar, zrvtest::kFixtureInfantry, 2, 0x10000, 3, false},             // ... far from any
+        // A class that takes cities (attribute bit 20) against a class-32
+        // target off any fort, with the objective condition.
+        {kFar, zrvtest::kFixtureInfantry, 2, 0x10000, 5, false, 0, {}, 37, 32},
         // An enemy city is to be taken (capture value 1) beside an own
         // ground unit that has acted or is as strong as the attacker.
         {cityEnemy, zrvtest::kFixtureInfantry, 2, 0, 14, false, 0, {1, zrvtest::kFixtureTank, 3, kUnitActed}},
@@ -142,6 +149,10 @@ TEST_F(CpuAttackTest, PriorityRows)
         SCOPED_TRACE(testing::Message() << "hex " << r.at << " type " << r.type << " country " << r.country
                      << " beside " << r.next.country);
         doc->m_GameData.Country[1].dwCpuTarget = r.objective;
+        const int attackerClass = arms[zrvtest::kFixtureTank].nClass;
+        const int targetClass = arms[static_cast<size_t>(r.type)].nClass;
+        if (r.attackerClass >= 0) arms[zrvtest::kFixtureTank].nClass = r.attackerClass;
+        if (r.targetClass >= 0) arms[static_cast<size_t>(r.type)].nClass = r.targetClass;
         UNITSTRUCT& t = Unit(r.country, 5, r.at, r.type);
         t.dwCargo = MakeCargo(kNoCarrier, r.cargo);
         doc->m_dwHexUnit[beside] = kNoUnit;
@@ -157,7 +168,29 @@ TEST_F(CpuAttackTest, PriorityRows)
         EXPECT_EQ(static_cast<uint32_t>(t.nCpuScore), score);
         doc->m_dwHexUnit[r.at] = kNoUnit;
         t = UNITSTRUCT{};
+        arms[zrvtest::kFixtureTank].nClass = attackerClass;
+        arms[static_cast<size_t>(r.type)].nClass = targetClass;
     }
+}
+
+// A cell's terrain number indexes the library's terrain table: a number
+// past its end is no city, whatever the number names in a larger table.
+TEST_F(CpuAttackTest, ATerrainPastTheLibrarysTableIsNoCity)
+{
+    const UNITSTRUCT& a = Unit(1, 0, MakeHex(59, 60), zrvtest::kFixtureTank);
+    const UNITSTRUCT& t = Unit(2, 0, kFar, zrvtest::kFixtureInfantry);
+    doc->m_dwHexCell[kFar] = Cell(zrvtest::kFixtureCity, 1);  // a city of the attacker's
+    const auto table = zrvtest::FixtureLibrary().TerrainBase;
+    struct Row {
+        size_t terrains;
+        int capture;
+    } rows[] = {{table.size(), 0}, {zrvtest::kFixtureCity + 1, 0}, {zrvtest::kFixtureCity, -1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.terrains << " terrains");
+        lib.TerrainBase = table.first(r.terrains);
+        EXPECT_EQ(CpuTargetCaptureValue(a, t, *world), r.capture);
+    }
+    lib.TerrainBase = table;
 }
 
 TEST_F(CpuAttackTest, ScoreFieldsAndTheirLimits)
@@ -289,9 +322,26 @@ TEST_F(CpuAttackTest, NavalRulesOfAttributeBit21)
     UNITSTRUCT& ship = Unit(2, 0, kFar, zrvtest::kFixtureDestroyer);
     GameRandom& random = doc->Random();
     auto loss = [](int l) { return static_cast<uint32_t>(kScoreBias) | static_cast<uint32_t>(l) << 12; };
-    EXPECT_EQ(IsAttackAcceptable(a, ship, loss(255), 0, random), 0);  // above 254
-    EXPECT_EQ(IsAttackAcceptable(a, ship, loss(50), 0, random), 0);   // 5 x strength
-    EXPECT_EQ(IsAttackAcceptable(a, ship, loss(49), 0, random), 1);   // within 5 x full strength
+    struct Row {
+        const char* name;
+        int strength, full, loss, accepted;
+    } rows[] = {
+        {"above 254", 10, 10, 255, 0},
+        {"5 x strength", 10, 10, 50, 0},
+        {"within 5 x full strength", 10, 10, 49, 1},
+        // The loss field stops at 255: a loss that reached it is too much
+        // for the strongest attacker.
+        {"a strong attacker, a loss that reached 255", 60, 60, 255, 0},
+        {"a strong attacker, 254", 60, 60, 254, 1},
+    };
+    const int full = arms[zrvtest::kFixtureTank].nStrengthMax;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        a.nStrength = row.strength;
+        arms[zrvtest::kFixtureTank].nStrengthMax = row.full;
+        EXPECT_EQ(IsAttackAcceptable(a, ship, loss(row.loss), 0, random), row.accepted);
+    }
+    arms[zrvtest::kFixtureTank].nStrengthMax = full;
     // An aircraft armed against ships takes on a ship whatever the loss;
     // with another set it weighs the loss as any attacker.
     UNITSTRUCT& f = Unit(1, 1, MakeHex(60, 62), zrvtest::kFixtureFighter);
@@ -342,6 +392,32 @@ TEST_F(CpuAttackTest, EqualAttacksTossOncePerTarget)
     EXPECT_TRUE(a.dwSupplyFlag & kCpuPrefersTargetList);
 }
 
+// A unit that prefers the target list takes a strong target off it for
+// more than twice the kept value; a lesser value never wins, however large
+// the kept one (an aircraft's attack on the capital).
+TEST_F(CpuAttackTest, OffTheListOnlyALargerValueWins)
+{
+    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureFighter);
+    UNITSTRUCT& t = Unit(2, 0, kFar, zrvtest::kFixtureTank);
+    constexpr uint32_t damage40 = kScoreBias + 40;
+    struct Row {
+        const char* name;
+        uint32_t kept, score;
+        int better;
+    } rows[] = {
+        {"more than twice the kept value", 0x05000000u | damage40, 0x0B000000u | damage40, 1},
+        {"less than an attack on the capital", kScoreOnCapital | kScoreClearSky | 0x0F000000u | damage40,
+         kScoreClearSky | kScoreOwnGroundNext | 0x0D000000u | damage40, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        a.dwSupplyFlag = kCpuPrefersTargetList;
+        t.dwSupplyFlag = 0;
+        EXPECT_EQ(IsBetterAttack(a, t, row.kept, kNear, nullptr, row.score, kNear, *world, 0, 0, 0),
+                  row.better);
+    }
+}
+
 TEST_F(CpuAttackTest, WeaponSetsOfTheKindsThatNeverAttackFindNoTarget)
 {
     // Sets of kinds 7 to 9 and 16 to 18 carry no attack; the tank next to
@@ -361,21 +437,45 @@ TEST_F(CpuAttackTest, WeaponSetsOfTheKindsThatNeverAttackFindNoTarget)
     }
 }
 
-TEST_F(CpuAttackTest, TheDomainFilterLeavesASetThatHuntsSubmarinesItsDomain)
+TEST_F(CpuAttackTest, TheDomainFilterKeepsSetsAgainstShipsToTheirDomain)
 {
-    // A destroyer with the set that hunts submarines (kind 4), in the
-    // filtering mode, at sea beside a submerged submarine.
-    arms[zrvtest::kFixtureDestroyer].Arm[0].nSetId = 4;
-    for (const HEXINDEX h : {kNear, MakeHex(60, 62)}) doc->m_dwHexCell[h] = zrvtest::kFixtureSea;
-    UNITSTRUCT& a = Unit(1, 0, kNear, zrvtest::kFixtureDestroyer);
-    for (int& rounds : a.nAmmo) rounds = 10;
-    UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), zrvtest::kFixtureSubmarine);
-    t.dwFlag |= kUnitInWater;
-    for (int& rounds : t.nAmmo) rounds = 10;
-    CpuResetAttackChoice(a, doc->m_GameData);
-    EXPECT_EQ(CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 100), false, -1, 0,
-                                       kAttackModeDomainFilter),
-              1);
+    // In the filtering mode a set against ships (kinds 3 and 12) of a unit
+    // that is no ship takes only ships, one against submarines (4, 13) only
+    // submarines; other sets keep every target.
+    constexpr int destroyer = zrvtest::kFixtureDestroyer, submarine = zrvtest::kFixtureSubmarine;
+    constexpr int tank = zrvtest::kFixtureTank, fighter = zrvtest::kFixtureFighter;
+    constexpr int infantry = zrvtest::kFixtureInfantry;
+    struct Row {
+        const char* name;
+        int attacker, setKind, target;
+        int found;
+    } rows[] = {
+        {"a destroyer against submarines beside a submerged one", destroyer, 4, submarine, 1},
+        {"a tank's set against the ground", tank, 1, infantry, 1},
+        {"an aircraft's set against ships, a ship", fighter, 3, destroyer, 1},
+        {"an aircraft's set against ships, a land unit", fighter, 3, infantry, 0},
+        {"an aircraft's set of kind 12, a ship", fighter, 12, destroyer, 1},
+    };
+    auto terrain = [](int type) -> MAPCELL {
+        return type == destroyer || type == submarine ? zrvtest::kFixtureSea : zrvtest::kFixturePlain;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc->m_dwHexCell[kNear] = terrain(row.attacker);
+        doc->m_dwHexCell[MakeHex(60, 62)] = terrain(row.target);
+        const int setKind = arms[static_cast<size_t>(row.attacker)].Arm[0].nSetId;
+        arms[static_cast<size_t>(row.attacker)].Arm[0].nSetId = row.setKind;
+        UNITSTRUCT& a = Unit(1, 0, kNear, row.attacker);
+        for (int& rounds : a.nAmmo) rounds = 10;
+        UNITSTRUCT& t = Unit(2, 0, MakeHex(60, 62), row.target);
+        if (row.target == submarine) t.dwFlag |= kUnitInWater;
+        for (int& rounds : t.nAmmo) rounds = 10;
+        CpuResetAttackChoice(a, doc->m_GameData);
+        EXPECT_EQ(CpuEvaluateAttackFromHex(a, *world, false, MakeAttackPolicy(1, 100), false, -1, 0,
+                                           kAttackModeDomainFilter),
+                  row.found);
+        arms[static_cast<size_t>(row.attacker)].Arm[0].nSetId = setKind;
+    }
 }
 
 TEST_F(CpuAttackTest, AnAircraftFearsNoAnswerFromAUnitItsThreatMapCounts)
@@ -444,6 +544,15 @@ TEST_F(CpuAttackTest, ThreatMapSaturatesAndWaitsForFineWeather)
     CpuBuildThreatMap(1, 0, doc->m_GameData, m, state);
     for (uint32_t w : map) ASSERT_EQ(w & 0xFFFFu, 0u);
     EXPECT_FALSE(ship.dwSupplyFlag & kCpuThreatSource);
+    // An anti-air gun without power puts no threat anywhere: the ship is no
+    // source of threat (an aircraft weighs its answer).
+    WEAPONSTRUCT& gun = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
+    const int power = gun.nAttack[0];
+    gun.nAttack[0] = 0;
+    CpuAddUnitThreat(ship, kThreatAntiAir, doc->m_GameData, m);
+    for (uint32_t w : map) ASSERT_EQ(w & 0xFFFFu, 0u);
+    EXPECT_FALSE(ship.dwSupplyFlag & kCpuThreatSource);
+    gun.nAttack[0] = power;
     // A country outside the table has no enemies to fear, whoever stands
     // on either side.
     UNITSTRUCT& own = Unit(1, 0, kNear, zrvtest::kFixtureDestroyer);
@@ -560,27 +669,65 @@ TEST_F(CpuAttackTest, WeatherThatKeepsAnEnemyFromActingKeepsItsReachUnmarked)
 
 TEST_F(CpuAttackTest, ATrialPlacementPutsEverythingBack)
 {
-    UNITSTRUCT& carrier = Unit(1, 3, kNear, zrvtest::kFixtureDestroyer);
-    carrier.dwFlag |= kUnitCarries;
-    carrier.dwCargo = MakeCargo(kNoCarrier, 1);
-    UNITSTRUCT& u = Unit(1, 0, kFar);
-    doc->m_dwHexUnit[kFar] = kNoUnit;
-    u.dwFlag |= kUnitCarried;
-    u.nHex = -1;
-    u.dwCargo = MakeCargo(3, 0);
-    const UNITSTRUCT before = u;
-    const UNITSTRUCT carrierBefore = carrier;
-    std::vector<UnitRef> mapBefore(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit));
-    {
-        TrialPlacement trial(u, kCapital, doc->m_dwHexUnit);
-        EXPECT_EQ(u.nHex, kCapital);
-        EXPECT_FALSE(u.dwFlag & kUnitCarried);
-        EXPECT_TRUE(u.dwSupplyFlag & kCpuOnTrialHex);
-        EXPECT_EQ(doc->m_dwHexUnit[kCapital], u.refSelf);
+    // On trial the unit stands on the trial hex alone: a carried unit as
+    // unloaded, one on the map gone from its own hex. Afterwards the unit,
+    // its carrier, the unit map and the cells are as they were.
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried" : "on the map");
+        UNITSTRUCT& carrier = Unit(1, 3, kNear, zrvtest::kFixtureDestroyer);
+        carrier.dwFlag |= kUnitCarries;
+        carrier.dwCargo = MakeCargo(kNoCarrier, carried ? 1 : 0);
+        UNITSTRUCT& u = Unit(1, 0, kFar);
+        if (carried) {
+            doc->m_dwHexUnit[kFar] = kNoUnit;
+            u.dwFlag |= kUnitCarried;
+            u.nHex = -1;
+            u.dwCargo = MakeCargo(3, 0);
+        }
+        const UNITSTRUCT before = u;
+        const UNITSTRUCT carrierBefore = carrier;
+        std::vector<UnitRef> mapBefore(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit));
+        std::vector<MAPCELL> cellsBefore(std::begin(doc->m_dwHexCell), std::end(doc->m_dwHexCell));
+        {
+            TrialPlacement trial(u, kCapital, doc->m_dwHexUnit);
+            EXPECT_EQ(u.nHex, kCapital);
+            EXPECT_FALSE(u.dwFlag & kUnitCarried);
+            EXPECT_TRUE(u.dwSupplyFlag & kCpuOnTrialHex);
+            EXPECT_EQ(doc->m_dwHexUnit[kCapital], u.refSelf);
+            EXPECT_EQ(doc->m_dwHexUnit[kFar], kNoUnit);
+        }
+        EXPECT_EQ(std::memcmp(&u, &before, sizeof u), 0);
+        EXPECT_EQ(std::memcmp(&carrier, &carrierBefore, sizeof carrier), 0);
+        EXPECT_TRUE(std::equal(mapBefore.begin(), mapBefore.end(), std::begin(doc->m_dwHexUnit)));
+        EXPECT_TRUE(std::equal(cellsBefore.begin(), cellsBefore.end(), std::begin(doc->m_dwHexCell)));
+        doc->m_dwHexUnit[kFar] = kNoUnit;
     }
-    EXPECT_EQ(std::memcmp(&u, &before, sizeof u), 0);
-    EXPECT_EQ(std::memcmp(&carrier, &carrierBefore, sizeof carrier), 0);
-    EXPECT_TRUE(std::equal(mapBefore.begin(), mapBefore.end(), std::begin(doc->m_dwHexUnit)));
+}
+
+TEST_F(CpuAttackTest, AUnitThatCarriesOrNeedsSupplyIsBusy)
+{
+    struct Row {
+        const char* name;
+        std::function<void(UNITSTRUCT&)> setup;
+        int attackerClass;  // -1: the fixture's
+        int busy;
+    } rows[] = {
+        {"a tank", [](UNITSTRUCT&) {}, -1, 0},
+        {"carrying a unit", [](UNITSTRUCT& u) { u.dwCargo = MakeCargo(kNoCarrier, 1); }, -1, 1},
+        {"short of strength", [](UNITSTRUCT& u) { u.dwSupplyFlag |= kSupplyNeedsStrength; }, -1, 1},
+        {"short of stock", [](UNITSTRUCT& u) { u.dwSupplyFlag |= kSupplyNeedsStock; }, -1, 1},
+        {"of a class with attribute bit 28", [](UNITSTRUCT&) {}, 28, 1},
+        {"of a class with attribute bit 29", [](UNITSTRUCT&) {}, 20, 1},
+    };
+    const int tankClass = arms[zrvtest::kFixtureTank].nClass;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        arms[zrvtest::kFixtureTank].nClass = row.attackerClass >= 0 ? row.attackerClass : tankClass;
+        UNITSTRUCT& u = Unit(1, 0, kNear, zrvtest::kFixtureTank);
+        row.setup(u);
+        EXPECT_EQ(IsUnitBusyForAttack(u), row.busy);
+    }
+    arms[zrvtest::kFixtureTank].nClass = tankClass;
 }
 
 TEST_F(CpuAttackTest, PositionSearchLeavesTheBattleAsItWas)
@@ -671,6 +818,8 @@ TEST_F(CpuAttackTest, TheEvaluationWeighsShipsAndThreatsAndLeavesOutWhatTheClass
         {"... under a threat of 1 the target's silence counts for nothing", fighter, 36, infantry, 12, 1, 11},
         {"a submarine's class against no ship, below 20", tank, 59, infantry, 15, 0, -1},
         {"a submarine's class against no ship, 20 or more", tank, 59, infantry, 25, 0, 25},
+        // The damage counted is at most all the target has.
+        {"a target of strength 1", tank, -1, infantry, 35, 0, 10, 0, 0, 1, 1},
     };
     const int tankClass = arms[zrvtest::kFixtureTank].nClass, fighterClass = arms[fighter].nClass;
     ARMSSTRUCT& fighterType = arms[zrvtest::kFixtureFighter];
