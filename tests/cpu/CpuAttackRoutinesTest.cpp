@@ -60,24 +60,26 @@ TEST_F(CpuAttackRoutinesTest, TheDefensiveAttacksPassOverWhatTheirKindLeavesOut)
 
 TEST_F(CpuAttackRoutinesTest, AnAirAttackerTriesTheSetBestAgainstItsTarget)
 {
-    // The fighter stands on its own airfield next to enemy infantry; its
-    // cannon would do, its bombs do better.
+    // The fighter stands next to enemy infantry, on its own airfield unless
+    // told otherwise; its cannon would do, its bombs do better.
     const HEXINDEX airfield = MakeHex(30, 31);
-    doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
     COUNTRYSTRUCT& c = doc->m_GameData.Country[1];
     struct Row {
         const char* name;
         int funds;
         int mode;  // the set it fires with
         int fundsAfter;
+        int terrain = zrvtest::kFixtureAirfield;
     } rows[] = {
         {"funds for the bombs: it takes them", 1000, 1, 1000 + 12 - 400},
         {"no funds for them: it fires its cannon, nothing changed", 0, 0, 0},
+        {"away from an airfield its arms stay as they are", 1000, 0, 1000, zrvtest::kFixturePlain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         view.calls.clear();
         c.nFund = row.funds;
+        doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, row.terrain), 1);
         Arm(Enemy(0, MakeHex(30, 30)));
         UNITSTRUCT& fighter = Own(0, airfield, 10, zrvtest::kRoutineStrikeFighter);
         fighter.nMove = 0;
@@ -94,6 +96,48 @@ TEST_F(CpuAttackRoutinesTest, AnAirAttackerTriesTheSetBestAgainstItsTarget)
             EXPECT_EQ(fighter.nAmmo[1], 4);
         }
     }
+}
+
+TEST_F(CpuAttackRoutinesTest, AnAircraftAboardACarrierFliesOffToAttack)
+{
+    // The fighter, its gun made to strike the ground hard, waits aboard the
+    // carrier at sea; enemy infantry stands on an island 3 hexes off. The
+    // carrier, which carries, is busy. The view's move takes a unit off its
+    // carrier.
+    DataLibrary lib = library.Library();
+    std::vector<WEAPONSTRUCT> weapons(lib.WeaponData.begin(), lib.WeaponData.end());
+    WEAPONSTRUCT& gun = weapons[static_cast<size_t>(zrvtest::kRoutineCarrierFighter * kWeaponSlots)];
+    gun.nAttack[1] = gun.nAttack[2] = 30;
+    lib.WeaponData = weapons;
+    SetLib(&lib);
+    const HEXINDEX sea = MakeHex(40, 40), island = MakeHex(40, 43);
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (GetHexDistance(h, sea) <= 8)
+            doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
+    doc->m_dwHexCell[island] = WithTerrain(0, zrvtest::kFixturePlain);
+    Arm(Enemy(0, island));
+    UNITSTRUCT& carrier = Own(1, sea, 10, zrvtest::kRoutineCarrier);
+    carrier.dwFlag |= kUnitCarries;
+    carrier.dwCargo = MakeCargo(kNoCarrier, 1);
+    UNITSTRUCT& fighter = Own(0, sea, 10, zrvtest::kRoutineCarrierFighter);
+    Arm(fighter);
+    fighter.dwFlag |= kUnitCarried;
+    fighter.dwCargo = MakeCargo(1, 0);
+    fighter.nHex = kNoHex;
+    doc->m_dwHexUnit[sea] = carrier.refSelf;
+    view.onCpuMove = [&](UNITSTRUCT& u) {
+        if (u.dwFlag & kUnitCarried) {
+            u.dwFlag &= ~kUnitCarried;
+            u.dwCargo = MakeCargo(kNoCarrier, 0);
+            carrier.dwFlag &= ~kUnitCarries;
+            carrier.dwCargo = MakeCargo(kNoCarrier, 0);
+        }
+        MoveTo(u, u.nCpuTarget);
+    };
+    EXPECT_EQ(CpuAttackUnits(*doc, cpu.State(), true), 1);
+    EXPECT_EQ(Orders(), "ExecuteCpuMove ExecuteAttack");
+    EXPECT_EQ(GetHexDistance(fighter.nHex, island), 1);
+    SetLib(&library.Library());
 }
 
 TEST_F(CpuAttackRoutinesTest, AnAirAttackerMayGoBackToItsFirstSet)
