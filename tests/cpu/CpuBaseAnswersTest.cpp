@@ -177,6 +177,20 @@ TEST_F(CpuBaseAnswersTest, ARecordWithoutASlotIsNeverKept)
     EXPECT_FALSE(answers->Find(scratch, true, base));
 }
 
+// Before the first comparison nothing is kept: no record finds an answer,
+// not even the blank one of the first slot, alike to a kept entry never
+// written.
+TEST_F(CpuBaseAnswersTest, NothingIsFoundBeforeTheFirstComparison)
+{
+    const UNITSTRUCT blank{};
+    ASSERT_EQ(blank.refSelf, MakeUnitRef(0, 0));
+    for (const bool checkReach : {false, true}) {
+        int32_t base = -7;
+        EXPECT_FALSE(answers->Find(blank, checkReach, base));
+        EXPECT_EQ(base, -7);
+    }
+}
+
 // A unit that has moved has no area: by distance alone it still has a base,
 // with the reach check none. The two answers are kept apart.
 TEST_F(CpuBaseAnswersTest, AnswersWithAndWithoutTheReachCheckAreKeptApart)
