@@ -305,7 +305,8 @@ TEST_F(CpuPlayerTest, IndexSetDuringAStepStands)
 
 TEST_F(CpuPlayerTest, AnIndexOutsideTheTableEndsThePhase)
 {
-    for (int step : {89, 1000, -3}) {
+    // The first index past either end of the table among them.
+    for (int step : {89, 1000, -1, -3}) {
         doc->SetFlowState(PHASE_CPU);
         doc->m_nCpuStep = step;
         Pass();
