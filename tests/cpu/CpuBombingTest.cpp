@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/cpu/CpuAttack.h"
 #include "battle/cpu/CpuBombing.h"
 #include "battle/engine/HexGeometry.h"
 #include "cpu/RoutineFixture.h"
@@ -47,6 +48,31 @@ TEST_F(CpuBombingTest, ABomberPicksTheBestKindOfTargetItReaches)
     // Own troops about to take the airfield want it whole.
     Own(1, MakeHex(40, 52));
     EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), town);
+}
+
+TEST_F(CpuBombingTest, OfLikeTargetsInReachTheLessThreatenedWinsBeforeTheNearer)
+{
+    // Two airfields of the same kind and worth; an enemy destroyer whose
+    // gun fires at aircraft (25 of power) stands beside the nearer.
+    std::vector<WEAPONSTRUCT> weapons(library.Library().WeaponData.begin(), library.Library().WeaponData.end());
+    WEAPONSTRUCT& flak = weapons[static_cast<size_t>(zrvtest::kFixtureDestroyer * kWeaponSlots)];
+    flak.dwWeaponFlag |= kThreatAntiAir;
+    flak.nAttack[0] = 25;
+    DataLibrary flakLib = library.Library();
+    flakLib.WeaponData = weapons;
+    SetLib(&flakLib);
+    struct Restore {
+        const DataLibrary& lib;
+        ~Restore() { SetLib(&lib); }
+    } restore{library.Library()};
+
+    UNITSTRUCT& bomber = Bomber();
+    const HEXINDEX nearer = MakeHex(40, 44), farther = MakeHex(40, 50);
+    EnemyHex(nearer, zrvtest::kFixtureAirfield);
+    EnemyHex(farther, zrvtest::kFixtureAirfield);
+    EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), nearer) << "alike but for the route: the nearer";
+    Arm(Enemy(0, MakeHex(41, 44), zrvtest::kFixtureDestroyer));
+    EXPECT_EQ(CpuFindBombingTargetHex(*doc, cpu.State(), bomber), farther) << "the lower threat first";
 }
 
 TEST_F(CpuBombingTest, BeyondThisTurnsFlightTheWiderLookTakesAnyRoutedTarget)
@@ -113,16 +139,68 @@ TEST_F(CpuBombingTest, ABomberThatCannotMoveRatesTheHexItIsOver)
 TEST_F(CpuBombingTest, OnItsWayABomberBombsOnlyAHexWorthBombing)
 {
     // Its target lies 12 off; 4 this turn take it over an enemy airfield
-    // that own troops will take whole: no bombs there.
+    // that own troops will take whole: no bombs there. It attacks what it
+    // can from there instead, or ends its move.
     const HEXINDEX over = MakeHex(40, 44), target = MakeHex(40, 52);
-    EnemyHex(over, zrvtest::kFixtureAirfield);
-    EnemyHex(target, zrvtest::kFixtureAirfield);
-    Own(1, MakeHex(40, 46));
-    UNITSTRUCT& bomber = Bomber();
-    bomber.nMove = 4;
-    EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), 1);
-    EXPECT_EQ(bomber.nHex, over) << view.Joined();
-    EXPECT_FALSE(Ordered("ExecuteBombing")) << view.Joined();
+    struct Row {
+        const char* name;
+        bool enemyNear;  // an enemy tank, which cannot fire back at aircraft, beside the hex it stops over
+        std::string orders;
+    } rows[] = {
+        {"nothing to attack", false, "ExecuteCpuMove"},
+        {"an enemy beside it", true, "ExecuteCpuMove ExecuteAttack"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        EnemyHex(over, zrvtest::kFixtureAirfield);
+        EnemyHex(target, zrvtest::kFixtureAirfield);
+        Own(1, MakeHex(40, 46));
+        if (row.enemyNear) Arm(Enemy(0, MakeHex(41, 44), zrvtest::kFixtureTank));
+        UNITSTRUCT& bomber = Bomber();
+        bomber.nMove = 4;
+        EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), 1);
+        EXPECT_EQ(bomber.nHex, over) << view.Joined();
+        EXPECT_FALSE(Ordered("ExecuteBombing")) << view.Joined();
+        EXPECT_EQ(Orders(), row.orders) << view.Joined();
+    }
+}
+
+TEST_F(CpuBombingTest, ABomberThatLeftABaseBringsTheFollowUpWalk)
+{
+    // The bomber takes off from an airfield of nobody's, which marks a base
+    // left behind as the document's move does. Once it has bombed, the
+    // walk that follows sends an infantry unit to take a free city; a
+    // refusal of that order is the routine's.
+    const HEXINDEX airfield = MakeHex(40, 50), walkerAt = MakeHex(60, 60), city = MakeHex(60, 62);
+    struct Row {
+        const char* name;
+        int occupation;  // the view's answer
+        int result;
+    } rows[] = {
+        {"the walk goes through", 0, 1},
+        {"its order is refused", -1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        doc->m_dwHexCell[kStart] = WithTerrain(0, zrvtest::kFixtureAirfield);
+        doc->m_dwHexCell[city] = WithTerrain(0, zrvtest::kFixtureCity);
+        EnemyHex(airfield, zrvtest::kFixtureAirfield);
+        view.results["ExecuteOccupation"] = row.occupation;
+        view.onCpuMove = [this](UNITSTRUCT& u) {
+            doc->UnitLeftHex(u);
+            MoveTo(u, u.nCpuTarget);
+        };
+        UNITSTRUCT& bomber = Bomber();
+        Own(1, walkerAt).nStrength = 5;
+        EXPECT_EQ(CpuBombTargets(*doc, cpu.State()), row.result);
+        EXPECT_TRUE(Ordered("ExecuteBombing(" + std::to_string(airfield) + "," + std::to_string(airfield) + ")"))
+            << view.Joined();
+        EXPECT_EQ(bomber.nHex, airfield);
+        EXPECT_TRUE(Ordered("ExecuteOccupation(" + std::to_string(city) + "," + std::to_string(city) + ")"))
+            << view.Joined();
+    }
 }
 
 TEST_F(CpuBombingTest, WhoBombsFirstAndWhoBombsWithoutMoving)
