@@ -90,6 +90,21 @@ TEST_F(CpuGuardTest, UnitsThatStayPutTakeTheirPlaces)
              return Transport(0, MakeHex(20, 23));
          },
          kNoHex},
+        {"a unit to take back that is told to stay calls no carrier",
+         [&]() -> UNITSTRUCT& {
+             doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+             Own(1, MakeHex(30, 46)).dwSupplyFlag |= kCpuUnitWithdraws | kCpuUnitStay;
+             return Transport(0, far);
+         },
+         kNoHex},
+        {"an aircraft on that airfield that cannot move makes no room: the carrier waits",
+         [&]() -> UNITSTRUCT& {
+             doc->m_dwHexCell[airfield] = WithOwner(WithTerrain(0, zrvtest::kFixtureAirfield), 1);
+             Own(1, MakeHex(30, 46)).dwSupplyFlag |= kCpuUnitWithdraws;
+             Own(2, airfield, 10, zrvtest::kFixtureFighter).nMove = 0;
+             return Transport(0, far);
+         },
+         kNoHex},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -164,23 +179,85 @@ protected:
 
 TEST_F(CpuGuardClassTest, EachClassThatStaysPutHasItsPlaces)
 {
-    // Away from home: class 21 goes round the capital, class 52 to hex list 3.
-    const HEXINDEX far = MakeHex(30, 40), listed = MakeHex(30, 50);
+    // Away from home: class 21 goes round the capital, classes 39 and 41 to
+    // hex list 1, classes 52, 60 and 61 to hex list 3; others have no place.
+    const HEXINDEX far = MakeHex(30, 40), listed = MakeHex(30, 50), listed1 = MakeHex(40, 40);
+    cpu.State().hexList[1] = {listed1};
     cpu.State().hexList[3] = {listed};
     struct Row {
         const char* name;
         int type;
-        HEXINDEX toward;
+        int cls;          // the type's class for the row
+        HEXINDEX toward;  // kNoHex: it stays
     } rows[] = {
-        {"class 21: round the capital", zrvtest::kRoutineBuilder, kCapital},
-        {"class 52: hex list 3", zrvtest::kRoutineSupplyTruck, listed},
+        {"class 21: round the capital", zrvtest::kRoutineBuilder, 21, kCapital},
+        {"class 52: hex list 3", zrvtest::kRoutineSupplyTruck, 52, listed},
+        {"class 60: hex list 3", zrvtest::kRoutineSupplyTruck, 60, listed},
+        {"class 61: hex list 3", zrvtest::kRoutineSupplyTruck, 61, listed},
+        {"class 41: hex list 1", zrvtest::kRoutineSupplyTruck, 41, listed1},
+        {"class 26: no place", zrvtest::kRoutineSupplyTruck, 26, kNoHex},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ClearUnits();
+        arms[static_cast<size_t>(row.type)].nClass = row.cls;
+        lib.ArmsData = arms;
         UNITSTRUCT& u = Own(0, far, 10, row.type);
+        if (row.toward == kNoHex) {
+            EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 0);
+            EXPECT_EQ(u.nHex, far);
+            continue;
+        }
         EXPECT_EQ(CpuGuardCapital(*doc, cpu.State()), 1);
         EXPECT_LT(GetHexDistance(u.nHex, row.toward), GetHexDistance(far, row.toward));
+    }
+}
+
+TEST_F(CpuGuardClassTest, ACarrierMarkedToWithdrawDoesNotRedeployBesideItself)
+{
+    // The air transport fits in its own kind's hold; marked to withdraw
+    // itself, it still redeploys beside the other unit to take back.
+    arms[zrvtest::kRoutineAirTransport].nCarryClass = 1;
+    lib.ArmsData = arms;
+    const HEXINDEX withdrawing = MakeHex(20, 34);
+    UNITSTRUCT& t = Transport(0, MakeHex(20, 22));
+    t.dwSupplyFlag |= kCpuUnitWithdraws;
+    Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
+    EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 1);
+    EXPECT_EQ(GetHexDistance(t.nHex, withdrawing), 1);
+}
+
+TEST_F(CpuGuardClassTest, AShipComesForALandUnitOnlyWhenNoEnemyCapitalIsInItsReach)
+{
+    // A destroyer that carries infantry, at sea east of column 44; the
+    // infantry marked to withdraw stands on the shore. Of the destroyer's
+    // bases only a sea hex holding a unit counts for the infantry, which
+    // may not end at sea: an own ship that has not acted lies at the
+    // water's edge beside it.
+    arms[zrvtest::kFixtureDestroyer].nCarry[1] = 2;
+    lib.ArmsData = arms;
+    for (HEXINDEX h = 0; h < kHexCount; ++h)
+        if (HexColumn(h) > 44) doc->m_dwHexCell[h] = WithOwner(WithTerrain(0, zrvtest::kFixtureSea), 1);
+    const HEXINDEX shore = MakeHex(40, 44), edge = MakeHex(40, 45);
+    struct Row {
+        const char* name;
+        HEXINDEX enemyCapital;
+        HEXINDEX want;
+    } rows[] = {
+        {"the enemy's capital lies over land", MakeHex(100, 20), kNoHex},
+        {"no enemy capital", kNoHex, edge},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        doc->m_GameData.Country[0].nCapital = row.enemyCapital;
+        UNITSTRUCT& ship = Own(0, MakeHex(40, 48), 10, zrvtest::kFixtureDestroyer);
+        ship.nMove = 12;
+        UNITSTRUCT& infantry = Own(1, shore);
+        infantry.dwSupplyFlag |= kCpuUnitWithdraws;
+        Own(2, edge, 10, zrvtest::kFixtureDestroyer);
+        const std::array<UnitRef, 2> list{infantry.refSelf, kNoUnit};
+        EXPECT_EQ(CpuFindGarrisonHex(*doc, cpu.State(), ship, list, kCapital), row.want);
     }
 }
 
@@ -223,6 +300,31 @@ TEST_F(CpuGuardTest, ACarrierByTheCapitalRedeploysBesideAUnitToTakeBack)
     idle.dwOrder |= kOrderRedeployed;
     EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), 0);
     EXPECT_FALSE(idle.dwOrder & kOrderRedeployed);
+
+    // A move that ends the carrier's action counts as made; one that
+    // leaves it where it was does not, and the walk goes on.
+    struct Row {
+        const char* name;
+        std::function<void(UNITSTRUCT&)> move;
+        int result;
+    } rows[] = {
+        {"its action ends in the move",
+         [this](UNITSTRUCT& u) {
+             MoveTo(u, u.nCpuTarget);
+             u.dwFlag |= kUnitActed;
+         },
+         1},
+        {"the move leaves it where it was", [](UNITSTRUCT&) {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        UNITSTRUCT& carrier = Transport(0, start);
+        Own(1, withdrawing).dwSupplyFlag |= kCpuUnitWithdraws;
+        view.onCpuMove = row.move;
+        EXPECT_EQ(CpuRedeployNearCapital(*doc, cpu.State()), row.result);
+        EXPECT_EQ((carrier.dwOrder & kOrderRedeployed) != 0, row.result == 1);
+    }
 }
 
 TEST_F(CpuGuardTest, AUnitMakingRoomMovesOnOrIsDisbandedOnACity)

@@ -893,6 +893,12 @@ TEST_F(CpuTransportTest, GuardHexesRingTheHomeCityNearestTheCapital)
     EXPECT_EQ(withUnit, 36);
     for (int i = 0; i < withUnit; ++i) EXPECT_LE(GetHexDistance(out[static_cast<size_t>(i)], cityNear), 3);
     EXPECT_EQ(out[static_cast<size_t>(withUnit)], kNoHex);
+    // Nor a hex of a terrain that is taken (an airfield).
+    const HEXINDEX airfield = GetNeighbour(cityNear, 3);
+    doc->m_dwHexCell[airfield] = WithTerrain(0, zrvtest::kFixtureAirfield);
+    const int withAirfield = CpuListGuardHexes(*doc, u, capital, out);
+    EXPECT_EQ(withAirfield, 35);
+    EXPECT_EQ(std::find(out.begin(), out.begin() + withAirfield, airfield), out.begin() + withAirfield);
 }
 
 }  // namespace
