@@ -74,6 +74,12 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
              Enemy(0, MakeHex(20, 26));
          },
          kNoHex},
+        {"a defensive turn, on its own capital already: it stays",
+         [&](UNITSTRUCT& u) {
+             MoveTo(u, kCapital);
+             doc->m_dwCpuFlags |= kCpuFlagDefensive;
+         },
+         kNoHex},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -91,6 +97,7 @@ TEST_F(CpuManoeuvreTest, AFreeUnitHeadsForWhatItsRuleNames)
             EXPECT_EQ(r, 0);
             EXPECT_EQ(u.nHex, from);
             EXPECT_EQ(Orders(), "");
+            EXPECT_EQ(CpuHeadingUnits(*doc, from), 0) << "it counts as heading nowhere";
             continue;
         }
         EXPECT_EQ(r, 1);
@@ -464,6 +471,43 @@ TEST_F(CpuManoeuvreTest, NearTheCapitalUnitsRallyToTheEnemyFartherOffTheyManoeuv
     stranded.dwOrder |= 1u << 25;
     CpuRallyToCapital(*doc, cpu.State());
     EXPECT_LT(GetHexDistance(stranded.nHex, kCapital), GetHexDistance(nearStart, kCapital));
+}
+
+TEST_F(CpuManoeuvreTest, ARallyThatLeftABaseBringsTheFollowUpWalk)
+{
+    // The tank by the capital rallies off a city of nobody's, which marks
+    // a base left behind as the document's move does; the walk that
+    // follows sends an infantry unit far off to take a free city. A refusal
+    // of that order is the rally's.
+    const HEXINDEX enemyAt = MakeHex(20, 27), nearStart = MakeHex(20, 24), walkerAt = MakeHex(60, 60),
+                   city = MakeHex(60, 62);
+    struct Row {
+        const char* name;
+        int occupation;  // the view's answer
+        int result;
+    } rows[] = {
+        {"the walk goes through", 0, 1},
+        {"its order is refused", -1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        doc->m_dwHexCell[nearStart] = WithTerrain(0, zrvtest::kFixtureCity);
+        doc->m_dwHexCell[city] = WithTerrain(0, zrvtest::kFixtureCity);
+        view.results["ExecuteOccupation"] = row.occupation;
+        view.onCpuMove = [this](UNITSTRUCT& u) {
+            doc->UnitLeftHex(u);
+            MoveTo(u, u.nCpuTarget);
+        };
+        Enemy(0, enemyAt);
+        UNITSTRUCT& tank = Own(0, nearStart, 10, zrvtest::kFixtureTank);
+        tank.nMove = 8;
+        Own(1, walkerAt).nStrength = 5;
+        EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), row.result);
+        EXPECT_NE(tank.nHex, nearStart);
+        EXPECT_TRUE(Ordered("ExecuteOccupation(" + std::to_string(city) + "," + std::to_string(city) + ")"))
+            << view.Joined();
+    }
 }
 
 }  // namespace
