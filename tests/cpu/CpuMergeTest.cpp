@@ -95,6 +95,12 @@ TEST_F(CpuMergeTest, OrdinaryPartnersAreMarkedAndTheLastTakenWins)
     EXPECT_EQ(CpuSearchPartner(*doc, 1, hexes, u, {}, false), Packed(2, other));
     EXPECT_TRUE(doc->m_GameData.Country[1].Unit[2].dwSupplyFlag & kCpuUnitPartnerFit);
     EXPECT_TRUE(doc->m_GameData.Country[1].Unit[1].dwSupplyFlag & kCpuUnitPartnerFit);
+    // A later hex on worse ground than the best so far takes it no more:
+    // the unit's own city keeps the partner beside it.
+    doc->m_dwHexUnit[h2] = kNoUnit;
+    doc->m_GameData.Country[1].Unit[1] = UNITSTRUCT{};
+    OwnCity(kHome);
+    EXPECT_EQ(CpuSearchPartner(*doc, 1, hexes, u, {}, false), Packed(2, kHome));
 }
 
 TEST_F(CpuMergeTest, StrengthGathersInTheBetterPlacedUnit)
@@ -121,6 +127,53 @@ TEST_F(CpuMergeTest, StrengthGathersInTheBetterPlacedUnit)
         const std::string calls = view.Joined();
         EXPECT_NE(calls.find(merge + std::to_string(r.amount) + ")"), std::string::npos) << calls;
     }
+}
+
+TEST_F(CpuMergeTest, WithNoRoomInTheReceiverOnlyAMoveIsEnded)
+{
+    // The partner beside the join hex is full, and a tie gives it the
+    // strength: nothing passes. A unit that moved there ends its move; one
+    // that stood there already does nothing.
+    const HEXINDEX next = GetNeighbour(kHome, 0);
+    struct Row {
+        const char* name;
+        HEXINDEX from;
+        int result;
+        std::string orders;
+    } rows[] = {
+        {"it moved next to the partner", GetNeighbour(kHome, 3), 1, "ExecuteCpuMove CompleteUnitMove"},
+        {"it stood next to the partner", kHome, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& x : doc->m_GameData.Country[1].Unit) x = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        view.calls.clear();
+        UNITSTRUCT& u = Own(0, row.from, 4);
+        Own(1, next, 10);
+        EXPECT_EQ(CpuMoveAndJoin(*doc, cpu.State(), u, Packed(1, kHome)), row.result);
+        std::string ops;
+        for (const std::string& c : view.calls)
+            if (c.rfind("Execute", 0) == 0 || c == "CompleteUnitMove()")
+                ops += (ops.empty() ? "" : " ") + c.substr(0, c.find('('));
+        EXPECT_EQ(ops, row.orders);
+    }
+}
+
+TEST_F(CpuMergeTest, APartnerInTheFirstSlotBesideTheMapsFirstHexIsJoined)
+{
+    // The join answer packs slot 0 and hex 0 into 0: still a partner.
+    const HEXINDEX corner = MakeHex(0, 0);
+    UNITSTRUCT& u = Own(1, corner, 4);
+    u.dwSupplyFlag |= kSupplyNeedsStrength;
+    u.nMove = 0;  // it joins where it stands
+    HEXINDEX beside = kNoHex;
+    for (int dir = 0; dir < kHexDirections && beside == kNoHex; ++dir) beside = GetNeighbour(corner, dir);
+    ASSERT_TRUE(IsMapHex(beside));
+    Own(0, beside, 5);
+    EXPECT_EQ(CpuJoinUnits(*doc, cpu.State(), 1), 1);
+    EXPECT_NE(view.Joined().find("ExecuteMerge(" + std::to_string(beside) + ","), std::string::npos)
+        << view.Joined();
 }
 
 TEST_F(CpuMergeTest, AUnitShortOfStrengthJoinsAPartnerAfterAMove)
