@@ -114,6 +114,14 @@ TEST_F(CpuMovesTest, TheRouteStepGoesAsFarAsTheTurnAllowsAndNeverStays)
     mover->nMove = 0;
     EXPECT_EQ(Step(far), kNoHex);
     mover->nMove = 6;
+    // With fuel for fewer points than its movement, the fuel sets how far.
+    mover->nFuel = 2;
+    EXPECT_EQ(GetHexDistance(kStart, Step(far)), 1);
+    mover->nFuel = 50;
+    // A target at the start of a block of 32 hexes is found as any other.
+    const HEXINDEX blockStart = MakeHex(40, 32);
+    static_assert(blockStart % 32 == 0);
+    EXPECT_EQ(GetHexDistance(Step(blockStart), blockStart), 5);
 
     // A target no route reaches (an island across the sea) gives no step,
     // wherever the open hexes lie.

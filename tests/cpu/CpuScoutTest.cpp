@@ -163,6 +163,32 @@ TEST_F(CpuScoutTest, AnEnemyKeepsScoutsAwayOnlyWhenTheObjectiveLiesWithinItsSigh
     }
 }
 
+TEST_F(CpuScoutTest, TheLandCheckAsksWhetherALandUnitReachesACapitalOfTheOtherSide)
+{
+    // From the capital a land unit reaches the enemy's capital over the
+    // plain, wherever it lies (the map's first hex too), but not on an
+    // island.
+    struct Row {
+        const char* name;
+        HEXINDEX enemyCapital;
+        bool island;
+        int result;
+    } rows[] = {
+        {"over the plain", MakeHex(30, 30), false, 1},
+        {"on the map's first hex", MakeHex(0, 0), false, 1},
+        {"on an island", MakeHex(30, 30), true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (HEXINDEX h = 0; h < kHexCount; ++h)
+            doc->m_dwHexCell[h] = row.island && GetHexDistance(h, row.enemyCapital) == 2
+                                      ? static_cast<MAPCELL>(zrvtest::kFixtureSea)
+                                      : static_cast<MAPCELL>(zrvtest::kFixturePlain);
+        doc->m_GameData.Country[0].nCapital = row.enemyCapital;
+        EXPECT_EQ(CpuCapitalLandCheck(*doc, cpu.State(), doc->m_GameData.Country[1]), row.result);
+    }
+}
+
 TEST_F(CpuScoutTest, TheHomeAreaIsWhatTheCapitalReachesFirst)
 {
     doc->m_GameData.Country[0].nCapital = MakeHex(20, 40);
