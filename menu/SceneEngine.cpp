@@ -8,6 +8,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/Utility.h"
 #include "menu/MenuDoc.h"
+#include "platform/core/Text.h"
 
 namespace zrv {
 
@@ -30,11 +31,6 @@ constexpr std::array<const char*, 15> kHanging = {"\x81\x41", "\x81\x42", "\x81\
                                                   "\x81\x72", "\x81\x74", "\x81\x76", "\x81\x78", "\x81\x7A"};
 // "　～　" (CP932), between the dates of the campaign summary.
 constexpr const char* kDateJoin = "\x81\x40\x81\x60\x81\x40";
-
-bool LeadByte(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 std::string Text(const char* p)
 {
@@ -90,7 +86,7 @@ std::span<const int32_t> CampaignSummaryScript()
 size_t SceneText::CharLength(std::string_view text)
 {
     if (text.empty()) return 0;
-    return LeadByte(static_cast<uint8_t>(text[0])) && text.size() >= 2 ? 2 : 1;
+    return platform::IsSjisLead(static_cast<unsigned char>(text[0])) && text.size() >= 2 ? 2 : 1;
 }
 
 bool SceneText::MayHang(std::string_view rest)

@@ -7,6 +7,7 @@
 #include "battle/engine/UnitRules.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/Utility.h"
+#include "platform/core/Text.h"
 
 namespace zrv {
 
@@ -35,11 +36,6 @@ constexpr const char* kNumberPrefix = "\x91\xE6";       // 第
 constexpr const char* kUnitSuffix = "\x91\xE0";         // 隊
 constexpr const char* kLevelPrefix = "\x81\x40[Lv.";    // 　[Lv.
 constexpr const char* kFormed = "\x95\xD2\x90\xAC";     // 編成
-
-bool LeadByte(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 bool ValidSet(int set)
 {
@@ -349,7 +345,8 @@ bool ScoreEngine::StepScoreText(bool quiet)
     while (m_text.empty()) {
         if (!PrepareLine()) return true;
     }
-    const size_t n = LeadByte(static_cast<uint8_t>(m_text[0])) && m_text.size() >= 2 ? 2 : 1;
+    const size_t n =
+        platform::IsSjisLead(static_cast<unsigned char>(m_text[0])) && m_text.size() >= 2 ? 2 : 1;
     m_stage.DrawGlyph(m_nOriginX + 9 * m_nColumn, m_nOriginY, std::string_view(m_text).substr(0, n));
     if (!quiet) m_stage.Redraw();
     m_nColumn += static_cast<int>(n);
