@@ -560,6 +560,16 @@ static_assert(offsetof(UNITSTRUCT, dwSupplyFlag) == 0x8C);
 static_assert(offsetof(UNITSTRUCT, nBattery) == 0x90);
 static_assert(offsetof(UNITSTRUCT, byRuleData94) == 0x94);
 
+constexpr bool InUse(const UNITSTRUCT& u)
+{
+    return (u.dwFlag & kUnitInUse) != 0;
+}
+// In use, not inside a carrier and standing on a map hex.
+constexpr bool OnMapUncarried(const UNITSTRUCT& u)
+{
+    return InUse(u) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
+}
+
 struct COUNTRYSTRUCT {
     // The part a scenario file supplies (the first kScenarioCountryBytes).
     uint32_t dwFlag;
@@ -634,6 +644,11 @@ static_assert(offsetof(COUNTRYSTRUCT, byScenarioDataA4) == 0x00A4);
 static_assert(offsetof(COUNTRYSTRUCT, Unit) == 0x00AC);
 static_assert(offsetof(COUNTRYSTRUCT, dwClassList) == 0x28AC);
 static_assert(offsetof(COUNTRYSTRUCT, dwArmsAvail) == 0x3284);
+
+constexpr bool IsPresent(const COUNTRYSTRUCT& c)
+{
+    return (c.dwFlag & kCountryPresent) != 0;
+}
 
 // The hex in the low half of a computer target word (UNITSTRUCT::nCpuTarget,
 // COUNTRYSTRUCT::dwCpuTarget); the high half holds what the routine that set

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kRefused = -1;
 
-int ClassOfUnit(const UNITSTRUCT& unit)
-{
-    const ARMSSTRUCT* arms = UnitArms(unit);
-    return arms ? arms->nClass : -1;
-}
-
 // Codes that order no unit of their own.
 constexpr bool HasUnit(int action)
 {
@@ -95,7 +89,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
             m_doc.m_GameData.Country[RefCountry(unit.refTarget)].nSide == own->nSide)
             return kRefused;
         if (Flash(hex)) return kRefused;
-        if ((GetClassTraits(ClassOfUnit(unit)) & kTraitFighter) && CheckUnitJettison(unit) == 0 &&
+        if ((GetClassTraits(ClassOf(unit)) & kTraitFighter) && CheckUnitJettison(unit) == 0 &&
             TestSelectedWeaponsFlag10(unit) == 1 && IsAirDomainUnit(*target))
             unit.dwOrder |= kOrderJettisonPending;
         return m_view.ExecuteAttack(unit, *target, unit.dwWeaponMask);

@@ -21,25 +21,9 @@ constexpr int kClassCarrier = 58;
 constexpr int kClassSubmarine = 59;
 constexpr int kClassGarrison = 32;
 
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
-bool OnMapUncarried(const UNITSTRUCT& u)
-{
-    return InUse(u) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
-}
-
-int ClassOfUnit(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a ? a->nClass : -1;
-}
-
 uint32_t TraitsOf(const UNITSTRUCT& u)
 {
-    return GetClassTraits(ClassOfUnit(u));
+    return GetClassTraits(ClassOf(u));
 }
 
 int SetKindOf(const UNITSTRUCT& u)
@@ -307,7 +291,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
         const int fort = (traits & kClassTakesCities) ? TestUnitWeaponsOnTerrain35or84(target) : 2;
         if (fort == 1) priority = 7;
         else if (fort == -1) priority = 6;
-        else if (fort == 0 && ClassOfUnit(target) == kClassGarrison && objective) priority = 5;
+        else if (fort == 0 && ClassOf(target) == kClassGarrison && objective) priority = 5;
         else if (objective && key && own) {
             // A key-kind target within 4 hexes of a hex the attacker's country owns.
             HEXINDEX ring[GetHexCountInRadius(4) + 1];
@@ -316,7 +300,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
             for (int i = 0; i < n && priority == 0; ++i)
                 if (CellOwner(world.cells[static_cast<size_t>(ring[i])]) == country) priority = 4;
         }
-        if (priority == 0 && objective && !(GetClassTraits(ClassOfUnit(target)) & kClassNotGarrison)) priority = 3;
+        if (priority == 0 && objective && !(GetClassTraits(ClassOf(target)) & kClassNotGarrison)) priority = 3;
     }
 
     if (HasOwnGroundNeighbour(attacker, target, world)) bits |= kScoreOwnGroundNext;
@@ -340,7 +324,7 @@ int IsAttackAcceptable(const UNITSTRUCT& attacker, const UNITSTRUCT& target, uin
     const int full = a ? a->nStrengthMax : attacker.nStrength;
     const uint32_t traits = TraitsOf(attacker);
     const int targetDomain = GetUnitDomain(target);
-    if (IsNavalDomain(targetDomain) && ClassOfUnit(target) != kClassCarrier) {
+    if (IsNavalDomain(targetDomain) && ClassOf(target) != kClassCarrier) {
         if (traits & kClassFightsShips) {
             if (loss > 254 || loss >= 5 * attacker.nStrength) return 0;
             if (loss <= 5 * full) return 1;
@@ -505,7 +489,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
             if (IsShipSet(setKind) && threatHere > 0 && value < 10) continue;
         }
         score = (score & ~kScoreDamageMask) | static_cast<uint32_t>(std::min(value + kScoreBias, 0xFFF));
-        if (ClassOfUnit(unit) == kClassSubmarine && targetDomain != 3 && value < 20) continue;
+        if (ClassOf(unit) == kClassSubmarine && targetDomain != 3 && value < 20) continue;
 
         if (IsBetterAttack(unit, target, best, bestHex, nullptr, score, unit.nHex, world, mode, positionCount,
                            bestCount)) {
@@ -655,7 +639,7 @@ uint32_t CpuAdvancePolicy(const CZRKGameDoc& doc, const UNITSTRUCT& unit)
         // The class-30 allowance: half the turn's capture score.
         int strength = 0;
         for (const UNITSTRUCT& u : doc.m_GameData.Country[country].Unit)
-            if (InUse(u) && ClassOfUnit(u) == 30) strength += u.nStrength;
+            if (InUse(u) && ClassOf(u) == 30) strength += u.nStrength;
         if (strength <= doc.m_nCpuCaptureScore[country] / 2 + 10) policy = kPolicyKeyAdvance;
     }
     const int loss = std::min(PolicyMaxLoss(policy), std::max(0, 3 * unit.nStrength));

@@ -25,17 +25,10 @@ namespace zrv {
 
 namespace {
 
-
 int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
 {
     const uint32_t w = doc.m_dwHexMove[h];
     return (w & kReachNotReached) ? -1 : static_cast<int>(w & kReachCostMask);
-}
-
-int ClassOf(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a ? a->nClass : -1;
 }
 
 }  // namespace

@@ -122,11 +122,6 @@ bool InClassRange(int cls)
     return cls >= 0 && cls < kClassCount;
 }
 
-bool OnMap(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
-}
-
 bool IsAirType(int type)
 {
     const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
@@ -137,11 +132,6 @@ bool IsAirUnit(const UNITSTRUCT& u)
 {
     const ARMSSTRUCT* a = UnitArms(u);
     return a && IsAirDomainArms(*a);
-}
-
-bool Present(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryPresent) != 0;
 }
 
 bool UnitOnHex(std::span<const UnitRef, kHexCount> unitMap, HEXINDEX hex)
@@ -265,7 +255,7 @@ int ShouldProduceAir(const COUNTRYSTRUCT& country, uint32_t flags, const GAMEDAT
     if (country.nSide != 0 && country.nSide != 1) return 0;
     int own = 0, other = 0;
     for (const COUNTRYSTRUCT& c : game.Country) {
-        if (!Present(c) || (c.nSide != 0 && c.nSide != 1)) continue;
+        if (!IsPresent(c) || (c.nSide != 0 && c.nSide != 1)) continue;
         int n = 0;
         for (const UNITSTRUCT& u : c.Unit) {
             if ((u.dwFlag & kUnitInUse) && IsAirUnit(u)) ++n;
@@ -340,7 +330,7 @@ uint32_t CountEnemyAirStrength(int country, const GAMEDATASTRUCT& game)
     const int enemySide = game.Country[country].nSide ^ 1;
     uint32_t strength = 0, count = 0;
     for (const COUNTRYSTRUCT& c : game.Country) {
-        if (!Present(c) || c.nSide != enemySide) continue;
+        if (!IsPresent(c) || c.nSide != enemySide) continue;
         for (const UNITSTRUCT& u : c.Unit) {
             if (!(u.dwFlag & kUnitInUse) || !IsAirUnit(u)) continue;
             strength += static_cast<uint32_t>(std::max(0, u.nStrength));
@@ -438,7 +428,8 @@ std::array<uint32_t, 5> TallyAnsweringPower(const COUNTRYSTRUCT& country, int ra
     for (const UNITSTRUCT& u : country.Unit) {
         if (!(u.dwFlag & kUnitInUse) || u.nFuel <= 0) continue;
         if (std::none_of(std::begin(u.nAmmo), std::end(u.nAmmo), [](int32_t n) { return n > 0; })) continue;
-        if (radius > 0 && (!OnMap(u) || !IsMapHex(country.nCapital) || GetHexDistance(u.nHex, country.nCapital) > radius))
+        if (radius > 0 && (!OnMapUncarried(u) || !IsMapHex(country.nCapital) ||
+                           GetHexDistance(u.nHex, country.nCapital) > radius))
             continue;
         const int cls = ClassOfType(u.nArms);
         if (!InClassRange(cls) || kAnswerIndex.row[cls] < 0) continue;
@@ -692,7 +683,7 @@ void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
     const int side = c.nSide;
     const uint32_t hiddenBit = HiddenFromSideBit(side);
     for (const COUNTRYSTRUCT& other : p.game.Country) {
-        if (!Present(other)) continue;
+        if (!IsPresent(other)) continue;
         const bool mine = &other == &c;
         const bool friendly = other.nSide == side;
         const bool enemy = other.nSide == (side ^ 1);
@@ -706,7 +697,8 @@ void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
             if (!enemy) continue;
             AddToTally(t.enemySide, a->nClass, strength);
             if (a->nDomain < 0 || a->nDomain > 4) continue;
-            if (radius > 0 && (!OnMap(u) || !IsMapHex(c.nCapital) || GetHexDistance(u.nHex, c.nCapital) > radius))
+            if (radius > 0 &&
+                (!OnMapUncarried(u) || !IsMapHex(c.nCapital) || GetHexDistance(u.nHex, c.nCapital) > radius))
                 continue;
             const uint32_t add = static_cast<uint32_t>(strength) << 16 | 1u;
             t.enemyByDomain[static_cast<size_t>(a->nDomain)] += static_cast<int32_t>(add);
@@ -837,7 +829,7 @@ int32_t SupplyTrucksForUnitsInNeed(Plan& p)
     if (p.threatened || type <= 0 || !p.Accepted(kClassSupplyTruck)) return 0;
     int needing = 0;
     for (const UNITSTRUCT& u : p.c.Unit) {
-        if (!OnMap(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
+        if (!OnMapUncarried(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
         if (u.dwSupplyFlag & kSupplyNeedsStock) ++needing;
     }
     const int trucks = TallyCount(p.t.own[kClassSupplyTruck]);

@@ -23,17 +23,6 @@ namespace {
 // The supply marks' bits, cleared before they are made again.
 constexpr uint32_t kSupplyMarkBits = kCpuUnitStay | kSupplyOwnerServes | kSupplyAtBase | kSupplyNeeds;
 
-bool Fit(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & (kUnitActed | kUnitCarried));
-}
-
-int ClassOf(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a ? a->nClass : -1;
-}
-
 bool ValidType(int type)
 {
     return type > 0 && type < Lib().g_nMaxUnit;
@@ -89,7 +78,7 @@ int CpuDiveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
+        if (!CpuFit(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         const bool full = a != nullptr && u.nBattery == a->wBattery;
         if (!full && !CheckEnemyWeaponReach(doc.m_GameData, u)) continue;
@@ -103,7 +92,7 @@ int CpuImproveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u)) continue;
+        if (!CpuFit(u)) continue;
         const int cls = ClassOf(u);
         if (cls != 14 && cls != 21) continue;
         const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
@@ -122,7 +111,7 @@ int CpuEvolveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || CheckEvolution(doc.m_GameData, u, true, u.nHex) != 0) continue;
+        if (!CpuFit(u) || CheckEvolution(doc.m_GameData, u, true, u.nHex) != 0) continue;
         const uint32_t targets = GetEvolutionTargets(*c, u);
         int type = static_cast<int>(targets & 0xFFFF);
         if (!ValidType(type)) type = static_cast<int>(targets >> 16);
@@ -165,7 +154,7 @@ int CpuDisbandWeakUnits(CZRKGameDoc& doc)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || (u.dwFlag & kUnitCarries) || u.nStrength >= 6) continue;
+        if (!CpuFit(u) || (u.dwFlag & kUnitCarries) || u.nStrength >= 6) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || CountedInPieces(*a)) continue;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, *c)) continue;

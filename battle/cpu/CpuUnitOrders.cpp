@@ -29,11 +29,6 @@ constexpr int kCandidateSlots = 64;
 // The withdrawal rating's bit for a builder (class 27).
 constexpr int32_t kWithdrawBuilder = 0x20000000;
 
-bool Fit(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & (kUnitActed | kUnitCarried));
-}
-
 bool NeedsSupply(const UNITSTRUCT& u)
 {
     return (u.dwSupplyFlag & kSupplyNeeds) != 0;
@@ -58,13 +53,6 @@ Enemies EnemiesOf(const CZRKGameDoc& doc, int country)
 void ClaimIfStrong(CZRKGameDoc& doc, const UNITSTRUCT& u, HEXINDEX hex)
 {
     if (IsMapHex(hex) && u.nStrength >= 7) doc.m_dwHexCpu[hex] |= kClaimTaken;
-}
-
-// The unit named by ref when it can still be ordered.
-UNITSTRUCT* StillFit(CZRKGameDoc& doc, UnitRef ref)
-{
-    UNITSTRUCT* u = doc.GetUnit(ref);
-    return u != nullptr && Fit(*u) ? u : nullptr;
 }
 
 // Sorts the first n keyed units by key (stable, so equal keys keep the
@@ -174,7 +162,7 @@ int ListUnitsNeeding(CZRKGameDoc& doc, uint32_t need, uint32_t without, std::spa
     std::array<std::pair<int32_t, UnitRef>, kListSlots> keyed;
     size_t n = 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || !(u.dwSupplyFlag & need) || (u.dwSupplyFlag & without)) continue;
+        if (!CpuFit(u) || !(u.dwSupplyFlag & need) || (u.dwSupplyFlag & without)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         const int32_t dry = a->nFuelMax > 0 ? std::max(255 - u.nFuel, 0) : 0;
@@ -239,7 +227,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
     const bool noReach = (c->nLevel & kLevelWithdrawNoReach) != 0;
     const bool onCity = kind == 6 && CpuObjectiveOnCity(doc, *c);
     for (UNITSTRUCT& u : c->Unit) {
-        if (!Fit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
+        if (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         int32_t key = 0;
@@ -322,7 +310,7 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
         // Each unit is read again: an earlier order may have ended it.
-        UNITSTRUCT* u = StillFit(doc, ref);
+        UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr) continue;
         if (IsOwnCityThreatened(*u, game, doc.m_dwHexCell, doc.m_dwHexUnit, enemies)) {
             const int r = CpuAttackTarget(doc, state, *u, kPolicyEngaged, kNoHex);
@@ -396,7 +384,7 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
 
         u->nCpuTarget = step.step;
         if (doc.ExecuteCpuAction(kCpuActMove, *u, 0) < 0) return -1;
-        u = StillFit(doc, ref);
+        u = CpuStillFit(doc, ref);
         if (u == nullptr) {
             result = 1;
             continue;

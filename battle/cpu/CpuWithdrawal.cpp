@@ -22,16 +22,6 @@
 
 namespace zrv {
 
-namespace {
-
-int ClassOf(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a ? a->nClass : -1;
-}
-
-}  // namespace
-
 int HasNoLoadedWeapon(const UNITSTRUCT& unit)
 {
     for (int s = 0; s < kWeaponSlots; ++s) {

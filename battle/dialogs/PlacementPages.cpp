@@ -24,7 +24,7 @@ std::string Printf(const char* format, int value)
     return buf;
 }
 
-int ClassOf(int type)
+int ClassOfType(int type)
 {
     const ARMSSTRUCT* a = ArmsRecord(type);
     return a != nullptr ? a->nClass : -1;
@@ -32,7 +32,7 @@ int ClassOf(int type)
 
 const char* ClassWord(int type)
 {
-    return TableText(Lib().MsgUnitType, ClassOf(type));
+    return TableText(Lib().MsgUnitType, ClassOfType(type));
 }
 
 int Sign(int v)
@@ -296,14 +296,14 @@ int ProductPageModel::CompareKeys(int a, int b, int column) const
     switch (column) {
     case 0: return CompareNamesNoCase(TableText(Lib().UnitNameJ, a), TableText(Lib().UnitNameJ, b));
     case 1: return Sign(GetArmsUnitPrice(a) - GetArmsUnitPrice(b));
-    case 2: return Sign(ClassOf(a) - ClassOf(b));
+    case 2: return Sign(ClassOfType(a) - ClassOfType(b));
     default: return 0;
     }
 }
 
 int ProductPageModel::CompareTies(int a, int b) const
 {
-    return Sign(ClassOf(a) - ClassOf(b));
+    return Sign(ClassOfType(a) - ClassOfType(b));
 }
 
 int ProductPageModel::RemoveType(int retired)
@@ -394,7 +394,7 @@ void SetupPageModel::UpdateOwnTexts()
 {
     const UNITSTRUCT* u = PoolUnit(m_nShown);
     m_texts.performance = u != nullptr;
-    const int cls = u != nullptr ? ClassOf(u->nArms) : -1;
+    const int cls = u != nullptr ? ClassOf(*u) : -1;
     m_texts.evolution = m_pCountry != nullptr && cls >= 0 && cls < kClassCount &&
                         GetEmptyClassListCode(m_pCountry->dwClassList[cls]) == 0;
 }
@@ -441,7 +441,7 @@ int SetupPageModel::CompareKeys(int a, int b, int column) const
     case 1: return CompareNamesNoCase(TableText(Lib().UnitNameJ, x->nArms), TableText(Lib().UnitNameJ, y->nArms));
     case 2: return Sign(x->nExp - y->nExp);
     case 3: return Sign(x->nStrength - y->nStrength);
-    case 4: return Sign(ClassOf(x->nArms) - ClassOf(y->nArms));
+    case 4: return Sign(ClassOf(*x) - ClassOf(*y));
     default: return 0;
     }
 }

@@ -19,12 +19,6 @@ constexpr int64_t kOffMapKey = 129;
 
 enum Icon : int { kIconPool = 9, kIconCarried = 10, kIconActed = 11, kIconOffMap = 12 };
 
-int ClassOf(const UNITSTRUCT& unit)
-{
-    const ARMSSTRUCT* a = UnitArms(unit);
-    return a != nullptr ? a->nClass : -1;
-}
-
 int TypeNumber(const UNITSTRUCT& unit)
 {
     return unit.nArms & 0xFFFF;

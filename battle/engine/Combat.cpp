@@ -14,11 +14,6 @@ constexpr int kMaxTally = 9999;
 constexpr int kMaxShipTally = 999;
 constexpr int kMaxLossTally = 999;
 
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
 bool IsAirTarget(const UNITSTRUCT& u)
 {
     return GetUnitDomain(u) == 0;

@@ -23,11 +23,6 @@ constexpr int kCapitalOutsideScore = 8192;
 constexpr int kCapitalThreatUnits = 5;
 constexpr int kCapitalThreatRadius = 5;
 
-bool IsPresent(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryPresent) != 0;
-}
-
 bool ClassIn(const uint32_t (&mask)[2], int cls)
 {
     return cls >= 0 && cls < 64 && ((mask[cls / 32] >> (cls % 32)) & 1u) != 0;

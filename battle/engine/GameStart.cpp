@@ -45,11 +45,6 @@ int MaxUnitType()
     return std::min(Lib().g_nMaxUnit, kArmsCount);
 }
 
-bool IsPresent(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryPresent) != 0;
-}
-
 // The file name of path without its folder (either separator). A '\\' is
 // looked for by whole characters: the second byte of a double-byte character
 // may be 0x5C. A '/' (0x2F) is never such a byte.

@@ -30,16 +30,6 @@ int SensorRange(int value)
     return std::clamp(value, 0, kMaxSensorRange);
 }
 
-bool IsPresent(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryPresent) != 0;
-}
-
-bool IsOnMapUnit(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
-}
-
 // Does country c feed side s's sensors? Side 2 sees with everybody's eyes.
 bool Contributes(const COUNTRYSTRUCT& c, int s)
 {
@@ -104,7 +94,7 @@ void BuildSideCoverage(int side, const GAMEDATASTRUCT& state, std::span<const MA
         const COUNTRYSTRUCT& country = state.Country[c];
         if (!Contributes(country, s)) continue;
         for (const UNITSTRUCT& u : country.Unit) {
-            if (!IsOnMapUnit(u)) continue;
+            if (!OnMapUncarried(u)) continue;
             const ARMSSTRUCT* a = ArmsRecord(u.nArms);
             if (!a) continue;
             const HEXINDEX p = u.nHex;
@@ -332,7 +322,7 @@ int CountVisibleEnemies(HEXINDEX hex, int range, int country, const GAMEDATASTRU
     for (const COUNTRYSTRUCT& c : state.Country) {
         if (!IsPresent(c) || c.nSide != enemySide) continue;
         for (const UNITSTRUCT& u : c.Unit) {
-            if (!IsOnMapUnit(u) || (u.dwFlag & HiddenFromSideBit(s))) continue;
+            if (!OnMapUncarried(u) || (u.dwFlag & HiddenFromSideBit(s))) continue;
             if (GetHexDistance(u.nHex, hex) <= range) ++count;
         }
     }

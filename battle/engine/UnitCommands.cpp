@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kRecallRings = 5;
 
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
 COUNTRYSTRUCT* MutableCountry(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     return const_cast<COUNTRYSTRUCT*>(UnitCountry(game, unit));

@@ -16,11 +16,6 @@ namespace {
 constexpr int kCarrySpaceClasses[] = {1, 2, 4};
 constexpr int kCarrySpaceCap = 4;
 
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
 template <typename U>
 int SlotIn(std::span<U> units, const UNITSTRUCT& unit)
 {

@@ -66,6 +66,12 @@ inline const ARMSSTRUCT* UnitArms(const UNITSTRUCT& unit)
 {
     return ArmsRecord(unit.nArms);
 }
+// The class of the unit's type, -1 for a type outside the library.
+inline int ClassOf(const UNITSTRUCT& unit)
+{
+    const ARMSSTRUCT* a = UnitArms(unit);
+    return a ? a->nClass : -1;
+}
 // The weapon record of the unit's slot, null outside the tables.
 const WEAPONSTRUCT* UnitWeapon(const UNITSTRUCT& unit, int slot);
 // The armament set the unit carries now (nMode, bounded to 0..5).

@@ -18,27 +18,6 @@ namespace zrv {
 
 namespace {
 
-bool IsPresent(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryPresent) != 0;
-}
-
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
-bool OnMapUncarried(const UNITSTRUCT& u)
-{
-    return InUse(u) && !(u.dwFlag & kUnitCarried) && IsMapHex(u.nHex);
-}
-
-int ClassOf(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a ? a->nClass : -1;
-}
-
 bool CarriesNothing(const UNITSTRUCT& u)
 {
     return CargoCount(u.dwCargo) == 0;

@@ -22,20 +22,9 @@ constexpr int kSoundUnload = 32;
 constexpr int kClassNoBombingScene = 31;
 constexpr int kClassBombingSceneOnHit = 54;
 
-bool InUse(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0;
-}
-
 bool IsCpu(const COUNTRYSTRUCT* c)
 {
     return c != nullptr && (c->dwFlag & kCountryCpu) != 0;
-}
-
-int ArmsClass(const UNITSTRUCT& unit)
-{
-    const ARMSSTRUCT* a = UnitArms(unit);
-    return a != nullptr ? a->nClass : -1;
 }
 
 }  // namespace
@@ -228,7 +217,7 @@ int CZRKGameView::RunAntiAircraftFire(UNITSTRUCT& aircraft, UNITSTRUCT* excluded
     // One scene for the whole volley, decided once.
     UNITSTRUCT& sel = m_pSelUnit != nullptr ? *m_pSelUnit : aircraft;
     bool scene = false;
-    if (ArmsClass(sel) != kClassBombingSceneOnHit) {
+    if (ClassOf(sel) != kClassBombingSceneOnHit) {
         if (mode == 4) {
             scene = IsBattleSceneWanted(sel, nullptr, sel.dwHexCell);
         } else {
@@ -330,7 +319,7 @@ int CZRKGameView::ExecuteBombing(UNITSTRUCT& unit, HEXINDEX hex)
         const OrderResult r = zrv::ExecuteBombing(*m_pDoc, unit, hex, draws);
         const int damage = r.Done() ? (r.value & 0x7FFF) : 0;
         int shown = 0;
-        const int cls = ArmsClass(unit);
+        const int cls = ClassOf(unit);
         if (cls == kClassBombingSceneOnHit) {
             if (m_dwAAFireDirs != 0) {
                 unit.dwHexCell = saved;
