@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "battle/cpu/CpuAttack.h"
@@ -306,6 +307,15 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
                                  [&doc] { return doc.Random().Rand(); },
                                  state.approachGrid,
                                  state.approach};
+    // The unit attacks from where it stands. A refused order or an attack ends
+    // the walk (after an attack the units that acted join up) with the result
+    // returned; nothing is returned when the walk goes on.
+    const auto attackInPlace = [&](UNITSTRUCT& unit, uint32_t policy) -> std::optional<int> {
+        const int r = CpuAttackTarget(doc, state, unit, policy, kNoHex);
+        if (r < 0) return -1;
+        if (r == 0) return std::nullopt;
+        return CpuJoinUntilDone(doc, state) < 0 ? -1 : 1;
+    };
     int result = 0;
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
@@ -313,24 +323,14 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
         UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr) continue;
         if (IsOwnCityThreatened(*u, game, doc.m_dwHexCell, doc.m_dwHexUnit, enemies)) {
-            const int r = CpuAttackTarget(doc, state, *u, kPolicyEngaged, kNoHex);
-            if (r < 0) return -1;
-            if (r > 0) {
-                result = 1;
-                break;
-            }
+            if (const std::optional<int> end = attackInPlace(*u, kPolicyEngaged)) return *end;
             continue;
         }
         const int owner = IsMapHex(u->nHex) ? CellOwner(doc.m_dwHexCell[u->nHex]) : -1;
         const bool enemyHex = owner >= 0 && std::find(enemies.begin(), enemies.end(), owner) != enemies.end();
         if ((u->dwSupplyFlag & kCpuUnitStay) || (NeedsSupply(*u) && !enemyHex)) {
             if (reachableOnly) continue;
-            const int r = CpuAttackTarget(doc, state, *u, kPolicyHoldBeforeMove, kNoHex);
-            if (r < 0) return -1;
-            if (r > 0) {
-                result = 1;
-                break;
-            }
+            if (const std::optional<int> end = attackInPlace(*u, kPolicyHoldBeforeMove)) return *end;
             continue;
         }
         if (IsUnitHoldingCapital(*u, game)) continue;
@@ -338,12 +338,7 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableO
         int dest = ChooseUnitDestination(*u, bases, ctx, allowSwaps);
         if (dest < 0) {
             if (reachableOnly) continue;
-            const int r = CpuAttackTarget(doc, state, *u, kPolicyHoldBeforeMove, kNoHex);
-            if (r < 0) return -1;
-            if (r > 0) {
-                result = 1;
-                break;
-            }
+            if (const std::optional<int> end = attackInPlace(*u, kPolicyHoldBeforeMove)) return *end;
             continue;
         }
         // An own unit stands on the destination: it makes room when swaps
