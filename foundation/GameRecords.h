@@ -564,6 +564,12 @@ constexpr bool InUse(const UNITSTRUCT& u)
 {
     return (u.dwFlag & kUnitInUse) != 0;
 }
+// In use and neither acted this phase nor inside a carrier: the unit may
+// still be given orders.
+constexpr bool CanStillAct(const UNITSTRUCT& u)
+{
+    return InUse(u) && !(u.dwFlag & (kUnitActed | kUnitCarried));
+}
 // In use, not inside a carrier and standing on a map hex.
 constexpr bool OnMapUncarried(const UNITSTRUCT& u)
 {

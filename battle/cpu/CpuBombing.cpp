@@ -57,7 +57,7 @@ int CpuOrderBombingMarch(CZRKGameDoc& doc, CpuTurnState& state)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u)) continue;
+        if (!CanStillAct(u)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || !IsMarchType(*a) || doc.CheckMarch(u) != 0) continue;
         // Hexes a standing march goes to already are taken.
@@ -176,7 +176,7 @@ int CpuBombTargets(CZRKGameDoc& doc, CpuTurnState& state)
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = doc.GetUnit(ref);
-        if (u == nullptr || !CpuFit(*u)) continue;
+        if (u == nullptr || !CanStillAct(*u)) continue;
         if (!(GetFlag20WeaponDistanceToCapital(game, *u) & kBombsLoaded)) continue;
         const bool air = IsAirDomainUnit(*u);
         HEXINDEX target = kNoHex;
@@ -204,7 +204,7 @@ int CpuBombTargets(CZRKGameDoc& doc, CpuTurnState& state)
             }
             if (r != kCpuMoveMoved) continue;
             u = doc.GetUnit(ref);
-            if (u == nullptr || !CpuFit(*u)) {
+            if (u == nullptr || !CanStillAct(*u)) {
                 result = 1;
                 break;
             }

@@ -111,7 +111,7 @@ int CpuMarkHomeArea(CZRKGameDoc& doc, CpuTurnState& state)
     if (n <= 0) return 0;
     for (UNITSTRUCT& u : c->Unit) {
         const ARMSSTRUCT* a = UnitArms(u);
-        if (!CpuFit(u) || a == nullptr || !CanOccupy(*a)) continue;
+        if (!CanStillAct(u) || a == nullptr || !CanOccupy(*a)) continue;
         if (ComputeMoveArea(u, game, doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount),
                             HexWords(doc.m_dwHexMove), {}, doc.m_MoveRules) != 0)
             continue;

@@ -18,17 +18,11 @@
 
 namespace zrv {
 
-// In use, not acted, not carried.
-inline bool CpuFit(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & (kUnitActed | kUnitCarried));
-}
-
 // The unit named by ref while it can still be ordered.
 inline UNITSTRUCT* CpuStillFit(CZRKGameDoc& doc, UnitRef ref)
 {
     UNITSTRUCT* u = doc.GetUnit(ref);
-    return u != nullptr && CpuFit(*u) ? u : nullptr;
+    return u != nullptr && CanStillAct(*u) ? u : nullptr;
 }
 
 // The unit's reach this turn in the document's reach map (destinations

@@ -45,7 +45,7 @@ int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::s
     size_t n = 0;
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse) || !(u.dwSupplyFlag & kCpuUnitWithdraws)) continue;
-        if (!all && (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitStay))) continue;
+        if (!all && (!CanStillAct(u) || (u.dwSupplyFlag & kCpuUnitStay))) continue;
         keyed[n++] = {RateUnitForWithdrawal(game, u, maps, false), u.refSelf};
     }
     StableSortShort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
@@ -315,7 +315,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
         if (r < 0) {
             // A unit whose move is refused goes when it may.
             UNITSTRUCT* w = doc.GetUnit(ref);
-            if (w != nullptr && CpuFit(*w) && IsUnitDisposable(*w, *c) && CheckUnitDisband(*w) == 0)
+            if (w != nullptr && CanStillAct(*w) && IsUnitDisposable(*w, *c) && CheckUnitDisband(*w) == 0)
                 return doc.ExecuteCpuAction(kCpuActDispose, *w, 0) < 0 ? -1 : 1;
             return -1;
         }

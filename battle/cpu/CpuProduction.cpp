@@ -128,12 +128,6 @@ bool IsAirType(int type)
     return a && IsAirDomainArms(*a);
 }
 
-bool IsAirUnit(const UNITSTRUCT& u)
-{
-    const ARMSSTRUCT* a = UnitArms(u);
-    return a && IsAirDomainArms(*a);
-}
-
 bool UnitOnHex(std::span<const UnitRef, kHexCount> unitMap, HEXINDEX hex)
 {
     return IsMapHex(hex) && unitMap[static_cast<size_t>(hex)] != kNoUnit;
@@ -225,7 +219,7 @@ int AirUnitShare(const COUNTRYSTRUCT& country)
     for (const UNITSTRUCT& u : country.Unit) {
         if (!(u.dwFlag & kUnitInUse)) continue;
         ++units;
-        if (IsAirUnit(u)) ++air;
+        if (IsAirDomainUnit(u)) ++air;
     }
     return units == 0 ? 0 : air * 100 / units;
 }
@@ -238,7 +232,7 @@ int ShouldProduceAir(const COUNTRYSTRUCT& country, uint32_t flags, const GAMEDAT
     // 2. Enough air units already.
     int air = 0;
     for (const UNITSTRUCT& u : country.Unit) {
-        if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsAirUnit(u)) ++air;
+        if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && IsAirDomainUnit(u)) ++air;
     }
     const int cap = CpuObjective(country) != kNoHex ? country.nUnitMax / 2 : country.nUnitMax * 2 / 3;
     if (air > cap) return 0;
@@ -258,7 +252,7 @@ int ShouldProduceAir(const COUNTRYSTRUCT& country, uint32_t flags, const GAMEDAT
         if (!IsPresent(c) || (c.nSide != 0 && c.nSide != 1)) continue;
         int n = 0;
         for (const UNITSTRUCT& u : c.Unit) {
-            if ((u.dwFlag & kUnitInUse) && IsAirUnit(u)) ++n;
+            if ((u.dwFlag & kUnitInUse) && IsAirDomainUnit(u)) ++n;
         }
         (c.nSide == country.nSide ? own : other) += n;
     }
@@ -332,7 +326,7 @@ uint32_t CountEnemyAirStrength(int country, const GAMEDATASTRUCT& game)
     for (const COUNTRYSTRUCT& c : game.Country) {
         if (!IsPresent(c) || c.nSide != enemySide) continue;
         for (const UNITSTRUCT& u : c.Unit) {
-            if (!(u.dwFlag & kUnitInUse) || !IsAirUnit(u)) continue;
+            if (!(u.dwFlag & kUnitInUse) || !IsAirDomainUnit(u)) continue;
             strength += static_cast<uint32_t>(std::max(0, u.nStrength));
             ++count;
         }
@@ -829,7 +823,7 @@ int32_t SupplyTrucksForUnitsInNeed(Plan& p)
     if (p.threatened || type <= 0 || !p.Accepted(kClassSupplyTruck)) return 0;
     int needing = 0;
     for (const UNITSTRUCT& u : p.c.Unit) {
-        if (!OnMapUncarried(u) || IsAirUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
+        if (!OnMapUncarried(u) || IsAirDomainUnit(u) || (UnitArms(u) && IsNavalDomainArms(*UnitArms(u)))) continue;
         if (u.dwSupplyFlag & kSupplyNeedsStock) ++needing;
     }
     const int trucks = TallyCount(p.t.own[kClassSupplyTruck]);
@@ -1123,7 +1117,7 @@ int CpuClearProductionHex(CZRKGameDoc& doc, CpuTurnState& state)
     if (doc.m_nCpuCounter[kCpuProducedSincePlan] & kCpuHexCleared) return 0;
     const std::vector<HEXINDEX>& hexes = state.hexList[2];
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitPassedOver) || !IsMapHex(u.nHex)) continue;
+        if (!CanStillAct(u) || (u.dwSupplyFlag & kCpuUnitPassedOver) || !IsMapHex(u.nHex)) continue;
         if (!CpuOnList(hexes, u.nHex)) continue;
         if (!CpuReach(doc, state, u)) {
             u.dwSupplyFlag |= kCpuUnitPassedOver;

@@ -274,7 +274,7 @@ HEXINDEX CpuFindSupplyHexForStock(CZRKGameDoc& doc, CpuTurnState& state, UNITSTR
                          CheckSupplyAtHex(game, *other, other->dwHexCell, SupplyMode::Resupply) != 0 &&
                          CheckSupplyAtHex(game, *other, other->dwHexCell, SupplyMode::Base) == 0;
             } else {
-                serves = CpuFit(*other) && !(other->dwFlag & kUnitSupplied) &&
+                serves = CanStillAct(*other) && !(other->dwFlag & kUnitSupplied) &&
                          (other->dwSupplyFlag & kSupplyAtBase);
             }
             if (serves) total += GetUnitResupplyCost(*other);
@@ -433,7 +433,7 @@ int CpuSurfaceUnits(CZRKGameDoc& doc, CpuTurnState& state)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || CheckSurface(u) != 0 || !(u.dwSupplyFlag & kSupplyNeeds)) continue;
+        if (!CanStillAct(u) || CheckSurface(u) != 0 || !(u.dwSupplyFlag & kSupplyNeeds)) continue;
         const HEXINDEX hex = CpuFindSupplyHex(doc, state, u, 0, 0);
         if (!IsMapHex(hex) || GetHexDistance(hex, u.nHex) >= 3) continue;
         return doc.ExecuteCpuAction(kCpuActSurface, u, 0) < 0 ? -1 : 1;

@@ -529,7 +529,7 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
         }
     }
     UNITSTRUCT* u = doc.GetUnit(ref);
-    if (u == nullptr || !CpuFit(*u)) return moved ? 1 : 0;
+    if (u == nullptr || !CanStillAct(*u)) return moved ? 1 : 0;
     const int32_t unload = CpuFindUnloadTarget(doc, *u, true, search);
     if (unload >= 0) {
         const int a = doc.ExecuteCpuAction(kCpuActUnload, *u, unload | (search ? kUnloadSearch : 0));

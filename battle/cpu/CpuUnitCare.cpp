@@ -78,7 +78,7 @@ int CpuDiveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
+        if (!CanStillAct(u) || CheckDive(doc.m_GameData, u) != 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         const bool full = a != nullptr && u.nBattery == a->wBattery;
         if (!full && !CheckEnemyWeaponReach(doc.m_GameData, u)) continue;
@@ -92,7 +92,7 @@ int CpuImproveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u)) continue;
+        if (!CanStillAct(u)) continue;
         const int cls = ClassOf(u);
         if (cls != 14 && cls != 21) continue;
         const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
@@ -111,7 +111,7 @@ int CpuEvolveUnits(CZRKGameDoc& doc)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || CheckEvolution(doc.m_GameData, u, true, u.nHex) != 0) continue;
+        if (!CanStillAct(u) || CheckEvolution(doc.m_GameData, u, true, u.nHex) != 0) continue;
         const uint32_t targets = GetEvolutionTargets(*c, u);
         int type = static_cast<int>(targets & 0xFFFF);
         if (!ValidType(type)) type = static_cast<int>(targets >> 16);
@@ -154,7 +154,7 @@ int CpuDisbandWeakUnits(CZRKGameDoc& doc)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwFlag & kUnitCarries) || u.nStrength >= 6) continue;
+        if (!CanStillAct(u) || (u.dwFlag & kUnitCarries) || u.nStrength >= 6) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || CountedInPieces(*a)) continue;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, *c)) continue;

@@ -163,7 +163,7 @@ int ListUnitsNeeding(CZRKGameDoc& doc, uint32_t need, uint32_t without, std::spa
     std::array<std::pair<int32_t, UnitRef>, kListSlots> keyed;
     size_t n = 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || !(u.dwSupplyFlag & need) || (u.dwSupplyFlag & without)) continue;
+        if (!CanStillAct(u) || !(u.dwSupplyFlag & need) || (u.dwSupplyFlag & without)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         const int32_t dry = a->nFuelMax > 0 ? std::max(255 - u.nFuel, 0) : 0;
@@ -228,7 +228,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
     const bool noReach = (c->nLevel & kLevelWithdrawNoReach) != 0;
     const bool onCity = kind == 6 && CpuObjectiveOnCity(doc, *c);
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
+        if (!CanStillAct(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         int32_t key = 0;

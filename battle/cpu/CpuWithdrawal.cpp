@@ -57,7 +57,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
     state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
     int marked = 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || IsAirDomainUnit(u)) continue;
+        if (!CanStillAct(u) || IsAirDomainUnit(u)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || a->nCarryClass < 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         if (u.dwOrder & kOrderStranded) continue;
@@ -78,7 +78,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
             transports[n++] = t.nHex;
     if (n == 0) return marked;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || !IsGroundDomainUnit(u) || (u.dwSupplyFlag & kCpuUnitWithdraws) || ClassOf(u) == 28) continue;
+        if (!CanStillAct(u) || !IsGroundDomainUnit(u) || (u.dwSupplyFlag & kCpuUnitWithdraws) || ClassOf(u) == 28) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || a->nCarryClass <= 0) continue;
         if (ComputeMoveArea(u, game, doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount),
@@ -111,7 +111,7 @@ int CpuReturnToBase(CZRKGameDoc& doc, CpuTurnState& state)
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = doc.GetUnit(ref);
-        if (u == nullptr || !CpuFit(*u) || !CpuReach(doc, state, *u)) continue;
+        if (u == nullptr || !CanStillAct(*u) || !CpuReach(doc, state, *u)) continue;
         const bool home = noObjective && IsMapHex(u->nHex) && (doc.m_dwHexCpu[u->nHex] & kClaimHomeArea);
         UNITSTRUCT* base = FindOwnUnitByHexCost(game, *u, doc.m_dwHexMove, home);
         if (base == nullptr || !IsMapHex(base->nHex)) continue;
@@ -143,7 +143,7 @@ int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwFlag & kUnitCarries)) continue;
+        if (!CanStillAct(u) || (u.dwFlag & kUnitCarries)) continue;
         if (!(ClassTraits(ClassOf(u)) & kTraitStaysPut)) continue;
         const bool near = IsMapHex(c->nCapital) && IsMapHex(u.nHex) && GetHexDistance(u.nHex, c->nCapital) <= 6;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, *c) || !near) {
@@ -175,7 +175,7 @@ int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state)
     GAMEDATASTRUCT& game = doc.m_GameData;
     const CpuEnemyList enemies = CpuEnemies(doc, c->nIndex);
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u)) continue;
+        if (!CanStillAct(u)) continue;
         if (u.dwFlag & kUnitCarries) {
             const ARMSSTRUCT* a = UnitArms(u);
             if (a == nullptr || a->nClass == 58) continue;
@@ -198,7 +198,7 @@ int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state)
             if (r == kCpuMoveDone) return 1;
             if (r != kCpuMoveMoved) continue;
             UNITSTRUCT* w = doc.GetUnit(ref);
-            if (w == nullptr || !CpuFit(*w)) return 1;
+            if (w == nullptr || !CanStillAct(*w)) return 1;
             if (UNITSTRUCT* partner = FindMergePartner(game, doc.m_dwHexUnit, *w, w->nHex, enemies, false))
                 if (GetMergeTransferAmount(*w, *partner) != 0) return CpuMergeInto(doc, *w, *partner) < 0 ? -1 : 1;
             return doc.ExecuteCpuAction(kCpuActMoveDone, *w, 0) < 0 ? -1 : 1;

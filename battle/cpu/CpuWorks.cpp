@@ -136,7 +136,7 @@ int CpuSwapOut(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
         if (r == kCpuMoveDone) return 1;
         if (r == kCpuMoveMoved) {
             UNITSTRUCT* u = doc.GetUnit(ref);
-            if (u == nullptr || !CpuFit(*u)) return 1;
+            if (u == nullptr || !CanStillAct(*u)) return 1;
             const int attack = CpuAttackTarget(doc, state, *u, CpuAdvancePolicy(doc, *u), kNoHex);
             if (attack != 0) return attack;
             return doc.ExecuteCpuAction(kCpuActMoveDone, *u, 0) < 0 ? -1 : 1;
@@ -159,7 +159,7 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
     const bool largeIncome = doc.GetCountryIncome(*c) >= kLargeIncome;
     int result = 0;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CpuFit(u) || (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
+        if (!CanStillAct(u) || (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
         if (CheckUnitConstruction(u) != 0) continue;
         // Looked at once a pass.
         u.dwSupplyFlag |= kCpuUnitPassedOver;

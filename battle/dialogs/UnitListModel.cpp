@@ -24,11 +24,6 @@ int TypeNumber(const UNITSTRUCT& unit)
     return unit.nArms & 0xFFFF;
 }
 
-bool CanStillAct(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) != 0 && (u.dwFlag & (kUnitCarried | kUnitActed)) == 0;
-}
-
 }  // namespace
 
 const std::array<ReportColumn, kUnitListColumns>& UnitListColumns()

@@ -348,11 +348,6 @@ void EndUnitList(std::span<UNITSTRUCT*> out, size_t n)
     if (n < out.size()) out[n] = nullptr;
 }
 
-bool CanActNow(const UNITSTRUCT& u)
-{
-    return (u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitActed) && !(u.dwFlag & kUnitCarried);
-}
-
 }  // namespace
 
 int CZRKGameDoc::ListAutoUnits(uint32_t countryBit, std::span<UNITSTRUCT*> out,
@@ -375,7 +370,7 @@ int CZRKGameDoc::ListAutoUnits(uint32_t countryBit, std::span<UNITSTRUCT*> out,
 int CZRKGameDoc::ListAutoMoveUnits(std::span<UNITSTRUCT*> out)
 {
     return ListAutoUnits(kCountryAutoMove, out, [this](UNITSTRUCT& u) {
-        if (!CanActNow(u) || !(u.dwOrder & kOrderStandingMove) || CheckMarch(u) != 0 || !IsMapHex(u.nHex))
+        if (!CanStillAct(u) || !(u.dwOrder & kOrderStandingMove) || CheckMarch(u) != 0 || !IsMapHex(u.nHex))
             return false;
         std::array<HEXINDEX, 7> near{};
         const int n = GetNeighbours(u.nHex, near);
@@ -393,7 +388,7 @@ int CZRKGameDoc::ListAutoConstructionUnits(std::span<UNITSTRUCT*> out)
     }
     const int country = m_GameData.nCurCountry;
     return ListAutoUnits(kCountryAutoBuild, out, [this, country](UNITSTRUCT& u) {
-        if (!CanActNow(u) || !IsMapHex(u.nHex) || CheckConstruction(u, 0) != 0) return false;
+        if (!CanStillAct(u) || !IsMapHex(u.nHex) || CheckConstruction(u, 0) != 0) return false;
         const MAPCELL cell = m_dwHexCell[u.nHex];
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
         if (CellOwner(cell) != country || !t || !IsIncomeHex(*t)) return false;
@@ -404,7 +399,7 @@ int CZRKGameDoc::ListAutoConstructionUnits(std::span<UNITSTRUCT*> out)
 int CZRKGameDoc::ListAutoCaptureUnits(std::span<UNITSTRUCT*> out)
 {
     return ListAutoUnits(kCountryAutoCapture, out,
-                         [this](UNITSTRUCT& u) { return CanActNow(u) && CheckOccupy(u) == 0; });
+                         [this](UNITSTRUCT& u) { return CanStillAct(u) && CheckOccupy(u) == 0; });
 }
 
 uint32_t AutoSupplyKey(const UNITSTRUCT& u)

@@ -275,8 +275,7 @@ int CZRKGameDoc::StepMarchOrders()
     if (!c) return AutoSave();
     UNITSTRUCT* unit = nullptr;
     for (UNITSTRUCT& u : c->Unit) {
-        if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & (kUnitActed | kUnitCarried)) &&
-            (u.dwOrder & kOrderMarch)) {
+        if (CanStillAct(u) && (u.dwOrder & kOrderMarch)) {
             unit = &u;
             break;
         }

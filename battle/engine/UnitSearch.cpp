@@ -1404,7 +1404,7 @@ UNITSTRUCT* FindUnitToDispose(GAMEDATASTRUCT& game, int country, const DisposalC
     UNITSTRUCT* best = nullptr;
     uint32_t bestRating = 0;
     for (UNITSTRUCT& u : c.Unit) {
-        if (!InUse(u) || (u.dwFlag & (kUnitActed | kUnitCarried)) || GetUnitDomain(u) >= 3) continue;
+        if (!CanStillAct(u) || GetUnitDomain(u) >= 3) continue;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, c)) continue;
         DisposalContext own = ctx;
         own.minimumFuelUse = GetMinimumFuelUse(u, game, rules);

@@ -226,7 +226,7 @@ private:
                     s[0] += x, s[1] += y, ++s[2];
                 }
             for (const UNITSTRUCT& u : v.m_pCurCountry->Unit) {
-                if ((u.dwFlag & kUnitInUse) == 0 || (u.dwFlag & (kUnitActed | kUnitCarried)) != 0) continue;
+                if (!CanStillAct(u)) continue;
                 const auto it = hits.find(u.nHex);
                 if (it == hits.end() || it->second[2] < 40) continue;
                 const auto& s = it->second;
