@@ -214,4 +214,29 @@ int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state)
     return 0;
 }
 
+int CpuDisbandClassSurplus(CZRKGameDoc& doc, CpuTurnState& state)
+{
+    (void)state;
+    COUNTRYSTRUCT* c = doc.m_pCurCountry;
+    if (c == nullptr) return 0;
+    GAMEDATASTRUCT& game = doc.m_GameData;
+    std::array<UnitRef, kUnitSlots + 1> list;
+    if (BuildCandidateList(doc, kCandidateKeyKind, true, false, false, list) == 0) return 0;
+    // Half the capture score that the turn's set-up stored.
+    const int limit = doc.m_nCpuCaptureScore[c->nIndex] / 2;
+    int result = 0;
+    for (UnitRef ref : list) {
+        // The class-30 strength (the low half of the count) is summed again
+        // before each unit: a disbanding lowers it.
+        if (ref == kNoUnit || (CountUnitsOfClass(*c, 30) & 0xFFFF) <= limit) break;
+        UNITSTRUCT* u = doc.GetUnit(ref);
+        if (u == nullptr || !InUse(*u)) continue;
+        const int chance = (2 * GetNearestEnemyDistance(game, *u) - 4) * 15;
+        if (doc.Random().Rand() % 100 >= chance || !IsUnitDisposable(*u, *c)) continue;
+        if (doc.ExecuteCpuAction(kCpuActDispose, *u, 0) < 0) return -1;
+        result = 1;
+    }
+    return result;
+}
+
 }  // namespace zrv

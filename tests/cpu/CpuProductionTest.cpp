@@ -1547,6 +1547,62 @@ TEST_F(CpuPlannerTest, DisbandForFundsOnlyWhenShortAndNotOutnumbered)
     EXPECT_EQ(CpuDisbandForFunds(*doc, state), 0);
 }
 
+TEST_F(CpuPlannerTest, KeyKindUnitsAreDisbandedWhileTheGarrisonExceedsHalfTheCaptureScore)
+{
+    // The capture score the turn's set-up stored is 20 (the map has no city
+    // to take): a limit of 10. Garrison units take cities (key kind); the
+    // weakest goes first, when the nearest enemy is far enough for its
+    // chance, (2 distance - 4) x 15 percent.
+    doc->m_nCpuCaptureScore[1] = 20;
+    Cur().dwClassList[30][1] = kGarrison;  // on its development list: disposable
+    struct Row {
+        const char* name;
+        int weak, strong;  // the two garrisons' strengths
+        int enemyAt;       // distance of the enemy from them
+        uint32_t weakMarks, strongMarks;
+        int infantry;  // strength of an infantry unit beside them, 0 for none
+        int result;
+        bool weakGoes, strongGoes;
+    } rows[] = {
+        {"16 above 10, the enemy 6 off: the weaker goes", 6, 10, 6, 0, 0, 0, 1, true, false},
+        {"the enemy 2 off: no chance", 6, 10, 2, 0, 0, 0, 0, false, false},
+        {"12 above 10: the first goes, 6 is within", 6, 6, 10, 0, 0, 0, 1, true, false},
+        {"10 within the limit", 4, 6, 10, 0, 0, 0, 0, false, false},
+        {"infantry strength is not class 30's", 4, 6, 10, 0, 0, 20, 0, false, false},
+        {"the weak one told to stay: the other goes", 6, 10, 10, kCpuUnitStay, 0, 0, 1, false, true},
+        {"both marked: no unit qualifies", 6, 10, 10, kCpuUnitStay, kCpuUnitPassedOver, 0, 0, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (UNITSTRUCT& u : Cur().Unit) u = UNITSTRUCT{};
+        for (UNITSTRUCT& u : doc->m_GameData.Country[0].Unit) u = UNITSTRUCT{};
+        std::fill(std::begin(doc->m_dwHexUnit), std::end(doc->m_dwHexUnit), kNoUnit);
+        UNITSTRUCT& weak = Unit(1, 0, MakeHex(70, 60), kGarrison);
+        weak.nStrength = row.weak;
+        weak.dwSupplyFlag = row.weakMarks;
+        UNITSTRUCT& strong = Unit(1, 1, MakeHex(70, 61), kGarrison);
+        strong.nStrength = row.strong;
+        strong.dwSupplyFlag = row.strongMarks;
+        Cur().nUnit = 2;
+        if (row.infantry > 0) {
+            Unit(1, 2, MakeHex(70, 62)).nStrength = row.infantry;
+            Cur().nUnit = 3;
+        }
+        Unit(0, 0, MakeHex(70 + row.enemyAt, 60));
+        EXPECT_EQ(CpuDisbandClassSurplus(*doc, state), row.result);
+        EXPECT_EQ(!(weak.dwFlag & kUnitInUse), row.weakGoes);
+        EXPECT_EQ(!(strong.dwFlag & kUnitInUse), row.strongGoes);
+    }
+    // A refused disposal ends the walk as a failure.
+    for (UNITSTRUCT& u : Cur().Unit) u = UNITSTRUCT{};
+    Unit(1, 0, MakeHex(70, 60), kGarrison).nStrength = 20;
+    Cur().nUnit = 1;
+    RefusingOrderExecutor refusing;
+    doc->SetOrderExecutor(&refusing);
+    EXPECT_EQ(CpuDisbandClassSurplus(*doc, state), -1);
+    doc->SetOrderExecutor(&executor);
+}
+
 TEST_F(CpuPlannerTest, DisbandForProductionTakesTheUnitRatedLowestWhileAHexIsFree)
 {
     Cur().dwClassList[0][1] = kFixtureInfantry;  // on its development list: disposable
