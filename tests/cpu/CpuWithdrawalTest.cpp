@@ -1,7 +1,7 @@
 // Units that fall back: which units are marked to withdraw and which of them
 // the list of units to send back holds, the return aboard an own transport,
-// the disbanding of transports sent home, and the withdrawal of units that
-// cannot fire.
+// the disbanding of transports sent home, the withdrawal of units that
+// cannot fire, and the test of the computer player's hex lists.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -373,6 +373,35 @@ TEST_F(CpuWithdrawalTest, ACarrierOfAircraftIsLeftToTheOtherSteps)
     EXPECT_EQ(CpuWithdrawAndMerge(*doc, cpu.State()), 0);
     EXPECT_EQ(Orders(), "");
     EXPECT_EQ(carrier.nHex, kStart);
+}
+
+TEST(CpuHexListTest, TheMaskPicksTheHexListsBitByBit)
+{
+    // Hex list i holds hex 100 + i; list 0 holds -1 as well.
+    CpuTurnState state;
+    for (int i = 0; i < 4; ++i) state.hexList[i] = {static_cast<HEXINDEX>(100 + i)};
+    state.hexList[0].push_back(-1);
+    const struct {
+        const char* name;
+        HEXINDEX hex;
+        int mask;
+        int listed;
+    } rows[] = {
+        {"list 0 by bit 1", 100, 1, 1},
+        {"list 1 by bit 2", 101, 2, 1},
+        {"list 2 by bit 4", 102, 4, 1},
+        {"list 3 by bit 8", 103, 8, 1},
+        {"list 1 among other bits", 101, 1 | 2 | 8, 1},
+        {"list 2 not picked", 102, 1 | 2 | 8, 0},
+        {"no bit, no list", 100, 0, 0},
+        {"a bit above the four lists", 100, 16, 0},
+        {"a hex on no list", 104, 15, 0},
+        {"a negative hex, though listed", -1, 15, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CpuIsHexListed(state, row.hex, row.mask), row.listed);
+    }
 }
 
 // The routine library with an infantry type that costs nothing.
