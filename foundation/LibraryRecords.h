@@ -8,6 +8,7 @@
 // Flag words are read only through the named accessors at the end; the bit
 // numbers live in one place.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -248,24 +249,172 @@ constexpr bool NeverOnBatteryAlone(const ARMSSTRUCT& a)
     return (a.dwArmsFlag & (1u << 10)) != 0;
 }
 
-// Classes 0-32 are ground, 33-54 air (49-53 only when the base kind is not
-// 4) and 55-62 naval, with 49-53 of base kind 4; 58 is the carrier and 59 the
-// submarine.
+// ---- Unit classes ----
+
+// The unit classes the rules single out (ARMSSTRUCT::nClass, 0 up to
+// kClassCount), named for the part they play there. A class the rules test
+// only as one of a run is not named; the runs that matter are the kinds
+// below and the tests beside them. Classes 0-32 are ground, 33-54 air and
+// 55-62 naval; 49-53 are naval too on base kind 4, the carriers'.
+enum UnitClass : int {
+    // Tanks, 0-14.
+    kClassFirstLightTank = 0,       // 0 and 1: supplied on a fixed fuel reserve
+    kClassLastLightTank = 1,        // weighed with the main and heavy tank against tank destroyers
+    kClassMainTank = 2,             // the medium tank: first choice against ground units and ships
+    kClassHeavyTank = 3,            // its list is the main tank's second track
+    kClassFirstTankDestroyer = 11,  // 11 and 12, counted with the towed anti-tank gun
+    kClassLastTankDestroyer = 12,
+    kClassAmphibiousTank = 14,  // leaves a carrier for any hex its move type enters
+    // Self-propelled guns, 15-17.
+    kClassSelfPropelledGun = 15,
+    kClassSelfPropelledArtillery = 16,
+    kClassSelfPropelledHeavyArtillery = 17,  // with 24, kept to half the artillery of 16 and 23
+    // Anti-aircraft guns, 18 and 19.
+    kClassFirstAntiAircraftGun = 18,
+    kClassLastAntiAircraftGun = 19,
+    // Transport vehicles, 20, 21, 26 and 27.
+    kClassTransportTruck = 20,
+    kClassAmphibiousVehicle = 21,  // leaves a carrier as the amphibious tank does
+    // Towed guns, 22-25.
+    kClassTowedAntiTankGun = 22,  // stands in for the main tank
+    kClassTowedArtillery = 23,    // stands in for either self-propelled gun class
+    kClassTowedHeavyArtillery = 24,
+    kClassTowedAntiAircraftGun = 25,  // answers aircraft with the anti-aircraft guns
+    kClassSupplyTruck = 26,
+    kClassEngineer = 27,  // builds the works
+    // Trains, 28 and 29.
+    kClassTransportTrain = 28,
+    kClassLastTrain = 29,
+    kClassInfantry = 30,      // holds what is taken: the computer's garrison
+    kClassGroundBomber = 31,  // a bomber among the ground classes
+    kClassFortress = 32,      // the last ground class
+    // Aircraft, 33-54.
+    kClassFirstAircraft = 33,     // a fighter
+    kClassAntiShipAircraft = 38,  // 38, 46 and 50 go for ships
+    kClassTransportAircraft = 39,
+    kClassBomber = 40,
+    kClassAirborneTransport = 41,  // flies its troops to the objective
+    kClassPatrolAircraft = 42,     // 42 and 53 hunt submarines
+    kClassCarrierFighter = 43,     // 43-46: as many as the carriers allow
+    kClassCarrierAntiShipAircraft = 46,
+    kClassNightFighter = 47,  // 47 and 48: bought more freely at night
+    kClassNightAttackAircraft = 48,
+    kClassNavalFighter = 49,  // 49-53: naval on the carriers' base kind
+    kClassNavalAntiShipAircraft = 50,
+    kClassNavalBomber = 51,
+    kClassNavalTransportAircraft = 52,
+    kClassNavalPatrolAircraft = 53,
+    kClassLastAircraft = 54,  // a bomber the player cannot send to bomb
+    // Ships, 55-62.
+    kClassDestroyer = 55,   // with the patrol aircraft against submarines
+    kClassCruiser = 56,     // fewer than the destroyers
+    kClassBattleship = 57,  // one at a time
+    kClassCarrier = 58,     // its cargo may move off it
+    kClassSubmarine = 59,
+    kClassFirstTransportShip = 60,
+    kClassLastTransportShip = 61,
+    kClassSupplyShip = 62,  // the last class
+};
+static_assert(kClassSupplyShip == kClassCount - 1, "the supply ship is the last class");
+
+// The kinds the force table files the classes under, in its column order.
+enum class ClassKind : int8_t {
+    None = -1,  // a number outside the classes
+    Fighter,
+    AttackAircraft,
+    TransportAircraft,
+    Bomber,
+    PatrolAircraft,
+    Tank,
+    SelfPropelledGun,
+    AntiAircraftGun,
+    TransportVehicle,
+    TowedGun,
+    Fortress,
+    Infantry,
+    Train,
+    Ship,
+    Submarine,
+};
+
+// The kind of each class, in class order.
+inline constexpr std::array<ClassKind, kClassCount> kClassKinds = [] {
+    using enum ClassKind;
+    return std::array<ClassKind, kClassCount>{
+        Tank,              Tank,              Tank,              Tank,                // 0-3
+        Tank,              Tank,              Tank,              Tank,                // 4-7
+        Tank,              Tank,              Tank,              Tank,                // 8-11
+        Tank,              Tank,              Tank,              SelfPropelledGun,    // 12-15
+        SelfPropelledGun,  SelfPropelledGun,  AntiAircraftGun,   AntiAircraftGun,     // 16-19
+        TransportVehicle,  TransportVehicle,  TowedGun,          TowedGun,            // 20-23
+        TowedGun,          TowedGun,          TransportVehicle,  TransportVehicle,    // 24-27
+        Train,             Train,             Infantry,          Bomber,              // 28-31
+        Fortress,          Fighter,           Fighter,           Fighter,             // 32-35
+        AttackAircraft,    AttackAircraft,    AttackAircraft,    TransportAircraft,   // 36-39
+        Bomber,            TransportAircraft, PatrolAircraft,    Fighter,             // 40-43
+        Fighter,           AttackAircraft,    AttackAircraft,    Fighter,             // 44-47
+        AttackAircraft,    Fighter,           AttackAircraft,    Bomber,              // 48-51
+        TransportAircraft, PatrolAircraft,    Bomber,            Ship,                // 52-55
+        Ship,              Ship,              Ship,              Submarine,           // 56-59
+        Ship,              Ship,              Ship,                                   // 60-62
+    };
+}();
+static_assert(kClassKinds[kClassCarrier] == ClassKind::Ship && kClassKinds[kClassSubmarine] == ClassKind::Submarine);
+
+constexpr ClassKind KindOfClass(int cls)
+{
+    return cls >= 0 && cls < kClassCount ? kClassKinds[static_cast<size_t>(cls)] : ClassKind::None;
+}
+constexpr bool IsTankClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::Tank;
+}
+constexpr bool IsTowedGunClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::TowedGun;
+}
+constexpr bool IsFighterClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::Fighter;
+}
+constexpr bool IsAttackAircraftClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::AttackAircraft;
+}
+constexpr bool IsTransportAircraftClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::TransportAircraft;
+}
+constexpr bool IsPatrolAircraftClass(int cls)
+{
+    return KindOfClass(cls) == ClassKind::PatrolAircraft;
+}
+// The aircraft the carriers limit (the production rules allow three and
+// three more per carrier), fighters and attack aircraft both.
+constexpr bool IsCarrierAircraftClass(int cls)
+{
+    return cls >= kClassCarrierFighter && cls <= kClassCarrierAntiShipAircraft;
+}
+// The aircraft that count as naval on the carriers' base kind.
+constexpr bool IsNavalAircraftClass(int cls)
+{
+    return cls >= kClassNavalFighter && cls <= kClassNavalPatrolAircraft;
+}
+
 constexpr bool IsNavalClass(const ARMSSTRUCT& a)
 {
-    return (a.nClass >= 55 && a.nClass <= 62) || (a.nClass >= 49 && a.nClass <= 53 && a.nBaseKind == 4);
+    return (a.nClass >= kClassDestroyer && a.nClass <= kClassSupplyShip) ||
+           (IsNavalAircraftClass(a.nClass) && a.nBaseKind == 4);
 }
 constexpr bool IsAirClass(const ARMSSTRUCT& a)
 {
-    return (a.nClass >= 33 && a.nClass <= 48) || a.nClass == 54 ||
-           (a.nClass >= 49 && a.nClass <= 53 && a.nBaseKind != 4);
+    return (a.nClass >= kClassFirstAircraft && a.nClass < kClassNavalFighter) || a.nClass == kClassLastAircraft ||
+           (IsNavalAircraftClass(a.nClass) && a.nBaseKind != 4);
 }
 constexpr bool IsGroundClass(const ARMSSTRUCT& a)
 {
-    return a.nClass >= 0 && a.nClass <= 32;
+    return a.nClass >= 0 && a.nClass <= kClassFortress;
 }
-
-inline constexpr int kCarrierClass = 58;
 
 // The move type of a submarine (may dive); a submerged one moves with row 32.
 inline constexpr int kMoveTypeSubmarine = 31;
@@ -436,7 +585,6 @@ inline constexpr int kCostColumns = 96;         // 91..95 are route kinds 0..4
 inline constexpr int kRouteKinds = 5;
 inline constexpr int kMoveTypes = 34;
 inline constexpr int kCountryIds = 34;
-inline constexpr int kUnitClasses = 63;
 inline constexpr int kTerrainColorSets = 8;
 inline constexpr int kTerrainColorBytes = 328;  // 82 RGBQUADs for palette entries 98..179
 inline constexpr int kMaxWorldCities = 240;

@@ -17,10 +17,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int kClassCarrier = 58;
-constexpr int kClassSubmarine = 59;
-constexpr int kClassGarrison = 32;
-
 uint32_t TraitsOf(const UNITSTRUCT& u)
 {
     return GetClassTraits(ClassOf(u));
@@ -291,7 +287,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
         const int fort = (traits & kClassTakesCities) ? TestUnitWeaponsOnTerrain35or84(target) : 2;
         if (fort == 1) priority = 7;
         else if (fort == -1) priority = 6;
-        else if (fort == 0 && ClassOf(target) == kClassGarrison && objective) priority = 5;
+        else if (fort == 0 && ClassOf(target) == kClassFortress && objective) priority = 5;
         else if (objective && key && own) {
             // A key-kind target within 4 hexes of a hex the attacker's country owns.
             HEXINDEX ring[GetHexCountInRadius(4) + 1];

@@ -176,7 +176,7 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
         for (const UNITSTRUCT& s : c->Unit) {
             if (!(s.dwFlag & kUnitInUse) || (s.dwFlag & kUnitCarried) || &s == &unit) continue;
             const ARMSSTRUCT* sa = UnitArms(s);
-            if (sa == nullptr || sa->nClass != kCarrierClass || !IsMapHex(s.nHex)) continue;
+            if (sa == nullptr || sa->nClass != kClassCarrier || !IsMapHex(s.nHex)) continue;
             const uint32_t w = route[static_cast<size_t>(s.nHex)];
             if (!Routed(w) || n >= keyed.size()) continue;
             const int aboard = CargoCount(s.dwCargo);

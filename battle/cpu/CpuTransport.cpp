@@ -550,7 +550,7 @@ int CpuRunTransports(CZRKGameDoc& doc, CpuTurnState& state)
         UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr || (u->dwSupplyFlag & kCpuUnitCarrierDone)) continue;
         const ARMSSTRUCT* a = UnitArms(*u);
-        if (a == nullptr || a->nClass == kCarrierClass) continue;
+        if (a == nullptr || a->nClass == kClassCarrier) continue;
         const int r = CpuTransportUnit(doc, state, *u, true);
         if (r != 0) return r;
     }

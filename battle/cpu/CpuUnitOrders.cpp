@@ -95,7 +95,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
             if (!allowCarried || !carriersLaunch) continue;
             const UNITSTRUCT* carrier = GetOutermostCarrier(game, u);
             const ARMSSTRUCT* ca = carrier ? UnitArms(*carrier) : nullptr;
-            if (ca == nullptr || ca->nClass != kCarrierClass || (carrier->dwFlag & kUnitActed)) continue;
+            if (ca == nullptr || ca->nClass != kClassCarrier || (carrier->dwFlag & kUnitActed)) continue;
         }
         const HEXINDEX at = GetUnitMapHex(game, u);
         const int toCapital = DistanceToCapital(*c, at);

@@ -39,17 +39,4 @@ inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
 // before air combat and keeps out of heavy anti-aircraft fire.
 inline constexpr uint32_t kTraitFighter = kTraitNoAmmunition;
 
-// Classes the computer player picks out by number, named for the kind the
-// force table files them under (tanks 0-14, self-propelled guns 15-17,
-// transport vehicles 20, 21, 26, 27, towed guns 22-25, infantry 30) and the
-// part they play.
-inline constexpr int kClassMainTank = 2;                 // first choice against ground units and ships
-inline constexpr int kClassSelfPropelledGun = 15;
-inline constexpr int kClassSelfPropelledArtillery = 16;
-inline constexpr int kClassTowedAntiTankGun = 22;        // stands in for the main tank
-inline constexpr int kClassTowedArtillery = 23;          // stands in for either self-propelled class
-inline constexpr int kClassSupplyTruck = 26;
-inline constexpr int kClassEngineer = 27;                // builds the works
-inline constexpr int kClassInfantry = 30;                // holds what is taken: the computer's garrison
-
 }  // namespace zrv

@@ -1194,7 +1194,8 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     if ((unit.dwFlag & kUnitCarried) && !options.bCarriedOk) {
         const UNITSTRUCT* carrier = GetCarrier(UnitArrayOf(state, unit), unit);
         const ARMSSTRUCT* ca = carrier ? ArmsRecord(carrier->nArms) : nullptr;
-        if (!ca || ca->nClass != kClassFreeCargoCarrier) return kErrCarried;
+        // Only a carrier's cargo moves on its own.
+        if (!ca || ca->nClass != kClassCarrier) return kErrCarried;
     }
     const int country = UnitCountryIndex(unit);
     const int side = country >= 0 ? state.Country[country].nSide : 2;

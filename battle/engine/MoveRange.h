@@ -60,10 +60,6 @@ inline constexpr int kErrCarried = 81;
 inline constexpr int kErrNoDestination = 82;
 inline constexpr int kErrNoNeighbourOpen = 83;
 
-// The carrier class whose cargo may move off it (a unit carried by any other
-// class cannot move on its own).
-inline constexpr int kClassFreeCargoCarrier = 58;
-
 // Route back-tracking result when no route could be built.
 inline constexpr int kRouteFailed = -1;
 // Longest route the back-tracking builds: one step per hex of the map.

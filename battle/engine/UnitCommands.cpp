@@ -197,7 +197,7 @@ int CheckSupplyAtHex(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, MAPCELL
     if (unit.dwFlag & kUnitCarried) {
         const UNITSTRUCT* carrier = GetCarrier(UnitArrayOf(game, unit), unit);
         const ARMSSTRUCT* ca = carrier ? UnitArms(*carrier) : nullptr;
-        if (!carrier || (carrier->dwFlag & kUnitActed) || !ca || ca->nClass != kCarrierClass) return 52;
+        if (!carrier || (carrier->dwFlag & kUnitActed) || !ca || ca->nClass != kClassCarrier) return 52;
         if (!testHexWhenCarried) return 0;
     }
     const ARMSSTRUCT* a = UnitArms(unit);
@@ -364,7 +364,7 @@ int CheckUnloadTargetHex(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kH
     if (!(carrier.dwFlag & kUnitCarries) || CargoCount(carrier.dwCargo) == 0) return 121;
     if (carrier.dwFlag & kUnitCarried) return 125;
     const ARMSSTRUCT* a = UnitArms(carrier);
-    if (!a || a->nClass == kCarrierClass) return 122;
+    if (!a || a->nClass == kClassCarrier) return 122;
     const TRRNSTRUCT* t = CellTerrainRecord(carrier.dwHexCell);
     if (!t) return 123;
     if (!HasUsableCarrySlot(carrier, &game) && !CanUseHexAsBase(carrier, game, carrier.dwHexCell, false) &&
@@ -476,7 +476,7 @@ int CheckBoardCarrier(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, const 
     if (cap[static_cast<size_t>(cls)] <= 0) return 89;
     int limit = CountedInPieces(*ca) ? 10 : carrier.nStrength;
     if (unit.nStrength > limit) return 86;
-    if (ca->nClass != kCarrierClass && !CanUseHexAsBase(carrier, game, carrier.dwHexCell, true)) return 87;
+    if (ca->nClass != kClassCarrier && !CanUseHexAsBase(carrier, game, carrier.dwHexCell, true)) return 87;
     return 0;
 }
 

@@ -821,7 +821,7 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
     if (!a || a->nStrengthMax <= 0 || unit.nStrength >= a->nStrengthMax) return 0;
     if (unit.dwFlag & kUnitCarried) {
         const UNITSTRUCT* carrier = GetCarrier(UnitArrayOf(game, unit), unit);
-        if (!carrier || ClassOf(*carrier) != kCarrierClass) return 0;
+        if (!carrier || ClassOf(*carrier) != kClassCarrier) return 0;
     }
     const int t = unit.nStrength * 10 / a->nStrengthMax;
     const int byExperience = unit.nExp - 100;
@@ -921,7 +921,7 @@ int MarkUnitsNeedingSupply(GAMEDATASTRUCT& game, int country, std::span<const MA
         if (!InUse(u) || (u.dwFlag & kUnitActed)) continue;
         if (u.dwFlag & kUnitCarried) {
             const UNITSTRUCT* carrier = GetCarrier(UnitArrayOf(game, u), u);
-            if (!carrier || ClassOf(*carrier) != kCarrierClass) continue;
+            if (!carrier || ClassOf(*carrier) != kClassCarrier) continue;
         }
         const HEXINDEX hex = GetUnitMapHex(game, u);
         if (!IsMapHex(hex)) continue;
@@ -1209,7 +1209,7 @@ int TestUnitWeaponsOnTerrain35or84(const UNITSTRUCT& unit)
 
 int32_t GetCarriedLoadSummary(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier)
 {
-    if (CargoCount(carrier.dwCargo) == 0 || ClassOf(carrier) == kCarrierClass) return -1;
+    if (CargoCount(carrier.dwCargo) == 0 || ClassOf(carrier) == kClassCarrier) return -1;
     std::array<UNITSTRUCT*, kUnitSlots> cargo{};
     const std::span<UNITSTRUCT> units = UnitArrayOf(game, carrier);
     const int n = std::min(ListCarriedUnits(units, carrier, cargo), static_cast<int>(cargo.size()));

@@ -226,7 +226,7 @@ TEST_F(MoveRangeTest, RefusalOrder)
     const Step steps[] = {
         {kErrNoFuelRange, [&] { u.nFuel = 5; }},
         {kErrAlreadyMoved, [&] { u.dwFlag &= ~kUnitMoved; }},
-        {kErrCarried, [&] { rules.arms[kFixtureDestroyer].nClass = kClassFreeCargoCarrier; }},
+        {kErrCarried, [&] { rules.arms[kFixtureDestroyer].nClass = kClassCarrier; }},
         {kErrOutsideSides, [&] { state->Country[2].nSide = 0; }},
         {0, [] {}},
     };

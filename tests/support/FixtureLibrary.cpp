@@ -270,8 +270,8 @@ struct Fixture {
         roadName = Numbered("ROUTE", kRouteKinds);
         nationName = Numbered("NATION", kCountryIds);
         domainWord = Numbered("DOMAIN", 5);
-        classWord = Numbered("CLASS", kUnitClasses);
-        classWordJ = Numbered("CLASSJ", kUnitClasses);
+        classWord = Numbered("CLASS", kClassCount);
+        classWordJ = Numbered("CLASSJ", kClassCount);
         moveWord = Numbered("MOVE", kMoveTypes);
         defWord = Numbered("DEF", 5);
         carryWord = Numbered("CARRY", 8);

@@ -134,7 +134,7 @@ void CheckUnits(Checker& c, const DataLibrary& l)
         if (a.nArmsNo != static_cast<int>(t)) c.Fault(at + "nArmsNo differs from its index");
         // Pictures 0..4 are the domain sprites shown for unidentified contacts.
         c.Range(at + "nPicture", a.nPicture, 5, static_cast<long long>(l.UnitGraphicsOffset.size()) - 1);
-        c.Range(at + "nClass", a.nClass, 0, kUnitClasses - 1);
+        c.Range(at + "nClass", a.nClass, 0, kClassCount - 1);
         c.Range(at + "nNation", a.nNation, 0, kCountryIds - 1);
         c.Range(at + "nMoveType", a.nMoveType, 0, kMoveTypes - 1);
         c.Range(at + "nDomain", a.nDomain, 0, 4);
