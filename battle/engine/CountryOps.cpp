@@ -57,7 +57,8 @@ bool IsUnused(uint32_t entry)
 int GetHeaviestProducedType(const COUNTRYSTRUCT& country)
 {
     int heaviest = 0;
-    for (int cls = 0; cls < 32; ++cls) {
+    // The ground classes but the fortress.
+    for (int cls = 0; cls < kClassFortress; ++cls) {
         const uint32_t entry = country.dwClassList[cls][0];
         if (static_cast<int32_t>(entry) < 0) continue;
         const ARMSSTRUCT* a = ArmsRecord(static_cast<int>(entry));
@@ -149,7 +150,7 @@ int DevelopArmsType(GAMEDATASTRUCT& game, COUNTRYSTRUCT& country, int type, bool
     for (int k = 1; k < kClassListWords && first == 0; ++k) {
         if (!IsUnused(list[k])) first = k;
     }
-    if ((first == 0 || first == step) && cls != 3) {
+    if ((first == 0 || first == step) && cls != kClassHeavyTank) {
         list[0] = static_cast<uint32_t>(type);
         PassArmsTypeOn(game, country, type, game.dwDateTime);
     }

@@ -29,11 +29,9 @@
 namespace zrv {
 namespace {
 
-// Airfield terrains an aircraft may be stranded on, and the aircraft classes.
+// The two fortress forms, on which a towed gun cannot move.
 constexpr int kAirfieldFormA = kTerrainFortress;
 constexpr int kAirfieldFormB = kTerrainDesertFortress;
-constexpr int kFirstStrandedClass = 22;
-constexpr int kLastStrandedClass = 25;
 // Development kind of a type that is never listed for production.
 constexpr int kDevelopKindNever = 2;
 // Notifications a finished start sends.
@@ -504,8 +502,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
             if (!a) continue;
             const int terrain = CellTerrain(m_dwHexCell[u.nHex]);
             const bool airfieldForm = terrain == kAirfieldFormA || terrain == kAirfieldFormB;
-            if ((airfieldForm && a->nClass >= kFirstStrandedClass && a->nClass <= kLastStrandedClass) ||
-                (a->nMovePoint > 0 && u.nFuel == 0)) {
+            if ((airfieldForm && IsTowedGunClass(a->nClass)) || (a->nMovePoint > 0 && u.nFuel == 0)) {
                 u.dwOrder |= kOrderStranded;
             }
         }

@@ -25,9 +25,6 @@ namespace {
 // Effect of a human phase's opening (the map waits for a click).
 constexpr int kSePhaseOpening = 2;
 
-// Development classes whose list the computer never trims.
-constexpr int kClassKeptWhole = 3;
-
 // Highest unit count a country and the carry-over pool may hold together.
 constexpr int kPoolLimit = 250;
 
@@ -202,7 +199,8 @@ int CZRKGameDoc::StepWeaponListUpdate()
     }
     if (!IsHuman(*c)) {
         for (int cls = 0; cls < kClassCount; ++cls) {
-            if (cls == kClassKeptWhole || !DevelopsClass(*c, cls)) continue;
+            // The heavy tank's list, the main tank's second track, stays whole.
+            if (cls == kClassHeavyTank || !DevelopsClass(*c, cls)) continue;
             int entry = FindAvailableListEntry(*c, cls);
             if (entry < 1 || entry > 8) continue;
             if (static_cast<int32_t>(c->dwClassList[cls][entry + 1]) > 0) {

@@ -124,9 +124,10 @@ void PassTypeOn(GAMEDATASTRUCT& game, const COUNTRYSTRUCT& from, int type)
     }
 }
 
+// The heavy tank's list is the second track of the main tank's.
 int ClassListFor(int cls)
 {
-    return cls == 3 ? 2 : cls;
+    return cls == kClassHeavyTank ? kClassMainTank : cls;
 }
 
 }  // namespace
@@ -392,7 +393,7 @@ int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     if (state < 0) return 110;
     if (state == 0) return 111;
     const int cls = WeatherClass(GetWeatherEffect(game));
-    if (a->nClass == 54) return 116;
+    if (a->nClass == kClassLastAircraft) return 116;
     if (IsAirDomainArms(*a) && !IsMarchType(*a) && (cls == 2 || cls == 3)) return 115;
     if (unit.dwFlag & kUnitCarried) return 117;
     if (!IsMapHex(hex)) return 0;
@@ -729,7 +730,7 @@ uint32_t BombHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, Ru
         const int cls = WeatherClass(effect);
         const int light = WeatherLight(effect);
         int d = 1;
-        if (IsAirDomainArms(*a) && a->nClass != 54) {
+        if (IsAirDomainArms(*a) && a->nClass != kClassLastAircraft) {
             if (cls == 1 || cls == 4 || cls == 5) d = 2;
             // Darkness replaces the weather divisor; it does not multiply it.
             // A type that fights at night loses nothing at dawn or dusk.
@@ -740,7 +741,7 @@ uint32_t BombHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, Ru
             } else if (light == 2) {
                 d = 4;
             }
-        } else if (light == 2 && a->nClass == 31) {
+        } else if (light == 2 && a->nClass == kClassGroundBomber) {
             d = 2;
         }
         damage = (damage + d - 1) / d;
@@ -1072,7 +1073,8 @@ int RemoveTypeListEntry(GAMEDATASTRUCT& game, int country, int cls, int index)
     }
     int removed = static_cast<int32_t>(list[index]) > 0 ? static_cast<int>(list[index] & 0xFFFF) : -1;
     list[index] = 0xFFFFFFFFu;
-    if (ClassListFor(cls) == 2 && index + 1 < kClassListWords) c.dwClassList[3][index + 1] = 0xFFFFFFFFu;
+    if (ClassListFor(cls) == kClassMainTank && index + 1 < kClassListWords)
+        c.dwClassList[kClassHeavyTank][index + 1] = 0xFFFFFFFFu;
     list[0] = 0xFFFFFFFFu;
     if (index + 1 < kClassListWords && static_cast<int32_t>(list[index + 1]) > 0) {
         list[0] = list[index + 1];

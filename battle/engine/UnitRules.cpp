@@ -611,7 +611,7 @@ int GetUnitResupplyCost(const UNITSTRUCT& unit)
     const ARMSET* set = UnitArmSet(unit);
     if (!a || !set) return 0;
     int missingFuel = std::max(0, a->nFuelMax - unit.nFuel);
-    if (a->nClass == 26 || a->nClass == 62)
+    if (a->nClass == kClassSupplyTruck || a->nClass == kClassSupplyShip)
         return unit.nFuel < a->nFuelMax / 5 ? GetFuelPrice(unit, missingFuel) : 0;
     int cost = missingFuel > 0 ? GetFuelPrice(unit, missingFuel) : 0;
     for (int s = 0; s < kWeaponSlots; ++s) {
@@ -673,7 +673,7 @@ int CanUseHexAsBase(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, MAPCELL 
     }
     if (!(field & 7u)) return 0;
     if ((field & 1u) && IsSnowInForce(game)) return 0;
-    if (IsAirClass(*a) && IsNoAirBase(*t) && !(carrierForm && a->nClass == 58)) return 0;
+    if (IsAirClass(*a) && IsNoAirBase(*t) && !(carrierForm && a->nClass == kClassCarrier)) return 0;
     return 1;
 }
 
@@ -716,7 +716,10 @@ int ListEnterableNeighbourHexes(HEXINDEX hex, const UNITSTRUCT& unit, const GAME
                     }
                 }
             }
-            if (!ok && how.byClass && (a->nClass == 14 || a->nClass == 21)) ok = cost > 0;
+            // The amphibious classes land wherever their move type goes.
+            if (!ok && how.byClass &&
+                (a->nClass == kClassAmphibiousTank || a->nClass == kClassAmphibiousVehicle))
+                ok = cost > 0;
             if (!ok && how.byLanding) {
                 uint32_t flags = t->dwTrrnFlag;
                 if (RouteFlagsCountForLanding(*t)) {

@@ -85,9 +85,9 @@ int MaxProducedPrice(const COUNTRYSTRUCT& country, int low, int high, int cap)
         const int type = static_cast<int>(list[0]);
         const ARMSSTRUCT* a = ArmsRecord(type);
         if (!a || a->nClass < low || a->nClass > high) continue;
-        // Classes 49 to 53 are planned with the naval ones only on the base
-        // kind of carriers.
-        if (low == 33 && a->nClass >= 49 && a->nClass <= 53 && a->nBaseKind != 4) continue;
+        // The naval aircraft are planned with the naval ones only on the
+        // base kind of carriers.
+        if (low == kClassFirstAircraft && IsNavalAircraftClass(a->nClass) && a->nBaseKind != 4) continue;
         best = std::max(best, std::min(GetArmsUnitPrice(type), cap));
     }
     return best;
@@ -298,7 +298,10 @@ HEXINDEX FindFullUnitNearCapital(const COUNTRYSTRUCT& country)
     if (!IsMapHex(country.nCapital)) return -1;
     for (const UNITSTRUCT& u : country.Unit) {
         const ARMSSTRUCT* a = UnitArms(u);
-        if (!a || !OnMapUncarried(u) || (a->nClass != 39 && a->nClass != 41) || a->nCarry[1] <= 0) continue;
+        if (!a || !OnMapUncarried(u) ||
+            (a->nClass != kClassTransportAircraft && a->nClass != kClassAirborneTransport) ||
+            a->nCarry[1] <= 0)
+            continue;
         if (u.nStrength >= a->nStrengthMax && GetHexDistance(u.nHex, country.nCapital) < 6) return u.nHex;
     }
     return -1;
@@ -691,7 +694,7 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
     const int perPoint = std::clamp(GetArmsUnitPrice(unit.nArms) / std::max(1, a->nStrengthMax), 0, kPriceKeyMax);
     int32_t key = toCapital | perPoint << 16;
     if (base >= 0) key += 0x40000000;
-    if (a->nClass == 27) key += 0x20000000;
+    if (a->nClass == kClassEngineer) key += 0x20000000;
     return key;
 }
 
@@ -708,7 +711,7 @@ int64_t SumClassStrength(ClassSums sums, std::initializer_list<int> classes)
 // reach and none within 5 hexes.
 bool IdlesFarFromEnemies(GAMEDATASTRUCT& game, UNITSTRUCT& u, const ARMSSTRUCT& a)
 {
-    if (a.nClass < 22 || a.nClass > 25 || (u.dwOrder & kOrderStranded)) return false;
+    if (!IsTowedGunClass(a.nClass) || (u.dwOrder & kOrderStranded)) return false;
     std::array<UNITSTRUCT*, 1> none{};
     if (ListTargetsInRange(u, game, (u.dwFlag & kUnitMoved) != 0, false, none) != 0) return false;
     return GetNearestEnemyDistance(game, u) >= 6;
@@ -722,10 +725,11 @@ int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryC
     std::fill(counts.begin(), counts.end(), 0);
     if (country < 0 || country >= kCountryCount) return 0;
     if (mode == 3) {
-        const std::initializer_list<int> strike = {33, 34, 35, 43, 44, 47, 49};
-        const std::initializer_list<int> air = {55, 56, 57, 58, 59};
-        if (SumClassStrength(own, strike) * 10 < SumClassStrength(enemy, strike) * 7) return 0;
-        if (SumClassStrength(own, air) * 2 < SumClassStrength(enemy, air)) return 0;
+        const std::initializer_list<int> fighters = {33, 34, 35, 43, 44, 47, 49};
+        const std::initializer_list<int> warships = {kClassDestroyer, kClassCruiser, kClassBattleship,
+                                                     kClassCarrier, kClassSubmarine};
+        if (SumClassStrength(own, fighters) * 10 < SumClassStrength(enemy, fighters) * 7) return 0;
+        if (SumClassStrength(own, warships) * 2 < SumClassStrength(enemy, warships)) return 0;
     }
     int marked = 0;
     for (UNITSTRUCT& u : game.Country[country].Unit) {
@@ -747,12 +751,12 @@ int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryC
 
 int GetMaxTypeCostClasses0To32(const COUNTRYSTRUCT& country)
 {
-    return MaxProducedPrice(country, 0, 32, 1500);
+    return MaxProducedPrice(country, 0, kClassFortress, 1500);
 }
 
 int GetMaxTypeCostClasses33To54(const COUNTRYSTRUCT& country)
 {
-    return MaxProducedPrice(country, 33, 54, 2500);
+    return MaxProducedPrice(country, kClassFirstAircraft, kClassLastAircraft, 2500);
 }
 
 int32_t CountUnitsOfClass(const COUNTRYSTRUCT& country, int cls)
@@ -828,34 +832,36 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
     const bool empty = CarriesNothing(unit);
     int always = 0, band = 0, chance = 0;
     const int cls = a->nClass;
-    if (cls == 0 || cls == 1 || cls == 26 || cls == 27 || cls == 29 || cls == 31) {
+    if (cls == kClassFirstLightTank || cls == kClassLastLightTank || cls == kClassSupplyTruck ||
+        cls == kClassEngineer || cls == kClassLastTrain || cls == kClassGroundBomber) {
         band = 4;
         chance = std::max(byExperience, 25);
-    } else if (cls >= 2 && cls <= 19) {
+    } else if (cls >= kClassMainTank && cls <= kClassLastAntiAircraftGun) {
         band = 6;
         chance = std::max(byExperience, t < 4 ? 50 : 25);
-    } else if (cls == 20 || cls == 21 || cls == 28) {
+    } else if (cls == kClassTransportTruck || cls == kClassAmphibiousVehicle || cls == kClassTransportTrain) {
         always = empty && !CountedInPieces(*a) ? 9 : 3;
         band = 6;
         chance = 50;
-    } else if (cls >= 22 && cls <= 25) {
+    } else if (IsTowedGunClass(cls)) {
         band = 6;
         chance = std::max(byExperience, 25);
-    } else if (cls == 30 || cls == 58) {
+    } else if (cls == kClassInfantry || cls == kClassCarrier) {
         always = 3;
-    } else if ((cls >= 33 && cls <= 38) || (cls >= 42 && cls <= 50) || cls == 53) {
+    } else if (IsFighterClass(cls) || IsAttackAircraftClass(cls) || IsPatrolAircraftClass(cls)) {
         always = 3;
         band = 6;
         chance = std::max(byExperience, 30);
-    } else if (cls == 39 || cls == 41 || cls == 52) {
+    } else if (IsTransportAircraftClass(cls)) {
         always = empty ? 9 : 0;
-    } else if (cls == 40 || cls == 51 || cls == 54) {
-        // Class 54, a bomber like 40 and 51, has no row of its own.
+    } else if (cls == kClassBomber || cls == kClassNavalBomber || cls == kClassLastAircraft) {
+        // The last aircraft class, a bomber like these two, has no row of its own.
         always = 2;
-    } else if (cls == 55 || cls == 56 || cls == 57 || cls == 59 || cls == 62) {
+    } else if (cls == kClassDestroyer || cls == kClassCruiser || cls == kClassBattleship ||
+               cls == kClassSubmarine || cls == kClassSupplyShip) {
         band = 5;
         chance = (6 - t) * 20;
-    } else if (cls == 60 || cls == 61) {
+    } else if (cls == kClassFirstTransportShip || cls == kClassLastTransportShip) {
         always = empty ? 3 : 0;
         band = empty ? 6 : 0;
         chance = empty ? 50 : 0;
@@ -877,15 +883,17 @@ int UnitNeedsFuelAmmoSupply(const GAMEDATASTRUCT& /*game*/, const UNITSTRUCT& un
     if (f == 0 && m != 0) return 1;
     const int cls = a->nClass;
     const bool empty = CarriesNothing(unit);
-    if (cls == 0 || cls == 1) return f <= 16;
-    if ((cls >= 2 && cls <= 21) || cls == 28 || cls == 29 || cls == 31 || cls == 40 || cls == 51 || cls == 54)
+    if (cls == kClassFirstLightTank || cls == kClassLastLightTank) return f <= 16;
+    if ((cls >= kClassMainTank && cls <= kClassAmphibiousVehicle) || cls == kClassTransportTrain ||
+        cls == kClassLastTrain || KindOfClass(cls) == ClassKind::Bomber)
         return f <= 2 * m;
-    if (cls == 26) return f <= m + 18;
-    if (cls == 27) return f <= 25;
-    if (cls == 30) return f <= 8;
-    if (cls >= 55 && cls <= 62) return f < 4 * m;
-    if ((cls == 39 || cls == 41 || cls == 52) && empty) return f <= 12;
-    if ((cls >= 33 && cls <= 38) || (cls >= 42 && cls <= 50) || cls == 53 || cls == 39 || cls == 41 || cls == 52) {
+    if (cls == kClassSupplyTruck) return f <= m + 18;
+    if (cls == kClassEngineer) return f <= 25;
+    if (cls == kClassInfantry) return f <= 8;
+    if (cls >= kClassDestroyer && cls <= kClassSupplyShip) return f < 4 * m;
+    if (IsTransportAircraftClass(cls) && empty) return f <= 12;
+    if (IsFighterClass(cls) || IsAttackAircraftClass(cls) || IsPatrolAircraftClass(cls) ||
+        IsTransportAircraftClass(cls)) {
         return f < std::min(std::max(2 * m, 24), a->nFuelMax);
     }
     return 0;
@@ -898,15 +906,15 @@ int IsBelowStrengthThreshold(const UNITSTRUCT& unit)
     if (!a || a->nStrengthMax <= 0) return 0;
     const int cls = a->nClass;
     int threshold = 60;
-    if (cls == 20 || cls == 21 || cls == 39 || cls == 41 || cls == 52) {
+    if (cls == kClassTransportTruck || cls == kClassAmphibiousVehicle || IsTransportAircraftClass(cls)) {
         threshold = 100;
-    } else if ((cls >= 22 && cls <= 25) || cls == 40 || cls == 56) {
+    } else if (IsTowedGunClass(cls) || cls == kClassBomber || cls == kClassCruiser) {
         threshold = 80;
-    } else if (cls == 30 || cls == 55 || cls == 59) {
+    } else if (cls == kClassInfantry || cls == kClassDestroyer || cls == kClassSubmarine) {
         threshold = 90;
-    } else if (cls == 57 || cls == 58) {
+    } else if (cls == kClassBattleship || cls == kClassCarrier) {
         threshold = 70;
-    } else if (cls == 60 || cls == 61) {
+    } else if (cls == kClassFirstTransportShip || cls == kClassLastTransportShip) {
         threshold = 20;
     }
     return unit.nStrength * 100 / a->nStrengthMax < threshold ? 1 : 0;
@@ -960,7 +968,7 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
     }
     if (!anchored) return;
     for (UNITSTRUCT& u : c.Unit) {
-        if (!OnMapUncarried(u) || (u.dwFlag & kUnitActed) || ClassOf(u) != 26) continue;
+        if (!OnMapUncarried(u) || (u.dwFlag & kUnitActed) || ClassOf(u) != kClassSupplyTruck) continue;
         if ((game.dwHexCell[u.nHex] & kCellRailway) || !(u.dwSupplyFlag & kCpuUnitPassedOver)) continue;
         u.dwSupplyFlag = (u.dwSupplyFlag | kCpuUnitPassedOverSetAside) & ~kCpuUnitPassedOver;
     }
@@ -1103,7 +1111,9 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     bool carrySpaceOnly = false;
     const int ground = near[1];
     const bool groundWithin20 = ground > 0 && ground <= 20;
-    if (cls == 33 || cls == 34 || cls == 35 || cls == 43 || cls == 44 || cls == 47 || cls == 49) {
+    const bool antiShip = cls == kClassAntiShipAircraft || cls == kClassCarrierAntiShipAircraft ||
+                          cls == kClassNavalAntiShipAircraft;
+    if (IsFighterClass(cls)) {
         if (near[0] == 0 && ground > 0) {
             if (f <= ground) add(11);
             add(2);
@@ -1114,25 +1124,25 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
             add(10);
             add(1);
         }
-    } else if (cls == 36 || cls == 37 || cls == 45 || cls == 48 || cls == 51) {
+    } else if ((IsAttackAircraftClass(cls) && !antiShip) || cls == kClassNavalBomber) {
         if (ground == 0 || f <= ground) add(11);
         add(2);
-    } else if (cls == 38 || cls == 46 || cls == 50) {
+    } else if (antiShip) {
         if (near[3] > 0) {
             if (near[3] > 20) add(12);
             add(3);
         }
         if (!groundWithin20) add(11);
         add(2);
-    } else if (cls == 40 || cls == 41 || cls == 52) {
+    } else if (cls == kClassBomber || cls == kClassAirborneTransport || cls == kClassNavalTransportAircraft) {
         const uint32_t target = game.Country[country].dwCpuTarget;
         const HEXINDEX hex = static_cast<HEXINDEX>(target & 0xFFFFu);
-        carrySpaceOnly = cls != 40;
+        carrySpaceOnly = cls != kClassBomber;
         if (target != 0xFFFFFFFFu && IsMapHex(hex)) {
-            if (f <= GetHexDistance(at, hex)) add(cls == 40 ? 14 : 18);
-            add(cls == 40 ? 5 : 9);
+            if (f <= GetHexDistance(at, hex)) add(cls == kClassBomber ? 14 : 18);
+            add(cls == kClassBomber ? 5 : 9);
         }
-    } else if (cls == 42 || cls == 53) {
+    } else if (IsPatrolAircraftClass(cls)) {
         if (near[4] > 0) {
             if (near[4] <= 20) {
                 add(4);
@@ -1236,7 +1246,9 @@ int IsUnitDisposable(const UNITSTRUCT& unit, const COUNTRYSTRUCT& country)
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return 0;
     const int cls = a->nClass;
-    if (cls == 3 || cls == 28 || cls == 32 || (cls >= 55 && cls <= 59)) return 0;
+    if (cls == kClassHeavyTank || cls == kClassTransportTrain || cls == kClassFortress ||
+        (cls >= kClassDestroyer && cls <= kClassSubmarine))
+        return 0;
     if (!CarriesNothing(unit) || unit.nExp > 200 || cls < 0 || cls >= kClassCount) return 0;
     for (int k = 1; k < kClassListWords; ++k) {
         if (country.dwClassList[cls][k] != 0xFFFFFFFFu) return k >= a->nEvolution ? 1 : 0;
@@ -1301,7 +1313,9 @@ UNITSTRUCT* FindOwnUnitByHexCost(GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
         const int domain = GetUnitDomain(cand);
         const bool ground = domain == 1 || domain == 2;
         if ((ground && (cand.dwSupplyFlag & kSupplyNeedsStock)) || (groundOnly && !ground)) continue;
-        if (ClassOf(cand) == 28 && (!IsMapHex(c.nCapital) || GetHexDistance(cand.nHex, c.nCapital) > 5)) continue;
+        if (ClassOf(cand) == kClassTransportTrain &&
+            (!IsMapHex(c.nCapital) || GetHexDistance(cand.nHex, c.nCapital) > 5))
+            continue;
         if (GetNearestEnemyDistance(game, cand) <= 5) continue;
         uint32_t key = costMap[cand.nHex] & 0xFFFFu;
         // Aircraft that can reach the unit come first.
@@ -1332,7 +1346,7 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
     const int cls = a->nClass;
     if (ctx.minimumFuelUse > 0 && unit.nFuel <= ctx.minimumFuelUse) return 0x10000u | v;
     if (unit.dwOrder & kOrderReturnToCapital) {
-        if (cls == 41 && unit.nStrength >= a->nStrengthMax) {
+        if (cls == kClassAirborneTransport && unit.nStrength >= a->nStrengthMax) {
             bool anotherFull = false;
             for (const UNITSTRUCT& o : own.Unit) {
                 const ARMSSTRUCT* oa = UnitArms(o);
@@ -1341,8 +1355,10 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
             }
             if (!anotherFull) return 0;
         }
-        const int count2021 = (CountUnitsOfClass(own, 20) >> 16) + (CountUnitsOfClass(own, 21) >> 16);
-        if ((cls != 20 && cls != 21) || count2021 > 1) return 0x20000u | v;
+        const int vehicles = (CountUnitsOfClass(own, kClassTransportTruck) >> 16) +
+                             (CountUnitsOfClass(own, kClassAmphibiousVehicle) >> 16);
+        if ((cls != kClassTransportTruck && cls != kClassAmphibiousVehicle) || vehicles > 1)
+            return 0x20000u | v;
     }
     if (IsOnEnemyDeploymentHex(game, unit, ctx.cells, ctx.hexUnit)) return 0;
     if (!ctx.flag && IsEngagedByNeighbour(game, ctx.hexUnit, unit)) return 0;
@@ -1355,7 +1371,7 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
     }
     if (4 - (draws.Rand() & 3) <= unit.nStrength) return 0;
     if (IsMapHex(at) && CheckOwnerSupply(game, unit, ctx.cells[at]) != 0) return 0x80000u | v;
-    if (!CanOccupy(*a) || (CountUnitsOfClass(own, 30) >> 16) < 3) return 0;
+    if (!CanOccupy(*a) || (CountUnitsOfClass(own, kClassInfantry) >> 16) < 3) return 0;
     return 0x100000u | v;
 }
 
@@ -1369,7 +1385,7 @@ UNITSTRUCT* FindDistantUnitToDispose(GAMEDATASTRUCT& game, int country, std::spa
     for (UNITSTRUCT& u : c.Unit) {
         if (!OnMapUncarried(u) || (u.dwFlag & kUnitActed) || IsEngagedByNeighbour(game, hexUnit, u)) continue;
         const int cls = ClassOf(u);
-        if (CheckUnitDisband(u) != 0 || cls == 26 || cls == 30) continue;
+        if (CheckUnitDisband(u) != 0 || cls == kClassSupplyTruck || cls == kClassInfantry) continue;
         if (GetHexDistance(u.nHex, c.nCapital) < 7 || !IsUnitDisposable(u, c)) continue;
         const int score = (256 - std::min(u.nStrength, u.nFuel)) | GetNearestEnemyDistance(game, u) << 16;
         if (score > bestScore) {
@@ -1440,7 +1456,7 @@ int IsClass22to25OnTerrain35or84(const UNITSTRUCT& unit)
 {
     const int cls = ClassOf(unit);
     const int terrain = CellTerrain(unit.dwHexCell);
-    return !(unit.dwFlag & kUnitCarried) && cls >= 22 && cls <= 25 && (terrain == 35 || terrain == 84) ? 1 : 0;
+    return !(unit.dwFlag & kUnitCarried) && IsTowedGunClass(cls) && (terrain == 35 || terrain == 84) ? 1 : 0;
 }
 
 int GetUnitHexTerrainScore(const UNITSTRUCT& unit, std::span<const int32_t> countries)
