@@ -632,10 +632,10 @@ uint32_t CpuAdvancePolicy(const CZRKGameDoc& doc, const UNITSTRUCT& unit)
     uint32_t policy = kPolicyAdvance;
     const int country = RefCountry(unit.refSelf);
     if (IsKeyKind(unit) && country < kCountryCount) {
-        // The class-30 allowance: half the turn's capture score.
+        // The infantry allowance: half the turn's capture score.
         int strength = 0;
         for (const UNITSTRUCT& u : doc.m_GameData.Country[country].Unit)
-            if (InUse(u) && ClassOf(u) == 30) strength += u.nStrength;
+            if (InUse(u) && ClassOf(u) == kClassInfantry) strength += u.nStrength;
         if (strength <= doc.m_nCpuCaptureScore[country] / 2 + 10) policy = kPolicyKeyAdvance;
     }
     const int loss = std::min(PolicyMaxLoss(policy), std::max(0, 3 * unit.nStrength));

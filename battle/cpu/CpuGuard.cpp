@@ -93,7 +93,8 @@ HEXINDEX CpuFindRedeployHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<
 HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier, std::span<const UnitRef> list,
                             HEXINDEX target)
 {
-    if (list.empty() || list[0] == kNoUnit || ClassOf(carrier) == 28 || !IsMapHex(target)) return kNoHex;
+    if (list.empty() || list[0] == kNoUnit || ClassOf(carrier) == kClassTransportTrain || !IsMapHex(target))
+        return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* c = UnitCountry(game, carrier);
     if (c == nullptr || !CpuReach(doc, state, carrier)) return kNoHex;
@@ -259,7 +260,8 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
             if (!CpuReach(doc, state, *u)) continue;
             const int cls = ClassOf(*u);
             size_t n = 0;
-            if (cls == 20 || cls == 21 || cls == 28) {
+            if (cls == kClassTransportTruck || cls == kClassAmphibiousVehicle ||
+                cls == kClassTransportTrain) {
                 const bool outside = !(doc.m_dwHexCpu[u->nHex] & kClaimHomeArea);
                 if (RouteCost(doc, capital) > 0 || outside) {
                     std::array<HEXINDEX, 38> rings;
@@ -273,8 +275,10 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
                     n = static_cast<size_t>(CpuListGuardHexes(doc, *u, capital, out));
                     if (CpuOnList({hexes.data(), n}, u->nHex)) continue;
                 }
-            } else if (cls == 39 || cls == 41 || cls == 52 || cls == 60 || cls == 61) {
-                const std::vector<HEXINDEX>& from = state.hexList[cls == 39 || cls == 41 ? 1 : 3];
+            } else if (IsTransportAircraftClass(cls) || cls == kClassFirstTransportShip ||
+                       cls == kClassLastTransportShip) {
+                const bool overLand = cls == kClassTransportAircraft || cls == kClassAirborneTransport;
+                const std::vector<HEXINDEX>& from = state.hexList[overLand ? 1 : 3];
                 for (HEXINDEX h : from)
                     if (IsMapHex(h) && n + 1 < hexes.size()) hexes[n++] = h;
             } else {

@@ -216,7 +216,8 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
             return CpuSwapOut(doc, state, *holder);
         }
     } else if (!(doc.m_dwCpuFlags & kCpuFlagDefensive)) {
-        if (a->nClass == 26 || a->nClass == 62) target = CpuFindSupplyNeighbourHex(doc, unit);
+        if (a->nClass == kClassSupplyTruck || a->nClass == kClassSupplyShip)
+            target = CpuFindSupplyNeighbourHex(doc, unit);
         if (!IsMapHex(target)) target = CpuFindHuntingHex(doc, unit);
         if (!IsMapHex(target)) {
             CapitalSearch how{doc.m_dwHexMove};

@@ -248,7 +248,7 @@ int IsCarrierAtHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex)
     const UNITSTRUCT* carrier = UnitAt(game, doc.m_dwHexUnit[hex]);
     if (carrier == nullptr || carrier == &unit || UnitCountryIndex(*carrier) != UnitCountryIndex(unit)) return 0;
     const ARMSSTRUCT* a = UnitArms(*carrier);
-    if (a == nullptr || a->nClass != 58) return 0;
+    if (a == nullptr || a->nClass != kClassCarrier) return 0;
     return doc.m_MoveRules.canBoard && doc.m_MoveRules.canBoard(unit, *carrier, game) ? 1 : 0;
 }
 

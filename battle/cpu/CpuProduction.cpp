@@ -94,7 +94,8 @@ struct AnswerIndex {
     }
 };
 constexpr AnswerIndex kAnswerIndex;
-static_assert(kAnswerIndex.row[29] == 2 && kAnswerIndex.row[58] == 12 && kAnswerIndex.row[20] == -1);
+static_assert(kAnswerIndex.row[kClassLastTrain] == 2 && kAnswerIndex.row[kClassCarrier] == 12 &&
+              kAnswerIndex.row[kClassTransportTruck] == -1);
 
 constexpr int PartOf(Part p, int strength)
 {
@@ -287,8 +288,8 @@ uint32_t NextProductionCategory(const ProductionCategoryInput& in, const COUNTRY
     };
     switch (category) {
     case 0: {
-        const int strength30 = CountUnitsOfClass(country, 30) & 0xFFFF;
-        if (strength30 < 20) {
+        const int infantry = CountUnitsOfClass(country, kClassInfantry) & 0xFFFF;
+        if (infantry < 20) {
             flags |= kCpuFlagShortOfGarrison;
             return with(1);
         }
@@ -401,7 +402,7 @@ int RankTypesForNeed(int need, std::span<const int32_t> types, std::span<int32_t
             if (night && NightCapable(type)) rank += 63;
         } else {
             int lo = static_cast<int>(rating & 0xFFFF), hi = static_cast<int>(rating >> 16);
-            if (night && (!NightCapable(type) || cls == 30)) {
+            if (night && (!NightCapable(type) || cls == kClassInfantry)) {
                 lo = (lo + 1) / 2;
                 hi = (hi + 1) / 2;
             }
@@ -447,10 +448,15 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
     auto affordable = [&t](int c) { return t.affordable[static_cast<size_t>(c)] > 0; };
     auto count = [&own](int c) { return TallyCount(own[static_cast<size_t>(c)]); };
     auto strength = [&own](int c) { return TallyStrength(own[static_cast<size_t>(c)]); };
+    // The main force: the tanks but the tank destroyers, and the infantry.
     const int mainCount = CountOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
     const int mainStrength = StrengthOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
-    const int supportCount = CountOf(own, {15, 16, 17, 23, 24});
-    const bool supportAffordable = affordable(15) || affordable(16) || affordable(17) || affordable(23) || affordable(24);
+    // The guns that support it: the self-propelled guns and the towed artillery.
+    const std::initializer_list<int> support = {kClassSelfPropelledGun, kClassSelfPropelledArtillery,
+                                                kClassSelfPropelledHeavyArtillery, kClassTowedArtillery,
+                                                kClassTowedHeavyArtillery};
+    const int supportCount = CountOf(own, support);
+    const bool supportAffordable = std::any_of(support.begin(), support.end(), affordable);
     const HEXINDEX capital = country.nCapital;
     auto strongNear = [&](uint32_t mask) {
         return IsMapHex(capital) && IsStrongEnemyClassWithinRange(game, country.nIndex, capital, mask, 12) != 0;
@@ -459,119 +465,159 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
         return s.threatened || !supportAffordable || mainStrength < 50 || 5 * supportCount >= mainCount;
     };
     auto specialRule = [&]() {
-        const int special = StrengthOf(own, {20, 21, 26, 27, 28, 30});
+        const int special = StrengthOf(own, {kClassTransportTruck, kClassAmphibiousVehicle, kClassSupplyTruck,
+                                             kClassEngineer, kClassTransportTrain, kClassInfantry});
         const int others =
             mainStrength + StrengthOf(own, {11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 29, 32});
         return 2 * special < others;
     };
+    const std::initializer_list<int> antiTank = {kClassTowedAntiTankGun, kClassFirstTankDestroyer,
+                                                 kClassLastTankDestroyer};
 
     switch (cls) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 13: case 14:
-        return mainRule() ? 1 : 0;
-    case 11:
-    case 12: {
-        const int x = CountOf(own, {22, 11, 12});
-        const bool ok = s.threatened ? x <= CountOf(own, {1, 2, 3}) : 5 * x <= mainCount;
+    case kClassFirstTankDestroyer:
+    case kClassLastTankDestroyer: {
+        const int x = CountOf(own, antiTank);
+        const int tanks = CountOf(own, {kClassLastLightTank, kClassMainTank, kClassHeavyTank});
+        const bool ok = s.threatened ? x <= tanks : 5 * x <= mainCount;
         return ok && mainRule() ? 1 : 0;
     }
-    case 16:
-    case 17:
-    case 23:
-    case 24: {
-        if (s.threatened && (cls == 16 || cls == 17)) return 0;
+    case kClassSelfPropelledArtillery:
+    case kClassSelfPropelledHeavyArtillery:
+    case kClassTowedArtillery:
+    case kClassTowedHeavyArtillery: {
+        if (s.threatened && (cls == kClassSelfPropelledArtillery || cls == kClassSelfPropelledHeavyArtillery))
+            return 0;
         bool ok;
         if (s.threatened) {
             ok = 4 * supportCount <= 5 * mainCount;
         } else {
             ok = 3 * mainCount >= 10 * supportCount;
-            if (ok && cls == 23) {
-                const int partner = affordable(16) ? 16 : affordable(17) ? 17 : -1;
-                if (partner >= 0 && count(23) > count(partner)) ok = false;
+            if (ok && cls == kClassTowedArtillery) {
+                const int sp = kClassSelfPropelledArtillery, heavy = kClassSelfPropelledHeavyArtillery;
+                const int partner = affordable(sp) ? sp : affordable(heavy) ? heavy : -1;
+                if (partner >= 0 && count(kClassTowedArtillery) > count(partner)) ok = false;
             }
         }
-        if (ok && cls == 24) ok = 2 * CountOf(own, {17, 24}) <= CountOf(own, {16, 23});
+        if (ok && cls == kClassTowedHeavyArtillery)
+            ok = 2 * CountOf(own, {kClassSelfPropelledHeavyArtillery, kClassTowedHeavyArtillery}) <=
+                 CountOf(own, {kClassSelfPropelledArtillery, kClassTowedArtillery});
         return ok ? 1 : 0;
     }
-    case 18:
-    case 19:
-    case 25: {
-        int limit = mainCount - count(30);
+    case kClassFirstAntiAircraftGun:
+    case kClassLastAntiAircraftGun:
+    case kClassTowedAntiAircraftGun: {
+        int limit = mainCount - count(kClassInfantry);
         const int enemyAir = TallyStrength(static_cast<int32_t>(s.enemyAir));
         const int answered = StrengthOf(own, {43, 35, 33, 47}) + StrengthOf(own, {44, 49, 34}) / 2;
         const int unanswered = std::max(0, enemyAir - answered);
         const int tenths = (unanswered + 9) / 10;
         if (tenths < limit || limit == 0) limit = tenths;
         if (count(cls) >= limit) return 0;
-        if (cls == 18) return !affordable(19) || count(18) <= count(19) ? 1 : 0;
-        if (cls == 19) return count(19) <= count(18) ? 1 : 0;
-        return (!affordable(18) && !affordable(19)) || count(25) == 0 || CountOf(own, {18, 19}) >= 2 * count(25) ? 1
-                                                                                                                 : 0;
+        const int first = count(kClassFirstAntiAircraftGun), last = count(kClassLastAntiAircraftGun);
+        const bool firstAffordable = affordable(kClassFirstAntiAircraftGun);
+        const bool lastAffordable = affordable(kClassLastAntiAircraftGun);
+        if (cls == kClassFirstAntiAircraftGun) return !lastAffordable || first <= last ? 1 : 0;
+        if (cls == kClassLastAntiAircraftGun) return last <= first ? 1 : 0;
+        const int towed = count(kClassTowedAntiAircraftGun);
+        return (!firstAffordable && !lastAffordable) || towed == 0 || first + last >= 2 * towed ? 1 : 0;
     }
-    case 20: case 21: case 26: case 27: case 28:
+    case kClassTransportTruck:
+    case kClassAmphibiousVehicle:
+    case kClassSupplyTruck:
+    case kClassEngineer:
+    case kClassTransportTrain:
         return specialRule() ? 1 : 0;
-    case 22: {
+    case kClassTowedAntiTankGun: {
         if (supportAffordable && 5 * supportCount < mainCount) return 0;
-        if (s.threatened)
-            return mainCount >= CountOf(own, {22, 11, 12}) && 2 * count(22) <= CountOf(own, {11, 12}) ? 1 : 0;
-        return !affordable(11) && !affordable(12) && 5 * CountOf(own, {22, 11, 12}) <= mainCount ? 1 : 0;
-    }
-    case 30:
-        return strength(30) < s.allowance && specialRule() ? 1 : 0;
-    case 38:
-    case 50:
-        return s.need == 3 && CountOf(own, {38, 50}) < country.nUnitMax / 10 ? 1 : 0;
-    case 40:
-        return !s.threatened && 2 * count(40) < CountOf(own, {36, 37, 38, 45, 46, 48, 50, 51}) && country.nFund >= 5000
+        const int destroyers = CountOf(own, {kClassFirstTankDestroyer, kClassLastTankDestroyer});
+        const int towed = count(kClassTowedAntiTankGun);
+        if (s.threatened) return mainCount >= CountOf(own, antiTank) && 2 * towed <= destroyers ? 1 : 0;
+        return !affordable(kClassFirstTankDestroyer) && !affordable(kClassLastTankDestroyer) &&
+                       5 * CountOf(own, antiTank) <= mainCount
                    ? 1
                    : 0;
-    case 42:
-    case 53: {
-        if (s.need != 4 || CountOf(own, {42, 53}) >= country.nUnitMax / 10 || StrengthOf(own, {42, 53}) >= 20) return 0;
+    }
+    case kClassInfantry:
+        return strength(kClassInfantry) < s.allowance && specialRule() ? 1 : 0;
+    case kClassAntiShipAircraft:
+    case kClassNavalAntiShipAircraft: {
+        const int antiShip = CountOf(own, {kClassAntiShipAircraft, kClassNavalAntiShipAircraft});
+        return s.need == 3 && antiShip < country.nUnitMax / 10 ? 1 : 0;
+    }
+    case kClassBomber:
+        return !s.threatened && 2 * count(kClassBomber) < CountOf(own, {36, 37, 38, 45, 46, 48, 50, 51}) &&
+                       country.nFund >= 5000
+                   ? 1
+                   : 0;
+    case kClassPatrolAircraft:
+    case kClassNavalPatrolAircraft: {
+        const std::initializer_list<int> patrol = {kClassPatrolAircraft, kClassNavalPatrolAircraft};
+        if (s.need != 4 || CountOf(own, patrol) >= country.nUnitMax / 10 || StrengthOf(own, patrol) >= 20)
+            return 0;
         const int target = ObjectiveCountry(country);
         if (target >= kCountryCount) return 1;
         for (const UNITSTRUCT& u : game.Country[target].Unit) {
-            if ((u.dwFlag & kUnitInUse) && !(u.dwFlag & kUnitCarried) && ClassOfType(u.nArms) == 59) return 1;
+            if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitCarried)) continue;
+            if (ClassOfType(u.nArms) == kClassSubmarine) return 1;
         }
         return 0;
     }
-    case 43: case 44: case 45: case 46: {
-        const int k = count(58);
-        return CountRange(own, 43, 46) <= 3 * k + 3 && count(cls) < (3 * k + 3) / 2 + 1 ? 1 : 0;
-    }
-    case 47:
-    case 48: {
-        const int x = cls == 47 ? CountOf(own, {43, 35, 33}) + CountOf(own, {44, 49, 34}) / 2
-                                : CountOf(own, {36, 37, 38, 45, 46, 50, 51});
+    case kClassNightFighter:
+    case kClassNightAttackAircraft: {
+        const int x = cls == kClassNightFighter ? CountOf(own, {43, 35, 33}) + CountOf(own, {44, 49, 34}) / 2
+                                                : CountOf(own, {36, 37, 38, 45, 46, 50, 51});
         if (s.night) return 2 * x < count(cls) ? 0 : 1;
         return 2 * count(cls) <= x ? 1 : 0;
     }
-    case 49:
-    case 51:
+    case kClassNavalFighter:
+    case kClassNavalBomber:
         return strength(cls) < 10 ? 1 : 0;
-    case 55:
-        return CountRange(t.enemySide, 55, 59) > CountRange(t.ownSide, 55, 57) && !strongNear(8192) ? 1 : 0;
-    case 56:
-        return CountRange(t.enemySide, 55, 58) > CountRange(t.ownSide, 55, 57) && count(56) < count(55) &&
-                       !strongNear(0x20000) && s.income >= 1000
+    case kClassDestroyer:
+        return CountRange(t.enemySide, kClassDestroyer, kClassSubmarine) >
+                           CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
+                       !strongNear(8192)
                    ? 1
                    : 0;
-    case 57:
-        return CountRange(t.enemySide, 55, 58) > CountRange(t.ownSide, 55, 57) && count(57) == 0 &&
-                       !strongNear(0x20000) && s.income >= 3000
+    case kClassCruiser:
+        return CountRange(t.enemySide, kClassDestroyer, kClassCarrier) >
+                           CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
+                       count(kClassCruiser) < count(kClassDestroyer) && !strongNear(0x20000) &&
+                       s.income >= 1000
                    ? 1
                    : 0;
-    case 58:
-        return CountRange(own, 43, 46) >= 2 && count(58) <= 2 && !strongNear(0x20000) && s.income >= 5000 ? 1 : 0;
-    case 59: {
-        const int enemy = CountRange(t.enemySide, 55, 58) + CountRange(t.enemySide, 60, 62);
-        if (enemy <= TallyCount(t.ownSide[59])) return 0;
-        const int k = count(59);
-        const int ships = CountRange(own, 55, 58);
+    case kClassBattleship:
+        return CountRange(t.enemySide, kClassDestroyer, kClassCarrier) >
+                           CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
+                       count(kClassBattleship) == 0 && !strongNear(0x20000) && s.income >= 3000
+                   ? 1
+                   : 0;
+    case kClassCarrier:
+        return CountRange(own, kClassCarrierFighter, kClassCarrierAntiShipAircraft) >= 2 &&
+                       count(kClassCarrier) <= 2 && !strongNear(0x20000) && s.income >= 5000
+                   ? 1
+                   : 0;
+    case kClassSubmarine: {
+        const int enemy = CountRange(t.enemySide, kClassDestroyer, kClassCarrier) +
+                          CountRange(t.enemySide, kClassFirstTransportShip, kClassSupplyShip);
+        if (enemy <= TallyCount(t.ownSide[kClassSubmarine])) return 0;
+        const int k = count(kClassSubmarine);
+        const int ships = CountRange(own, kClassDestroyer, kClassCarrier);
         if (k >= 5) return 0;
         if (ships == 0 ? k >= 3 : 2 * k > ships) return 0;
         return strongNear(8192) ? 0 : 1;
     }
     default:
+        // The other tanks follow the main force's rule.
+        if (IsTankClass(cls)) return mainRule() ? 1 : 0;
+        // The carriers' aircraft: three, and three more per carrier.
+        if (IsCarrierAircraftClass(cls)) {
+            const int k = count(kClassCarrier);
+            return CountRange(own, kClassCarrierFighter, kClassCarrierAntiShipAircraft) <= 3 * k + 3 &&
+                           count(cls) < (3 * k + 3) / 2 + 1
+                       ? 1
+                       : 0;
+        }
         return 1;
     }
 }

@@ -523,7 +523,7 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
             }
             const UNITSTRUCT* after = doc.GetUnit(ref);
             const ARMSSTRUCT* afterArms = after != nullptr ? UnitArms(*after) : nullptr;
-            if (moved && afterArms != nullptr && afterArms->nClass == 28 &&
+            if (moved && afterArms != nullptr && afterArms->nClass == kClassTransportTrain &&
                 GetHexDistance(GetUnitMapHex(game, *after), hex) <= 2)
                 search = true;
         }

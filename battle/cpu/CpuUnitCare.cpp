@@ -94,7 +94,7 @@ int CpuImproveUnits(CZRKGameDoc& doc)
     for (UNITSTRUCT& u : c->Unit) {
         if (!CanStillAct(u)) continue;
         const int cls = ClassOf(u);
-        if (cls != 14 && cls != 21) continue;
+        if (cls != kClassAmphibiousTank && cls != kClassAmphibiousVehicle) continue;
         const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
         if (t != nullptr && IsDeepWater(*t)) continue;
         if (CheckImprovement(doc.m_GameData, u) != 0) continue;
@@ -144,7 +144,7 @@ int CpuAssignObjectiveGroup(CZRKGameDoc& doc)
         const ARMSSTRUCT* a = UnitArms(u);
         return a != nullptr && CanOccupy(*a);
     });
-    FillObjectiveGroup(*c, [](const UNITSTRUCT& u) { return ClassOf(u) == 27; });
+    FillObjectiveGroup(*c, [](const UNITSTRUCT& u) { return ClassOf(u) == kClassEngineer; });
     return 0;
 }
 
@@ -159,7 +159,7 @@ int CpuDisbandWeakUnits(CZRKGameDoc& doc)
         if (a == nullptr || CountedInPieces(*a)) continue;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, *c)) continue;
         // A builder that can still raise an own hex's defences or repair stays.
-        if (a->nClass == 27 && CheckUnitConstruction(u) == 0 &&
+        if (a->nClass == kClassEngineer && CheckUnitConstruction(u) == 0 &&
             (CheckDurabilityIncrease(game, doc.m_dwHexCell, doc.m_dwHexUnit, u, false) == 0 ||
              CheckTerrainRepair(game, doc.m_dwHexCell, doc.m_dwHexUnit, u, false) == 0))
             continue;

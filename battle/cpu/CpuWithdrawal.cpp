@@ -61,7 +61,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || a->nCarryClass < 0 || (u.dwSupplyFlag & kSupplyNeeds)) continue;
         if (u.dwOrder & kOrderStranded) continue;
-        if (a->nClass != 27 && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
+        if (a->nClass != kClassEngineer && (u.dwSupplyFlag & (kCpuUnitStay | kCpuUnitPassedOver))) continue;
         const bool reach = held || (IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea));
         if (RateUnitForWithdrawal(game, u, maps, reach, &state.baseAnswers) >= 0) {
             u.dwSupplyFlag |= kCpuUnitWithdraws;
@@ -73,12 +73,15 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
     std::array<HEXINDEX, kUnitSlots> transports;
     size_t n = 0;
     for (const UNITSTRUCT& t : c->Unit)
-        if ((t.dwFlag & kUnitInUse) && !(t.dwFlag & kUnitCarried) && ClassOf(t) == 28 && IsMapHex(t.nHex) &&
+        if ((t.dwFlag & kUnitInUse) && !(t.dwFlag & kUnitCarried) && ClassOf(t) == kClassTransportTrain &&
+            IsMapHex(t.nHex) &&
             GetHexDistance(t.nHex, c->nCapital) <= 5)
             transports[n++] = t.nHex;
     if (n == 0) return marked;
     for (UNITSTRUCT& u : c->Unit) {
-        if (!CanStillAct(u) || !IsGroundDomainUnit(u) || (u.dwSupplyFlag & kCpuUnitWithdraws) || ClassOf(u) == 28) continue;
+        if (!CanStillAct(u) || !IsGroundDomainUnit(u) || (u.dwSupplyFlag & kCpuUnitWithdraws) ||
+            ClassOf(u) == kClassTransportTrain)
+            continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr || a->nCarryClass <= 0) continue;
         if (ComputeMoveArea(u, game, doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount),
@@ -178,7 +181,7 @@ int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state)
         if (!CanStillAct(u)) continue;
         if (u.dwFlag & kUnitCarries) {
             const ARMSSTRUCT* a = UnitArms(u);
-            if (a == nullptr || a->nClass == 58) continue;
+            if (a == nullptr || a->nClass == kClassCarrier) continue;
             const int r = CpuTransportUnit(doc, state, u, false);
             if (r != 0) return r;
             continue;
