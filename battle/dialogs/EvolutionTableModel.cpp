@@ -34,17 +34,19 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
 {
     const ARMSSTRUCT* a = ArmsRecord(type);
     m_nClass = a != nullptr ? a->nClass : -1;
-    m_bTwoColumns = m_nClass == 2 || m_nClass == 3;
+    // The main and the heavy tank share a table of two tracks.
+    m_bTwoColumns = m_nClass == kClassMainTank || m_nClass == kClassHeavyTank;
     const bool showOwn = (country.dwFlag & kCountryEvolutionOwn) != 0;
     m_pUnit = tableMode && !showOwn ? nullptr : unit;
 
     m_nList.fill(-1);
     m_nList2.fill(-1);
-    const int first = m_bTwoColumns ? 2 : m_nClass;
+    const int first = m_bTwoColumns ? kClassMainTank : m_nClass;
     if (first >= 0 && first < kClassCount)
         for (int e = 0; e < kClassListWords; ++e) m_nList[e] = Signed(country.dwClassList[first][e]);
     if (m_bTwoColumns)
-        for (int e = 0; e < kClassListWords; ++e) m_nList2[e] = Signed(country.dwClassList[3][e]);
+        for (int e = 0; e < kClassListWords; ++e)
+            m_nList2[e] = Signed(country.dwClassList[kClassHeavyTank][e]);
 
     // The own unit's type at its step of the chain.
     if (showOwn && unit != nullptr) {
@@ -55,7 +57,7 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
             }
         const int step = StepOf(unit->nArms);
         if (step >= 0 && step < kClassListWords) {
-            if (m_nClass == 3 && m_nOwnEntry < step)
+            if (m_nClass == kClassHeavyTank && m_nOwnEntry < step)
                 m_nList2[step] = unit->nArms;
             else
                 m_nList[step] = unit->nArms;
@@ -120,7 +122,7 @@ std::string EvolutionTableModel::Title() const
 
 int EvolutionTableModel::ListClass() const
 {
-    return m_nClass == 3 ? 2 : m_nClass;
+    return m_nClass == kClassHeavyTank ? kClassMainTank : m_nClass;
 }
 
 int EvolutionTableModel::ProducedType() const

@@ -35,17 +35,19 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
 {
     const ARMSSTRUCT* a = ArmsRecord(type);
     m_nClass = a != nullptr ? a->nClass : -1;
-    m_bTwo = m_nClass == 2 || m_nClass == 3;
+    // The main and the heavy tank share a ladder of two tracks.
+    m_bTwo = m_nClass == kClassMainTank || m_nClass == kClassHeavyTank;
     m_list.fill(-1);
     m_list2.fill(-1);
-    const int first = m_bTwo ? 2 : m_nClass;
+    const int first = m_bTwo ? kClassMainTank : m_nClass;
     if (first >= 0 && first < kClassCount)
         for (int e = 0; e < kClassListWords; ++e) m_list[e] = Signed(country.dwClassList[first][e]);
     if (m_bTwo)
-        for (int e = 0; e < kClassListWords; ++e) m_list2[e] = Signed(country.dwClassList[3][e]);
+        for (int e = 0; e < kClassListWords; ++e)
+            m_list2[e] = Signed(country.dwClassList[kClassHeavyTank][e]);
     const int step = a != nullptr ? a->nEvolution & 0xFFFF : 0;
-    m_nPosition = step + (m_nClass == 3 ? kLadderSecondColumn : 0);
-    m_nShownType = Entry(m_nClass == 3 ? m_list2 : m_list, step);
+    m_nPosition = step + (m_nClass == kClassHeavyTank ? kLadderSecondColumn : 0);
+    m_nShownType = Entry(m_nClass == kClassHeavyTank ? m_list2 : m_list, step);
     m_nShownStep = m_nPosition;
 
     // The used range, reaching the new type's step. A step counts when
@@ -259,7 +261,7 @@ NewWeaponEntryModel::Step NewWeaponEntryModel::Tick()
             m_bChosen = true;
             {
                 // The new type takes its entry; the entry it replaced is kept.
-                std::array<int, 10>& list = m_nClass == 3 ? m_list2 : m_list;
+                std::array<int, 10>& list = m_nClass == kClassHeavyTank ? m_list2 : m_list;
                 const int e = m_nPosition & 0xFFFF;
                 if (e >= 0 && e < kClassListWords) {
                     m_nKept = list[static_cast<size_t>(e)];
@@ -273,7 +275,7 @@ NewWeaponEntryModel::Step NewWeaponEntryModel::Tick()
             break;
         case Phase::Swap:
             if (--m_nTicks > 0) {
-                std::array<int, 10>& list = m_nClass == 3 ? m_list2 : m_list;
+                std::array<int, 10>& list = m_nClass == kClassHeavyTank ? m_list2 : m_list;
                 const int e = m_nPosition & 0xFFFF;
                 if (e >= 0 && e < kClassListWords) std::swap(list[static_cast<size_t>(e)], m_nKept);
                 s.repaint = true;

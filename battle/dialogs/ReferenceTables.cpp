@@ -41,35 +41,9 @@ const std::array<ReportColumn, kForceColumns>& ForceTableColumns()
 
 int ForceKindColumn(int unitClass)
 {
-    // Column of each class 0..62.
-    static const std::array<int8_t, kClassCount> kKind = [] {
-        std::array<int8_t, kClassCount> k{};
-        auto set = [&k](std::initializer_list<int> classes, int column) {
-            for (int c : classes) k[static_cast<size_t>(c)] = static_cast<int8_t>(column);
-        };
-        auto range = [&k](int from, int to, int column) {
-            for (int c = from; c <= to; ++c) k[static_cast<size_t>(c)] = static_cast<int8_t>(column);
-        };
-        set({33, 34, 35, 43, 44, 47, 49}, 2);
-        set({36, 37, 38, 45, 46, 48, 50}, 3);
-        set({39, 41, 52}, 4);
-        set({31, 40, 51, 54}, 5);
-        set({42, 53}, 6);
-        range(0, 14, 7);
-        range(15, 17, 8);
-        set({18, 19}, 9);
-        set({20, 21, 26, 27}, 10);
-        range(22, 25, 11);
-        set({32}, 12);
-        set({30}, 13);
-        set({28, 29}, 14);
-        range(55, 58, 15);
-        range(60, 62, 15);
-        set({59}, 16);
-        return k;
-    }();
-    if (unitClass < 0 || unitClass >= kClassCount) return -1;
-    return kKind[static_cast<size_t>(unitClass)];
+    // The kinds take columns 2 to 16, in their order.
+    const ClassKind kind = KindOfClass(unitClass);
+    return kind == ClassKind::None ? -1 : 2 + static_cast<int>(kind);
 }
 
 ForceRecord ForceTableModel::Tally(const COUNTRYSTRUCT& country, int index)

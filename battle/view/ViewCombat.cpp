@@ -18,9 +18,6 @@ namespace zrv {
 namespace {
 
 constexpr int kSoundUnload = 32;
-// Bombing classes with a display of their own.
-constexpr int kClassNoBombingScene = 31;
-constexpr int kClassBombingSceneOnHit = 54;
 
 bool IsCpu(const COUNTRYSTRUCT* c)
 {
@@ -217,7 +214,9 @@ int CZRKGameView::RunAntiAircraftFire(UNITSTRUCT& aircraft, UNITSTRUCT* excluded
     // One scene for the whole volley, decided once.
     UNITSTRUCT& sel = m_pSelUnit != nullptr ? *m_pSelUnit : aircraft;
     bool scene = false;
-    if (ClassOf(sel) != kClassBombingSceneOnHit) {
+    // The last aircraft class has no scene of the volley: its bombing shows
+    // the fire that met it.
+    if (ClassOf(sel) != kClassLastAircraft) {
         if (mode == 4) {
             scene = IsBattleSceneWanted(sel, nullptr, sel.dwHexCell);
         } else {
@@ -320,13 +319,15 @@ int CZRKGameView::ExecuteBombing(UNITSTRUCT& unit, HEXINDEX hex)
         const int damage = r.Done() ? (r.value & 0x7FFF) : 0;
         int shown = 0;
         const int cls = ClassOf(unit);
-        if (cls == kClassBombingSceneOnHit) {
+        // The ground bomber has no bombing scene; the last aircraft class
+        // has one only when anti-aircraft fire met it.
+        if (cls == kClassLastAircraft) {
             if (m_dwAAFireDirs != 0) {
                 unit.dwHexCell = saved;
                 shown = ShowActionScene(unit, 0, 0, saved, false);
                 unit.dwHexCell = cell;
             }
-        } else if (cls != kClassNoBombingScene) {
+        } else if (cls != kClassGroundBomber) {
             shown = ShowActionScene(unit, unit.dwWeaponMask, r.value, saved, false);
         }
         if (shown < 0) return -1;
