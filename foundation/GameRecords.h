@@ -288,13 +288,21 @@ inline constexpr uint32_t kCountryCounterModeMask = 0x00000007u;
 inline constexpr uint32_t kCountryMultiPlayTurn = 0x00000001u;
 static_assert(kCountryFullAutoAll == 0x0000F000u);
 // Level word (COUNTRYSTRUCT::nLevel): the campaign level's handicaps of a
-// computer-run country of side 1. Bits 2-5 and 6-8 take classes away (class
-// traits bits 6-9 and 10-12).
+// computer-run country of side 1. Bits 2-5 bar the computer from building
+// classes, bits 6-8 take classes' units away at the start; the class traits
+// say which classes (ClassTraits.h, kLevelBarredBuilds and kLevelTakenUnits).
 // Bit 30 is the computer player's own: its withdrawal marks were made
 // without the reach test.
 inline constexpr int32_t kLevelWithdrawNoReach = 0x40000000;
 inline constexpr int32_t kLevelNoReturnFire = 0x00000400;  // its units never return fire
 inline constexpr int32_t kLevelNoAaFire = 0x00000200;      // its units fire no anti-aircraft
+inline constexpr int32_t kLevelTakeFighters = 0x00000100;
+inline constexpr int32_t kLevelTakeTanks = 0x00000080;
+inline constexpr int32_t kLevelTakeWarships = 0x00000040;
+inline constexpr int32_t kLevelBarFighters = 0x00000020;
+inline constexpr int32_t kLevelBarTanks = 0x00000010;
+inline constexpr int32_t kLevelBarTowedGuns = 0x00000008;
+inline constexpr int32_t kLevelBarEngineers = 0x00000004;
 inline constexpr int32_t kLevelHalfFunds = 0x00000002;     // the starting funds halved
 inline constexpr int32_t kLevelHalfIncome = 0x00000001;
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "battle/cpu/CpuTurnState.h"
+#include "battle/engine/ClassTraits.h"
 #include "battle/engine/Combat.h"
 #include "battle/engine/CpuSeams.h"
 #include "battle/engine/GameDoc.h"
@@ -242,7 +243,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     }
     const uint32_t traits = TraitsOf(attacker);
     uint32_t bits = loss == 0 ? kScoreNoAnswer : 0;
-    if ((traits & kClassAvoidsAirLoss) && targetDomain == 0 && loss != 0) loss = 32767;
+    if ((traits & kTraitAvoidsAirLoss) && targetDomain == 0 && loss != 0) loss = 32767;
     const uint32_t lossField = static_cast<uint32_t>(std::clamp(loss, 0, 255)) << 12;
 
     if (target.dwSupplyFlag & kCpuScoredThisTurn) {
@@ -272,9 +273,10 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     } else if (key && capture == 0) {
         priority = 13;
     } else if (!unidentified && CargoCount(target.dwCargo) > 0 &&
-               (targetDomain != 0 || (traits & (kClassHuntsCarriers | kTraitFighter)))) {
+               (targetDomain != 0 || (traits & (kTraitHuntsLadenAircraft | kTraitFighter)))) {
         priority = 12;
-    } else if (!unidentified && (traits & (kClassHuntsCarriers | kTraitFighter)) && GetBombLoadState(target) > 0) {
+    } else if (!unidentified && (traits & (kTraitHuntsLadenAircraft | kTraitFighter)) &&
+               GetBombLoadState(target) > 0) {
         priority = 11;
     } else if (!unidentified && GetSupplyStock(target) != 0 &&
                (!IsGroundDomain(targetDomain) || IsGroundDomain(attackerDomain))) {
@@ -284,7 +286,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     } else if (capture == 0) {
         priority = 8;
     } else {
-        const int fort = (traits & kClassTakesCities) ? TestUnitWeaponsOnTerrain35or84(target) : 2;
+        const int fort = (traits & kTraitAttacksFortresses) ? TestUnitWeaponsOnTerrain35or84(target) : 2;
         if (fort == 1) priority = 7;
         else if (fort == -1) priority = 6;
         else if (fort == 0 && ClassOf(target) == kClassFortress && objective) priority = 5;
@@ -296,7 +298,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
             for (int i = 0; i < n && priority == 0; ++i)
                 if (CellOwner(world.cells[static_cast<size_t>(ring[i])]) == country) priority = 4;
         }
-        if (priority == 0 && objective && !(GetClassTraits(ClassOf(target)) & kClassNotGarrison)) priority = 3;
+        if (priority == 0 && objective && !(GetClassTraits(ClassOf(target)) & kTraitMinorTarget)) priority = 3;
     }
 
     if (HasOwnGroundNeighbour(attacker, target, world)) bits |= kScoreOwnGroundNext;
@@ -321,7 +323,7 @@ int IsAttackAcceptable(const UNITSTRUCT& attacker, const UNITSTRUCT& target, uin
     const uint32_t traits = TraitsOf(attacker);
     const int targetDomain = GetUnitDomain(target);
     if (IsNavalDomain(targetDomain) && ClassOf(target) != kClassCarrier) {
-        if (traits & kClassFightsShips) {
+        if (traits & kTraitFightsShips) {
             if (loss > 254 || loss >= 5 * attacker.nStrength) return 0;
             if (loss <= 5 * full) return 1;
         }
@@ -329,8 +331,8 @@ int IsAttackAcceptable(const UNITSTRUCT& attacker, const UNITSTRUCT& target, uin
         if (GetUnitDomain(attacker) == 0 && (kind == 3 || kind == 12)) return 1;
     }
     if (random.Rand() % 3 + full / 2 >= attacker.nStrength) return 0;
-    if (!((traits & kClassHitsAir) && targetDomain == 0)) {
-        if (!(traits & kClassHitsGround) || !IsGroundDomain(targetDomain)) return 0;
+    if (!((traits & kTraitHitsAir) && targetDomain == 0)) {
+        if (!(traits & kTraitHitsGround) || !IsGroundDomain(targetDomain)) return 0;
     }
     // The damage byte saturates rather than wrapping.
     const int damageByte = std::clamp(ScoreDamage(score), 0, 255);
@@ -594,7 +596,7 @@ int IsUnitHoldingCapital(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
     if (!c || !IsMapHex(c->nCapital) || unit.nHex != c->nCapital || (unit.dwFlag & kUnitCarried)) return 0;
-    if (TraitsOf(unit) & kClassKeepsCapital) return 0;
+    if (TraitsOf(unit) & kTraitNeverHoldsCapital) return 0;
     if (c->nUnit == c->nUnitMax) return 1;
     for (const COUNTRYSTRUCT& e : game.Country) {
         if (!(e.dwFlag & kCountryPresent) || e.nSide != (c->nSide ^ 1)) continue;
@@ -610,7 +612,7 @@ int IsUnitHoldingCapital(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game)
 int IsUnitBusyForAttack(const UNITSTRUCT& unit)
 {
     if (CargoCount(unit.dwCargo) > 0 || (unit.dwSupplyFlag & kSupplyNeeds)) return 1;
-    return (TraitsOf(unit) & (kClassBusy28 | kClassBusy29)) ? 1 : 0;
+    return (TraitsOf(unit) & (kTraitBusyAirOrRailTransport | kTraitBusyVehicleOrBomber)) ? 1 : 0;
 }
 
 int CpuEvaluateUnitAttack(UNITSTRUCT& unit, const CpuAttackWorld& world, uint32_t policy, bool noSearch, int mode)

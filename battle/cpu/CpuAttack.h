@@ -72,18 +72,6 @@ constexpr uint32_t ScoreValue(uint32_t score)
     return score & ~kScoreLossMask;
 }
 
-// --- class attribute bits (ClassTraits) the evaluation reads; bit 30 is kTraitFighter ---------
-inline constexpr uint32_t kClassHitsAir = 1u << 15;
-inline constexpr uint32_t kClassHitsGround = 1u << 16;
-inline constexpr uint32_t kClassKeepsCapital = 1u << 18;
-inline constexpr uint32_t kClassTakesCities = 1u << 20;
-inline constexpr uint32_t kClassFightsShips = 1u << 21;
-inline constexpr uint32_t kClassNotGarrison = 1u << 22;
-inline constexpr uint32_t kClassAvoidsAirLoss = 1u << 23;
-inline constexpr uint32_t kClassHuntsCarriers = 1u << 24;
-inline constexpr uint32_t kClassBusy28 = 1u << 28;
-inline constexpr uint32_t kClassBusy29 = 1u << 29;
-
 // The threat's weapon kind mask: anti-air.
 inline constexpr uint32_t kThreatAntiAir = 2;
 // Threat values saturate here, below the heading count in bits 16-19.

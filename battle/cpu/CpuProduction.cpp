@@ -344,7 +344,7 @@ uint32_t RateTypeForNeed(int type, int need)
     // aircraft, 5 against surface targets) is left out of the close-range
     // total, and against surface targets out of the longer-range one too.
     const int excludedPattern = need == 0 ? 1 : 5;
-    const bool doubling = need == 0 && (ClassTraits(a->nClass) & (1u << 6));
+    const bool doubling = need == 0 && (ClassTraits(a->nClass) & kTraitLevelBarsEngineer);
     int totalA[8] = {}, totalB[8] = {};
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
         const WEAPONSTRUCT* w = WeaponRecord(type, slot);
@@ -576,25 +576,25 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
     case kClassDestroyer:
         return CountRange(t.enemySide, kClassDestroyer, kClassSubmarine) >
                            CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
-                       !strongNear(8192)
+                       !strongNear(kTraitSurfaceWarship)
                    ? 1
                    : 0;
     case kClassCruiser:
         return CountRange(t.enemySide, kClassDestroyer, kClassCarrier) >
                            CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
-                       count(kClassCruiser) < count(kClassDestroyer) && !strongNear(0x20000) &&
+                       count(kClassCruiser) < count(kClassDestroyer) && !strongNear(kTraitWarship) &&
                        s.income >= 1000
                    ? 1
                    : 0;
     case kClassBattleship:
         return CountRange(t.enemySide, kClassDestroyer, kClassCarrier) >
                            CountRange(t.ownSide, kClassDestroyer, kClassBattleship) &&
-                       count(kClassBattleship) == 0 && !strongNear(0x20000) && s.income >= 3000
+                       count(kClassBattleship) == 0 && !strongNear(kTraitWarship) && s.income >= 3000
                    ? 1
                    : 0;
     case kClassCarrier:
         return CountRange(own, kClassCarrierFighter, kClassCarrierAntiShipAircraft) >= 2 &&
-                       count(kClassCarrier) <= 2 && !strongNear(0x20000) && s.income >= 5000
+                       count(kClassCarrier) <= 2 && !strongNear(kTraitWarship) && s.income >= 5000
                    ? 1
                    : 0;
     case kClassSubmarine: {
@@ -605,7 +605,7 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
         const int ships = CountRange(own, kClassDestroyer, kClassCarrier);
         if (k >= 5) return 0;
         if (ships == 0 ? k >= 3 : 2 * k > ships) return 0;
-        return strongNear(8192) ? 0 : 1;
+        return strongNear(kTraitSurfaceWarship) ? 0 : 1;
     }
     default:
         // The other tanks follow the main force's rule.
@@ -784,14 +784,14 @@ void TallyForces(Plan& p, std::span<const int32_t> kindTypes, int radius)
 }
 
 // The classes the country may not buy: a harder level takes classes away
-// (level bits 2 to 5, class traits bits 6 to 9), and a threatened defensive
-// plan has no money for the special classes.
+// (kLevelBarredBuilds), and a threatened defensive plan has no money for the
+// special classes.
 void DropForbiddenClasses(Plan& p)
 {
-    for (int bit = 2; bit <= 5; ++bit) {
-        if (!(p.c.nLevel & (1 << bit))) continue;
+    for (const LevelTraits& bar : kLevelBarredBuilds) {
+        if (!(p.c.nLevel & bar.level)) continue;
         for (int cls = 0; cls < kClassCount; ++cls) {
-            if (ClassTraits(cls) & (1u << (bit + 4))) Drop(p.t, cls);
+            if (ClassTraits(cls) & bar.traits) Drop(p.t, cls);
         }
     }
     if (p.threatened && p.defensive) {

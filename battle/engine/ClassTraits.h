@@ -1,9 +1,7 @@
 #pragma once
 // The traits word of each unit class (the library's ArmsData class, 0..62):
-// bits 0-3 a weight that sorts cargo, bit 26 classes that stay put, bit 30
-// classes that need no ammunition (their air units count as surface targets
-// for the weapon choice); bits 10-12 mark the classes a harder campaign level
-// takes away; the other bits serve the computer player.
+// what the rules read of a class besides its number. Every bit a rule reads
+// is named below; bits 14 and 25 are set in the table, but no rule reads them.
 
 #include <array>
 #include <cstdint>
@@ -31,12 +29,79 @@ constexpr uint32_t ClassTraits(int cls)
 
 static_assert(kClassTraits[62] == 0x400000, "one word per class, in class order");
 
-inline constexpr uint32_t kTraitStaysPut = 0x04000000u;
-// The fighter classes: the rules give them no ammunition need and count
-// their air units as surface targets for the weapon choice.
-inline constexpr uint32_t kTraitNoAmmunition = 0x40000000u;
-// The same bit as the computer player reads it: a fighter drops its tanks
-// before air combat and keeps out of heavy anti-aircraft fire.
-inline constexpr uint32_t kTraitFighter = kTraitNoAmmunition;
+// Bits 0-3: a weight that sorts cargo, heaviest first.
+inline constexpr uint32_t kTraitCargoWeightMask = 0x0000000Fu;
+
+// Bits 6-9: the computer may not build the class at a harder campaign level
+// (kLevelBarredBuilds below). The engineer's bit also doubles its close
+// weapons in the rating against aircraft.
+inline constexpr uint32_t kTraitLevelBarsEngineer = 1u << 6;
+inline constexpr uint32_t kTraitLevelBarsTowedGun = 1u << 7;
+inline constexpr uint32_t kTraitLevelBarsTank = 1u << 8;
+inline constexpr uint32_t kTraitLevelBarsFighter = 1u << 9;
+// Bits 10-12: a harder campaign level takes the class's units away at the
+// start (kLevelTakenUnits below).
+inline constexpr uint32_t kTraitLevelTakesWarship = 1u << 10;
+inline constexpr uint32_t kTraitLevelTakesTank = 1u << 11;
+inline constexpr uint32_t kTraitLevelTakesFighter = 1u << 12;
+
+// A strong enemy of the class near the capital keeps the computer from
+// building ships: a surface warship stops destroyers and submarines, any
+// warship the bigger ships and the carrier.
+inline constexpr uint32_t kTraitSurfaceWarship = 1u << 13;
+inline constexpr uint32_t kTraitWarship = 1u << 17;
+
+// The computer accepts a costly attack only on what its class hits: aircraft
+// with kTraitHitsAir, ground units with kTraitHitsGround.
+inline constexpr uint32_t kTraitHitsAir = 1u << 15;
+inline constexpr uint32_t kTraitHitsGround = 1u << 16;
+// A unit of the class on the capital does not count as holding it.
+inline constexpr uint32_t kTraitNeverHoldsCapital = 1u << 18;
+// Troops about to take a hex: the bombing rating spares hexes near them.
+inline constexpr uint32_t kTraitTakesHexes = 1u << 19;
+// The attack rating weighs a target by the fortress it stands on.
+inline constexpr uint32_t kTraitAttacksFortresses = 1u << 20;
+// The computer accepts losses against ships.
+inline constexpr uint32_t kTraitFightsShips = 1u << 21;
+// On the objective country a target of the class has no priority of its own.
+inline constexpr uint32_t kTraitMinorTarget = 1u << 22;
+// Any loss against aircraft rules the attack out.
+inline constexpr uint32_t kTraitAvoidsAirLoss = 1u << 23;
+// The class goes first for aircraft with cargo and for bombers with bombs, as
+// the fighters do.
+inline constexpr uint32_t kTraitHuntsLadenAircraft = 1u << 24;
+// An empty unit of the class stays where it is, and the computer disbands
+// it by the capital.
+inline constexpr uint32_t kTraitStaysPut = 1u << 26;
+// The bombing rating spares a port near own units of the class.
+inline constexpr uint32_t kTraitNeedsPorts = 1u << 27;
+// The computer never sends a unit of the class to attack: the transport
+// train and aircraft (bit 28), the transport truck, the amphibious vehicle
+// and two bombers (bit 29).
+inline constexpr uint32_t kTraitBusyAirOrRailTransport = 1u << 28;
+inline constexpr uint32_t kTraitBusyVehicleOrBomber = 1u << 29;
+// The fighters: they need no ammunition, take on a target of domain 2 with
+// their air modes, and count apart among the aircraft a unit chooses its
+// mode against; the computer drops their tanks before air combat, keeps them
+// out of heavy anti-aircraft fire and sends them after laden aircraft.
+inline constexpr uint32_t kTraitFighter = 1u << 30;
+
+// The level word's bits (COUNTRYSTRUCT::nLevel) and the traits of the classes
+// each takes away.
+struct LevelTraits {
+    int32_t level;
+    uint32_t traits;
+};
+inline constexpr LevelTraits kLevelBarredBuilds[] = {
+    {kLevelBarEngineers, kTraitLevelBarsEngineer},
+    {kLevelBarTowedGuns, kTraitLevelBarsTowedGun},
+    {kLevelBarTanks, kTraitLevelBarsTank},
+    {kLevelBarFighters, kTraitLevelBarsFighter},
+};
+inline constexpr LevelTraits kLevelTakenUnits[] = {
+    {kLevelTakeWarships, kTraitLevelTakesWarship},
+    {kLevelTakeTanks, kTraitLevelTakesTank},
+    {kLevelTakeFighters, kTraitLevelTakesFighter},
+};
 
 }  // namespace zrv

@@ -171,8 +171,9 @@ bool ShouldDropUnitAtLevel(const UNITSTRUCT& unit, int level)
 {
     const ARMSSTRUCT* arms = ArmsRecord(unit.nArms);
     const uint32_t traits = arms ? ClassTraits(arms->nClass) : 0;
-    return ((level & 0x100) && (traits & (1u << 12))) || ((level & 0x80) && (traits & (1u << 11))) ||
-           ((level & 0x40) && (traits & (1u << 10)));
+    for (const LevelTraits& take : kLevelTakenUnits)
+        if ((level & take.level) && (traits & take.traits)) return true;
+    return false;
 }
 
 uint32_t AdvanceGameDate(uint32_t date, int steps)

@@ -772,7 +772,7 @@ int32_t CountUnitsOfClass(const COUNTRYSTRUCT& country, int cls)
 
 int NeedsAmmunition(const UNITSTRUCT& unit, RuleDraws& draws)
 {
-    if (GetClassTraits(ClassOf(unit)) & kTraitNoAmmunition) return 0;
+    if (GetClassTraits(ClassOf(unit)) & kTraitFighter) return 0;
     const ARMSET* set = UnitArmSet(unit);
     if (!set) return 0;
     const int id = set->nSetId;
@@ -1014,7 +1014,8 @@ int SortCarriedUnits(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier, std::span<
     }
     auto key = [plain](const UNITSTRUCT* u) {
         const ARMSSTRUCT* a = UnitArms(*u);
-        int64_t k = static_cast<int64_t>(GetClassTraits(ClassOf(*u)) & 0xFu) * u->nStrength * 10 + u->nExp;
+        const int64_t weight = GetClassTraits(ClassOf(*u)) & kTraitCargoWeightMask;
+        int64_t k = weight * u->nStrength * 10 + u->nExp;
         if (!plain && CargoCount(u->dwCargo) > 0) k += 0x40000000;
         if (!plain && a && CanOccupy(*a)) k += 0x20000000;
         return k;
@@ -1047,7 +1048,7 @@ int ChooseModeAgainstTarget(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     const UNITSTRUCT& target = game.Country[RefCountry(unit.refTarget)].Unit[RefSlot(unit.refTarget)];
     if (!InUse(target)) return -1;
     int domain = GetUnitDomain(target);
-    if (domain == 2 && (GetClassTraits(a->nClass) & kTraitNoAmmunition)) domain = 0;
+    if (domain == 2 && (GetClassTraits(a->nClass) & kTraitFighter)) domain = 0;
     static constexpr int kAir[] = {1, 10}, kGround[] = {2, 5, 11, 14}, kShip[] = {3, 12}, kSub[] = {4, 13};
     std::span<const int> ids;
     switch (domain) {
@@ -1085,7 +1086,7 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     const int country = RefCountry(unit.refSelf);
     const HEXINDEX at = GetUnitMapHex(game, unit);
     if (!a || country >= kCountryCount || !IsMapHex(at)) return -1;
-    // Nearest seen enemy by kind: 0 air of a no-ammunition class, 1 ground,
+    // Nearest seen enemy by kind: 0 fighters in the air, 1 ground,
     // 2 other air, 3 ships, 4 submarines; 0 = none.
     int near[5] = {};
     for (int e = 0; e < kCountryCount; ++e) {
@@ -1093,7 +1094,7 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
         for (const UNITSTRUCT& u : game.Country[e].Unit) {
             if (!OnMapUncarried(u) || !Sees(game.Country[country], u)) continue;
             const int domain = GetUnitDomain(u);
-            int kind = domain == 0 ? ((GetClassTraits(ClassOf(u)) & kTraitNoAmmunition) ? 0 : 2)
+            int kind = domain == 0 ? ((GetClassTraits(ClassOf(u)) & kTraitFighter) ? 0 : 2)
                        : (domain == 1 || domain == 2) ? 1
                        : domain;
             if (kind < 0 || kind > 4) continue;
@@ -1554,8 +1555,9 @@ void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUn
         for (const UNITSTRUCT& u : c.Unit) {
             if (!OnMapUncarried(u)) continue;
             const uint32_t traits = GetClassTraits(ClassOf(u));
-            if ((traits & 0x80000u) && u.nStrength >= 4) out.troops[static_cast<size_t>(out.troopCount++)] = u.nHex;
-            if (traits & 0x8000000u) out.works[static_cast<size_t>(out.workCount++)] = u.nHex;
+            if ((traits & kTraitTakesHexes) && u.nStrength >= 4)
+                out.troops[static_cast<size_t>(out.troopCount++)] = u.nHex;
+            if (traits & kTraitNeedsPorts) out.works[static_cast<size_t>(out.workCount++)] = u.nHex;
             if (IsGroundDomainUnit(u)) out.ground[static_cast<size_t>(out.groundCount++)] = u.nHex;
         }
     }
@@ -1592,7 +1594,7 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     const auto troopsWithin = [&](int distance) {
         return near ? AnyListedWithin(std::span(near->troops).first(static_cast<size_t>(near->troopCount)),
                                       hex, distance)
-                    : NearestSideUnitByTraits(game, side, hex, 0x80000u, 4) <= distance;
+                    : NearestSideUnitByTraits(game, side, hex, kTraitTakesHexes, 4) <= distance;
     };
     const int d = CellDurability(cell);
     // Own ground troops about to take the hex want it whole.
@@ -1621,7 +1623,7 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
         const bool worksNear =
             near
                 ? AnyListedWithin(std::span(near->works).first(static_cast<size_t>(near->workCount)), hex, 11)
-                : NearestSideUnitByTraits(game, side, hex, 0x8000000u, 0) < 12;
+                : NearestSideUnitByTraits(game, side, hex, kTraitNeedsPorts, 0) < 12;
         if (!(ctx.marks[hex] & (1u << 26)) && !worksNear) {
             kind = 0x1000000u;
         }

@@ -297,8 +297,8 @@ inline constexpr int kMergeFromPartner = 0x8000;
 int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner);
 
 // Where the rating country's side has the units the bombing rating measures
-// distances to: ground troops of strength 4 or more (class traits 0x80000),
-// units of class traits 0x8000000, and every ground unit. A scan that rates
+// distances to: ground troops of strength 4 or more (kTraitTakesHexes), units
+// that need ports (kTraitNeedsPorts), and every ground unit. A scan that rates
 // many hexes while no unit moves lists them once instead of reading every
 // unit record for every hex.
 struct BombingNearUnits {
