@@ -135,9 +135,11 @@ void BuildClassLists(GAMEDATASTRUCT& game, int index)
             country.dwArmsAvail[type] = kAvailListed;
         }
     }
+    // The heavy tank's list, the main tank's second track, is cleared up to
+    // the main tank's first listed step.
     for (int w = 0; w < kClassListWords; ++w) {
-        country.dwClassList[3][w] = kNoListEntry;
-        if (country.dwClassList[2][w] != kNoListEntry) break;
+        country.dwClassList[kClassHeavyTank][w] = kNoListEntry;
+        if (country.dwClassList[kClassMainTank][w] != kNoListEntry) break;
     }
     SetProductionTypes(game, d, index);
 }
@@ -147,7 +149,8 @@ void SetProductionTypes(GAMEDATASTRUCT& game, uint32_t date, int index)
     COUNTRYSTRUCT& country = game.Country[index];
     for (auto& row : country.dwClassList) row[0] = kNoListEntry;
     for (int n = 0; n < kClassCount; ++n) {
-        if (n == 3 || !((country.dwClassMask[n / 32] >> (n % 32)) & 1u)) continue;
+        // The heavy tank is produced from the main tank's list.
+        if (n == kClassHeavyTank || !((country.dwClassMask[n / 32] >> (n % 32)) & 1u)) continue;
         for (int w = 1; w < kClassListWords; ++w) {
             const uint32_t entry = country.dwClassList[n][w];
             if (entry == kNoListEntry) continue;
