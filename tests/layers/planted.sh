@@ -6,21 +6,7 @@
 # hiding a directive from a reader that looks only at plain lines.
 set -u
 check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The clean tree is made once in "$work/clean"; each case plants into a copy
-# of it in "$tmp".
-tmp=$work/tree
-
-mk() {
-  [ -d "${tmp}/${1%/*}" ] || mkdir -p "${tmp}/${1%/*}"
-  printf '%s\n' "$2" >"$tmp/$1"
-}
-
-reset_tree() {
-  rm -rf "$tmp"
-  cp -a "$work/clean" "$tmp"
-}
+. "$(dirname "$0")/../support/scratch_tree.sh"
 
 tmp=$work/clean
 mk battle/engine/Doc.cpp '#include <vector>'

@@ -7,19 +7,7 @@
 # strings.
 set -u
 check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tmp=$work/tree
-
-mk() {
-  [ -d "${tmp}/${1%/*}" ] || mkdir -p "${tmp}/${1%/*}"
-  printf '%s\n' "$2" >"$tmp/$1"
-}
-
-reset_tree() {
-  rm -rf "$tmp"
-  cp -a "$work/clean" "$tmp"
-}
+. "$(dirname "$0")/../support/scratch_tree.sh"
 
 tmp=$work/clean
 mk foundation/Records.h '#pragma once
