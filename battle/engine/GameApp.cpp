@@ -7,7 +7,6 @@
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
 #include "foundation/HandOver.h"
-#include "platform/core/Process.h"
 #include "platform/core/Runtime.h"
 
 namespace zrv {
@@ -88,7 +87,6 @@ void CZRKGameApp::AttachDocument(CZRKGameDoc& doc, ProgramStarter* starter)
 
 bool CZRKGameApp::RunIdlePass()
 {
-    platform::ReapChildren();
     // Once the menu program has the game, nothing may move on: a computer
     // phase could otherwise reach its next automatic save while the battle
     // program waits for its close.

@@ -57,6 +57,10 @@ bool SharedHandOverBlock::Write(size_t offset, const void* data, size_t length)
     return m_block.Write(offset, data, length);
 }
 
+// The menu program started here is not collected when it ends: it outlives
+// the battle program as a rule, and when it ends first it waits until this
+// program ends and whoever takes it in then (the session, a test's run) learns
+// how it ended.
 ProgramStarter::Result SpawnProgramStarter::Start(const std::string& nativePath)
 {
     platform::SpawnResult r = platform::Spawn(nativePath);

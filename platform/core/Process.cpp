@@ -112,16 +112,4 @@ int SpawnAndWait(const std::string& nativePath, std::chrono::milliseconds interv
     }
 }
 
-std::vector<pid_t> ReapChildren()
-{
-    std::vector<pid_t> done;
-    for (;;) {
-        int status = 0;
-        pid_t w = waitpid(-1, &status, WNOHANG);
-        if (w <= 0) break;
-        done.push_back(w);
-    }
-    return done;
-}
-
 }  // namespace platform

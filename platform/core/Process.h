@@ -36,8 +36,4 @@ int SpawnAndWait(const std::string& nativePath, std::chrono::milliseconds interv
                  const std::function<void()>& poll,
                  std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
 
-// Collects children that have exited, so none is left a zombie. Returns the
-// pids collected.
-std::vector<pid_t> ReapChildren();
-
 }  // namespace platform

@@ -191,12 +191,9 @@ TEST_F(PeerTest, SpawnReportsMissingProgramsAndWaitsForFinishedOnes)
 
     auto r = platform::Spawn("/bin/true");
     ASSERT_TRUE(r.ok);
-    std::vector<pid_t> reaped;
-    for (int i = 0; i < 200 && reaped.empty(); ++i) {
-        reaped = platform::ReapChildren();
-        usleep(5000);
-    }
-    EXPECT_EQ(reaped, std::vector<pid_t>{r.pid});
+    int status = -1;
+    EXPECT_EQ(waitpid(r.pid, &status, 0), r.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

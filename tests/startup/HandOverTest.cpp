@@ -1,11 +1,14 @@
 // The start command the battle program takes from the block, the return
 // command it writes back, and the application's idle pass and pump guard.
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameApp.h"
+#include "platform/core/Process.h"
 #include "startup/StartFixture.h"
 
 namespace startuptest {
@@ -266,6 +269,25 @@ TEST_F(HandOver, TheIdlePassStopsSteppingOnceTheGameIsHandedBackEvenWhenTheMenuC
         }
         doc->SetHandOver(link.get());
     }
+}
+
+// The menu program a battle hands back to, ended while the battle program
+// still runs, is left for whoever takes it in once the battle ends, so that
+// its end is known there; the idle passes do not collect it.
+TEST_F(HandOver, AMenuProgramThatEndedFirstIsLeftForWhoeverTakesItIn)
+{
+    const platform::SpawnResult menu = platform::Spawn("/bin/true");
+    ASSERT_TRUE(menu.ok);
+    // Until it has ended: it waits as a zombie.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(menu.pid), &info, WEXITED | WNOWAIT), 0);
+    CZRKGameApp app;
+    app.WatchDocument(*doc);
+    app.SetStep([] { return true; });
+    for (int i = 0; i < 3; ++i) app.RunIdlePass();
+    int status = -1;
+    EXPECT_EQ(waitpid(menu.pid, &status, WNOHANG), menu.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(HandOver, ADamagedImageIsRefusedAndTheCommandStillTaken)
