@@ -510,6 +510,45 @@ TEST_F(CpuManoeuvreTest, ARallyThatLeftABaseBringsTheFollowUpWalk)
     }
 }
 
+TEST_F(CpuManoeuvreTest, ARallyThatUncoveredAnEnemyBringsAnAttackByAnyUnitNotToldToStay)
+{
+    // The tank by the capital rallies, its move uncovering an enemy unit;
+    // another tank far off stands beside another enemy. The attack that follows a
+    // rally passes over the units told to stay and takes the busy ones (a
+    // unit short of strength is busy), unlike the one after a manoeuvre.
+    const HEXINDEX enemyAt = MakeHex(20, 27), nearStart = MakeHex(20, 24), otherAt = MakeHex(60, 60),
+                   besideAt = MakeHex(60, 61);
+    struct Row {
+        const char* name;
+        uint32_t supplyFlag;  // the other tank's
+        bool attacks;
+    } rows[] = {
+        {"told to stay", kCpuUnitStay, false},
+        {"short of strength", kSupplyNeedsStrength, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearUnits();
+        view.onCpuMove = [this](UNITSTRUCT& u) {
+            MoveTo(u, u.nCpuTarget);
+            doc->m_dwCpuFlags |= kCpuFlagSearchFound;
+        };
+        Arm(Enemy(0, enemyAt));
+        Arm(Enemy(1, besideAt));
+        UNITSTRUCT& tank = Own(0, nearStart, 10, zrvtest::kFixtureTank);
+        tank.nMove = 8;
+        UNITSTRUCT& other = Own(1, otherAt, 10, zrvtest::kFixtureTank);
+        other.nMove = 0;  // it fires from where it stands
+        other.dwSupplyFlag |= row.supplyFlag;
+        Arm(other);
+        EXPECT_EQ(CpuRallyToCapital(*doc, cpu.State()), 1);
+        EXPECT_NE(tank.nHex, nearStart);
+        EXPECT_EQ(Ordered("ExecuteAttack(" + std::to_string(otherAt) + "," + std::to_string(besideAt)),
+                  row.attacks)
+            << view.Joined();
+    }
+}
+
 }  // namespace
 }  // namespace zrv
 
