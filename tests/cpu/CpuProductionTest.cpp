@@ -566,6 +566,16 @@ TEST_F(CpuProductionTest, AcceptanceOfShipsAndSpecialAircraft)
     EXPECT_EQ(accept(50), 1);
     Cur().nUnitMax = 19;
     EXPECT_EQ(accept(50), 0);
+    // 42 and 53 while the two together number below a tenth of the unit
+    // limit and have below 20 strength.
+    s.need = 4;
+    Fill(t.own, {{42, 1, 9}, {53, 1, 10}});
+    Cur().nUnitMax = 20;
+    EXPECT_EQ(accept(53), 0);  // 2 of a limit of 2
+    Cur().nUnitMax = 30;
+    EXPECT_EQ(accept(42), 1);  // 2 of 3, 19 strength
+    Fill(t.own, {{53, 1, 11}});
+    EXPECT_EQ(accept(42), 0);  // 20 strength
     Cur().nUnitMax = 64;
     // 59: k below 5 and twice k within the 55-58 count.
     s.need = -1;
