@@ -66,12 +66,19 @@ public:
     void Notify() override
     {
         if (m_box == nullptr || !m_box->IsModal()) return;
-        if (m_act(*m_box)) m_box = nullptr;
+        if (m_act(*m_box)) {
+            m_box = nullptr;
+        } else if (!m_said) {
+            // A run that ctest ends at its limit says what it waited for.
+            std::fprintf(stderr, "waiting for the box \"%s\" to be ready to act on\n", Utf8(m_box->GetTitle()).c_str());
+            m_said = true;
+        }
     }
 
 private:
     std::function<bool(wxDialog&)> m_act;
     wxDialog* m_box = nullptr;
+    bool m_said = false;
 };
 
 std::vector<wxButton*> Buttons(wxWindow& w)
@@ -177,9 +184,14 @@ wxPoint CentreOverChooser(wxWindow* main, wxRect& chooserShown)
     wxPoint centre(-1, -1);
     wxFileDialog chooser(main, "choose", "/tmp", "", "*", wxFD_OPEN);
     wxTimer ask;
+    bool said = false;
     ask.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         chooserShown = platform::ShownFrame(&chooser);
-        if (!chooser.IsModal() || chooserShown.width <= 1) return;
+        if (!chooser.IsModal() || chooserShown.width <= 1) {
+            if (!said) std::fprintf(stderr, "waiting for the file chooser to stand on the screen\n");
+            said = true;
+            return;
+        }
         ask.Stop();
         wxDialog box(&chooser, wxID_ANY, "box", wxDefaultPosition, wxSize(240, 120));
         platform::CentreOverOwner(box, main);
