@@ -97,13 +97,7 @@ for c in "${cases[@]}"; do
   reset_tree
   c=${c//@ROOTNAME@/${tmp##*/}}
   c=${c//@ROOT@/$tmp}
-  # FILE|TEXT, more than one joined by "@@".
-  rest=$c
-  while [ -n "$rest" ]; do
-    one=${rest%%@@*}
-    [ "$one" = "$rest" ] && rest= || rest=${rest#*@@}
-    mk "${one%%|*}" "${one#*|}"
-  done
+  plant "$c"
   if "$check" "$tmp" >/dev/null; then
     echo "not caught: $c"
     fail=1

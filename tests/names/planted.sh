@@ -110,13 +110,7 @@ fail=0
 for c in "${cases[@]}"; do
   reset_tree
   first=${c%%|*}
-  # FILE|TEXT, more than one joined by "@@".
-  rest=$c
-  while [ -n "$rest" ]; do
-    one=${rest%%@@*}
-    [ "$one" = "$rest" ] && rest= || rest=${rest#*@@}
-    mk "${one%%|*}" "${one#*|}"
-  done
+  plant "$c"
   if out=$("$check" "$tmp"); then
     echo "not caught: $c"
     fail=1

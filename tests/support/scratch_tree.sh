@@ -16,3 +16,14 @@ reset_tree() {
   rm -rf "$tmp"
   cp -a "$work/clean" "$tmp"
 }
+
+# plant CASE: writes the files of a planted case, "FILE|TEXT", more than one
+# joined by "@@".
+plant() {
+  local rest=$1 one
+  while [ -n "$rest" ]; do
+    one=${rest%%@@*}
+    [ "$one" = "$rest" ] && rest= || rest=${rest#*@@}
+    mk "${one%%|*}" "${one#*|}"
+  done
+}
