@@ -184,17 +184,27 @@ wxPoint CentreOverChooser(wxWindow* main, wxRect& chooserShown)
     wxPoint centre(-1, -1);
     wxFileDialog chooser(main, "choose", "/tmp", "", "*", wxFD_OPEN);
     wxTimer ask;
-    bool said = false;
+    bool said = false, saidStill = false;
     ask.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        chooserShown = platform::ShownFrame(&chooser);
-        if (!chooser.IsModal() || chooserShown.width <= 1) {
+        const wxRect before = platform::ShownFrame(&chooser);
+        if (!chooser.IsModal() || before.width <= 1) {
             if (!said) std::fprintf(stderr, "waiting for the file chooser to stand on the screen\n");
             said = true;
             return;
         }
-        ask.Stop();
         wxDialog box(&chooser, wxID_ANY, "box", wxDefaultPosition, wxSize(240, 120));
         platform::CentreOverOwner(box, main);
+        // The window manager may still move the chooser it has just shown
+        // (a transient window goes over its owner): the box is judged
+        // against the place it was centred on, one the chooser held all
+        // the while.
+        chooserShown = platform::ShownFrame(&chooser);
+        if (chooserShown != before) {
+            if (!saidStill) std::fprintf(stderr, "waiting for the file chooser to hold still\n");
+            saidStill = true;
+            return;
+        }
+        ask.Stop();
         centre = Centre(wxRect(box.GetPosition(), box.GetSize()));
         chooser.EndModal(wxID_CANCEL);
     });
