@@ -9,7 +9,7 @@
 # "$out/log.txt".
 prepare_menu_folder() {
   dir=$(mktemp -d "/tmp/$1-XXXXXX") || exit 2
-  trap 'rm -rf "$dir"' EXIT
+  trap 'remove_run_blocks; rm -rf "$dir"' EXIT
   mkdir -m 700 "$dir/run"
   mkdir -p "$out" && rm -f "$out"/*.png "$out"/*.txt
   cp -r "$stage" "$dir/s" || exit 2

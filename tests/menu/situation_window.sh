@@ -74,7 +74,8 @@ mv "$out/log.txt" "$out/log-continue.txt"
 
 # Round 3: the encyclopedia from the title, twice, the second time ended by
 # a close of the program, on a hand-over block of its own (the stand-in left
-# code 7 in the other one).
+# code 7 in the other one, removed here).
+remove_run_blocks
 export VELMORATH_SHM_SUFFIX=".vsg$$"
 "$files" guide "$dir/s" >"$out/guide.txt" 2>&1 || fail "no guide: $(cat "$out/guide.txt")"
 rows=$(sed -n 's/^rows //p' "$out/guide.txt")

@@ -77,7 +77,7 @@ keep_play_record() {
   echo "--- how the run's processes ended ($runstatus):"
   cat "$runstatus"
 }
-trap 'code=$?; keep_play_record "$code"; rm -rf "$dir"; exit "$code"' EXIT
+trap 'code=$?; keep_play_record "$code"; remove_run_blocks; rm -rf "$dir"; exit "$code"' EXIT
 # ---------------------------------------------------------------------------
 . "$(dirname "$0")/../view/battle_folder.sh"
 prepare_battle_folder "$stage" "$peer" "$dir" || exit 2

@@ -54,6 +54,7 @@
 
 #include "battle/engine/GameApp.h"
 #include "foundation/DialogService.h"
+#include "foundation/GameRealBlock.h"
 #include "foundation/HandOver.h"
 #include "menu/MenuStartup.h"
 #include "platform/core/Paths.h"
@@ -313,6 +314,9 @@ int RunHold(char** argv)
     int status = 0;
     waitpid(s.pid, &status, 0);
     block.CloseAndUnlinkIfLast();
+    // A program ended by a signal leaves its scene block: the name is this
+    // run's own, and nothing takes the block after it.
+    platform::SharedBlock::Remove(platform::SharedBlockName(zrv::kGameRealBlockBase));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

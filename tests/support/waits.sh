@@ -83,3 +83,13 @@ pid_alive() {
   case $_st in Z* | X* | x*) return 1 ;; esac
   return 0
 }
+
+# remove_run_blocks: removes the shared blocks named with this run's suffix
+# ($VELMORATH_SHM_SUFFIX). A run may rightly leave one behind (a hand-back
+# kept for a menu program that ended first, a program ended by a signal);
+# once its test is over nothing takes it, and a later run whose process
+# number repeats the suffix would meet it.
+remove_run_blocks() {
+  [ -n "${VELMORATH_SHM_SUFFIX:-}" ] || return 0
+  rm -f /dev/shm/*."$(id -u)$VELMORATH_SHM_SUFFIX"
+}
