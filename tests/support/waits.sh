@@ -85,11 +85,11 @@ pid_alive() {
 }
 
 # remove_run_blocks: removes the shared blocks named with this run's suffix
-# ($VELMORATH_SHM_SUFFIX). A run may rightly leave one behind (a hand-back
-# kept for a menu program that ended first, a program ended by a signal);
-# once its test is over nothing takes it, and a later run whose process
-# number repeats the suffix would meet it.
+# ($VELMORATH_SHM_SUFFIX, which ends every such name). A run may rightly
+# leave one behind (a hand-back kept for a menu program that ended first, a
+# program ended by a signal); once its test is over nothing takes it, and a
+# later run whose process number repeats the suffix would meet it.
 remove_run_blocks() {
   [ -n "${VELMORATH_SHM_SUFFIX:-}" ] || return 0
-  rm -f /dev/shm/*."$(id -u)$VELMORATH_SHM_SUFFIX"
+  rm -f /dev/shm/*"$VELMORATH_SHM_SUFFIX"
 }
