@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/wx/DisplayKind.h"
 #include "platform/wx/ModalDialogs.h"
 
 namespace platform {
@@ -204,10 +205,11 @@ const FrameCalls& Frames()
         c.height = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
         c.screen = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_screen"));
         c.atom = reinterpret_cast<void* (*)(const char*, int)>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"));
+        // The X11 backend's own: called only on an X server's display.
         c.supports =
             reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
         c.ok = c.window != nullptr && c.viewable != nullptr && c.frame != nullptr && c.width != nullptr &&
-               c.height != nullptr && c.screen != nullptr && c.atom != nullptr && c.supports != nullptr;
+               c.height != nullptr && c.screen != nullptr && c.atom != nullptr;
         return c;
     }();
     return calls;
@@ -277,6 +279,9 @@ void PlaceBeforeShow(wxTopLevelWindow& window, const wxRect& outer)
 #ifdef __WXGTK__
     if (window.IsShown()) return;
     ShownAtOnce::For(window);
+    // A compositor (a Wayland desktop) places the window itself and reports
+    // no frame to wait for: the size asked is all there is to give.
+    if (!OnX11Display()) return;
     FramesAwaited().insert(&window);
     window.Bind(wxEVT_DESTROY, [&window](wxWindowDestroyEvent& e) {
         e.Skip();
@@ -301,7 +306,8 @@ void PlaceBeforeShow(wxTopLevelWindow& window, const wxRect& outer)
             const wxSize frame(r.width, r.height), inside(gtk.width(shown), gtk.height(shown));
             // A window manager that tells frame sizes puts the window into
             // its frame after the window asked to be shown.
-            const bool framer = gtk.supports(gtk.screen(shown), gtk.atom("_NET_FRAME_EXTENTS", 0)) != 0;
+            const bool framer =
+                gtk.supports != nullptr && gtk.supports(gtk.screen(shown), gtk.atom("_NET_FRAME_EXTENTS", 0)) != 0;
             if (framer && frame == inside) return;
             if (window.GetSize() != frame) return;
             if (frame != outer.GetSize()) window.SetSize(outer.GetSize());

@@ -30,6 +30,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/CommandIds.h"
+#include "platform/wx/DisplayKind.h"
 #include "platform/wx/FileSettings.h"
 #include "platform/wx/MessageBoxes.h"
 #include "platform/wx/ModalDialogs.h"
@@ -116,6 +117,9 @@ public:
     }
     bool WarpPointer(PointI p) override
     {
+        // A compositor lets no program move the pointer: the cursor stays
+        // where the player has it, and the view is told so.
+        if (!platform::OnX11Display()) return false;
         m_canvas.WarpPointer(p.x, p.y);
         return true;
     }

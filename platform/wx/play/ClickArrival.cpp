@@ -1,4 +1,5 @@
 #include "platform/wx/play/ClickArrival.h"
+#include "platform/wx/play/X11Connection.h"
 
 #include <dlfcn.h>
 #include <wx/utils.h>
@@ -154,7 +155,7 @@ unsigned long Came(unsigned long now, unsigned long from, int wanted)
 
 void ExpectClicksAtPointer(int count)
 {
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (d == nullptr || count <= 0 || !Counting(d)) return;
     int x = 0, y = 0;
     const Window at = WindowAtPointer(d, x, y);

@@ -1,4 +1,5 @@
 #include "platform/wx/play/WindowStacking.h"
+#include "platform/wx/play/X11Connection.h"
 
 #include <dlfcn.h>
 #include <wx/utils.h>
@@ -46,7 +47,7 @@ std::string WindowTitle(Display* d, Window w)
 std::vector<std::string> StackedWindowTitles()
 {
     std::vector<std::string> titles;
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (d == nullptr) return titles;
     // What the toolkit asked of the server first (a window just raised).
     XSync(d, False);
@@ -69,7 +70,7 @@ std::vector<std::string> StackedWindowTitles()
 
 bool WindowManagerActivated(const wxWindow& window)
 {
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (d == nullptr) return true;
     // The window system's window of a toolkit widget: the toolkit's headers
     // are not part of the build, so the calls are looked up in the program.
@@ -111,7 +112,7 @@ bool g_markAnswered = true;
 bool PutWindowManagerMark()
 {
     g_markAnswered = true;
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (d == nullptr || StackedWindowTitles().empty()) return false;
     const Window w = MarkWindow(d);
     const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
@@ -130,7 +131,7 @@ bool PutWindowManagerMark()
 bool WindowManagerMarkTaken()
 {
     if (g_markAnswered) return true;
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (d == nullptr) return true;
     std::string bytes;
     int format = 0;
