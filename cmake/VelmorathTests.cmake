@@ -70,23 +70,55 @@ endfunction()
 # windows must read the same on any desktop.
 function(velmorath_ui_test name)
   cmake_parse_arguments(T "REAL_PACE" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
-  endif()
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x1024x24)
   endif()
   find_program(XVFB Xvfb REQUIRED)
   # SCREEN WxHxDEPTH: the virtual display's size and depth.
   add_test(NAME ${name} COMMAND sh "${CMAKE_SOURCE_DIR}/tests/support/on_display.sh" ${T_SCREEN} ${T_COMMAND})
+  set(_pace)
+  if(T_REAL_PACE)
+    set(_pace REAL_PACE)
+  endif()
+  _velmorath_display_test_properties(${name} ui "${T_TIMEOUT}" ${_pace})
+endfunction()
+
+# velmorath_wayland_test(<name> [BESIDE_X11] COMMAND ...): a display test on
+# a Wayland compositor of its own with no screen (tests/support/on_wayland.sh,
+# weston's headless backend with the seat of tests/support/WestonSeat.c),
+# otherwise as velmorath_ui_test. The programs see the Wayland display alone
+# and the toolkit takes nothing else; BESIDE_X11: they see a virtual X display
+# as well, as on a desktop that runs both, and the toolkit takes Wayland
+# first. The screen is 1280 x 1024 unless SCREEN gives another (WxH).
+function(velmorath_wayland_test name)
+  cmake_parse_arguments(T "BESIDE_X11" "TIMEOUT;SCREEN" "COMMAND" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024)
+  endif()
+  set(_wayland sh "${CMAKE_SOURCE_DIR}/tests/support/on_wayland.sh")
+  if(T_BESIDE_X11)
+    find_program(XVFB Xvfb REQUIRED)
+    add_test(NAME ${name} COMMAND sh "${CMAKE_SOURCE_DIR}/tests/support/on_display.sh" ${T_SCREEN}x24
+             ${_wayland} $<TARGET_FILE:weston_seat> ${T_SCREEN} ${T_COMMAND})
+  else()
+    add_test(NAME ${name} COMMAND ${_wayland} --only $<TARGET_FILE:weston_seat> ${T_SCREEN} ${T_COMMAND})
+  endif()
+  _velmorath_display_test_properties(${name} "ui;wayland" "${T_TIMEOUT}")
+endfunction()
+
+# The labels and environment of a display test (see velmorath_ui_test).
+function(_velmorath_display_test_properties name labels timeout)
+  if(NOT timeout)
+    set(timeout 120)
+  endif()
   set(_home "${CMAKE_BINARY_DIR}/test-home")
   file(MAKE_DIRECTORY "${_home}")
   set(_pace "VELMORATH_PACE=fast")
-  if(T_REAL_PACE)
+  if(ARGN STREQUAL "REAL_PACE")
     set(_pace "VELMORATH_PACE=real")
   endif()
   set_tests_properties(${name} PROPERTIES
-    LABELS ui
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;LC_ALL=C.UTF-8;LANGUAGE=;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_FATAL_CHECKS=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${T_TIMEOUT};${_pace}")
+    LABELS "${labels}"
+    TIMEOUT ${timeout}
+    ENVIRONMENT "HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;LC_ALL=C.UTF-8;LANGUAGE=;SDL_AUDIODRIVER=dummy;VELMORATH_LOG_STDERR=1;VELMORATH_FATAL_CHECKS=1;VELMORATH_EXIT_AFTER_IDLE=1;VELMORATH_RUN_TREE=$<TARGET_FILE:run_tree>;VELMORATH_TEST_TIMEOUT=${timeout};${_pace}")
 endfunction()

@@ -20,6 +20,7 @@
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/CommandIds.h"
+#include "platform/wx/DisplayKind.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/play/ScriptPlayer.h"
 #include "platform/wx/SurfaceCanvas.h"
@@ -140,6 +141,12 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         }
         constexpr long kLostClickMs = 5000;
         const bool lastArrived = clicksBefore < 0 || *canvasClicks > clicksBefore;
+        // Where the player can send no click (a Wayland compositor), the
+        // screen is passed as the unattended switch passes it.
+        if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK && !platform::OnX11Display()) {
+            f->View().OnInfoScreenClick();
+            return Step::Again;
+        }
         if (!shown && d->m_GameData.nFlowState == PHASE_WAITCLICK && now - lastClick > 1000 &&
             (lastArrived || now - lastClick > kLostClickMs)) {
             lastClick = now;

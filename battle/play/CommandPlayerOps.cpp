@@ -22,6 +22,7 @@
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/CommandIds.h"
+#include "platform/wx/DisplayKind.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/play/KeyInput.h"
 #include "platform/wx/play/ScriptPlayer.h"
@@ -169,8 +170,12 @@ void FocusFrame(CMainFrame& f)
 // that closed hands the keyboard back to the window under it): a key sent
 // before it is done may reach that window instead. Once it has answered
 // the mark put after the raise, the window it calls active stays so.
+// A compositor (Wayland) gives the keyboard where it likes and lets no
+// program take it: the keys go to the window it gave it, as a player's do,
+// and a tool window hands the command keys on to the frame.
 bool FrameHasKeyboard(CMainFrame& f)
 {
+    if (!platform::OnX11Display()) return true;
     return platform::WindowManagerMarkTaken() && platform::WindowManagerActivated(f) && f.IsActive();
 }
 

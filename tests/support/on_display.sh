@@ -40,14 +40,9 @@ case $number in
     exit 2
     ;;
 esac
-mkdir -m 700 "$tmp/home" "$tmp/xdg" "$tmp/run" || exit 2
-export DISPLAY=":$number" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
-export XDG_DATA_HOME="$tmp/home/.local/share" XDG_RUNTIME_DIR="$tmp/xdg"
-# No accessibility bus: there is no session bus to find it on, and the
-# toolkit would look for one at every start.
-export NO_AT_BRIDGE=1 GTK_A11Y=none
-export VELMORATH_RUNTIME_DIR="${VELMORATH_RUNTIME_DIR:-$tmp/run}"
-export VELMORATH_SHM_SUFFIX="${VELMORATH_SHM_SUFFIX:-.d$number}"
+. "$(dirname "$0")/own_folders.sh"
+use_own_folders "$tmp" ".d$number" || exit 2
+export DISPLAY=":$number"
 # In the background, so that a stop reaches the trap at once rather than
 # after the command.
 "$@" &

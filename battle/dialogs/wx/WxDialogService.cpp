@@ -49,7 +49,9 @@ int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
     platform::PlayLogLine("box ", platform::SjisPart{text});
-    return platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
+    const int answer = platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
+    platform::PlayLogLine("answer box ", answer);
+    return answer;
 }
 
 int WxDialogService::OpenFileDialog(std::string& path, std::string_view extension)

@@ -1,4 +1,6 @@
 #include "platform/wx/play/KeyInput.h"
+#include "platform/wx/play/WaylandKeys.h"
+#include "platform/wx/play/X11Connection.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -141,7 +143,7 @@ void KeyHeld()
 // way back goes only after the release has been synced the same way.
 class NoKeyRepeat {
 public:
-    NoKeyRepeat() : m_display(wxGetX11Display())
+    NoKeyRepeat() : m_display(ToolkitX11Connection())
     {
         if (m_display == nullptr) return;
         XKeyboardState state;
@@ -194,8 +196,14 @@ FakeKeyEventCall FakeKeyEvent()
 
 unsigned long PutInputMark()
 {
-    Display* d = wxGetX11Display();
-    if (d == nullptr) return 0;
+    Display* d = ToolkitX11Connection();
+    if (d == nullptr) {
+        // A compositor's events: after a round trip every one it sent is
+        // in the toolkit's queue, and the toolkit empties that before it
+        // runs the calls posted after the step.
+        if (!OnX11Display()) SyncWithCompositor();
+        return 0;
+    }
     const MarkTarget& target = MarkTargetOf(d);
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -213,7 +221,7 @@ unsigned long PutInputMark()
 
 bool InputMarkTaken(unsigned long mark)
 {
-    Display* d = wxGetX11Display();
+    Display* d = ToolkitX11Connection();
     if (mark == 0 || d == nullptr) return true;
     MarkLook look{&MarkTargetOf(d), mark, false};
     XEvent unused;
@@ -223,6 +231,7 @@ bool InputMarkTaken(unsigned long mark)
 
 bool StrikeKey(int key, int modifiers)
 {
+    if (!OnX11Display()) return StrikeWaylandKey(key, modifiers);
     wxUIActionSimulator sim;
     const NoKeyRepeat once;
     if (!sim.KeyDown(key, modifiers)) return false;
@@ -232,6 +241,7 @@ bool StrikeKey(int key, int modifiers)
 
 bool TypeText(const std::string& text)
 {
+    if (!OnX11Display()) return TypeWaylandText(text);
     wxUIActionSimulator sim;
     const NoKeyRepeat once;
     return sim.Text(text.c_str());
@@ -244,7 +254,9 @@ void SetKeyHeldForTest(std::function<void()> held)
 
 bool PressKeyInTopWindow(int key, int modifiers)
 {
-    Display* d = wxGetX11Display();
+    // The compositor gives the keyboard to the newest window itself.
+    if (!OnX11Display()) return StrikeWaylandKey(key, modifiers);
+    Display* d = ToolkitX11Connection();
     if (d == nullptr) return false;
     const FakeKeyEventCall fakeKey = FakeKeyEvent();
     if (fakeKey == nullptr) return false;

@@ -3,7 +3,10 @@
 // same way as a player's keys (through the toolkit's key handling, the
 // accelerators and the dialogs' own buttons), and the mark that tells when
 // the program has had the events of the input sent. The keys need the X
-// test extension, which is opened at the first key, not linked.
+// test extension, which is opened at the first key, not linked. On a
+// Wayland compositor the keys go through the compositor instead
+// (WaylandKeys.h), to the window it gave the keyboard, and the mark is a
+// round trip to it.
 
 #include <functional>
 #include <string>

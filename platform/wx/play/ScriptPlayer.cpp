@@ -33,6 +33,7 @@
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/MovieWindow.h"
 #include "platform/wx/Screenshot.h"
+#include "platform/wx/DisplayKind.h"
 #include "platform/wx/play/ClickArrival.h"
 #include "platform/wx/play/KeyInput.h"
 
@@ -378,8 +379,25 @@ void NoteClick(int screenX, int screenY)
 
 }  // namespace
 
+namespace {
+// Why the last step's pointer input was not sent, for the step to fail
+// with; empty when it was.
+std::string g_pointerRefused;
+
+// Only an X server lets a program move the pointer and click: a compositor
+// (Wayland) does not.
+bool PointerAvailable()
+{
+    if (OnX11Display()) return true;
+    g_pointerRefused = "no program may move the pointer or click on this display (a Wayland compositor): "
+                       "a step with the pointer runs only on an X display";
+    return false;
+}
+}  // namespace
+
 void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int button)
 {
+    if (!PointerAvailable()) return;
     KeepApartFromLastClick(screenX, screenY);
     wxUIActionSimulator sim;
     sim.MouseMove(screenX, screenY);
@@ -394,6 +412,7 @@ void ScriptPlayer::ClickAt(int screenX, int screenY, bool doubleClick, int butto
 
 void ScriptPlayer::ClickWherePointerIs(int button)
 {
+    if (!PointerAvailable()) return;
     const wxPoint at = wxGetMousePosition();
     KeepApartFromLastClick(at.x, at.y);
     wxUIActionSimulator sim;
@@ -525,6 +544,12 @@ ScriptPlayer::Step ScriptPlayer::RunBuiltIn(const std::string& name, const Words
         PlayLog(JoinFrom(w, 0));
         return Step::Done;
     }
+    if (name == "windowsystem") {
+        const wxDisplayType kind = wxGetDisplayInfo().type;
+        PlayLog(std::string("window system ") +
+                (kind == wxDisplayX11 ? "x11" : kind == wxDisplayWayland ? "wayland" : "unknown"));
+        return Step::Done;
+    }
     if (name == "failcheck") {
         wxFAIL_MSG(wxString::FromUTF8(JoinFrom(w, 0)));
         return Step::Done;
@@ -620,6 +645,11 @@ void ScriptPlayer::OnTick(wxTimerEvent&)
             bool known = false;
             step = RunBuiltIn(name, args, error, known);
             if (!known) error = "unknown operation";
+        }
+        if (!g_pointerRefused.empty()) {
+            if (step != Step::Failed) error = g_pointerRefused;
+            step = Step::Failed;
+            g_pointerRefused.clear();
         }
         if (step == Step::Again) break;
         if (step == Step::Failed) {

@@ -18,6 +18,9 @@
 // step waits for a time.
 // Two clicks on one place are kept apart by the double-click time, as a
 // player's two single clicks are.
+// On a Wayland compositor the keys go through the compositor (KeyInput.h),
+// and a step that moves the pointer or clicks fails, saying why: no program
+// may do that there.
 //
 // Built-in operations (the program registers its own beside them):
 //   wait <caption> [ms]      a shown window with this caption (UTF-8); it
@@ -50,6 +53,8 @@
 //                            ("glyphs ok") and list rows
 //   shot <file.png>          a picture of the target's client area
 //   log <text...>            a line in the log
+//   windowsystem             the kind of display the toolkit took, in the
+//                            log: "window system x11" or "... wayland"
 //   failcheck <text...>      a check of the toolkit fails here, saying text
 //                            (what a failed check does to the run:
 //                            platform/wx/ToolkitChecks.h)
