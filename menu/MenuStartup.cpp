@@ -47,7 +47,8 @@ bool ResetBlock(platform::SharedBlock& block)
 // Says which file to remove: the block lives in /dev/shm under its name.
 std::string SharedBlockOfOtherOwnerText(const std::string& name)
 {
-    return "共有メモリを使えません。\n別のユーザーが作った共有メモリ /dev/shm" + name +
+    return "共有メモリを使えません。\n別のユーザーが作った共有メモリ " +
+           platform::SharedBlock::FilePath(name) +
            " が残っています。そのユーザーか管理者がこのファイルを削除してください。";
 }
 

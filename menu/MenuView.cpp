@@ -142,7 +142,8 @@ void CZRKMenuView::OnInitialUpdate()
     m_sound.InitDirectSound(false);
     m_sound.OpenCDAudio(false);
 
-    if (!m_sceneLink.Create()) Dialogs().MessageBox(kNoSceneBlock, kBoxOk | kBoxIconExclamation);
+    if (!m_sceneLink.Create())
+        Dialogs().MessageBox(m_sceneLink.BoxText(kNoSceneBlock), kBoxOk | kBoxIconExclamation);
     MakeTitleDialog();
 
     uint32_t code = GMC_FIRSTSTART;

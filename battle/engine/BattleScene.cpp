@@ -1,5 +1,7 @@
 #include "battle/engine/BattleScene.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -128,17 +130,84 @@ bool RunProgramAndWait(const std::string& nativePath, std::chrono::milliseconds 
     return status != -1;
 }
 
+std::string SceneBlockTroubleText(SceneBlockTrouble trouble, const std::string& filePath)
+{
+    switch (trouble) {
+        case SceneBlockTrouble::InUse:
+            return "共有メモリ " + filePath +
+                   " は別のプログラムが使っていて、このプログラムでは使えません。"
+                   "そのプログラムを終了してから起動し直してください。";
+        case SceneBlockTrouble::OtherOwner:
+            return "別のユーザーが作った共有メモリ " + filePath +
+                   " が残っています。そのユーザーか管理者がこのファイルを削除してください。";
+        case SceneBlockTrouble::NoAccess:
+            return "共有メモリ " + filePath +
+                   " を開くことも削除することもできません。管理者がこのファイルを削除してください。";
+        case SceneBlockTrouble::None:
+        case SceneBlockTrouble::Failed:
+            break;
+    }
+    return {};
+}
+
 bool BattleSceneLink::Create()
 {
-    const std::string name = platform::SharedBlockName(kGameRealBlockBase);
-    if (!m_block.Create(name, kGameRealBlockSize)) {
-        // A block left by a battle program that ended may still carry the
-        // name: take it over when nobody holds it.
-        if (m_block.OpenExisting(name, kGameRealBlockSize, false) != platform::SharedBlock::OpenResult::Ok)
+    using Open = platform::SharedBlock::OpenResult;
+    using Removed = platform::SharedBlock::RemoveResult;
+    m_name = platform::SharedBlockName(kGameRealBlockBase);
+    m_trouble = SceneBlockTrouble::Failed;
+    // A few rounds: a program ending at this very moment may remove the name
+    // between our create and our open, and one starting beside us may make
+    // the block afresh while we look at the old one.
+    for (int round = 0; round < 3; ++round) {
+        if (m_block.Create(m_name, kGameRealBlockSize)) {
+            m_trouble = SceneBlockTrouble::None;
+            return m_block.Hold();
+        }
+        // The other program's block, or one left by a program that ended:
+        // either is ours to share.
+        const Open opened = m_block.OpenExisting(m_name, kGameRealBlockSize, false);
+        if (opened == Open::Ok) {
+            m_trouble = SceneBlockTrouble::None;
+            return true;
+        }
+        if (opened == Open::Missing) continue;
+        if (opened == Open::WrongOwner) {
+            m_trouble = SceneBlockTrouble::OtherOwner;
             return false;
-        return true;
+        }
+        // Of another size (an older or a foreign program's) or not to be
+        // opened: nothing in it can serve, so it is made afresh, unless a
+        // running program holds it; that one keeps it.
+        switch (platform::SharedBlock::RemoveIfUnheld(m_name)) {
+            case Removed::Removed:
+                std::fprintf(stderr, "%s: shared block %s %s; made afresh\n", program_invocation_short_name,
+                             m_name.c_str(),
+                             opened == Open::WrongSize ? "had another size" : "could not be opened");
+                continue;
+            case Removed::Held:
+                m_trouble = SceneBlockTrouble::InUse;
+                continue;
+            case Removed::WrongOwner:
+                m_trouble = SceneBlockTrouble::OtherOwner;
+                return false;
+            case Removed::NoAccess:
+                m_trouble = SceneBlockTrouble::NoAccess;
+                return false;
+            case Removed::Error:
+                m_trouble = SceneBlockTrouble::Failed;
+                return false;
+        }
     }
-    return m_block.Hold();
+    return false;
+}
+
+std::string BattleSceneLink::BoxText(std::string_view ownWords) const
+{
+    std::string text(ownWords);
+    const std::string why = SceneBlockTroubleText(m_trouble, platform::SharedBlock::FilePath(m_name));
+    if (!why.empty()) text += "\n" + why;
+    return text;
 }
 
 bool BattleSceneLink::ShowBattleScene(const GAMEREALSTRUCT& block)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "battle/engine/Combat.h"
 #include "foundation/GameRealBlock.h"
@@ -66,6 +67,19 @@ inline constexpr std::chrono::milliseconds kSceneWaitLimit{120000};
 // had been shown. Nothing is pumped meanwhile.
 bool RunProgramAndWait(const std::string& nativePath, std::chrono::milliseconds limit = kSceneWaitLimit);
 
+// Why the block could not be had: what a box tells the player to do.
+enum class SceneBlockTrouble {
+    None,
+    InUse,       // unusable as it stands, and a running program holds it
+    OtherOwner,  // another user's block under our name
+    NoAccess,    // a file under our name that we can neither open nor remove
+    Failed,      // anything else: there is no file to name
+};
+
+// The words a box adds to its own to say which file stands in the way and who
+// can remove it; empty when there is no file to name.
+std::string SceneBlockTroubleText(SceneBlockTrouble trouble, const std::string& filePath);
+
 // The block the view creates at its first update and keeps for its life.
 class BattleSceneLink {
 public:
@@ -74,9 +88,16 @@ public:
     ~BattleSceneLink() { m_block.CloseAndUnlinkIfLast(); }
     BattleSceneLink(const BattleSceneLink&) = delete;
     BattleSceneLink& operator=(const BattleSceneLink&) = delete;
-    // Creates the per-user block; false (and no scenes) when it cannot.
+    // Creates the per-user block, or shares the one of that name. One that
+    // cannot be used as it stands (another size, left by an older or a
+    // foreign program) is made afresh when no program holds it. False (and
+    // no scenes) when the block cannot be had; Trouble() says why.
     bool Create();
     bool IsOpen() const { return m_block.IsOpen(); }
+    SceneBlockTrouble Trouble() const { return m_trouble; }
+    // The box for a Create that failed: the program's own words, then which
+    // file stands in the way when there is one.
+    std::string BoxText(std::string_view ownWords) const;
     // Writes the block and runs the program from the program folder; returns
     // when it has ended. Without a block, or when the program cannot be
     // started, nothing is shown and the caller's combat simply goes on.
@@ -86,6 +107,8 @@ public:
 
 private:
     platform::SharedBlock m_block;
+    std::string m_name;
+    SceneBlockTrouble m_trouble = SceneBlockTrouble::None;
     std::chrono::milliseconds m_waitLimit = kSceneWaitLimit;
 };
 

@@ -25,10 +25,8 @@ bool IsCpuCountry(const COUNTRYSTRUCT* c)
 void CZRKGameView::CreateBattleSceneLink()
 {
     if (m_realLink.IsOpen()) return;
-    // A second try covers a block of the same name that a program ending at
-    // this very moment removed between our create and our open.
-    if (m_realLink.Create() || m_realLink.Create()) return;
-    Dialogs().MessageBox(kNoSceneBlockText, kBoxOk | kBoxIconExclamation);
+    if (m_realLink.Create()) return;
+    Dialogs().MessageBox(m_realLink.BoxText(kNoSceneBlockText), kBoxOk | kBoxIconExclamation);
 }
 
 bool CZRKGameView::IsBattleSceneWanted(const UNITSTRUCT& attacker, const UNITSTRUCT* defender,

@@ -170,4 +170,38 @@ void SharedBlock::Remove(const std::string& name)
     shm_unlink(name.c_str());
 }
 
+SharedBlock::RemoveResult SharedBlock::RemoveIfUnheld(const std::string& name)
+{
+    int fd = shm_open(name.c_str(), O_RDONLY, 0);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT) return RemoveResult::Removed;
+        // Unreadable to us: whose it is still shows in the folder.
+        struct stat st;
+        if (stat(FilePath(name).c_str(), &st) == 0 && st.st_uid != getuid()) return RemoveResult::WrongOwner;
+        return (why == EACCES || why == EPERM || why == EISDIR) ? RemoveResult::NoAccess
+                                                                : RemoveResult::Error;
+    }
+    RemoveResult result = RemoveResult::Removed;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        result = RemoveResult::Error;
+    } else if (st.st_uid != getuid()) {
+        result = RemoveResult::WrongOwner;
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        result = errno == EWOULDBLOCK ? RemoveResult::Held : RemoveResult::Error;
+    } else if (shm_unlink(name.c_str()) != 0 && errno != ENOENT) {
+        // Something of ours that is no block (a folder, say) stays too.
+        result = RemoveResult::NoAccess;
+    }
+    close(fd);  // lets go of the exclusive lock
+    return result;
+}
+
+std::string SharedBlock::FilePath(const std::string& name)
+{
+    // Where the C library keeps POSIX shared memory on Linux.
+    return "/dev/shm" + name;
+}
+
 }  // namespace platform

@@ -24,6 +24,16 @@ public:
         Error,
     };
 
+    // What became of a block that was to be removed so that a fresh one of
+    // the same name can be made.
+    enum class RemoveResult {
+        Removed,     // gone, or gone already
+        Held,        // a live program holds it: left alone
+        WrongOwner,  // made by another user: not ours to remove
+        NoAccess,    // cannot be opened or removed by this user
+        Error,
+    };
+
     SharedBlock() = default;
     ~SharedBlock();
     SharedBlock(const SharedBlock&) = delete;
@@ -63,6 +73,13 @@ public:
     static bool Exists(const std::string& name);
     // Removes the name of a block this object does not have open.
     static void Remove(const std::string& name);
+    // Removes the name of a block of this user that nobody holds. The test
+    // for holders and the removal happen under one exclusive lock, so no
+    // program can take the block up in between.
+    static RemoveResult RemoveIfUnheld(const std::string& name);
+    // The file that stands for the block, for messages that tell the user
+    // which file to remove.
+    static std::string FilePath(const std::string& name);
 
 private:
     int m_fd = -1;

@@ -16,6 +16,9 @@
 #include <string>
 
 #include "gameflow/SceneProcessFixture.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SharedBlock.h"
+#include "support/PlantedBlock.h"
 
 namespace zrv {
 namespace {
@@ -63,6 +66,39 @@ TEST_F(SceneProcess, StandInReadsTheBlockAndTheBattleGoesOn)
     all << again.rdbuf();
     EXPECT_NE(all.str().find("nOrder=1\n"), std::string::npos);
     EXPECT_EQ(RealEnds(), std::vector<std::string>({"0", "0"})) << "the stand-in's statuses";
+}
+
+// A block of another size under the scene's name (an older or a foreign
+// program's) is made afresh when no program holds it, and scenes go through
+// the new one; one that a running program holds stays as it is.
+TEST_F(SceneProcess, ABlockOfAnotherSizeIsMadeAfreshUnlessAProgramHoldsIt)
+{
+    using zrvtest::Planted;
+    InstallRealProgram();
+    const fs::path dump = dir / "dump.txt";
+    setenv(kRealDumpEnv, dump.c_str(), 1);
+    const std::string name = platform::SharedBlockName(kGameRealBlockBase);
+    for (Planted kind : {Planted::FreeOtherSize, Planted::HeldOtherSize}) {
+        SCOPED_TRACE(zrvtest::PlantedName(kind));
+        const bool free = kind == Planted::FreeOtherSize;
+        fs::remove(dump);
+        {
+            zrvtest::PlantedBlock planted(name, kind);
+            ASSERT_TRUE(planted.Made());
+            BattleSceneLink link;
+            EXPECT_EQ(link.Create(), free);
+            EXPECT_EQ(planted.StillAsPlanted(), !free);
+            const GAMEREALSTRUCT block = SampleBlock();
+            EXPECT_EQ(link.ShowBattleScene(block), free);
+            std::ifstream in(dump);
+            std::string line, raw;
+            while (std::getline(in, line))
+                if (line.rfind("raw=", 0) == 0) raw = line.substr(4);
+            EXPECT_EQ(raw, free ? HexOf(block) : "") << "what the animation program read";
+        }
+        EXPECT_FALSE(platform::SharedBlock::Exists(name)) << "nothing is left behind";
+    }
+    EXPECT_EQ(RealEnds(), std::vector<std::string>({"0"})) << "the stand-in's statuses";
 }
 
 TEST_F(SceneProcess, WaitLastsUntilASlowProgramHasEnded)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,9 @@ protected:
         WriteScenario("FIXTURE.SC2", "初陣", "FIX1");
         WriteScenario("EXTRA.SC2", "追加戦", "FIX1");
 
+        // The scene block the view makes is the test's own, too.
+        shmSuffix = ".mt" + std::to_string(getpid());
+        setenv("VELMORATH_SHM_SUFFIX", shmSuffix.c_str(), 1);
         blockName = "/velmorath-menutest-" + id;
         shm_unlink(blockName.c_str());
         ASSERT_TRUE(block.Create(blockName, kGameMenuBlockSize));
@@ -198,6 +202,7 @@ protected:
         view.reset();
         block.Close();
         shm_unlink(blockName.c_str());
+        unsetenv("VELMORATH_SHM_SUFFIX");
         SetDialogs(nullptr);
         SetLib(nullptr);
         platform::SetAudio(nullptr);
@@ -259,7 +264,7 @@ protected:
     std::array<IWCITYSTRUCT, 4> cities{};
     std::array<int32_t, 4> nations{};
     std::filesystem::path folder;
-    std::string blockName;
+    std::string blockName, shmSuffix;
     platform::SharedBlock block;
     platform::MemorySettingsStore settings;
     ScriptedDialogService boxes;

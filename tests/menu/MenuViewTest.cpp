@@ -3,6 +3,8 @@
 
 #include "menu/MenuCommandIds.h"
 #include "menu/MenuFixture.h"
+#include "platform/core/Runtime.h"
+#include "support/PlantedBlock.h"
 
 namespace menutest {
 namespace {
@@ -51,6 +53,40 @@ TEST_F(MenuView, EachHandOverCodeShowsItsScreenWithItsOptionWord)
         }
         view.reset();
         doc.reset();
+    }
+}
+
+// Whatever stands under the scene block's name and cannot serve as it is: a
+// free block is made afresh without a word; otherwise the player is told
+// which file to remove, and what a running program holds stays as it is.
+TEST_F(MenuView, AnUnusableSceneBlockIsMadeAfreshOrTheBoxNamesItsFile)
+{
+    using zrvtest::Planted;
+    const std::string name = platform::SharedBlockName(kGameRealBlockBase);
+    for (Planted kind : zrvtest::PlantableKinds()) {
+        SCOPED_TRACE(zrvtest::PlantedName(kind));
+        const bool free = kind == Planted::FreeOtherSize;
+        boxes.Clear();
+        {
+            zrvtest::PlantedBlock planted(name, kind);
+            ASSERT_TRUE(planted.Made());
+            Make();
+            view->OnInitialUpdate();
+            EXPECT_EQ(view->SceneLink().IsOpen(), free);
+            EXPECT_EQ(planted.StillAsPlanted(), !free);
+            std::vector<std::string> sceneBoxes;
+            for (const auto& b : boxes.Boxes())
+                if (b.text.find("戦闘場面") != std::string::npos) sceneBoxes.push_back(b.text);
+            if (free) {
+                EXPECT_TRUE(sceneBoxes.empty());
+            } else {
+                ASSERT_EQ(sceneBoxes.size(), 1u);
+                EXPECT_NE(sceneBoxes[0].find(" " + planted.Path() + " "), std::string::npos) << sceneBoxes[0];
+            }
+            view.reset();
+            doc.reset();
+        }
+        EXPECT_EQ(zrvtest::ShmLeftWithSuffix(shmSuffix), std::vector<std::string>{});
     }
 }
 

@@ -15,6 +15,8 @@
 #include "battle/engine/GameTime.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
+#include "platform/core/Runtime.h"
+#include "support/PlantedBlock.h"
 #include "view/OverviewDoubles.h"
 #include "view/ViewFixture.h"
 
@@ -234,6 +236,43 @@ TEST_F(BattleSceneViewTest, WithoutABlockThePlayerIsToldOnceAndNoSceneRuns)
     EXPECT_EQ(other.ShowActionScene(unit, 1, 0, 0, true), 1) << "the action itself goes on";
     EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(sceneBoxes(), 1) << "no further box";
+}
+
+// Whatever stands under the block's name and cannot serve as it is: a free
+// block is made afresh without a word; otherwise the player is told which
+// file to remove, and what a running program holds stays as it is.
+TEST_F(BattleSceneViewTest, AnUnusableBlockIsMadeAfreshOrTheBoxNamesItsFile)
+{
+    using zrvtest::Planted;
+    // Not the fixture view's block, which its name already carries.
+    const std::string suffix = ".vp" + std::to_string(getpid());
+    setenv("VELMORATH_SHM_SUFFIX", suffix.c_str(), 1);
+    const std::string name = platform::SharedBlockName(kGameRealBlockBase);
+    for (Planted kind : zrvtest::PlantableKinds()) {
+        SCOPED_TRACE(zrvtest::PlantedName(kind));
+        const bool free = kind == Planted::FreeOtherSize;
+        dialogs.Clear();
+        {
+            zrvtest::PlantedBlock planted(name, kind);
+            ASSERT_TRUE(planted.Made());
+            CZRKGameView other;
+            other.SetDocument(doc.get());
+            other.SetClientSize(560, 420);
+            other.OnInitialUpdate();
+            EXPECT_EQ(other.HasBattleSceneLink(), free);
+            EXPECT_EQ(planted.StillAsPlanted(), !free);
+            std::vector<std::string> sceneBoxes;
+            for (const auto& b : dialogs.Boxes())
+                if (b.text.find("戦闘シーン") != std::string::npos) sceneBoxes.push_back(b.text);
+            if (free) {
+                EXPECT_TRUE(sceneBoxes.empty());
+            } else {
+                ASSERT_EQ(sceneBoxes.size(), 1u);
+                EXPECT_NE(sceneBoxes[0].find(" " + planted.Path() + " "), std::string::npos) << sceneBoxes[0];
+            }
+        }
+        EXPECT_EQ(zrvtest::ShmLeftWithSuffix(suffix), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
