@@ -344,6 +344,19 @@ void CheckScenarios(Checker& c, const DataLibrary& l)
                         static_cast<long long>(l.EndingDirectTable.size()) - 1);
             }
             if (br.pszOutcome == nullptr) c.Fault(bt + "no outcome text");
+            // The text of a branch that opens another scenario is the player's
+            // bridge to its briefing, so it names the area the war moves to;
+            // compared in UTF-8, where no match can start inside a character.
+            if (br.pszOutcome != nullptr && br.nNext >= 0 &&
+                static_cast<size_t>(br.nNext) < l.ScenarioData.size()) {
+                const SCNRBASESTRUCT& next = l.ScenarioData[static_cast<size_t>(br.nNext)];
+                const std::string area = platform::SjisToUtf8(
+                    std::string_view(next.szArea, strnlen(next.szArea, sizeof next.szArea)));
+                if (!area.empty() && platform::SjisToUtf8(br.pszOutcome).find(area) == std::string::npos) {
+                    c.Fault(bt + "outcome text does not name " + area + ", the area of scenario " +
+                            std::to_string(br.nNext) + " it opens");
+                }
+            }
             if (br.pCityChange == nullptr || br.pCountryChange == nullptr) {
                 c.Fault(bt + "no change list");
                 continue;

@@ -81,6 +81,8 @@ TEST(PlantedFault, EachBrokenEntryIsReported)
         {"built form without a cost column", "nBuiltForm", [](Copy& c) { c.terrain[7].nBuiltForm = 91; }},
         {"next scenario beyond the table", "nNext", [](Copy& c) { c.scenarios[0].Branch[1].nNext = 5; }},
         {"ending beyond EndingDirectTable", "ending", [](Copy& c) { c.scenarios[1].Branch[0].nNext = -9; }},
+        {"outcome text that leads to another place", "Branch[2].outcome text does not name",
+         [](Copy& c) { c.scenarios[0].Branch[2].pszOutcome = "戦場は中央平原へ移る。"; }},
         {"reinforcement of no type", "reinforcement type",
          [](Copy& c) {
              c.reinforce = {3, 4000 << 16, -1, 0};
