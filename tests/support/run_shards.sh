@@ -1,12 +1,15 @@
 #!/bin/sh
 # scripts/run-shards runs every shard of the programs it is given and fails
-# when one goes missing: a program whose shards are not registered (a
-# placeholder for a program not built stands in their place), or fewer than
-# its own list of cases makes (a build whose case filter leaves out more
-# than the cases named), fails before anything runs, and a run of fewer
-# shards than are registered fails after. The programs here stand in for
-# the real ones: each lists the planted cases (PLANTED) and passes as a
-# shard.
+# when one, or one of their cases, goes missing: a program whose shards are
+# not registered (a placeholder for a program not built stands in their
+# place), or fewer than its own list of cases makes (a build whose case
+# filter leaves out more than the cases named), fails before anything runs;
+# a run of fewer shards than are registered, or of shards that leave some
+# of the program's cases unrun (a case filter that drops a case but leaves
+# as many shards, or one that the run inherits; two shards given the same
+# index), fails after. The programs here stand in for the real ones: each
+# lists the planted cases (PLANTED) and, as a shard, writes gtest's lines
+# for each case of its share as though it ran it, and passes.
 # Usage: run_shards.sh RUN_SHARDS CTEST CMAKE PLANTED
 set -u
 run_shards=$1
@@ -15,19 +18,38 @@ planted=$4
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 fail=0
+# A shard's share is every GTEST_TOTAL_SHARDS-th case that GTEST_FILTER
+# selects, from the GTEST_SHARD_INDEX-th on, the disabled ones aside, as
+# gtest splits them.
 cat >"$tmp/program" <<EOF
 #!/bin/sh
 [ "\${1:-}" = --gtest_list_tests ] && exec "$planted" --gtest_list_tests
-exit 0
+"$planted" --gtest_list_tests | awk -v n="\${GTEST_TOTAL_SHARDS:-1}" -v i="\${GTEST_SHARD_INDEX:-0}" '
+  /^[^ ]/ { suite = \$1; next }
+  { name = suite \$1 }
+  name ~ /(^|[.\/])DISABLED_/ { next }
+  k++ % n == i { print "[ RUN      ] " name; print "[       OK ] " name " (0 ms)" }'
 EOF
 chmod +x "$tmp/program"
 
-# folder NAME TEST...: a build folder with these tests, each passing.
+# folder NAME TEST...: a build folder with these tests, each passing. Each
+# shard of a program (PROGRAM.shardK) is told its index and how many the
+# program has, and the case filter $shard_filter when that is set.
+shard_filter=
 folder() {
   d="$tmp/$1"
   shift
   mkdir "$d"
-  for t in "$@"; do echo "add_test($t $tmp/program)" >>"$d/CTestTestfile.cmake"; done
+  for t in "$@"; do
+    echo "add_test($t $tmp/program)" >>"$d/CTestTestfile.cmake"
+    case $t in *.shard[0-9]*) ;; *) continue ;; esac
+    n=0
+    for u in "$@"; do
+      case $u in "${t%.shard*}".shard[0-9]*) n=$((n + 1)) ;; esac
+    done
+    env="GTEST_TOTAL_SHARDS=$n;GTEST_SHARD_INDEX=${t##*.shard}${shard_filter:+;GTEST_FILTER=$shard_filter}"
+    echo "set_tests_properties($t PROPERTIES ENVIRONMENT \"$env\")" >>"$d/CTestTestfile.cmake"
+  done
 }
 
 # expect pass|fail FOLDER MOST LEFT_OUT WHAT [CTEST_ARG...]
@@ -69,4 +91,28 @@ grep -q 'no shards registered .*: cpu_battle_tests ' "$tmp/lost.out" || { echo "
 grep -q 'tests failed out of' "$tmp/lost.out" && { echo "shards ran although a program was lost"; fail=1; }
 
 expect fail all 2 '' "a shard left out of the run" -E 'engine_tests\.shard1'
+
+# As many shards as the cases make, but a case filter drops one case...
+shard_filter=-Planted.AlsoPasses
+folder dropped engine_tests.shard0 engine_tests.shard1 cpu_tests.shard0 cpu_tests.shard1 \
+  cpu_battle_tests.shard0 cpu_battle_tests.shard1
+shard_filter=
+expect fail dropped 2 '' "a case filter that leaves as many shards"
+grep -q 'out of 6$' "$tmp/dropped.out" || { echo "the six shards did not run"; fail=1; }
+grep -q '^engine_tests did not run 1 of the [0-9]* cases' "$tmp/dropped.out" ||
+  { echo "the program that left a case out was not named"; fail=1; }
+grep -q '^  Planted\.AlsoPasses$' "$tmp/dropped.out" || { echo "the case left out was not named"; fail=1; }
+# ... or the run has a case filter of its own, which the shards inherit...
+export GTEST_FILTER=-Planted.AlsoPasses
+expect fail all 2 '' "a case filter the run inherits"
+unset GTEST_FILTER
+grep -q '^  Planted\.AlsoPasses$' "$tmp/all.out" || { echo "the case the run left out was not named"; fail=1; }
+# ... or two shards are given the same index, and the other's share is lost.
+folder twice engine_tests.shard0 engine_tests.shard1 cpu_tests.shard0 cpu_tests.shard1 \
+  cpu_battle_tests.shard0 cpu_battle_tests.shard1
+sed 's/^\(set_tests_properties(cpu_tests.*GTEST_SHARD_INDEX=\)1/\10/' "$tmp/twice/CTestTestfile.cmake" \
+  >"$tmp/twice.cmake" && mv "$tmp/twice.cmake" "$tmp/twice/CTestTestfile.cmake"
+expect fail twice 2 '' "two shards given the same index"
+grep -q '^cpu_tests did not run' "$tmp/twice.out" || { echo "the lost share was not named"; fail=1; }
+grep -q '^engine_tests did not run' "$tmp/twice.out" && { echo "a program that ran its cases was named"; fail=1; }
 exit $fail
