@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 
@@ -98,6 +100,16 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
             platform::PlayLog(std::string("effect ") + what + " " + std::to_string(a) + " " + std::to_string(b));
         };
     }
+    // The map's context menu runs a loop of its own and is no window a step
+    // can wait for: the log says when it goes up, where the pointer stands
+    // (client point of the map) and what it greys.
+    frame.SetContextMenuHook([f](const std::vector<int>* greyed) {
+        if (greyed == nullptr) return;
+        const wxPoint at = f->Canvas().ScreenToClient(wxGetMousePosition());
+        std::string line = "context menu pointer " + std::to_string(at.x) + " " + std::to_string(at.y) + " greyed";
+        for (int id : *greyed) line += " " + std::to_string(id);
+        platform::PlayLog(line);
+    });
     player.Register("command", [f](const ScriptPlayer::Words& w, std::string& error) {
         if (w.empty()) return error = "no command", Step::Failed;
         wxCommandEvent e(wxEVT_MENU, platform::ToolkitCommandId(Num(w[0])));

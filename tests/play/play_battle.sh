@@ -31,6 +31,9 @@
 # of the run (the stand-in menu, the menu program the battle hands back to,
 # whatever they start), whatever its log says; a failed run shows the tail
 # of both files.
+# A file NAME.absent names lines, one a line, none of which may be part of
+# any line of the log: a box or a menu the run must not bring (a file that
+# names none fails the run).
 # Usage: play_battle.sh STAGE_FOLDER STARTUP_PEER SCRIPT EXPECT OUTDIR [PLAYFILES]
 set -u
 stage=$1
@@ -182,6 +185,10 @@ if ! grep -qx 'script done' "$log" 2>/dev/null; then
 fi
 fail=0
 [ -n "$needs_none" ] || found_in_order "$log" "$expect" || fail=1
+absent="${script%.play}.absent"
+if [ -f "$absent" ]; then
+  none_in_log "$log" "$absent" || fail=1
+fi
 distinct="${script%.play}.distinct"
 if [ -f "$distinct" ]; then
   sums=$(while IFS= read -r pic; do [ -n "$pic" ] && md5sum < "$out/$pic"; done < "$distinct")
