@@ -137,34 +137,41 @@ void CZRKGameView::OnContextMenu(PointI client)
 void CZRKGameView::CancelOrContextMenu(int x, int y)
 {
     if (m_pDoc == nullptr || (m_pDoc->m_dwGameOption & kOptFullAutoRunning)) return;
+    const bool choosing =
+        m_nCmdMode == kModeChooseUnit || m_nCmdMode == kModeProduction || m_nCmdMode == kModeDeployment;
+    if (choosing && m_pDoc->m_GameData.nFlowState == PHASE_ENDPHASE) return;
+    if (StepOrderBack() || !choosing) return;
+    // A unit selected with no command window to step back: no command
+    // leaves that, so it is reported for what it is.
+    if (m_pSelUnit != nullptr) Dialogs().MessageBox(kSelectionWithoutCommandUnit, kBoxOk);
+    if ((m_dwState & kViewHumanPhase) == 0) return;
+    std::vector<int> greyed;
+    const COUNTRYSTRUCT* cur = m_pDoc->m_pCurCountry;
+    if (cur == nullptr || (cur->dwFlag & kCountryErrorMessages) == 0) {
+        if (cur == nullptr || FindNextIdleUnit(*cur, m_nNextUnitSlot) < 0) greyed.push_back(kCmdNextUnitKey);
+        if (CheckProduceCommand() != 0) greyed.push_back(kCmdProduce);
+        if (CheckDeployCommand() != 0) greyed.push_back(kCmdDeploy);
+        if (!CanHumanAct()) greyed.push_back(kCmdEndPhase);
+    }
+    if (m_pFrame != nullptr) m_pFrame->ShowContextMenu({x, y}, greyed);
+}
+
+bool CZRKGameView::StepOrderBack()
+{
+    if (m_pDoc == nullptr) return false;
     switch (m_nCmdMode) {
         case kModeChooseUnit:
         case kModeProduction:
-        case kModeDeployment: {
-            if (m_pDoc->m_GameData.nFlowState == PHASE_ENDPHASE) return;
-            if (m_pCmdUnit != nullptr) {
-                CancelCurrentCommand();
-                return;
-            }
-            if (m_pSelUnit != nullptr) Dialogs().MessageBox(kSelectionWithoutCommandUnit, kBoxOk);
-            if ((m_dwState & kViewHumanPhase) == 0) return;
-            std::vector<int> greyed;
-            const COUNTRYSTRUCT* cur = m_pDoc->m_pCurCountry;
-            if (cur == nullptr || (cur->dwFlag & kCountryErrorMessages) == 0) {
-                if (cur == nullptr || FindNextIdleUnit(*cur, m_nNextUnitSlot) < 0)
-                    greyed.push_back(kCmdNextUnitKey);
-                if (CheckProduceCommand() != 0) greyed.push_back(kCmdProduce);
-                if (CheckDeployCommand() != 0) greyed.push_back(kCmdDeploy);
-                if (!CanHumanAct()) greyed.push_back(kCmdEndPhase);
-            }
-            if (m_pFrame != nullptr) m_pFrame->ShowContextMenu({x, y}, greyed);
-            return;
-        }
+        case kModeDeployment:
+            // Only the command window of a unit is there to be closed.
+            if (m_pCmdUnit == nullptr) return false;
+            CancelCurrentCommand();
+            return true;
         case kModeMovePending:
-            if (m_pFrame == nullptr) return;
+            if (m_pFrame == nullptr) return false;
             if (m_dwState & kViewMoveBar) m_pFrame->SendCommand(kCmdViewCmdBarMove);
             if (m_dwState & kViewLoadBar) m_pFrame->SendCommand(kCmdViewCmdBarLoad);
-            return;
+            return true;
         case kModeUnload:
             if (m_pSelUnit != nullptr) {
                 const HEXINDEX hex = GetUnitMapHex(m_pDoc->m_GameData, *m_pSelUnit);
@@ -172,7 +179,7 @@ void CZRKGameView::CancelOrContextMenu(int x, int y)
                 m_nCmdSubMode = 0;
                 ClickUnload(hex);
             }
-            return;
+            return true;
         case kModeRoute:
             m_dwState |= kViewOrderEntry;
             CloseCommandBars(false);
@@ -180,16 +187,16 @@ void CZRKGameView::CancelOrContextMenu(int x, int y)
                 (void)UndoUnitMove(*m_pDoc, *m_pSelUnit, m_SavedUnit);
             m_nCmdSubMode = 0;
             CancelCurrentCommand();
-            return;
+            return true;
         case kModeMoveTarget:
         case kModeMerge:
         case kModeAttack:
         case kModeMarch:
         case kModeBombing:
             CancelCurrentCommand();
-            return;
+            return true;
         default:  // 0 and 6: nothing is being entered that could step back
-            return;
+            return false;
     }
 }
 

@@ -242,23 +242,31 @@ void CZRKGameView::CancelCurrentCommand()
 void CZRKGameView::DropSelection()
 {
     if (m_pSelUnit == nullptr || m_pDoc == nullptr || (m_pDoc->m_dwGameOption & kOptFullAutoRunning)) return;
-    // The right button steps the order back while that changes it; a
-    // selection it cannot end is ended here as a plain cancel.
+    // The right button's steps back while each changes the order, never its
+    // menu or its report of an odd selection: whatever the state, the
+    // selection ends quietly. One the steps cannot end is ended here as a
+    // plain cancel.
     for (int step = 0; step < kMaxCancelSteps && m_pSelUnit != nullptr; ++step) {
         const UNITSTRUCT* sel = m_pSelUnit;
         const int mode = m_nCmdMode, sub = m_nCmdSubMode, target = m_nTargetHex;
-        CancelOrContextMenu(0, 0);
+        if (!StepOrderBack()) break;
         if (m_pSelUnit == sel && m_nCmdMode == mode && m_nCmdSubMode == sub && m_nTargetHex == target) break;
     }
     if (m_pSelUnit != nullptr) {
-        if (m_nTargetHex >= 0) {
-            m_dwState &= ~kViewClosingBars;
-            ShowPendingMove();
-        }
+        TakeBackPendingMove();
         m_nTargetHex = -1;
         CancelCurrentCommand();
     }
     RedrawMap(false);
+}
+
+void CZRKGameView::TakeBackPendingMove()
+{
+    if (m_pSelUnit == nullptr || m_nTargetHex < 0) return;
+    // Shown again as the player's closing of the move bar shows it, also
+    // where the view closes the bars itself.
+    m_dwState &= ~kViewClosingBars;
+    ShowPendingMove();
 }
 
 void CZRKGameView::ShowCommandWindowFor(UNITSTRUCT* unit)

@@ -267,6 +267,9 @@ void CZRKGameView::RegisterNextUnitCommands()
             }
             return;
         }
+        // The selection ends here: a move it left shown but not made goes
+        // with it, or its destination would outlive it.
+        TakeBackPendingMove();
         CloseBarsAfterOrder(false);
         ReturnToUnitChoice();
     };
@@ -392,6 +395,10 @@ void CZRKGameView::RegisterPlacementCommands()
         }
         if (RefuseOrder(code)) return;
         if (deployment ? m_pHub->IsDeploymentWindowOpen() : m_pHub->IsProductionWindowOpen()) return;
+        // The placement takes the map's clicks and marks from the order of a
+        // selected unit: that order ends first, or the unit would stay
+        // selected with no order once the window closes.
+        DropSelection();
         if (deployment)
             m_pHub->CloseProductionWindow();
         else
@@ -667,6 +674,9 @@ void CZRKGameView::RegisterMoveCommands()
         return IsBombingMarchType(u) ? kErrMarchType : marchTest(u);
     };
     AddUnitOrder(kCmdMarch, OrderUnit::AnyUnit, march, [this](UNITSTRUCT& u) {
+        // The march leaves from where the unit stands: a move shown but not
+        // made is taken back before the dialog, which may end the selection.
+        if (&u == m_pSelUnit) TakeBackPendingMove();
         CloseBarsAfterOrder(false);
         m_pSelUnit = &u;
         RunMarchDialog(false);

@@ -287,6 +287,10 @@ public:
     // The right button's action by command mode: cancel the order being
     // entered, or the context menu at (x, y) when nothing is being entered.
     void CancelOrContextMenu(int x, int y);
+    // The right button's step back of the order being entered, with no box
+    // and no menu; false where there is none to take (modes 0 and 6, and the
+    // choice of a unit with no command window up).
+    bool StepOrderBack();
     // The placement click of modes 2 and 3 (the production and deployment
     // orders bring it; until then nothing is placed).
     void ClickPlacement(HEXINDEX hex);
@@ -460,6 +464,9 @@ public:
     // Steps the order being entered back until no unit is selected, its
     // marks and bars gone (nothing while the full-auto pass runs).
     void DropSelection();
+    // A move shown but not made is taken back: the selected unit is drawn
+    // where it stands again and chooses its destination anew (mode 4).
+    void TakeBackPendingMove();
     // Opens the dispose bar for unit (the main bar closes first).
     void ShowCommandWindowFor(UNITSTRUCT* unit);
     // A type chosen for placement, the pointer on a mark-1 hex and room for

@@ -5,11 +5,15 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "battle/engine/BattleCommandIds.h"
+#include "battle/engine/HexGeometry.h"
 #include "battle/view/BattleMenu.h"
+#include "battle/view/ViewPlacement.h"
 #include "view/OrderFixture.h"
 
 namespace viewtest {
@@ -157,16 +161,173 @@ TEST_F(PhaseEndTest, AHumanPhaseEndsAfterTheOrderUnderWayIsCancelled)
 
 TEST_F(PhaseEndTest, ASelectionTheRightButtonCannotEndIsClearedWithoutLooping)
 {
-    // Mode 1 with a selected unit and no command unit: the right button only
-    // reports the odd state and changes nothing.
-    view->m_pSelUnit = own;
-    view->m_pCmdUnit = nullptr;
-    view->m_nCmdMode = kModeChooseUnit;
-    view->OnEndPhase();
-    EXPECT_EQ(view->m_pSelUnit, nullptr);
-    EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
-    EXPECT_LE(dialogs.Boxes().size(), 1u) << "reported at most once";
-    EXPECT_EQ(Flow(), PHASE_ENDPHASE);
+    // A unit selected with no command unit in a mode where the right button
+    // has nothing to step back: the phase end clears it without the right
+    // button's report of the odd state and without the map's menu.
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {
+        {"choosing a unit", kModeChooseUnit},
+        {"production placement", kModeProduction},
+        {"deployment placement", kModeDeployment},
+        {"the computer's mode", kModeNone},
+        {"a confirmed move's window", kModeMoveDone},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        dialogs.Clear();
+        frame->menus.clear();
+        doc->m_GameData.nFlowState = PHASE_HUMAN;
+        view->m_pSelUnit = own;
+        view->m_pCmdUnit = nullptr;
+        view->m_nCmdMode = k.mode;
+        view->OnEndPhase();
+        EXPECT_EQ(view->m_pSelUnit, nullptr);
+        EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+        EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front().text;
+        EXPECT_TRUE(frame->menus.empty()) << "a menu at " << frame->menus.front().at.x << ","
+                                          << frame->menus.front().at.y;
+        EXPECT_EQ(Flow(), PHASE_ENDPHASE);
+    }
+}
+
+// The production and deployment windows as the view meets them: one opens
+// with the command bars closed and the view in its placement mode; closed by
+// the player, it clears its marks and gives the choice of a unit back.
+class PlacementWindows : public ViewToolHub {
+public:
+    explicit PlacementWindows(CZRKGameView& view) : m_view(view) {}
+    bool OpenProductionWindow() override { return Open(kModeProduction); }
+    bool OpenDeploymentWindow() override { return Open(kModeDeployment); }
+    bool IsProductionWindowOpen() const override { return open == kModeProduction; }
+    bool IsDeploymentWindowOpen() const override { return open == kModeDeployment; }
+    void CloseProductionWindow() override
+    {
+        if (open == kModeProduction) Close();
+    }
+    void CloseDeploymentWindow() override
+    {
+        if (open == kModeDeployment) Close();
+    }
+    // The window's own close button.
+    void Close()
+    {
+        ViewPlacement side(m_view);
+        side.ClearHexMarks(true);
+        side.SetPlaceArmed(false);
+        if (side.CommandMode() == open) side.SetCommandMode(kModeChooseUnit);
+        open = 0;
+    }
+    int open = 0;
+
+private:
+    bool Open(int mode)
+    {
+        ViewPlacement side(m_view);
+        side.ReopenCommandWindows(true);
+        side.SetCommandMode(mode);
+        side.SetPlaceArmed(true);
+        open = mode;
+        return true;
+    }
+    CZRKGameView& m_view;
+};
+
+class PlacementOverSelectionTest : public PhaseEndTest {
+protected:
+    void SetUp() override
+    {
+        PhaseEndTest::SetUp();
+        windows = std::make_unique<PlacementWindows>(*view);
+        view->SetToolHub(windows.get());
+        view->m_dwDispOption |= kDispMapShown;
+        // A tank may be produced, and one waits in the pool, for the city
+        // ring round the capital.
+        COUNTRYSTRUCT& c = doc->m_GameData.Country[0];
+        c.nCapital = MakeHex(45, 45);
+        std::array<HEXINDEX, 8> ring{};
+        const int n = GetHexesInRange(c.nCapital, 1, ring);
+        for (int i = 0; i < n; ++i) doc->m_dwHexCell[ring[static_cast<size_t>(i)]] = WithOwner(WithTerrain(0, kCity), 0);
+        c.dwClassList[4][0] = static_cast<uint32_t>(zrvtest::kFixtureTank);
+        c.nFund = 1000000;
+        InitUnitRecord(&c, doc->m_GameData.CarryUnit[0], -1, -1, zrvtest::kFixtureTank, 0, &doc->m_GameData,
+                       doc->m_GameData.CarryUnit);
+        doc->m_GameData.CarryUnit[0].dwFlag |= kUnitInPool;
+    }
+    void TearDown() override
+    {
+        view->SetToolHub(nullptr);
+        PhaseEndTest::TearDown();
+    }
+    std::unique_ptr<PlacementWindows> windows;
+};
+
+// A unit chosen on the map, then 生産 or 配置 and the window closed again:
+// the unit's order ended as the window opened (a pending move taken back),
+// so nothing is left selected. The phase then ends without a word, and the
+// right button before it offers the map's menu where it was pressed.
+TEST_F(PlacementOverSelectionTest, APlacementWindowOverAChosenUnitLeavesNoSelectionBehind)
+{
+    ASSERT_EQ(view->CheckProduceCommand(), 0);
+    ASSERT_EQ(view->CheckDeployCommand(), 0);
+    enum class Chosen { MoveRange, PendingMove, CommandWindow };
+    const struct {
+        const char* name;
+        Chosen chosen;
+        int command;
+        int placement;
+        bool rightButton;  // pressed on the map once the window is closed
+    } cases[] = {
+        {"its range shown, production, the phase end", Chosen::MoveRange, kCmdProduce, kModeProduction, false},
+        {"its range shown, production, the right button", Chosen::MoveRange, kCmdProduce, kModeProduction, true},
+        {"its range shown, deployment, the phase end", Chosen::MoveRange, kCmdDeploy, kModeDeployment, false},
+        {"its range shown, deployment, the right button", Chosen::MoveRange, kCmdDeploy, kModeDeployment, true},
+        {"its move pending, production", Chosen::PendingMove, kCmdProduce, kModeProduction, true},
+        {"its command window up, deployment", Chosen::CommandWindow, kCmdDeploy, kModeDeployment, true},
+    };
+    const HEXINDEX destination = MakeHex(50, 52);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        dialogs.Clear();
+        frame->menus.clear();
+        doc->m_GameData.nFlowState = PHASE_HUMAN;
+        view->m_nCmdMode = kModeChooseUnit;
+        view->m_pSelUnit = view->m_pCmdUnit = nullptr;
+        own->nMove = k.chosen == Chosen::CommandWindow ? 0 : 4;
+        ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+        if (k.chosen == Chosen::PendingMove) {
+            view->ClickHex(destination, nullptr);
+            ASSERT_EQ(view->m_nCmdMode, kModeMovePending);
+            ASSERT_EQ(view->m_dwHexUnitCode[destination], MakeUnitDisplayCode(*own));
+        }
+        ASSERT_TRUE(view->m_pSelUnit != nullptr || view->m_pCmdUnit != nullptr);
+
+        ASSERT_TRUE(view->Commands().Run(k.command));
+        ASSERT_EQ(windows->open, k.placement);
+        EXPECT_EQ(view->m_nCmdMode, k.placement);
+        EXPECT_EQ(view->m_pSelUnit, nullptr);
+        EXPECT_EQ(view->m_nTargetHex, -1);
+        EXPECT_EQ(own->nHex, kOwnHex);
+        EXPECT_EQ(doc->m_dwHexUnit[kOwnHex], own->refSelf);
+        EXPECT_EQ(view->m_dwHexUnitCode[kOwnHex], MakeUnitDisplayCode(*own));
+        EXPECT_EQ(view->m_dwHexUnitCode[destination], 0u) << "nobody is drawn where the move was to end";
+        windows->Close();
+        EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+        EXPECT_EQ(view->m_pSelUnit, nullptr);
+        EXPECT_EQ(view->m_pCmdUnit, nullptr);
+
+        if (k.rightButton) {
+            view->OnContextMenu({120, 90});
+            ASSERT_EQ(frame->menus.size(), 1u);
+            EXPECT_EQ(frame->menus[0].at, (PointI{120, 90}));
+        }
+        ASSERT_TRUE(view->Commands().Run(kCmdEndPhase));  // the menu's item or the bar's
+        EXPECT_EQ(Flow(), PHASE_ENDPHASE);
+        EXPECT_EQ(view->m_pSelUnit, nullptr);
+        EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front().text;
+        EXPECT_EQ(frame->menus.size(), k.rightButton ? 1u : 0u) << "no menu of the phase end's own";
+    }
 }
 
 TEST_F(PhaseEndTest, TheConfirmationOptionAsksAndCancelKeepsThePhase)

@@ -751,5 +751,71 @@ TEST_F(UnitCommandsTest, TheMergeClickCountsOnlyAPartnerHexAndACancelStepsBack)
     EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
 }
 
+// A move shown but not made, and then a command that opens a window (or the
+// main bar's 次部隊): the command leaves the order whole, or ends it with the
+// move taken back, the unit drawn where it stands and no destination left
+// behind for the next unit. Never a destination without its unit.
+TEST_F(UnitCommandsTest, ACommandOverAPendingMoveLeavesItWholeOrTakesTheMoveBack)
+{
+    const HEXINDEX destination = MakeHex(50, 52);
+    enum class After { Whole, Ended, MarchTarget };
+    const struct {
+        const char* name;
+        int command;
+        int marchAnswer;  // the march dialog's answer, where it opens
+        After after;
+    } cases[] = {
+        {"the performance window beside the order", kCmdPerformance, 0, After::Whole},
+        {"the unit list", kCmdUnitList, 0, After::Whole},
+        {"the force table", kCmdForceTable, 0, After::Whole},
+        {"the march dialog closed: the command window", kCmdMarch, kMarchClosed, After::Ended},
+        {"the march dialog's OK: the march target from where it stands", kCmdMarch, kMarchSet,
+         After::MarchTarget},
+        {"the main bar's next unit", kCmdNextUnit, 0, After::Ended},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        view->m_nCmdMode = kModeChooseUnit;
+        view->m_pSelUnit = view->m_pCmdUnit = nullptr;
+        view->m_nTargetHex = -1;
+        view->m_dwState = kViewHumanPhase;
+        if (view->IsToolWindowOpen(ToolWindow::UnitList)) view->CloseToolWindow(ToolWindow::UnitList);
+        doc->m_dwHexUnit[kOwnHex] = own->refSelf;
+        view->RebuildUnitDisplayMap();
+        own->nMove = 6;
+        dialogs.Clear();
+        if (k.marchAnswer != 0) {
+            ScriptedDialogService::Reply reply;
+            reply.result = k.marchAnswer;
+            dialogs.QueueReply(Kind::March, reply);
+        }
+        ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+        view->ClickHex(destination, nullptr);
+        ASSERT_EQ(view->m_nCmdMode, kModeMovePending);
+        ASSERT_EQ(view->m_dwHexUnitCode[destination], MakeUnitDisplayCode(*own));
+
+        ASSERT_TRUE(Run(k.command));
+        EXPECT_EQ(own->nHex, kOwnHex) << "the move was never made";
+        if (k.after == After::Whole) {
+            EXPECT_EQ(view->m_nCmdMode, kModeMovePending);
+            EXPECT_EQ(view->m_pSelUnit, own);
+            EXPECT_EQ(view->m_nTargetHex, destination);
+            EXPECT_EQ(view->m_dwHexUnitCode[destination], MakeUnitDisplayCode(*own));
+            continue;
+        }
+        EXPECT_EQ(view->m_nTargetHex, -1);
+        EXPECT_EQ(doc->m_dwHexUnit[kOwnHex], own->refSelf);
+        EXPECT_EQ(view->m_dwHexUnitCode[kOwnHex], MakeUnitDisplayCode(*own));
+        EXPECT_EQ(view->m_dwHexUnitCode[destination], 0u);
+        if (k.after == After::MarchTarget) {
+            EXPECT_EQ(view->m_nCmdMode, kModeMarch);
+            EXPECT_EQ(view->m_pSelUnit, own);
+        } else {
+            EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+            EXPECT_EQ(view->m_pSelUnit, nullptr);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace viewtest
