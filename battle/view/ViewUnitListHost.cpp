@@ -14,12 +14,14 @@ void CZRKGameView::PointAndClickHex(HEXINDEX hex, UNITSTRUCT& unit)
     // A unit picked in the list is the map's click on its hex with it: the
     // order being entered that takes that hex or unit (a merge partner, a
     // carrier to board, a march site) completes as the click completes it.
-    // Where the click would pass the unit by (a move onto a hex another unit
+    // Where the click would pass another unit by (a move onto a hex it
     // holds), that order is dropped and the pick selects as a click on the
-    // unit with nothing selected does.
+    // unit with nothing selected does. The unit whose order it is, picked
+    // again, is a click on its own hex: where that does nothing, its order
+    // stands as it was.
     MoveCursorToHex(hex);
     if (DispatchClick(hex, &unit) != ClickOutcome::Ignored) return;
-    if (m_pSelUnit == nullptr || m_nCmdMode < kModeMoveTarget) return;
+    if (m_pSelUnit == nullptr || m_pSelUnit == &unit || m_nCmdMode < kModeMoveTarget) return;
     DropSelection();
     ClickHex(hex, &unit);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/MoveRange.h"
@@ -283,6 +284,93 @@ TEST_F(SelectionTest, AUnitPickedInTheListCompletesTheOrderThatTakesItOrElseIsCh
             EXPECT_EQ(view->m_pSelUnit, own);
             EXPECT_EQ(view->m_nCmdMode, kModeUnload);
             EXPECT_EQ(view->m_nCmdSubMode, 1);
+        }
+    }
+}
+
+// The unit whose order is being entered, picked in the list, is the map's
+// click on its own hex with it. Choosing a merge partner, an attack target or
+// a hex to bomb, or with its move pending, that click changes nothing, and
+// the order stands as it was; choosing its destination, the click gives it
+// its command window. Each row is played by the list and by the map.
+TEST_F(SelectionTest, TheOrderedUnitPickedInTheListActsAsAClickOnItsOwnHex)
+{
+    using Kind = ScriptedDialogService::DialogKind;
+    const HEXINDEX partnerHex = MakeHex(50, 51);
+    const HEXINDEX pending = MakeHex(51, 50);
+    UNITSTRUCT* partner = Place(0, 2, partnerHex, zrvtest::kFixtureTank);
+    const struct {
+        const char* name;
+        int mode;
+        bool commandWindow;  // the click opens the unit's command window
+    } cases[] = {
+        {"choosing its merge partner", kModeMerge, false},
+        {"choosing its attack target", kModeAttack, false},
+        {"choosing the hex to bomb", kModeBombing, false},
+        {"its move pending", kModeMovePending, false},
+        {"choosing its destination", kModeMoveTarget, true},
+    };
+    for (const auto& k : cases) {
+        for (const bool fromList : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (fromList ? ", picked in the list" : ", clicked on the map"));
+            view->m_nCmdMode = kModeChooseUnit;
+            view->m_pSelUnit = view->m_pCmdUnit = nullptr;
+            view->m_nTargetHex = -1;
+            view->m_dwState = kViewHumanPhase;
+            doc->m_dwHexUnit[kOwnHex] = own->refSelf;
+            view->RebuildUnitDisplayMap();
+            own->nMove = partner->nMove = 4;
+            dialogs.Clear();
+            ASSERT_EQ(view->ClickHex(kOwnHex, nullptr), 1);
+            ASSERT_EQ(view->m_nCmdMode, kModeMoveTarget);
+            view->m_nMergeHex.fill(-1);
+            view->m_nCandidateHex.fill(-1);
+            std::fill(std::begin(doc->m_dwHexMark), std::end(doc->m_dwHexMark), 0u);
+            if (k.mode == kModeMerge) {
+                view->m_nMergeHex[0] = partnerHex;
+                view->m_dwHexMarkView[partnerHex] = 1;
+                ScriptedDialogService::Reply ok;
+                ok.result = kAnswerOk;
+                dialogs.QueueReply(Kind::Merge, ok);
+            } else if (k.mode == kModeAttack) {
+                view->m_nCandidateHex[0] = kEnemyHex;
+                view->m_dwHexMarkView[kEnemyHex] = 4;
+            } else if (k.mode == kModeBombing) {
+                doc->m_dwHexMark[kEnemyHex] = kMarkInBombingRange;
+                view->m_dwHexMarkView[kEnemyHex] = 1;
+            } else if (k.mode == kModeMovePending) {
+                // Drawn at its destination with the move bar up.
+                view->m_nTargetHex = pending;
+                doc->m_dwHexUnit[kOwnHex] = kNoUnit;
+                view->m_dwHexUnitCode[kOwnHex] = 0;
+                view->m_dwHexUnitCode[pending] = MakeUnitDisplayCode(*own);
+                frame->SendCommand(32822);
+            }
+            view->m_nCmdMode = k.mode;
+            const auto marks = view->m_dwHexMarkView;
+            const auto codes = view->m_dwHexUnitCode;
+            const uint32_t state = view->m_dwState;
+
+            if (fromList)
+                view->PointAndClickHex(kOwnHex, *own);
+            else
+                view->ClickHex(kOwnHex, nullptr);
+            EXPECT_TRUE(dialogs.AskedDialogs().empty());
+            EXPECT_TRUE(dialogs.Boxes().empty());
+            EXPECT_EQ(view->m_pSelUnit, own);
+            EXPECT_EQ(own->nHex, kOwnHex);
+            EXPECT_EQ(partner->nStrength, own->nStrength) << "no merge";
+            if (k.commandWindow) {
+                EXPECT_EQ(view->m_nCmdMode, kModeChooseUnit);
+                EXPECT_EQ(view->m_pCmdUnit, own);
+                continue;
+            }
+            EXPECT_EQ(view->m_nCmdMode, k.mode);
+            EXPECT_EQ(view->m_pCmdUnit, nullptr);
+            EXPECT_EQ(view->m_nTargetHex, k.mode == kModeMovePending ? pending : -1);
+            EXPECT_EQ(view->m_dwState & kViewBarMask, state & kViewBarMask) << "the bars as they were";
+            EXPECT_TRUE(view->m_dwHexMarkView == marks) << "the order's marks as they were";
+            EXPECT_TRUE(view->m_dwHexUnitCode == codes) << "every unit drawn where it was";
         }
     }
 }
