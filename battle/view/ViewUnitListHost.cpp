@@ -26,6 +26,16 @@ void CZRKGameView::PointAndClickHex(HEXINDEX hex, UNITSTRUCT& unit)
     ClickHex(hex, &unit);
 }
 
+void CZRKGameView::FollowCountryOutOfPlay()
+{
+    // The list holds the records of the country in its phase. A surrender
+    // takes that country out of play at once, its units off the map, and
+    // outside a campaign its records are cleared: the list must not show
+    // them (or what is left of them) over the map that no longer does.
+    if (m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryPresent) == 0)
+        CloseToolWindow(ToolWindow::UnitList);
+}
+
 void CZRKGameView::DisposeUnit(UNITSTRUCT& unit)
 {
     m_pSelUnit = &unit;

@@ -945,6 +945,7 @@ void CZRKGameView::RebuildUnitDisplayMap()
     }
     if (m_pSelUnit != nullptr && IsMapHex(m_nTargetHex))
         m_dwHexUnitCode[static_cast<size_t>(m_nTargetHex)] = MakeUnitDisplayCode(*m_pSelUnit);
+    FollowCountryOutOfPlay();
 }
 
 void CZRKGameView::ClearHexUnitDisplay(HEXINDEX hex)

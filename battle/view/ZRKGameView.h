@@ -589,6 +589,9 @@ public:
     void ShowStatusOf(HEXINDEX hex, UNITSTRUCT* unit) override { RefreshStatusStrip(hex, true, unit, false); }
     bool FlashUnitHex(HEXINDEX hex) override { return FlashHexMark(hex, false, false) != 0; }
     void PointAndClickHex(HEXINDEX hex, UNITSTRUCT& unit) override;
+    // The unit list of a country that has left play (it surrendered) closes
+    // as its units leave the map.
+    void FollowCountryOutOfPlay();
     void DisposeUnit(UNITSTRUCT& unit) override;
     bool IsDeploymentOpen() const override { return IsDeploymentWindowOpen() != 0; }
     bool UnitListLayout(std::array<int, 4>& rect, std::array<int, 10>& widths) const override;

@@ -3,9 +3,11 @@
 // document's notifications that reach them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/UnitRules.h"
 #include "view/OrderFixture.h"
 
@@ -321,6 +323,48 @@ TEST_F(ChildWindowsTest, TheDocumentsUnitNoticesReachTheListAndTheWindows)
     hub.calls.clear();
     doc->NotifyView(8, own);
     EXPECT_EQ(hub.calls, (Calls{"0x46A slot0", "title"}));
+}
+
+// The unit list shows the units of the country in its phase. When that
+// country gives up, its units leave the map at once (a single battle clears
+// their records too, a campaign keeps them for its result): the list goes
+// with them rather than show them over a map without them. Another country's
+// surrender leaves the list as it is.
+TEST_F(ChildWindowsTest, TheUnitListOfACountryThatSurrendersCloses)
+{
+    const std::string listBit = std::to_string(ToolWindowBit(ToolWindow::UnitList));
+    const struct {
+        const char* name;
+        uint32_t option;
+        bool own;  // the country in its phase gives up (else the enemy, left with no unit)
+        bool closes;
+    } cases[] = {
+        {"the campaign's player surrenders", kOptionCampaign, true, true},
+        {"a single battle's player surrenders", 0, true, true},
+        {"the enemy, with no unit left, surrenders", 0, false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int i = 0; i < 2; ++i) doc->m_GameData.Country[i].dwFlag |= kCountryPresent;
+        own = Place(0, 0, kOwnHex, zrvtest::kFixtureTank);
+        doc->m_dwGameOption = k.option;
+        doc->m_GameData.nFlowState = PHASE_HUMAN;
+        ASSERT_TRUE(view->OpenToolWindow(ToolWindow::UnitList));
+        hub.calls.clear();
+        dialogs.Clear();
+        if (k.own) {
+            dialogs.QueueAnswer(kAnswerOk);  // yes, give up
+            ASSERT_TRUE(doc->RunCommand(kCmdSurrender));
+            ASSERT_FALSE(doc->m_GameData.Country[0].dwFlag & kCountryPresent);
+        } else {
+            enemy->dwFlag &= ~kUnitInUse;
+            ASSERT_NE(view->AnnounceSurrenders(1u << 1), -1);
+            ASSERT_FALSE(doc->m_GameData.Country[1].dwFlag & kCountryPresent);
+        }
+        EXPECT_EQ(view->IsToolWindowOpen(ToolWindow::UnitList), !k.closes);
+        EXPECT_EQ(std::count(hub.calls.begin(), hub.calls.end(), "destroy " + listBit), k.closes ? 1 : 0);
+        view->CloseToolWindow(ToolWindow::UnitList);
+    }
 }
 
 TEST_F(ChildWindowsTest, ARemovedUnitsWindowClosesAndAnEvolvedUnitsSheetOfItsFormerTypeCloses)
