@@ -190,6 +190,7 @@ struct FrameCalls {
     void* (*screen)(void*) = nullptr;
     void* (*atom)(const char*, int) = nullptr;
     int (*supports)(void*, void*) = nullptr;
+    void (*move)(void*, int, int) = nullptr;
     bool ok = false;
 };
 
@@ -208,6 +209,7 @@ const FrameCalls& Frames()
         // The X11 backend's own: called only on an X server's display.
         c.supports =
             reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
+        c.move = reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
         c.ok = c.window != nullptr && c.viewable != nullptr && c.frame != nullptr && c.width != nullptr &&
                c.height != nullptr && c.screen != nullptr && c.atom != nullptr;
         return c;
@@ -282,6 +284,14 @@ void PlaceBeforeShow(wxTopLevelWindow& window, const wxRect& outer)
     // A compositor (a Wayland desktop) places the window itself and reports
     // no frame to wait for: the size asked is all there is to give.
     if (!OnX11Display()) return;
+    // wx hands a place on to the toolkit only when it differs from the one
+    // it has for the window already, and a window made with no place of its
+    // own has the screen's corner there: a window kept in that corner would
+    // be mapped with no place asked for, and the window manager would put
+    // it where it likes (in the middle of the screen). So the place goes to
+    // the toolkit itself, whatever wx has for it.
+    if (const FrameCalls& gtk = Frames(); gtk.move != nullptr && window.GetHandle() != nullptr)
+        gtk.move(window.GetHandle(), outer.x, outer.y);
     FramesAwaited().insert(&window);
     window.Bind(wxEVT_DESTROY, [&window](wxWindowDestroyEvent& e) {
         e.Skip();

@@ -52,11 +52,12 @@ wxPoint BoxPosition(const wxSize& box, const wxRect& owner, const wxRect& main, 
 // the screen (hidden, minimised, not mapped yet).
 wxRect ShownFrame(const wxWindow* w);
 
-// Gives a top-level window not yet shown its place and whole size, frame
-// included, in a way a window manager keeps: mapped at once at that place
-// (not held back until the window manager has told the frame's size), and
-// once it stands in its frame, its inside made as much smaller as the frame
-// takes. A window the player has maximised or minimised meanwhile keeps that.
+// Gives a top-level window not yet shown its place (wherever it lies, the
+// screen's corner included) and whole size, frame included, in a way a
+// window manager keeps: mapped at once at that place (not held back until
+// the window manager has told the frame's size), and once it stands in its
+// frame, its inside made as much smaller as the frame takes. A window the
+// player has maximised or minimised meanwhile keeps that.
 void PlaceBeforeShow(wxTopLevelWindow& window, const wxRect& outer);
 // Whether such a window has yet to be given its whole size in its frame.
 bool PlaceAwaitsFrame(const wxTopLevelWindow& window);
