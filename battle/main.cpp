@@ -33,6 +33,7 @@
 #include "battle/view/wx/MainFrame.h"
 #include "foundation/DataLibraryLoader.h"
 #include "foundation/DialogService.h"
+#include "foundation/KeptPlace.h"
 #include "foundation/Movie.h"
 #include "foundation/RecentFiles.h"
 #include "platform/core/ModuleAudio.h"
@@ -55,19 +56,29 @@ namespace {
 // Exit code of a battle program that had no start command to take.
 constexpr int kExitNoHandOverBlock = 3;
 
+// The battle window's smallest inside: the status strip whole, under a map
+// of a hex or more. The window's bars come on top of it.
+const wxSize kMinimumInside(zrv::kMapCell, zrv::kStatusPaneHeight + zrv::kMapRow);
+
 // The menu program says where the battle window goes: "max" (maximised) or
-// "x,y,w,h" in ZRV_SHOW. Anything else keeps the frame's own size, made no
-// larger than the screen's work area so that no part of the map or the
-// status strip lies beyond it.
+// "x,y,w,h" in ZRV_SHOW. A place the window cannot take (off every screen,
+// as large as the screen, or smaller than the window's minimum size) is no
+// kept place: the window opens maximised, as with none. Anything else keeps
+// the frame's own size, made no larger than the screen's work area so that
+// no part of the map or the status strip lies beyond it.
 void PlaceAsTheMenuAsked(wxFrame& frame)
 {
+    frame.SetMinClientSize(kMinimumInside);
     const char* show = std::getenv("ZRV_SHOW");
     int x, y, w, h;
     if (show != nullptr && std::strcmp(show, "max") == 0) {
         frame.Maximize();
-    } else if (show != nullptr && std::sscanf(show, "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && x >= 0 && y >= 0 &&
-               w > 0 && h > 0) {
-        platform::PlaceBeforeShow(frame, wxRect(x, y, w, h));
+    } else if (show != nullptr && std::sscanf(show, "%d,%d,%d,%d", &x, &y, &w, &h) == 4) {
+        const wxSize least = frame.GetMinSize();
+        if (zrv::KeptPlaceFits({x, y, w, h}, least.x, least.y, platform::WholeScreens()))
+            platform::PlaceBeforeShow(frame, wxRect(x, y, w, h));
+        else
+            frame.Maximize();
     } else {
         const wxRect area = wxDisplay(0u).GetClientArea();
         const wxSize size = frame.GetSize();

@@ -9,6 +9,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/FilePreview.h"
 #include "foundation/HandOver.h"
+#include "foundation/KeptPlace.h"
 #include "foundation/Utility.h"
 #include "menu/DataConvert.h"
 #include "menu/MenuCommandIds.h"
@@ -85,11 +86,10 @@ std::string BattleWindowPlacement(std::string_view gameWindow, uint32_t menuFlag
     int v[4] = {};
     if (ParseNumberList(text.c_str(), v, 4) != 4) return "max";
     const int x = v[0], y = v[1], w = v[2], h = v[3];
-    // An empty or negative size is no window either, and neither is one that
-    // would start beyond the screen's right or bottom edge: nothing of it
-    // would show (a stored value from a larger screen, or one edited by hand).
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || w >= screenW || h >= screenH) return "max";
-    if (x >= screenW || y >= screenH) return "max";
+    // Judged as the battle program judges it; only the battle program knows
+    // the window's minimum size, so here it need only be a window at all.
+    const platform::Rect screen{0, 0, screenW, screenH};
+    if (!KeptPlaceFits({x, y, w, h}, 1, 1, {&screen, 1})) return "max";
     return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
 }
 

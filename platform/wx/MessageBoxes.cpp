@@ -370,6 +370,16 @@ wxRect ScreenAreaOf(const wxWindow* near)
     return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
+std::vector<platform::Rect> WholeScreens()
+{
+    std::vector<platform::Rect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    return screens;
+}
+
 wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen)
 {
     // at, moved back as far as the window would stick out past the screen's

@@ -13,6 +13,10 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <vector>
+
+#include "platform/gfx/Surface8.h"
+
 class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
@@ -71,6 +75,10 @@ void CentreOverOwner(wxTopLevelWindow& window, wxWindow* main);
 // The part of the display near stands on that windows may use (without the
 // desktop's panels); the first display's for none.
 wxRect ScreenAreaOf(const wxWindow* near);
+
+// Every screen of the desktop, whole (its panels included), in the
+// desktop's coordinates: what a window's kept place is judged against.
+std::vector<platform::Rect> WholeScreens();
 
 // Where a tool window of that size first opens beside the main window (its
 // top-left corner): against main's right edge and level with its top, moved
