@@ -17,8 +17,10 @@
 # before the start. A file NAME.with names files or folders of the stage
 # folder, one a line, copied into the program folder besides the usual ones
 # (the movies: "MOVIE"). A file NAME.env holds NAME=VALUE lines for the
-# program's environment. A file NAME.scenario names the scenario file of the
-# stage's "Scenario" folder to start instead of the first sample. A file
+# program's environment. A file NAME.settings holds KEY=VALUE lines of the
+# settings file's "Settings" section, written before the start as an earlier
+# run would have kept them. A file NAME.scenario names the scenario file of
+# the stage's "Scenario" folder to start instead of the first sample. A file
 # NAME.load names a saved game the program loads instead (start command 3):
 # the kind PLAYFILES writes and the file's name in "Data" ("multi MULTI.DM2").
 # A file NAME.files names files put into "Data" before the start, one a line,
@@ -105,6 +107,11 @@ rm -f "$log"
 # PLAY_CONFIG_DIR keeps the settings from one run to the next.
 export VELMORATH_RUNTIME_DIR="$dir/run" VELMORATH_SHM_SUFFIX=".vpl$$" XDG_CONFIG_HOME="${PLAY_CONFIG_DIR:-$dir/cfg}"
 export VELMORATH_EXIT_AFTER_IDLE=0 VELMORATH_PLAY_SCRIPT="$dir/script.play" VELMORATH_PLAY_LOG="$log"
+seeded="${script%.play}.settings"
+if [ -f "$seeded" ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Quillbarrow" || exit 2
+  { echo '[Settings]'; grep -v '^#' "$seeded"; } > "$XDG_CONFIG_HOME/Quillbarrow/Velmorath.conf" || exit 2
+fi
 envfile="${script%.play}.env"
 if [ -f "$envfile" ]; then
   while IFS= read -r assign; do

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include "foundation/Dib.h"
+#include "foundation/KeptPlace.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
 #include "platform/wx/FullRowListCtrl.h"
@@ -101,7 +102,15 @@ UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindow
     };
     Bind(wxEVT_SIZE, &UnitListWindow::OnSize, this);
 
-    if (kept) {
+    // Its least: the header and a row under it, the units' numbers whole.
+    SetMinClientSize(wxSize(UnitListModel::DefaultWidths()[0] + SystemListMetrics().cxVScroll,
+                            m_list->HeaderHeight() + m_list->RowHeight()));
+    // The kept rectangle comes from the settings file: one the window cannot
+    // take there (from another screen, edited by hand) leaves the list its
+    // first place, and its column widths.
+    const wxSize least = GetMinSize();
+    if (kept && KeptPlaceFits(KeptPlaceFromEdges(rect[0], rect[1], rect[2], rect[3]), least.x, least.y,
+                              platform::WholeScreens())) {
         SetSize(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
     } else {
         Place();

@@ -56,8 +56,8 @@ public:
 private:
     // The list shows the model's rows again, keeping the selected unit.
     void ShowRows();
-    // The first opening, with no placement kept: twenty rows, beside the
-    // main window.
+    // The first place, with no placement kept or none it may take: twenty
+    // rows, beside the main window.
     void Place();
     void OnSize(wxSizeEvent& e);
 
