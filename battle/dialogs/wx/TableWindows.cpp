@@ -107,11 +107,13 @@ UnitListWindow::UnitListWindow(wxWindow* owner, GAMEDATASTRUCT& game, ToolWindow
                             m_list->HeaderHeight() + m_list->RowHeight()));
     // The kept rectangle comes from the settings file: one the window cannot
     // take there (from another screen, edited by hand) leaves the list its
-    // first place, and its column widths.
+    // first place, and its column widths. One it can take is its whole size,
+    // frame and all, which the frame a window manager gives the list must not
+    // take from: it would shrink at every run.
     const wxSize least = GetMinSize();
     if (kept && KeptPlaceFits(KeptPlaceFromEdges(rect[0], rect[1], rect[2], rect[3]), least.x, least.y,
                               platform::WholeScreens())) {
-        SetSize(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+        platform::PlaceBeforeShow(*this, wxRect(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]));
     } else {
         Place();
     }
