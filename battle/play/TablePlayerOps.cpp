@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "battle/engine/GameDoc.h"
+#include "battle/view/OverviewMap.h"
 #include "battle/view/wx/MainFrame.h"
 #include "battle/play/PlayerWords.h"
 #include "platform/core/PlayLog.h"
@@ -238,23 +239,33 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
                           std::to_string(main.width) + "x" + std::to_string(main.height));
         return Step::Done;
     });
-    // listplace: where the unit list stands, frames as the window manager
-    // shows them: its left edge from the main window's right edge and its
-    // top from the main window's top, then whether it lies wholly on the
-    // screen's usable part and how far its right edge is from the screen's.
-    player.Register("listplace", [f](const ScriptPlayer::Words&, std::string& error) {
-        wxTopLevelWindow* t = FindCaptionStart(platform::SjisToUtf8("部隊表"));
-        if (t == nullptr) return error = "the unit list is not open", Step::Failed;
+    // listplace [CAPTION]: where the unit list (or the window whose caption
+    // starts with CAPTION) stands, frames as the window manager shows them:
+    // its left edge from the main window's right edge and its top from the
+    // main window's top, then whether it lies wholly on the screen's usable
+    // part and how far its right edge is from the screen's, whether it
+    // covers the main window's title bar and bars (above the main window's
+    // inside) and whether it covers the reduced map, when that is shown.
+    player.Register("listplace", [f](const ScriptPlayer::Words& w, std::string& error) {
+        const std::string name = w.empty() ? "unit list" : w[0];
+        wxTopLevelWindow* t = FindCaptionStart(w.empty() ? platform::SjisToUtf8("部隊表") : w[0]);
+        if (t == nullptr) return error = name + " is not open", Step::Failed;
         const wxRect list = platform::ShownFrame(t), main = platform::ShownFrame(f);
         if (list.IsEmpty() || main.IsEmpty())
-            return error = "the unit list or the main window is not shown", Step::Failed;
+            return error = name + " or the main window is not shown", Step::Failed;
         const wxRect screen = platform::ScreenAreaOf(f);
-        platform::PlayLog("unit list from the main window's right edge " +
+        platform::PlayLog(name + " from the main window's right edge " +
                           std::to_string(list.x - (main.x + main.width)) + ", from its top " +
                           std::to_string(list.y - main.y));
-        platform::PlayLog(
-            std::string(screen.Contains(list) ? "unit list on the screen" : "unit list off the screen") +
-            ", right margin " + std::to_string(screen.x + screen.width - (list.x + list.width)));
+        platform::PlayLog(name + (screen.Contains(list) ? " on the screen" : " off the screen") +
+                          ", right margin " + std::to_string(screen.x + screen.width - (list.x + list.width)));
+        const int inside = f->ClientToScreen(wxPoint(0, 0)).y;
+        const wxRect bars(main.x, main.y, main.width, inside - main.y);
+        platform::PlayLog(name + (list.Intersects(bars) ? " over" : " clear of") + " the main window's bars");
+        if (wxTopLevelWindow* overview = FindCaptionStart(platform::SjisToUtf8(kOverviewCaption))) {
+            const wxRect map = platform::ShownFrame(overview);
+            platform::PlayLog(name + (list.Intersects(map) ? " over" : " clear of") + " the reduced map");
+        }
         return Step::Done;
     });
     // moveto <x> <y>: the target window's outer corner goes to that screen

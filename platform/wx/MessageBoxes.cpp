@@ -380,7 +380,8 @@ std::vector<platform::Rect> WholeScreens()
     return screens;
 }
 
-wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen)
+wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen, int insideTop,
+                        const std::vector<wxRect>& over)
 {
     // at, moved back as far as the window would stick out past the screen's
     // far edge, and then as far as it would past the near one.
@@ -392,8 +393,48 @@ wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& 
             onScreen(screen.x + (screen.width - window.x) / 2, window.x, screen.x, screen.width),
             onScreen(screen.y + (screen.height - window.y) / 2, window.y, screen.y, screen.height));
     }
-    return wxPoint(onScreen(main.x + main.width, window.x, screen.x, screen.width),
-                   onScreen(main.y, window.y, screen.y, screen.height));
+    const wxPoint beside(onScreen(main.x + main.width, window.x, screen.x, screen.width),
+                         onScreen(main.y, window.y, screen.y, screen.height));
+    if (!wxRect(beside, window).Intersects(main)) return beside;
+    // Over the main window: below its title bar and bars, whose buttons the
+    // player could no longer reach.
+    const wxPoint belowBars(beside.x, onScreen(std::max(beside.y, insideTop), window.y, screen.y, screen.height));
+    const auto covered = [&over, &window](const wxPoint& at) {
+        const wxRect r(at, window);
+        return std::find_if(over.begin(), over.end(), [&r](const wxRect& o) { return r.Intersects(o); });
+    };
+    // Down past each window it would cover, until it covers none.
+    wxPoint at = belowBars;
+    for (size_t moves = 0; moves <= over.size(); ++moves) {
+        const auto hit = covered(at);
+        if (hit == over.end()) {
+            if (at.y + window.y <= screen.y + screen.height) return at;
+            break;
+        }
+        at.y = hit->GetBottom() + 1;
+    }
+    // No room below them: left of those it covers where it stands below the
+    // bars, at that height.
+    int left = belowBars.x;
+    for (const wxRect& o : over)
+        if (wxRect(belowBars, window).Intersects(o)) left = std::min(left, o.x - window.x);
+    const wxPoint leftOf(left, belowBars.y);
+    if (left >= screen.x && covered(leftOf) == over.end()) return leftOf;
+    return belowBars;
+}
+
+wxPoint BesideMainWindow(const wxTopLevelWindow& window)
+{
+    wxWindow* main = MainWindowOf(const_cast<wxTopLevelWindow*>(&window));
+    const wxRect frame = ShownFrame(main);
+    if (main == nullptr || frame.IsEmpty()) return BesideRightEdge(window.GetSize(), frame, ScreenAreaOf(main));
+    std::vector<wxRect> over;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w == &window || w == main || !OwnedBy(w, main)) continue;
+        if (const wxRect r = ShownFrame(w); !r.IsEmpty()) over.push_back(r);
+    }
+    return BesideRightEdge(window.GetSize(), frame, ScreenAreaOf(main), main->ClientToScreen(wxPoint(0, 0)).y,
+                           over);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/gfx/Surface8.h"
@@ -82,11 +83,21 @@ std::vector<platform::Rect> WholeScreens();
 
 // Where a tool window of that size first opens beside the main window (its
 // top-left corner): against main's right edge and level with its top, moved
-// back onto the screen as far as it would stick out (over the main window,
-// then, when main leaves no room beside it), its top-left corner on the
-// screen when it is larger. With main empty (hidden, not laid out), in the
-// middle of the screen.
-wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen);
+// back onto the screen as far as it would stick out, its top-left corner on
+// the screen when it is larger. With main empty (hidden, not laid out), in
+// the middle of the screen.
+// Where that leaves it over the main window (main leaves no room beside
+// it), it stands no higher than insideTop, the top of main's inside below
+// its title bar and bars, whose buttons it would cover, and clear of the
+// windows in over (those standing over main, such as the reduced map):
+// below them, else left of them, as far as the screen has room.
+wxPoint BesideRightEdge(const wxSize& window, const wxRect& main, const wxRect& screen,
+                        int insideTop = std::numeric_limits<int>::min(), const std::vector<wxRect>& over = {});
+
+// The first place of a tool window of main beside it, as BesideRightEdge
+// has it for the main window and the windows over it as the window system
+// shows them now.
+wxPoint BesideMainWindow(const wxTopLevelWindow& window);
 
 // How wide a window must be for the window manager to show its whole
 // caption in its title bar.

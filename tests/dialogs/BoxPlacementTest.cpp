@@ -1,8 +1,10 @@
 // Where a box goes: centred over the window it belongs to while a box so
 // placed lies wholly on the screen, else over the main window, else in the
 // middle of the screen. Where a tool window first opens beside the main
-// window.
+// window, and where it first opens over it when there is no room beside.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/wx/MessageBoxes.h"
 
@@ -79,6 +81,51 @@ TEST(BoxPlacement, BesideTheMainWindowsRightEdgeAndOnTheScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const wxPoint at = platform::BesideRightEdge(c.window, c.main, c.screen);
+        EXPECT_EQ(at.x, c.at.x);
+        EXPECT_EQ(at.y, c.at.y);
+    }
+}
+
+// With no room beside the main window the tool window stands over it: below
+// its title bar and bars (their buttons stay in reach) and clear of the
+// windows over it (the reduced map at the map's top-right corner), below
+// them where the screen has room, else left of them.
+TEST(BoxPlacement, OverTheMainWindowBelowItsBarsAndClearOfTheWindowsOverIt)
+{
+    const wxRect screen(0, 0, 1280, 1024), low(0, 0, 1280, 720);
+    const wxSize list(518, 350);
+    const int inside = 89;  // the main window's inside, below its title bar and bars
+    const wxRect reduced(1140, 89, 140, 160);
+    const struct {
+        const char* name;
+        wxRect main, screen;
+        std::vector<wxRect> over;
+        wxPoint at;
+    } cases[] = {
+        {"maximised, nothing over it", screen, screen, {}, {762, 89}},
+        {"maximised, the reduced map at the map's top-right corner", screen, screen, {reduced}, {762, 249}},
+        {"partly beside: over the main window's right part",
+         {0, 0, 1100, 700},
+         screen,
+         {{960, 89, 140, 160}},
+         {762, 249}},
+        {"a window under the reduced map too", screen, screen, {reduced, {800, 249, 300, 100}}, {762, 349}},
+        {"a window elsewhere on the main window", screen, screen, {{0, 89, 200, 200}}, {762, 89}},
+        {"no room below the reduced map: left of it", low, low, {{1140, 89, 140, 400}}, {622, 89}},
+        {"no room below or left of it: below the bars all the same",
+         low,
+         low,
+         {{100, 89, 1180, 400}},
+         {762, 89}},
+        {"room beside the main window: beside it, level with its top",
+         {0, 0, 640, 569},
+         screen,
+         {{500, 89, 140, 160}},
+         {640, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxPoint at = platform::BesideRightEdge(list, c.main, c.screen, inside, c.over);
         EXPECT_EQ(at.x, c.at.x);
         EXPECT_EQ(at.y, c.at.y);
     }

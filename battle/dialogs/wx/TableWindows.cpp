@@ -145,8 +145,7 @@ void UnitListWindow::Place()
     SetClientSize(size.width, size.height);
     // Beside the main window: a row's unit is centred on the map, which the
     // list would otherwise cover.
-    wxWindow* main = platform::MainWindowOf(this);
-    Move(platform::BesideRightEdge(GetSize(), platform::ShownFrame(main), platform::ScreenAreaOf(main)));
+    Move(platform::BesideMainWindow(*this));
 }
 
 void UnitListWindow::OnSize(wxSizeEvent& e)
