@@ -249,7 +249,6 @@ void TerrainTableWindow::ShowRows()
 DevelopmentTableWindow::DevelopmentTableWindow(wxWindow* owner, ToolWindowHost& host)
     : PaintedDialog(owner, "開発表", 300, 200), m_host(host), m_model(host)
 {
-    CentreOnScreen();
     SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
     m_list = new platform::FullRowListCtrl(this, kDevelopmentListId, wxPoint(0, 0), GetClientSize());
     m_list->SetGothicFont();
@@ -305,6 +304,9 @@ void DevelopmentTableWindow::Place()
     const RowRect first{0, m_list->HeaderHeight(), right, m_list->HeaderHeight() + m_list->RowHeight()};
     const ClientSize size = m_model.OpeningSize(first, SystemListMetrics());
     SetClientSize(size.width, size.height);
+    // Beside the main window, as the unit list: a double click opens a
+    // table over the map, which it would otherwise cover.
+    Move(platform::BesideMainWindow(*this));
 }
 
 void DevelopmentTableWindow::OnSize(wxSizeEvent& e)
