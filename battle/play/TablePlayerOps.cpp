@@ -225,7 +225,9 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
     });
     // mainplace: where the main window stands and how large it is, its frame
     // as the window manager draws it, once the window has been given its
-    // place and stands on the screen as the program has it.
+    // place and stands on the screen as the program has it. Fails when the
+    // window still waits to be given its whole size in a frame (none comes
+    // where no window manager draws one).
     player.Register("mainplace", [f, began = 0L](const ScriptPlayer::Words&, std::string& error) mutable {
         const long now = wxGetLocalTimeMillis().ToLong();
         if (began == 0) began = now;
@@ -233,6 +235,7 @@ void RegisterTableOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameDo
             if (now - began <= ScriptPlayer::kDefaultWaitMs) return Step::Again;
         }
         began = 0;
+        if (platform::PlaceAwaitsFrame(*f)) return error = "the main window still waits for its frame", Step::Failed;
         const wxRect main = platform::ShownFrame(f);
         if (main.IsEmpty()) return error = "the main window is not shown", Step::Failed;
         platform::PlayLog("main window at " + std::to_string(main.x) + "," + std::to_string(main.y) + " size " +
