@@ -20,6 +20,7 @@ struct ViewState {
     bool childWindowOpen = false;  // a modeless tool window is open
     bool closeRequested = false;   // a close was asked for while busy (0x4000)
     bool closeNow = false;         // the main window is to close at the next safe pass (0x8000)
+    bool closing = false;          // the main window is going: no step may start
 };
 
 class GameDocView {

@@ -38,6 +38,10 @@ void TurnMachine::SetState(int state)
 bool TurnMachine::RunIdlePass()
 {
     if (m_bRunning || !m_pDoc) return false;
+    // The window was told to go and the toolkit takes it at its next idle
+    // time: a step begun now would wait in its animations over a view that
+    // the toolkit deletes meanwhile.
+    if (m_pDoc->View().GetViewState().closing) return false;
     m_bRunning = true;
     bool more = RunStep();
     m_bRunning = false;

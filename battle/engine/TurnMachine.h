@@ -34,8 +34,9 @@ public:
 
     // One idle pass. True when the machine wants another pass at once (the
     // idle hook then asks the framework for more idle time); false when it
-    // waits for the player, has no battle, or is already running further up
-    // the stack (a modal dialog or a wait inside a step also sends idle).
+    // waits for the player, has no battle, its main window is going, or is
+    // already running further up the stack (a modal dialog or a wait inside
+    // a step also sends idle).
     bool RunIdlePass();
 
     // The application's copy of the state (0 until a game is built or loaded).

@@ -1,6 +1,6 @@
 // The timed wait of the map animations: view timer 1 counts ticks down while
 // the wait service keeps the event loop running, and a close request cuts
-// the wait short.
+// the wait short; the window is closed only after the wait has returned.
 #include "battle/view/ZRKGameView.h"
 
 namespace zrv {
@@ -32,8 +32,11 @@ int CZRKGameView::WaitPump()
     if ((m_dwState & kViewTickPending) == 0) return 0;
     if ((m_dwState & kViewCloseRequested) == 0) {
         // The service blocks in the event loop until the ticks have run;
-        // each of them is the timer's tick.
+        // each of them is the timer's tick. A close that comes meanwhile
+        // must leave the window and this view standing until it returns.
+        ++m_nPumpDepth;
         const bool cut = m_pWait->WaitTicks(m_nWaitTicks, m_nWaitPeriod);
+        --m_nPumpDepth;
         if (!cut && (m_dwState & kViewCloseRequested) == 0) {
             while ((m_dwState & kViewTickPending) != 0) OnTimer(static_cast<int>(kWaitTimerId));
             return 0;

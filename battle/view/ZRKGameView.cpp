@@ -1046,6 +1046,7 @@ ViewState CZRKGameView::GetViewState() const
     s.childWindowOpen = HasOpenChildWindow() != 0;
     s.closeRequested = (m_dwState & kViewCloseRequested) != 0;
     s.closeNow = (m_dwState & kViewCloseNow) != 0;
+    s.closing = m_bDestroyed != 0;
     return s;
 }
 

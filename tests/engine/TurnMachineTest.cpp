@@ -370,6 +370,18 @@ TEST_F(TurnMachineTest, ACloseRequestIsCarriedOutOnceAfterTheStep)
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(TurnMachineTest, NoStepStartsOnceTheWindowIsGoing)
+{
+    EXPECT_TRUE(Pass());
+    const int state = State();
+    view.state.closing = true;
+    view.calls.clear();
+    EXPECT_FALSE(Pass());
+    EXPECT_FALSE(Pass());
+    EXPECT_EQ(State(), state);
+    EXPECT_TRUE(view.calls.empty());
+}
+
 // A dialog service whose boxes let the framework run idle passes, as a modal
 // box does.
 class ReentrantDialogs : public ScriptedDialogService {

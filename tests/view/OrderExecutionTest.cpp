@@ -122,6 +122,41 @@ TEST_F(OrderExecutionTest, TheTimedWaitCountsTicksAndACloseRequestEndsIt)
     EXPECT_FALSE(view->m_dwState & (kViewTickPending | kViewBusy | kViewCloseRequested));
 }
 
+// The wait runs the event loop, where the window's close box, a second close
+// or a signal may come: the window holding the view is told not to go until
+// the wait has returned, and the close it deferred is still asked for after.
+TEST_F(OrderExecutionTest, TheWindowIsToldNotToGoWhileAWaitRunsTheLoop)
+{
+    struct Watch : WaitService {
+        std::function<void()> each;
+        bool WaitTicks(int ticks, unsigned) override
+        {
+            for (int i = 0; i < ticks; ++i) each();
+            return StopRequested();
+        }
+    } watch;
+    std::vector<bool> inPump;
+    watch.each = [&] { inPump.push_back(view->InMessagePump()); };
+    view->SetWaitService(&watch);
+    ASSERT_EQ(view->StartWaitTimer(2, 50), 1);
+    EXPECT_EQ(view->WaitPump(), 0);
+    EXPECT_EQ(inPump, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(view->InMessagePump());
+
+    // A close in the wait cuts it short, and the window may go after it.
+    inPump.clear();
+    watch.each = [&] {
+        inPump.push_back(view->InMessagePump());
+        view->m_dwState |= kViewCloseRequested | kViewCloseNow;
+    };
+    ASSERT_EQ(view->StartWaitTimer(3, 50), 1);
+    EXPECT_EQ(view->WaitPump(), 1);
+    EXPECT_EQ(inPump, (std::vector<bool>(3, true)));
+    EXPECT_FALSE(view->InMessagePump());
+    EXPECT_TRUE(view->m_dwState & kViewCloseNow) << "the deferred close still stands";
+    view->SetWaitService(&wait);
+}
+
 TEST_F(OrderExecutionTest, TheFlashShowsItsMarksAndIsCutShortByAClose)
 {
     ShowMap(560, 420, {0, 0}, {40, 40, 60, 60});
