@@ -298,7 +298,7 @@ inline constexpr int32_t kLevelNoReturnFire = 0x00000400;  // its units never re
 inline constexpr int32_t kLevelNoAaFire = 0x00000200;      // its units fire no anti-aircraft
 inline constexpr int32_t kLevelTakeFighters = 0x00000100;
 inline constexpr int32_t kLevelTakeTanks = 0x00000080;
-inline constexpr int32_t kLevelTakeWarships = 0x00000040;
+inline constexpr int32_t kLevelTakeHeavyShips = 0x00000040;
 inline constexpr int32_t kLevelBarFighters = 0x00000020;
 inline constexpr int32_t kLevelBarTanks = 0x00000010;
 inline constexpr int32_t kLevelBarTowedGuns = 0x00000008;
@@ -473,7 +473,7 @@ inline constexpr uint32_t kSupplyOwnerServes = 0x00004000u;
 inline constexpr uint32_t kCpuUnitStay = 0x00002000u;
 inline constexpr uint32_t kCpuUnitKeepsSite = 0x00001000u;    // asked to make room, the unit stays put
 inline constexpr uint32_t kCpuUnitReachesBase = 0x00000800u;  // a key-kind unit that reaches a base hex
-// kCpuUnitPassedOver of a supply unit (class 26), set aside while the class-26
+// kCpuUnitPassedOver of a supply truck, set aside while the supply trucks'
 // marks let it be tried again.
 inline constexpr uint32_t kCpuUnitPassedOverSetAside = 0x00000400u;
 inline constexpr uint32_t kSupplySeen = 0x00000200u;  // the viewing side has seen the unit

@@ -259,7 +259,7 @@ constexpr bool NeverOnBatteryAlone(const ARMSSTRUCT& a)
 enum UnitClass : int {
     // Tanks, 0-14.
     kClassFirstLightTank = 0,       // 0 and 1: supplied on a fixed fuel reserve
-    kClassLastLightTank = 1,        // weighed with the main and heavy tank against tank destroyers
+    kClassLastLightTank = 1,
     kClassMainTank = 2,             // the medium tank: first choice against ground units and ships
     kClassHeavyTank = 3,            // its list is the main tank's second track
     kClassFirstTankDestroyer = 11,  // 11 and 12, counted with the towed anti-tank gun
@@ -284,7 +284,7 @@ enum UnitClass : int {
     kClassEngineer = 27,  // builds the works
     // Trains, 28 and 29.
     kClassTransportTrain = 28,
-    kClassLastTrain = 29,
+    kClassArmouredTrain = 29,  // the train that carries nothing
     kClassInfantry = 30,      // holds what is taken: the computer's garrison
     kClassGroundBomber = 31,  // a bomber among the ground classes
     kClassFortress = 32,      // the last ground class
@@ -304,7 +304,7 @@ enum UnitClass : int {
     kClassNavalBomber = 51,
     kClassNavalTransportAircraft = 52,
     kClassNavalPatrolAircraft = 53,
-    kClassLastAircraft = 54,  // a bomber the player cannot send to bomb
+    kClassLastAircraft = 54,  // a bomber (IsUnorderableBomberClass)
     // Ships, 55-62.
     kClassDestroyer = 55,   // with the patrol aircraft against submarines
     kClassCruiser = 56,     // fewer than the destroyers
@@ -369,6 +369,16 @@ constexpr bool IsTankClass(int cls)
 {
     return KindOfClass(cls) == ClassKind::Tank;
 }
+// The light tanks: supplied on a fixed fuel reserve, and first in the
+// strength supply's row of the lightly held classes.
+constexpr bool IsLightTankClass(int cls)
+{
+    return cls == kClassFirstLightTank || cls == kClassLastLightTank;
+}
+constexpr bool IsTankDestroyerClass(int cls)
+{
+    return cls >= kClassFirstTankDestroyer && cls <= kClassLastTankDestroyer;
+}
 constexpr bool IsTowedGunClass(int cls)
 {
     return KindOfClass(cls) == ClassKind::TowedGun;
@@ -394,6 +404,13 @@ constexpr bool IsPatrolAircraftClass(int cls)
 constexpr bool IsCarrierAircraftClass(int cls)
 {
     return cls >= kClassCarrierFighter && cls <= kClassCarrierAntiShipAircraft;
+}
+// A bomber the bombing order is never given to: the order refuses it, its
+// bombs lose nothing to weather or darkness, and its bombing shows only the
+// fire that met it, never a volley of its own.
+constexpr bool IsUnorderableBomberClass(int cls)
+{
+    return cls == kClassLastAircraft;
 }
 // The aircraft that count as naval on the carriers' base kind.
 constexpr bool IsNavalAircraftClass(int cls)

@@ -161,7 +161,7 @@ int CpuActionExecutor::Run(int action, UNITSTRUCT& unit, int argument, HEXINDEX 
         UNITSTRUCT* partner = CurrentCountryUnit(static_cast<int>(arg >> 16));
         if (partner == nullptr || partner == &unit) return kRefused;
         int amount = static_cast<int>(arg & 0xFFFFu);
-        if (amount & kMergeFromPartner) amount = -(amount & 0xFF);
+        if (amount & kMergeToPartner) amount = -(amount & 0xFF);
         if (Flash(hex) || Flash(GetUnitMapHex(m_doc.m_GameData, *partner))) return kRefused;
         const int r = m_view.ExecuteMerge(*partner, amount);
         return r <= 0 ? kRefused : r;

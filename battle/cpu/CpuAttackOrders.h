@@ -9,7 +9,7 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Every candidate (units aboard class-58 carriers too) is evaluated with
+// Every candidate (units aboard carriers too) is evaluated with
 // its advance policy, with the position search unless it stays; the best
 // attacker goes to its firing hex and attacks. With skipBusy, marked units
 // count and busy ones are passed over. Right after new detections only an

@@ -30,7 +30,7 @@ int CpuLandMoveArea(CZRKGameDoc& doc, CpuTurnState& state, int type, HEXINDEX st
 // reaches a capital of the other side.
 int CpuCapitalLandCheck(CZRKGameDoc& doc, CpuTurnState& state, const COUNTRYSTRUCT& country);
 // Claim bit 27 on the hexes a land unit reaches from the capital sooner
-// than from the nearest enemy capital; then the class-26 marks, the
+// than from the nearest enemy capital; then the supply trucks' marks, the
 // withdrawal marks and bit 11 of key-kind units that reach a base. 0.
 int CpuMarkHomeArea(CZRKGameDoc& doc, CpuTurnState& state);
 // 0 without an objective, or when the unit's area from the objective

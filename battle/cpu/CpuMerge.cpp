@@ -211,7 +211,7 @@ int CpuMoveAndJoin(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, int3
         if (!moved) return 0;
         return doc.ExecuteCpuAction(kCpuActMoveDone, *u, 0) < 0 ? -1 : 1;
     }
-    const int argument = slot << 16 | (intoUnit ? amount : (amount & 0xFF) | kMergeFromPartner);
+    const int argument = slot << 16 | (intoUnit ? amount : (amount & 0xFF) | kMergeToPartner);
     return doc.ExecuteCpuAction(kCpuActMerge, *u, argument) < 0 ? -1 : 1;
 }
 

@@ -55,7 +55,7 @@ int CpuMoveUnitToward(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, H
 void CpuCountHeadingUnits(CZRKGameDoc& doc, HEXINDEX hex);
 int CpuHeadingUnits(const CZRKGameDoc& doc, HEXINDEX hex);
 
-// 1 when a class-58 unit of the unit's country stands on hex and the unit
+// 1 when a carrier of the unit's country stands on hex and the unit
 // may board it.
 int IsCarrierAtHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex);
 

@@ -94,7 +94,7 @@ struct AnswerIndex {
     }
 };
 constexpr AnswerIndex kAnswerIndex;
-static_assert(kAnswerIndex.row[kClassLastTrain] == 2 && kAnswerIndex.row[kClassCarrier] == 12 &&
+static_assert(kAnswerIndex.row[kClassArmouredTrain] == 2 && kAnswerIndex.row[kClassCarrier] == 12 &&
               kAnswerIndex.row[kClassTransportTruck] == -1);
 
 constexpr int PartOf(Part p, int strength)
@@ -146,6 +146,37 @@ int StrengthOf(const ClassTally& t, std::initializer_list<int> classes)
     for (int c : classes) n += TallyStrength(t[static_cast<size_t>(c)]);
     return n;
 }
+template <typename Pred>
+int CountWhere(const ClassTally& t, Pred classes)
+{
+    int n = 0;
+    for (int c = 0; c < kClassCount; ++c)
+        if (classes(c)) n += TallyCount(t[static_cast<size_t>(c)]);
+    return n;
+}
+template <typename Pred>
+int StrengthWhere(const ClassTally& t, Pred classes)
+{
+    int n = 0;
+    for (int c = 0; c < kClassCount; ++c)
+        if (classes(c)) n += TallyStrength(t[static_cast<size_t>(c)]);
+    return n;
+}
+
+// The main force: the tanks but the tank destroyers, and the infantry.
+constexpr bool IsMainForceClass(int c)
+{
+    return (IsTankClass(c) && !IsTankDestroyerClass(c)) || c == kClassInfantry;
+}
+// What fights beside the main force: the tank destroyers, the guns of every
+// kind, the armoured train and the fortress.
+constexpr bool IsBesideMainForceClass(int c)
+{
+    const ClassKind k = KindOfClass(c);
+    return IsTankDestroyerClass(c) || k == ClassKind::SelfPropelledGun || k == ClassKind::AntiAircraftGun ||
+           k == ClassKind::TowedGun || c == kClassArmouredTrain || k == ClassKind::Fortress;
+}
+
 int CountRange(const ClassTally& t, int from, int to)
 {
     int n = 0;
@@ -344,7 +375,7 @@ uint32_t RateTypeForNeed(int type, int need)
     // aircraft, 5 against surface targets) is left out of the close-range
     // total, and against surface targets out of the longer-range one too.
     const int excludedPattern = need == 0 ? 1 : 5;
-    const bool doubling = need == 0 && (ClassTraits(a->nClass) & kTraitLevelBarsEngineer);
+    const bool doubling = need == 0 && (ClassTraits(a->nClass) & kTraitEngineer);
     int totalA[8] = {}, totalB[8] = {};
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
         const WEAPONSTRUCT* w = WeaponRecord(type, slot);
@@ -448,9 +479,8 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
     auto affordable = [&t](int c) { return t.affordable[static_cast<size_t>(c)] > 0; };
     auto count = [&own](int c) { return TallyCount(own[static_cast<size_t>(c)]); };
     auto strength = [&own](int c) { return TallyStrength(own[static_cast<size_t>(c)]); };
-    // The main force: the tanks but the tank destroyers, and the infantry.
-    const int mainCount = CountOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
-    const int mainStrength = StrengthOf(own, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 30});
+    const int mainCount = CountWhere(own, IsMainForceClass);
+    const int mainStrength = StrengthWhere(own, IsMainForceClass);
     // The guns that support it: the self-propelled guns and the towed artillery.
     const std::initializer_list<int> support = {kClassSelfPropelledGun, kClassSelfPropelledArtillery,
                                                 kClassSelfPropelledHeavyArtillery, kClassTowedArtillery,
@@ -467,8 +497,7 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
     auto specialRule = [&]() {
         const int special = StrengthOf(own, {kClassTransportTruck, kClassAmphibiousVehicle, kClassSupplyTruck,
                                              kClassEngineer, kClassTransportTrain, kClassInfantry});
-        const int others =
-            mainStrength + StrengthOf(own, {11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 29, 32});
+        const int others = mainStrength + StrengthWhere(own, IsBesideMainForceClass);
         return 2 * special < others;
     };
     const std::initializer_list<int> antiTank = {kClassTowedAntiTankGun, kClassFirstTankDestroyer,
@@ -478,6 +507,8 @@ int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDA
     case kClassFirstTankDestroyer:
     case kClassLastTankDestroyer: {
         const int x = CountOf(own, antiTank);
+        // Of the light tanks only the second class is weighed with the main
+        // and heavy tank against the tank destroyers.
         const int tanks = CountOf(own, {kClassLastLightTank, kClassMainTank, kClassHeavyTank});
         const bool ok = s.threatened ? x <= tanks : 5 * x <= mainCount;
         return ok && mainRule() ? 1 : 0;

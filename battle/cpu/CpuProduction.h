@@ -95,7 +95,7 @@ struct ProductionSituation {
     bool night = false;
     int need = -1;
     int income = 0;
-    int allowance = 0;          // class-30 strength the country keeps
+    int allowance = 0;          // infantry strength the country keeps
     uint32_t enemyAir = 0;      // CountEnemyAirStrength
 };
 int CpuAcceptProductionClass(int cls, const COUNTRYSTRUCT& country, const GAMEDATASTRUCT& game,
@@ -130,8 +130,7 @@ int CpuProduceUnits(CZRKGameDoc& doc, CpuTurnState& state, bool firstCall);
 int CpuClearProductionHex(CZRKGameDoc& doc, CpuTurnState& state);
 // Disbands the unit the disposal rating names; 1 when it went.
 int CpuDisbandForProduction(CZRKGameDoc& doc, CpuTurnState& state, int kind);
-// In a defensive turn short of funds for the dearest type of classes 0 to
-// 32: disbands the distant unit (no refund) unless the enemy is stronger
+// In a defensive turn short of funds for the dearest ground type: disbands the distant unit (no refund) unless the enemy is stronger
 // near the capital; 1 when one went.
 int CpuDisbandForFunds(CZRKGameDoc& doc, CpuTurnState& state);
 

@@ -14,12 +14,12 @@ namespace zrv {
 
 class CZRKGameDoc;
 
-// Refuel list entries: a hex served by a resupply test, a class-58 unit's hex.
+// Refuel list entries: a hex served by a resupply test, a carrier's hex.
 inline constexpr int32_t kRefuelResupply = 0x10000;
 inline constexpr int32_t kRefuelSupplyUnit = 0x20000;
 
 // The country cannot produce: at its unit limit, or short of the dearest
-// type of classes 0 to 32 (or without one).
+// ground type (or without one).
 bool CannotProduce(const COUNTRYSTRUCT& country);
 
 // Every hex whose cell is open to the unit's side and whose owner would
@@ -31,8 +31,8 @@ int CpuListSupplyHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
                        std::span<const uint32_t, kHexCount> route, std::span<int32_t> out,
                        std::span<const HEXINDEX> exclude);
 // The hexes with a route cost: owner hexes, then hexes a resupply would
-// serve (| 0x10000) for a unit short of fuel or ammunition, then class-58
-// units with room (| 0x20000) for a unit of carry class 0; each group by
+// serve (| 0x10000) for a unit short of fuel or ammunition, then carriers
+// with room (| 0x20000) for a unit of carry class 0; each group by
 // its cost. Ended by -1; their number.
 int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& unit,
                        std::span<const uint32_t, kHexCount> route, std::span<int32_t> out,

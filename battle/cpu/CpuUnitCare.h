@@ -18,7 +18,7 @@ int CpuMarkSupplyNeeds(CZRKGameDoc& doc, bool clearFirst);
 // A fit unit the dive check allows, needing no supply, that an enemy weapon
 // reaches or whose battery is full: action 16.
 int CpuDiveUnits(CZRKGameDoc& doc);
-// A fit unit of class 14 or 21 on terrain that does not bar it, whose
+// A fit amphibious tank or vehicle on terrain that does not bar it, whose
 // improvement check passes: action 15 with its first improvement type.
 int CpuImproveUnits(CZRKGameDoc& doc);
 // A fit unit the evolution check allows with a valid target type: action 14.
@@ -26,7 +26,7 @@ int CpuEvolveUnits(CZRKGameDoc& doc);
 // All: every air unit not acted (carried ones too), not staying or unserved,
 // whose arms may change, takes the set its class calls for. Returns 0.
 int CpuChooseAirArms(CZRKGameDoc& doc);
-// Key-kind units, then class-27 units: while fewer belong to the objective
+// Key-kind units, then engineers: while fewer belong to the objective
 // group than not, the nearest to the capital join until half (rounded up)
 // do. Returns 0.
 int CpuAssignObjectiveGroup(CZRKGameDoc& doc);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kListSlots = kUnitSlots;
 constexpr int kCandidateSlots = 64;
-// The withdrawal rating's bit for a builder (class 27).
+// The withdrawal rating's bit for an engineer.
 constexpr int32_t kWithdrawBuilder = 0x20000000;
 
 bool NeedsSupply(const UNITSTRUCT& u)

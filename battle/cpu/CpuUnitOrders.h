@@ -28,7 +28,7 @@ inline constexpr int kCandidateScouts = 11;    // fast units far from the enemy,
 // signed words; ascending or not) into out, ended by kNoUnit; their number
 // (at most 64). A unit qualifies in use and not acted, and unless marked
 // units are included without computer-player bits 13 and 22; a carried unit
-// only with allowCarried, aboard a class-58 carrier that has not acted, in
+// only with allowCarried, aboard a carrier that has not acted, in
 // weather that lets carriers launch, standing at its carrier's hex.
 int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCarried, bool includeMarked,
                        std::span<UnitRef> out);

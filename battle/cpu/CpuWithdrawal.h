@@ -23,7 +23,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state);
 int CpuReturnToBase(CZRKGameDoc& doc, CpuTurnState& state);
 int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state);
 int CpuWithdrawAndMerge(CZRKGameDoc& doc, CpuTurnState& state);
-// Key-kind units beyond half the country's capture score in class-30
+// Key-kind units beyond half the country's capture score in infantry
 // strength go by chance, the farther from the enemy the likelier. No step
 // of the turn calls it.
 int CpuDisbandClassSurplus(CZRKGameDoc& doc, CpuTurnState& state);

@@ -94,7 +94,8 @@ private:
     int Entry(const std::array<int, 10>& list, int e) const;
     int Price() const;
     int ProducedType() const;
-    // The list holding the produced type (classes 2 and 3 share list 2).
+    // The list holding the produced type (the main and heavy tank share the
+    // main tank's).
     int ListClass() const;
 
     GAMEDATASTRUCT* m_pGame;

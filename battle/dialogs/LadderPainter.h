@@ -2,8 +2,8 @@
 // The ladder of a class's development chain, shared by the evolution table
 // and the new-weapon entry: four rows of 67 pixels from "entry2.pxs", each
 // a row graphic with its step badge, the entry labels and the unit pictures
-// of one column, or of two for the tank classes 2 and 3 (the class-2 list
-// left, the class-3 list right). A picture's click rectangle is kept in the
+// of one column, or of two for the main and heavy tank (the main tank's
+// list left, the heavy tank's right). A picture's click rectangle is kept in the
 // dialog's coordinates, its entry with kLadderSecondColumn for the right one.
 
 #include <array>

@@ -103,7 +103,7 @@ private:
     bool m_bTwo = false;
     std::array<int, 10> m_list{};
     std::array<int, 10> m_list2{};
-    int m_nPosition = 0;   // the new type's step (+ kLadderSecondColumn in the class-3 list)
+    int m_nPosition = 0;   // the new type's step (+ kLadderSecondColumn in the heavy tank's list)
     int m_nShownType = -1;
     int m_nShownStep = 0;
     int m_nFirst = -1;

@@ -33,15 +33,16 @@ static_assert(kClassTraits[62] == 0x400000, "one word per class, in class order"
 inline constexpr uint32_t kTraitCargoWeightMask = 0x0000000Fu;
 
 // Bits 6-9: the computer may not build the class at a harder campaign level
-// (kLevelBarredBuilds below). The engineer's bit also doubles its close
-// weapons in the rating against aircraft.
-inline constexpr uint32_t kTraitLevelBarsEngineer = 1u << 6;
+// (kLevelBarredBuilds below). Bit 6 is the engineer's alone, and the rating
+// of a type against aircraft counts its close weapons double by it too.
+inline constexpr uint32_t kTraitEngineer = 1u << 6;
 inline constexpr uint32_t kTraitLevelBarsTowedGun = 1u << 7;
 inline constexpr uint32_t kTraitLevelBarsTank = 1u << 8;
 inline constexpr uint32_t kTraitLevelBarsFighter = 1u << 9;
 // Bits 10-12: a harder campaign level takes the class's units away at the
-// start (kLevelTakenUnits below).
-inline constexpr uint32_t kTraitLevelTakesWarship = 1u << 10;
+// start (kLevelTakenUnits below): the cruisers and battleships, the tanks,
+// the fighters.
+inline constexpr uint32_t kTraitLevelTakesHeavyShip = 1u << 10;
 inline constexpr uint32_t kTraitLevelTakesTank = 1u << 11;
 inline constexpr uint32_t kTraitLevelTakesFighter = 1u << 12;
 
@@ -93,13 +94,13 @@ struct LevelTraits {
     uint32_t traits;
 };
 inline constexpr LevelTraits kLevelBarredBuilds[] = {
-    {kLevelBarEngineers, kTraitLevelBarsEngineer},
+    {kLevelBarEngineers, kTraitEngineer},
     {kLevelBarTowedGuns, kTraitLevelBarsTowedGun},
     {kLevelBarTanks, kTraitLevelBarsTank},
     {kLevelBarFighters, kTraitLevelBarsFighter},
 };
 inline constexpr LevelTraits kLevelTakenUnits[] = {
-    {kLevelTakeWarships, kTraitLevelTakesWarship},
+    {kLevelTakeHeavyShips, kTraitLevelTakesHeavyShip},
     {kLevelTakeTanks, kTraitLevelTakesTank},
     {kLevelTakeFighters, kTraitLevelTakesFighter},
 };

@@ -11,13 +11,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kFortress = kTerrainFortress;
-constexpr int kDesertFortress = kTerrainDesertFortress;
-constexpr int kAirfield = kTerrainAirfield;
-constexpr int kDesertAirfield = kTerrainDesertAirfield;
-constexpr int kDesert = kTerrainDesert;
-constexpr int kPlain = kTerrainPlain;
-
 int Funds(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
@@ -27,11 +20,6 @@ int Funds(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 MAPCELL UnitHexCell(std::span<const MAPCELL, kHexCount> cells, const UNITSTRUCT& unit)
 {
     return IsMapHex(unit.nHex) ? cells[static_cast<size_t>(unit.nHex)] : unit.dwHexCell;
-}
-
-bool IsFortressTerrain(int t)
-{
-    return t == kFortress || t == kDesertFortress;
 }
 
 // Candidate hexes of route work: the unit's hex and its neighbours, without
@@ -237,10 +225,10 @@ int GetBuiltTerrain(int kind, int terrain, int iceDepth)
             form = t ? t->nBuiltForm : 0;
             break;
         case kBuildAirfield:
-            form = terrain == kDesert ? kDesertAirfield : kAirfield;
+            form = terrain == kTerrainDesert ? kTerrainDesertAirfield : kTerrainAirfield;
             break;
         case kBuildRemoveAirfield:
-            form = terrain == kDesertAirfield ? kDesert : kPlain;
+            form = terrain == kTerrainDesertAirfield ? kTerrainDesert : kTerrainPlain;
             break;
         default:
             return terrain;
@@ -304,7 +292,7 @@ int CheckConstructionKindWithFunds(const GAMEDATASTRUCT& game, std::span<const M
         case kBuildAirfield:
             return simple(kCostAirfield, t && IsFortressTerrain(t->nBuiltForm), 142);
         case kBuildRemoveAirfield:
-            return simple(kCostAirfieldRemoval, terrain == kAirfield || terrain == kDesertAirfield, 143);
+            return simple(kCostAirfieldRemoval, terrain == kTerrainAirfield || terrain == kTerrainDesertAirfield, 143);
         default:
             return 133;
     }

@@ -26,7 +26,7 @@ enum CpuAction : int {
     kCpuActConstruct = 8,
     kCpuActConstructOther = 9,
     kCpuActDispose = 10,
-    kCpuActMerge = 11,   // argument: partner slot << 16 | amount (with kMergeFromPartner, UnitSearch.h)
+    kCpuActMerge = 11,   // argument: partner slot << 16 | amount (with kMergeToPartner, UnitSearch.h)
     kCpuActLoad = 12,
     kCpuActUnload = 13,  // argument: cargo slot << 16 | hex, | kUnloadSearch
     kCpuActEvolve = 14,

@@ -189,7 +189,7 @@ public:
     CpuWorkLists m_CpuWork;
     // Set by each computer turn's set-up for the routines of that turn, by
     // country index: the capture score (5 per city the country could still
-    // take, capped by its unit limit; half of it bounds the class-30
+    // take, capped by its unit limit; half of it bounds the infantry
     // strength the computer keeps) and the distance from its capital to the
     // nearest ground unit of its side (kNoDistance none). Not part of a saved game.
     int32_t m_nCpuCaptureScore[kCountryCount] = {};

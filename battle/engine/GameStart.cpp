@@ -29,9 +29,6 @@
 namespace zrv {
 namespace {
 
-// The two fortress forms, on which a towed gun cannot move.
-constexpr int kAirfieldFormA = kTerrainFortress;
-constexpr int kAirfieldFormB = kTerrainDesertFortress;
 // Development kind of a type that is never listed for production.
 constexpr int kDevelopKindNever = 2;
 // Notifications a finished start sends.
@@ -505,8 +502,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
             const ARMSSTRUCT* a = ArmsRecord(u.nArms);
             if (!a) continue;
             const int terrain = CellTerrain(m_dwHexCell[u.nHex]);
-            const bool airfieldForm = terrain == kAirfieldFormA || terrain == kAirfieldFormB;
-            if ((airfieldForm && IsTowedGunClass(a->nClass)) || (a->nMovePoint > 0 && u.nFuel == 0)) {
+            if ((IsFortressTerrain(terrain) && IsTowedGunClass(a->nClass)) || (a->nMovePoint > 0 && u.nFuel == 0)) {
                 u.dwOrder |= kOrderStranded;
             }
         }

@@ -393,7 +393,7 @@ int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     if (state < 0) return 110;
     if (state == 0) return 111;
     const int cls = WeatherClass(GetWeatherEffect(game));
-    if (a->nClass == kClassLastAircraft) return 116;
+    if (IsUnorderableBomberClass(a->nClass)) return 116;
     if (IsAirDomainArms(*a) && !IsMarchType(*a) && (cls == 2 || cls == 3)) return 115;
     if (unit.dwFlag & kUnitCarried) return 117;
     if (!IsMapHex(hex)) return 0;
@@ -730,7 +730,7 @@ uint32_t BombHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, Ru
         const int cls = WeatherClass(effect);
         const int light = WeatherLight(effect);
         int d = 1;
-        if (IsAirDomainArms(*a) && a->nClass != kClassLastAircraft) {
+        if (IsAirDomainArms(*a) && !IsUnorderableBomberClass(a->nClass)) {
             if (cls == 1 || cls == 4 || cls == 5) d = 2;
             // Darkness replaces the weather divisor; it does not multiply it.
             // A type that fights at night loses nothing at dawn or dusk.

@@ -11,6 +11,7 @@
 #include "battle/engine/MapPass.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/ShortSort.h"
+#include "battle/engine/TerrainRoles.h"
 #include "battle/engine/UnitCommands.h"
 #include "foundation/DataLibrary.h"
 
@@ -700,11 +701,18 @@ int32_t RateUnitForWithdrawal(GAMEDATASTRUCT& game, UNITSTRUCT& unit, const Base
 
 namespace {
 
-int64_t SumClassStrength(ClassSums sums, std::initializer_list<int> classes)
+template <typename Pred>
+int64_t SumClassStrength(ClassSums sums, Pred classes)
 {
     int64_t total = 0;
-    for (int c : classes) total += static_cast<uint32_t>(sums[static_cast<size_t>(c)]) >> 16;
+    for (int c = 0; c < kClassCount; ++c)
+        if (classes(c)) total += static_cast<uint32_t>(sums[static_cast<size_t>(c)]) >> 16;
     return total;
+}
+
+bool IsWarshipClass(int cls)
+{
+    return (ClassTraits(cls) & kTraitWarship) != 0;
 }
 
 // A gun unit with nothing to do where it stands: no enemy in its weapons'
@@ -725,11 +733,8 @@ int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryC
     std::fill(counts.begin(), counts.end(), 0);
     if (country < 0 || country >= kCountryCount) return 0;
     if (mode == 3) {
-        const std::initializer_list<int> fighters = {33, 34, 35, 43, 44, 47, 49};
-        const std::initializer_list<int> warships = {kClassDestroyer, kClassCruiser, kClassBattleship,
-                                                     kClassCarrier, kClassSubmarine};
-        if (SumClassStrength(own, fighters) * 10 < SumClassStrength(enemy, fighters) * 7) return 0;
-        if (SumClassStrength(own, warships) * 2 < SumClassStrength(enemy, warships)) return 0;
+        if (SumClassStrength(own, IsFighterClass) * 10 < SumClassStrength(enemy, IsFighterClass) * 7) return 0;
+        if (SumClassStrength(own, IsWarshipClass) * 2 < SumClassStrength(enemy, IsWarshipClass)) return 0;
     }
     int marked = 0;
     for (UNITSTRUCT& u : game.Country[country].Unit) {
@@ -832,8 +837,8 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
     const bool empty = CarriesNothing(unit);
     int always = 0, band = 0, chance = 0;
     const int cls = a->nClass;
-    if (cls == kClassFirstLightTank || cls == kClassLastLightTank || cls == kClassSupplyTruck ||
-        cls == kClassEngineer || cls == kClassLastTrain || cls == kClassGroundBomber) {
+    if (IsLightTankClass(cls) || cls == kClassSupplyTruck || cls == kClassEngineer || cls == kClassArmouredTrain ||
+        cls == kClassGroundBomber) {
         band = 4;
         chance = std::max(byExperience, 25);
     } else if (cls >= kClassMainTank && cls <= kClassLastAntiAircraftGun) {
@@ -854,8 +859,8 @@ int UnitNeedsStrengthSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, 
         chance = std::max(byExperience, 30);
     } else if (IsTransportAircraftClass(cls)) {
         always = empty ? 9 : 0;
-    } else if (cls == kClassBomber || cls == kClassNavalBomber || cls == kClassLastAircraft) {
-        // The last aircraft class, a bomber like these two, has no row of its own.
+    } else if (cls == kClassBomber || cls == kClassNavalBomber || IsUnorderableBomberClass(cls)) {
+        // The bomber the order is not given to has no row of its own.
         always = 2;
     } else if (cls == kClassDestroyer || cls == kClassCruiser || cls == kClassBattleship ||
                cls == kClassSubmarine || cls == kClassSupplyShip) {
@@ -883,9 +888,9 @@ int UnitNeedsFuelAmmoSupply(const GAMEDATASTRUCT& /*game*/, const UNITSTRUCT& un
     if (f == 0 && m != 0) return 1;
     const int cls = a->nClass;
     const bool empty = CarriesNothing(unit);
-    if (cls == kClassFirstLightTank || cls == kClassLastLightTank) return f <= 16;
-    if ((cls >= kClassMainTank && cls <= kClassAmphibiousVehicle) || cls == kClassTransportTrain ||
-        cls == kClassLastTrain || KindOfClass(cls) == ClassKind::Bomber)
+    if (IsLightTankClass(cls)) return f <= 16;
+    if ((cls >= kClassMainTank && cls <= kClassAmphibiousVehicle) || KindOfClass(cls) == ClassKind::Train ||
+        KindOfClass(cls) == ClassKind::Bomber)
         return f <= 2 * m;
     if (cls == kClassSupplyTruck) return f <= m + 18;
     if (cls == kClassEngineer) return f <= 25;
@@ -1457,7 +1462,7 @@ int IsClass22to25OnTerrain35or84(const UNITSTRUCT& unit)
 {
     const int cls = ClassOf(unit);
     const int terrain = CellTerrain(unit.dwHexCell);
-    return !(unit.dwFlag & kUnitCarried) && IsTowedGunClass(cls) && (terrain == 35 || terrain == 84) ? 1 : 0;
+    return !(unit.dwFlag & kUnitCarried) && IsTowedGunClass(cls) && IsFortressTerrain(terrain) ? 1 : 0;
 }
 
 int GetUnitHexTerrainScore(const UNITSTRUCT& unit, std::span<const int32_t> countries)
@@ -1540,7 +1545,7 @@ int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner)
     if (receiver >= full) return 0;
     const int amount = std::min(full - receiver, giver);
     if (amount < 1) return 0;
-    return toUnit ? amount : amount | kMergeFromPartner;
+    return toUnit ? amount : amount | kMergeToPartner;
 }
 
 void ListBombingNearUnits(const GAMEDATASTRUCT& game, int country, BombingNearUnits& out)

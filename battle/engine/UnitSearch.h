@@ -57,7 +57,8 @@ int TestAdjacentEnemyEngagement(const GAMEDATASTRUCT& game, std::span<const Unit
 int GetFarthestUnitDistanceFromCapital(const COUNTRYSTRUCT& country);
 // Nearest other uncarried unit of the class, at least as evolved, at full strength; kNoDistance.
 int GetNearestFullSameClassDistance(const UNITSTRUCT& unit, const COUNTRYSTRUCT& country);
-// Hex of the first full class-39 or 41 unit able to carry infantry within 5 of the capital; -1.
+// Hex of the first full transport aircraft or airborne transport able to carry infantry within 5 of
+// the capital; -1.
 HEXINDEX FindFullUnitNearCapital(const COUNTRYSTRUCT& country);
 // Sorts the first count hexes of list by distance from hex (stable).
 void SortHexesByDistance(HEXINDEX hex, int count, std::span<HEXINDEX> list, bool descending);
@@ -147,7 +148,7 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
                              bool bCheckReach, BaseAnswerKeeper& keeper);
 // Why the unit should draw back to a base, as a key: distance to its
 // capital | price per strength point << 16, + 0x40000000 when a base at 4
-// or more was found, + 0x20000000 for class 27. -1 (stay) when carried,
+// or more was found, + 0x20000000 for an engineer. -1 (stay) when carried,
 // without a carry class, under dwOrder bit 25, with an enemy within 5, at
 // half strength or less, with a base nearer than 4, or (bCheckReach) with
 // no base for a type of more than 2 movement points.
@@ -159,8 +160,7 @@ using ClassSums = std::span<const int32_t, kClassCount>;
 // Marks (dwSupplyFlag bit 15) the units of the country that should make way
 // and counts them per carry class into counts (cleared first). Mode 3 marks
 // every uncarried unit with a carry class 0..6, but only while the own
-// fighter classes (33-35, 43, 44, 47, 49) hold 70 % and classes 55-59 50 % of
-// the enemy's; other modes mark carry classes 1-4: a type that may occupy when
+// fighters hold 70 % and the warships (kTraitWarship) 50 % of the enemy's; other modes mark carry classes 1-4: a type that may occupy when
 // it has a base (its reach checked in mode 1), another when it is a gun
 // idling far from enemies. Returns the number marked.
 int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryClasses> counts, int country,
@@ -226,7 +226,7 @@ int32_t GetFlag20WeaponDistanceToCapital(const GAMEDATASTRUCT& game, const UNITS
 int TestUnitWeaponsOnTerrain35or84(const UNITSTRUCT& unit);
 // Summary of a carrier's load (weight x strength | strength << 16, strength
 // << 24 for aircraft-like cargo, 0x40000000 when those cannot take off); -1
-// for a carrier of class 58 or one that carries nothing.
+// for the carrier class or a unit that carries nothing.
 int32_t GetCarriedLoadSummary(GAMEDATASTRUCT& game, const UNITSTRUCT& carrier);
 
 // --- disposal -----------------------------------------------------------------------------------
@@ -290,9 +290,9 @@ UNITSTRUCT* FindMergePartner(GAMEDATASTRUCT& game, std::span<const UnitRef, kHex
 // --- merging and bombing ----------------------------------------------------------------------
 // The merge amount's bit that sends the strength to the partner (the amount is
 // then the low byte); the merge order's argument carries it too (CpuSeams.h).
-inline constexpr int kMergeFromPartner = 0x8000;
+inline constexpr int kMergeToPartner = 0x8000;
 // Strength to move between unit and partner by the direction in the
-// partner's nCpuScore: | kMergeFromPartner when it flows to the partner; 0
+// partner's nCpuScore: | kMergeToPartner when it flows to the partner; 0
 // for nothing.
 int GetMergeTransferAmount(const UNITSTRUCT& unit, const UNITSTRUCT& partner);
 

@@ -214,9 +214,9 @@ int CZRKGameView::RunAntiAircraftFire(UNITSTRUCT& aircraft, UNITSTRUCT* excluded
     // One scene for the whole volley, decided once.
     UNITSTRUCT& sel = m_pSelUnit != nullptr ? *m_pSelUnit : aircraft;
     bool scene = false;
-    // The last aircraft class has no scene of the volley: its bombing shows
-    // the fire that met it.
-    if (ClassOf(sel) != kClassLastAircraft) {
+    // The bomber the order is not given to has no scene of the volley: its
+    // bombing shows the fire that met it.
+    if (!IsUnorderableBomberClass(ClassOf(sel))) {
         if (mode == 4) {
             scene = IsBattleSceneWanted(sel, nullptr, sel.dwHexCell);
         } else {
@@ -319,9 +319,9 @@ int CZRKGameView::ExecuteBombing(UNITSTRUCT& unit, HEXINDEX hex)
         const int damage = r.Done() ? (r.value & 0x7FFF) : 0;
         int shown = 0;
         const int cls = ClassOf(unit);
-        // The ground bomber has no bombing scene; the last aircraft class
-        // has one only when anti-aircraft fire met it.
-        if (cls == kClassLastAircraft) {
+        // The ground bomber has no bombing scene; the bomber the order is not
+        // given to has one only when anti-aircraft fire met it.
+        if (IsUnorderableBomberClass(cls)) {
             if (m_dwAAFireDirs != 0) {
                 unit.dwHexCell = saved;
                 shown = ShowActionScene(unit, 0, 0, saved, false);
