@@ -25,6 +25,25 @@ struct ARMSET {
 };
 static_assert(sizeof(ARMSET) == 36);
 
+// The domains a type moves and is hit in (ARMSSTRUCT::nDomain; a unit's as it
+// stands is GetUnitDomain's): the weapons' attack values run in this order.
+enum UnitDomain : int {
+    kDomainAir = 0,
+    kDomainGround1 = 1,
+    kDomainGround2 = 2,
+    kDomainShip = 3,
+    kDomainSubmarine = 4,
+    kDomainCount = 5,
+};
+constexpr bool IsGroundDomain(int domain)
+{
+    return domain == kDomainGround1 || domain == kDomainGround2;
+}
+constexpr bool IsNavalDomain(int domain)
+{
+    return domain == kDomainShip || domain == kDomainSubmarine;
+}
+
 // A unit type.
 struct ARMSSTRUCT {
     int32_t nArmsNo;
@@ -87,7 +106,7 @@ struct WEAPONSTRUCT {
     uint8_t byType;
     uint8_t byGroup;
     uint8_t byReserved[2];
-    int32_t nAttack[5];
+    int32_t nAttack[kDomainCount];
     int32_t nRange[4];
     int32_t nAccuracy;
     int32_t nInitiative[4];

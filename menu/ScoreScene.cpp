@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kCountWordOffset = 0x74;
 constexpr int kTerrainCandidates = 90;
 constexpr int kSetCount = 6;
-constexpr int kDomainCount = 5;
 constexpr int kLevelStep = 50;
 constexpr int kScoreTick = 50;
 constexpr int kScoreFadeStep = 32;
@@ -144,7 +143,7 @@ uint32_t PickBattleWeapon(const UNITSTRUCT& unit, UNITSTRUCT& opponent)
         chosen = s;
         // The opponent stands farther away for a weapon of a longer reach.
         const WEAPONSTRUCT* w = WeaponRecord(unit.nArms, s);
-        if ((domain == 0 ? w->nRange[1] : w->nRange[3]) > 1) opponent.nHex = kDuelFarOpponentHex;
+        if ((domain == kDomainAir ? w->nRange[1] : w->nRange[3]) > 1) opponent.nHex = kDuelFarOpponentHex;
     }
     return chosen >= 0 ? 1u << chosen : 0;
 }

@@ -41,11 +41,6 @@ int SideOfUnit(const GAMEDATASTRUCT& game, const UNITSTRUCT& u)
     return c ? c->nSide : -1;
 }
 
-bool IsNavalDomain(int domain)
-{
-    return domain == 3 || domain == 4;
-}
-
 bool OnList(std::span<const HEXINDEX> list, HEXINDEX hex)
 {
     for (HEXINDEX h : list) {
@@ -79,11 +74,11 @@ int OwnerSide(const GAMEDATASTRUCT& game, MAPCELL cell)
 bool SetSuitsDomain(int kind, int domain)
 {
     switch (kind) {
-    case 1: case 10: return domain == 0;
+    case 1: case 10: return domain == kDomainAir;
     case 2: case 5: case 11: case 14: return IsGroundDomain(domain);
-    case 3: case 12: return domain == 3;
-    case 4: case 13: return domain == 4;
-    case 6: case 15: return domain == 2;
+    case 3: case 12: return domain == kDomainShip;
+    case 4: case 13: return domain == kDomainSubmarine;
+    case 6: case 15: return domain == kDomainGround2;
     default: return false;
     }
 }
@@ -132,7 +127,7 @@ void CpuAddUnitThreat(UNITSTRUCT& unit, uint32_t kindMask, const GAMEDATASTRUCT&
     for (int s = 0; s < kWeaponSlots; ++s) {
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
         if (!w || !(w->dwWeaponFlag & kindMask) || unit.nAmmo[s] <= 0) continue;
-        power += w->nAttack[0];
+        power += w->nAttack[kDomainAir];
         minRange = std::min(minRange, w->nRange[0]);
         maxRange = std::max(maxRange, w->nRange[1]);
         if (w->nAccuracy > bestAccuracy) bestAccuracy = w->nAccuracy, bestSlot = s;
@@ -202,7 +197,9 @@ int CpuTargetCaptureValue(const UNITSTRUCT& attacker, const UNITSTRUCT& target, 
 
 bool HasOwnGroundNeighbour(const UNITSTRUCT& attacker, const UNITSTRUCT& target, const CpuAttackWorld& world)
 {
-    if (GetUnitDomain(attacker) != 0 || GetUnitDomain(target) == 0 || !IsMapHex(target.nHex)) return false;
+    if (GetUnitDomain(attacker) != kDomainAir || GetUnitDomain(target) == kDomainAir ||
+        !IsMapHex(target.nHex))
+        return false;
     const int country = RefCountry(attacker.refSelf);
     bool found = false;
     ForEachNeighbourInline(target.nHex, [&](HEXINDEX h) {
@@ -237,13 +234,13 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
         const int full = target.nStrength * 10;
         loss = std::max(0, loss * (full - damage) / full);
     } else if (initiative < 0) {
-        const int c = attackerDomain == 0 && IsNavalDomain(targetDomain) ? loss / 2 + 1 : loss;
+        const int c = attackerDomain == kDomainAir && IsNavalDomain(targetDomain) ? loss / 2 + 1 : loss;
         const int full = attacker.nStrength * 10;
         damage = std::max(0, damage * (full - c) / full);
     }
     const uint32_t traits = TraitsOf(attacker);
     uint32_t bits = loss == 0 ? kScoreNoAnswer : 0;
-    if ((traits & kTraitAvoidsAirLoss) && targetDomain == 0 && loss != 0) loss = 32767;
+    if ((traits & kTraitAvoidsAirLoss) && targetDomain == kDomainAir && loss != 0) loss = 32767;
     const uint32_t lossField = static_cast<uint32_t>(std::clamp(loss, 0, 255)) << 12;
 
     if (target.dwSupplyFlag & kCpuScoredThisTurn) {
@@ -273,7 +270,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
     } else if (key && capture == 0) {
         priority = 13;
     } else if (!unidentified && CargoCount(target.dwCargo) > 0 &&
-               (targetDomain != 0 || (traits & (kTraitHuntsLadenAircraft | kTraitFighter)))) {
+               (targetDomain != kDomainAir || (traits & (kTraitHuntsLadenAircraft | kTraitFighter)))) {
         priority = 12;
     } else if (!unidentified && (traits & (kTraitHuntsLadenAircraft | kTraitFighter)) &&
                GetBombLoadState(target) > 0) {
@@ -303,7 +300,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
 
     if (HasOwnGroundNeighbour(attacker, target, world)) bits |= kScoreOwnGroundNext;
     else if (!unidentified && TargetHasRangedWeapons(attacker, target)) bits |= kScoreRanged;
-    if (attackerDomain == 0 && threat == 0 && targetDomain != 0) bits |= kScoreClearSky;
+    if (attackerDomain == kDomainAir && threat == 0 && targetDomain != kDomainAir) bits |= kScoreClearSky;
     if (!IsGroundDomain(attackerDomain)) damage = std::min(damage, target.nStrength * 20);
     // Damage + 2048 keeps to its 12 bits.
     const uint32_t damageField = static_cast<uint32_t>(std::clamp(damage + kScoreBias, 0, 0xFFF));
@@ -328,10 +325,10 @@ int IsAttackAcceptable(const UNITSTRUCT& attacker, const UNITSTRUCT& target, uin
             if (loss <= 5 * full) return 1;
         }
         const int kind = SetKindOf(attacker);
-        if (GetUnitDomain(attacker) == 0 && (kind == 3 || kind == 12)) return 1;
+        if (GetUnitDomain(attacker) == kDomainAir && (kind == 3 || kind == 12)) return 1;
     }
     if (random.Rand() % 3 + full / 2 >= attacker.nStrength) return 0;
-    if (!((traits & kTraitHitsAir) && targetDomain == 0)) {
+    if (!((traits & kTraitHitsAir) && targetDomain == kDomainAir)) {
         if (!(traits & kTraitHitsGround) || !IsGroundDomain(targetDomain)) return 0;
     }
     // The damage byte saturates rather than wrapping.
@@ -368,7 +365,7 @@ int IsBetterAttack(UNITSTRUCT& unit, UNITSTRUCT& target, uint32_t bestScore, HEX
             better = 1;
         } else if (!(mode & kAttackModeAttackers) && IsMapHex(hex) && IsMapHex(bestHex)) {
             int mine = 0, kept = 0;
-            if (GetUnitDomain(unit) == 0) {
+            if (GetUnitDomain(unit) == kDomainAir) {
                 mine = -positionCount, kept = -bestPositionCount;
                 if (mine == kept) {
                     mine = -static_cast<int>(world.claim[static_cast<size_t>(hex)] & 0xFFFFu);
@@ -415,7 +412,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
     const int attackerDomain = GetUnitDomain(unit);
     const int side = SideOfUnit(world.game, unit);
     int threat = 0;
-    if (attackerDomain == 0 && IsMapHex(unit.nHex)) {
+    if (attackerDomain == kDomainAir && IsMapHex(unit.nHex)) {
         const ARMSSTRUCT* a = UnitArms(unit);
         // Flak fires from the surface, so the type's defence against
         // surface fire is what thins it.
@@ -433,8 +430,10 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
         if (onlyHex >= 0 && target.nHex != onlyHex) continue;
         const int targetDomain = GetUnitDomain(target);
         if (mode & kAttackModeDomainFilter) {
-            if ((setKind == 3 || setKind == 12) && !IsNavalDomain(attackerDomain) && targetDomain != 3) continue;
-            if ((setKind == 4 || setKind == 13) && targetDomain != 4) continue;
+            if ((setKind == 3 || setKind == 12) && !IsNavalDomain(attackerDomain) &&
+                targetDomain != kDomainShip)
+                continue;
+            if ((setKind == 4 || setKind == 13) && targetDomain != kDomainSubmarine) continue;
         }
         const bool unidentified = (target.dwFlag & SensedBySideBit(side)) != 0;
         int damage = minDamage, loss = maxLoss / 2, initiative = 0;
@@ -455,18 +454,19 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
             back.isCpu = true;
             const int answerGroup = ChooseWeaponGroup(target, unit, answer, world.game, back);
             loss = 0;
-            if (answerGroup > 0 && !(attackerDomain == 0 && (target.dwSupplyFlag & kCpuThreatSource)))
+            if (answerGroup > 0 &&
+                !(attackerDomain == kDomainAir && (target.dwSupplyFlag & kCpuThreatSource)))
                 loss = CalcCombatDamage(target, unit, static_cast<uint32_t>(answerGroup), answer, nullptr, false);
-            initiative = GetInitiativeValue(unit, mask, targetDomain == 0, moved) -
+            initiative = GetInitiativeValue(unit, mask, targetDomain == kDomainAir, moved) -
                          (answerGroup > 0 ? GetInitiativeValue(target, static_cast<uint32_t>(answerGroup),
-                                                               attackerDomain == 0, false)
+                                                               attackerDomain == kDomainAir, false)
                                           : 0) +
                          GetHeightPenalty(unit, target, true, world.game);
         } else {
             mask = unit.dwWeaponMask;
         }
         if (damage < minDamage) continue;
-        const int threatHere = targetDomain != 0 ? threat : 0;
+        const int threatHere = targetDomain != kDomainAir ? threat : 0;
         uint32_t score = CpuComposeAttackScore(unit, target, capital, damage, loss, initiative, world, threatHere,
                                                unidentified);
         if (score == 0 || !IsAttackAcceptable(unit, target, score, maxLoss, world.random)) continue;
@@ -487,7 +487,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
             if (IsShipSet(setKind) && threatHere > 0 && value < 10) continue;
         }
         score = (score & ~kScoreDamageMask) | static_cast<uint32_t>(std::min(value + kScoreBias, 0xFFF));
-        if (ClassOf(unit) == kClassSubmarine && targetDomain != 3 && value < 20) continue;
+        if (ClassOf(unit) == kClassSubmarine && targetDomain != kDomainShip && value < 20) continue;
 
         if (IsBetterAttack(unit, target, best, bestHex, nullptr, score, unit.nHex, world, mode, positionCount,
                            bestCount)) {
@@ -652,7 +652,7 @@ int CpuAttackTarget(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit, uin
     }
     CpuResetAttackChoice(unit, doc.m_GameData);
     const int country = RefCountry(unit.refSelf);
-    const int kind = GetUnitDomain(unit) == 0 ? 1 : 0;
+    const int kind = GetUnitDomain(unit) == kDomainAir ? 1 : 0;
     if (!state.ThreatBuiltFor(country, kind) || kind == 0)
         CpuBuildThreatMap(country, kind, doc.m_GameData, doc.m_dwHexCpu, state);
     const CpuAttackWorld world = MakeAttackWorld(doc, state);
@@ -669,13 +669,13 @@ int CpuMarkUnitReach(const UNITSTRUCT& enemy, int domain, const GAMEDATASTRUCT& 
     int found = 0;
     ForEachNeighbourInline(enemy.nHex, [&](HEXINDEX h) { map[static_cast<size_t>(h)] |= kReachNextToEnemy; });
     int range = 0;
-    const bool air = domain == 0;
+    const bool air = domain == kDomainAir;
     for (int s = 0; s < kWeaponSlots; ++s) {
         if (enemy.nAmmo[s] <= 0) continue;
         const ReachVector r = GetSlotReach(enemy, s, game, false, 1, false);
-        const int k = std::clamp(domain, 0, 4);
+        const int k = std::clamp<int>(domain, kDomainAir, kDomainSubmarine);
         if (r.value[static_cast<size_t>(k)] > 0) range = std::max(range, 1);
-        if (r.value[static_cast<size_t>(5 + k)] > 0) range = std::max(range, r.range[air ? 0 : 1]);
+        if (r.value[static_cast<size_t>(kDomainCount + k)] > 0) range = std::max(range, r.range[air ? 0 : 1]);
     }
     range = std::min(range, 12);
     HEXINDEX ring[GetHexCountInRadius(12) + 1];
@@ -703,7 +703,7 @@ int CpuMarkEnemyReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, std::s
             // Weather that keeps the enemy from acting keeps it out.
             const int d = GetUnitDomain(u);
             const ARMSSTRUCT* a = UnitArms(u);
-            if (d == 0 && a && !IsMarchType(*a) && (cls == 2 || cls == 3)) continue;
+            if (d == kDomainAir && a && !IsMarchType(*a) && (cls == 2 || cls == 3)) continue;
             if (IsNavalDomain(d) && cls == 3) {
                 bool heavy = false;
                 for (int s = 0; s < kWeaponSlots; ++s) {

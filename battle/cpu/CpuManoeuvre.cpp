@@ -128,8 +128,8 @@ HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
     const ARMSET* set = UnitArmSet(unit);
     const int kind = set != nullptr ? set->nSetId : 0;
     int domain = -1;
-    if (kind == 3 || kind == 12) domain = 3;
-    if (kind == 4 || kind == 13) domain = 4;
+    if (kind == 3 || kind == 12) domain = kDomainShip;
+    if (kind == 4 || kind == 13) domain = kDomainSubmarine;
     if (domain < 0) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* own = UnitCountry(game, unit);

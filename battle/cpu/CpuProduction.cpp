@@ -767,7 +767,7 @@ void BuildTallies(Plan& p, std::span<const int32_t> kindTypes, int radius)
             if (friendly) AddToTally(t.ownSide, a->nClass, strength);
             if (!enemy) continue;
             AddToTally(t.enemySide, a->nClass, strength);
-            if (a->nDomain < 0 || a->nDomain > 4) continue;
+            if (a->nDomain < 0 || a->nDomain > kDomainSubmarine) continue;
             if (radius > 0 &&
                 (!OnMapUncarried(u) || !IsMapHex(c.nCapital) || GetHexDistance(u.nHex, c.nCapital) > radius))
                 continue;

@@ -16,7 +16,7 @@ constexpr int kMaxLossTally = 999;
 
 bool IsAirTarget(const UNITSTRUCT& u)
 {
-    return GetUnitDomain(u) == 0;
+    return GetUnitDomain(u) == kDomainAir;
 }
 
 int LowestSlot(uint32_t mask)
@@ -276,9 +276,9 @@ int FindUsableWeapons(const UNITSTRUCT& shooter, const UNITSTRUCT& target, const
     values.fill(0);
     const ARMSSTRUCT* a = UnitArms(shooter);
     int domain = GetUnitDomain(target);
-    if (!a || domain < 0 || domain > 4) return 0;
+    if (!a || domain < 0 || domain > kDomainSubmarine) return 0;
     int d = adjacentOnly ? 1 : Distance(game, shooter, target);
-    int kind = domain == 0 ? 0 : 1;
+    int kind = domain == kDomainAir ? 0 : 1;
     int effect = GetWeatherEffect(game);
     int any = 0;
     for (int s = 0; s < kWeaponSlots; ++s) {
@@ -419,7 +419,7 @@ void ForEachTargetFrom(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, HEXIN
         int domain = GetUnitDomain(t);
         if (domain < 0) return false;
         if (d <= 1) return sum.value[static_cast<size_t>(domain)] > 0;
-        return !reach.adjacentOnly && d <= sum.range[domain == 0 ? 0 : 1] &&
+        return !reach.adjacentOnly && d <= sum.range[domain == kDomainAir ? 0 : 1] &&
                sum.value[static_cast<size_t>(5 + domain)] > 0;
     };
     // Only the units on the rows within reach, in the order listed.

@@ -16,10 +16,6 @@
 
 namespace zrv {
 
-// Unit domains (ArmsData dword 13, as the unit stands).
-enum UnitDomain : int { kDomainAir = 0, kDomainGround1 = 1, kDomainGround2 = 2, kDomainShip = 3, kDomainSubmarine = 4 };
-constexpr bool IsGroundDomain(int domain) { return domain == kDomainGround1 || domain == kDomainGround2; }
-
 // Sides take the bit positions 0..2 of the coverage word; a side value
 // outside 0..1 (a country outside both camps, or a damaged record) is side 2.
 constexpr int SideSlot(int side) { return (side == 0 || side == 1) ? side : 2; }

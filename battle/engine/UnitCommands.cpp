@@ -81,7 +81,7 @@ int RaidDamage(UNITSTRUCT& unit, uint32_t flagBit, RuleDraws& draws)
         if (!w || !(w->dwWeaponFlag & flagBit) || unit.nAmmo[s] == 0) continue;
         unit.nCpuScore |= 1 << s;
         --unit.nAmmo[s];
-        power += w->nAttack[2] * w->nPieces * (IsDoubleWeapon(*w) ? 2 : 1);
+        power += w->nAttack[kDomainGround2] * w->nPieces * (IsDoubleWeapon(*w) ? 2 : 1);
     }
     int raw = (unit.nStrength * power + unit.nExp) / 10;
     int damage = raw > 0 ? raw + raw * (draws.Rand() % 50 + 1) / 100 : 1;

@@ -137,15 +137,15 @@ bool IsAirArmsClass(int type)
 }
 bool IsAirDomainArms(const ARMSSTRUCT& arms)
 {
-    return arms.nDomain == 0;
+    return arms.nDomain == kDomainAir;
 }
 bool IsGroundDomainArms(const ARMSSTRUCT& arms)
 {
-    return arms.nDomain == 1 || arms.nDomain == 2;
+    return IsGroundDomain(arms.nDomain);
 }
 bool IsNavalDomainArms(const ARMSSTRUCT& arms)
 {
-    return arms.nDomain == 3 || arms.nDomain == 4;
+    return IsNavalDomain(arms.nDomain);
 }
 bool IsAirDomainUnit(const UNITSTRUCT& unit)
 {

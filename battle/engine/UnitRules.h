@@ -94,16 +94,17 @@ bool IsAirDomainUnit(const UNITSTRUCT& unit);
 bool IsGroundDomainUnit(const UNITSTRUCT& unit);
 bool IsNavalDomainUnit(const UNITSTRUCT& unit);
 
-// 0 air, 1/2 ground, 3 ship, 4 submarine; 4 while in the water (bit 21), and a
-// diving type counts as a ship while surfaced. -1 for an unknown type.
+// The domain of the unit as it stands: its type's, but a submarine while in
+// the water (bit 21), and a ship for a diving type while surfaced. -1 for an
+// unknown type.
 inline int GetUnitDomain(const UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return -1;
     // A ground unit in the water counts as submerged too (it can only be
     // reached by weapons against submarines).
-    if (unit.dwFlag & kUnitInWater) return 4;
-    return a->nDomain == 4 ? 3 : a->nDomain;
+    if (unit.dwFlag & kUnitInWater) return kDomainSubmarine;
+    return a->nDomain == kDomainSubmarine ? kDomainShip : a->nDomain;
 }
 bool IsSubmergedSubmarine(const UNITSTRUCT& unit);
 bool IsOnBatteryOnly(const UNITSTRUCT& unit, int weatherEffect);

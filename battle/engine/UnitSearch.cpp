@@ -75,7 +75,7 @@ int NearestSideUnitByTraits(const GAMEDATASTRUCT& game, int side, HEXINDEX hex, 
 int KindBits(const UNITSTRUCT& u)
 {
     const int domain = GetUnitDomain(u);
-    return domain == 0 ? 2 : (domain == 1 || domain == 2) ? 1 | 4 : domain >= 3 ? 8 : 0;
+    return domain == kDomainAir ? 2 : IsGroundDomain(domain) ? 1 | 4 : domain >= kDomainShip ? 8 : 0;
 }
 
 int MaxProducedPrice(const COUNTRYSTRUCT& country, int low, int high, int cap)
@@ -171,7 +171,9 @@ int CheckEnemyWeaponReach(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
             const int d = GetHexDistance(enemy.nHex, at);
             for (int s = 0; s < kAmmoSlots && ea; ++s) {
                 const WEAPONSTRUCT* w = UnitWeapon(enemy, s);
-                if (!w || enemy.nAmmo[s] <= 0 || w->nAttack[3] <= 0 || (w->dwWeaponFlag & (1u << 8))) continue;
+                if (!w || enemy.nAmmo[s] <= 0 || w->nAttack[kDomainShip] <= 0 ||
+                    (w->dwWeaponFlag & (1u << 8)))
+                    continue;
                 if (w->nRange[3] + ea->nMovePoint >= d) return 1;
             }
         }
@@ -196,7 +198,7 @@ int32_t FindNearestTransport(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
             continue;
         if (!HasCarrierRoom(units, c, nullptr)) continue;
         const int domain = GetUnitDomain(c);
-        const int group = domain >= 3 ? 0 : (domain == 1 || domain == 2) ? 1 : 2;
+        const int group = domain >= kDomainShip ? 0 : IsGroundDomain(domain) ? 1 : 2;
         const int key = group << 16 | GetHexDistance(c.nHex, at);
         if (best < 0 || key < bestKey) {
             bestKey = key;
@@ -246,8 +248,8 @@ uint32_t CountEnemyUnitsByKind(const GAMEDATASTRUCT& game, int country)
         for (const UNITSTRUCT& u : game.Country[e].Unit) {
             if (!OnMapUncarried(u) || !Sees(game.Country[country], u)) continue;
             const int domain = GetUnitDomain(u);
-            if (domain == 3) ++ships;
-            if (domain == 4) ++subs;
+            if (domain == kDomainShip) ++ships;
+            if (domain == kDomainSubmarine) ++subs;
         }
     }
     return subs << 16 | (ships & 0xFFFFu);
@@ -390,10 +392,10 @@ int IsCapitalThreatened(const GAMEDATASTRUCT& game, int country)
         for (const UNITSTRUCT& u : game.Country[e].Unit) {
             if (!OnMapUncarried(u) || GetHexDistance(u.nHex, capital) > 5) continue;
             const int domain = GetUnitDomain(u);
-            if (domain == 0) {
+            if (domain == kDomainAir) {
                 ++air;
                 airStrength += u.nStrength;
-            } else if (domain == 1 || domain == 2) {
+            } else if (IsGroundDomain(domain)) {
                 ++ground;
                 groundStrength += u.nStrength;
                 const ARMSSTRUCT* a = UnitArms(u);
@@ -966,7 +968,7 @@ void MarkClass26UnitsOnFlaggedHexes(GAMEDATASTRUCT& game, int country)
     bool anchored = false;
     for (const UNITSTRUCT& u : c.Unit) {
         const int domain = GetUnitDomain(u);
-        if (OnMapUncarried(u) && (domain == 1 || domain == 2) && (u.dwSupplyFlag & kSupplyNeedsStock) &&
+        if (OnMapUncarried(u) && IsGroundDomain(domain) && (u.dwSupplyFlag & kSupplyNeedsStock) &&
             (game.dwHexCell[u.nHex] & kCellRailway)) {
             anchored = true;
         }
@@ -1053,15 +1055,15 @@ int ChooseModeAgainstTarget(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     const UNITSTRUCT& target = game.Country[RefCountry(unit.refTarget)].Unit[RefSlot(unit.refTarget)];
     if (!InUse(target)) return -1;
     int domain = GetUnitDomain(target);
-    if (domain == 2 && (GetClassTraits(a->nClass) & kTraitFighter)) domain = 0;
+    if (domain == kDomainGround2 && (GetClassTraits(a->nClass) & kTraitFighter)) domain = kDomainAir;
     static constexpr int kAir[] = {1, 10}, kGround[] = {2, 5, 11, 14}, kShip[] = {3, 12}, kSub[] = {4, 13};
     std::span<const int> ids;
     switch (domain) {
-    case 0: ids = kAir; break;
-    case 1:
-    case 2: ids = kGround; break;
-    case 3: ids = kShip; break;
-    case 4: ids = kSub; break;
+    case kDomainAir: ids = kAir; break;
+    case kDomainGround1:
+    case kDomainGround2: ids = kGround; break;
+    case kDomainShip: ids = kShip; break;
+    case kDomainSubmarine: ids = kSub; break;
     default: return -1;
     }
     for (int id : ids) {
@@ -1099,8 +1101,8 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
         for (const UNITSTRUCT& u : game.Country[e].Unit) {
             if (!OnMapUncarried(u) || !Sees(game.Country[country], u)) continue;
             const int domain = GetUnitDomain(u);
-            int kind = domain == 0 ? ((GetClassTraits(ClassOf(u)) & kTraitFighter) ? 0 : 2)
-                       : (domain == 1 || domain == 2) ? 1
+            int kind = domain == kDomainAir ? ((GetClassTraits(ClassOf(u)) & kTraitFighter) ? 0 : 2)
+                       : IsGroundDomain(domain) ? 1
                        : domain;
             if (kind < 0 || kind > 4) continue;
             const int d = GetHexDistance(u.nHex, at);
@@ -1317,7 +1319,7 @@ UNITSTRUCT* FindOwnUnitByHexCost(GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
     for (UNITSTRUCT& cand : c.Unit) {
         if (&cand == &unit || !OnMapUncarried(cand) || CheckBoardCarrier(game, unit, cand) != 0) continue;
         const int domain = GetUnitDomain(cand);
-        const bool ground = domain == 1 || domain == 2;
+        const bool ground = IsGroundDomain(domain);
         if ((ground && (cand.dwSupplyFlag & kSupplyNeedsStock)) || (groundOnly && !ground)) continue;
         if (ClassOf(cand) == kClassTransportTrain &&
             (!IsMapHex(c.nCapital) || GetHexDistance(cand.nHex, c.nCapital) > 5))
@@ -1325,7 +1327,7 @@ UNITSTRUCT* FindOwnUnitByHexCost(GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
         if (GetNearestEnemyDistance(game, cand) <= 5) continue;
         uint32_t key = costMap[cand.nHex] & 0xFFFFu;
         // Aircraft that can reach the unit come first.
-        if (!(domain == 0 && GetHexDistance(cand.nHex, at) <= 2 * unit.nMove)) key += 0x4000u;
+        if (!(domain == kDomainAir && GetHexDistance(cand.nHex, at) <= 2 * unit.nMove)) key += 0x4000u;
         if (!best || key < bestKey) {
             best = &cand;
             bestKey = key;
@@ -1426,7 +1428,7 @@ UNITSTRUCT* FindUnitToDispose(GAMEDATASTRUCT& game, int country, const DisposalC
     UNITSTRUCT* best = nullptr;
     uint32_t bestRating = 0;
     for (UNITSTRUCT& u : c.Unit) {
-        if (!CanStillAct(u) || GetUnitDomain(u) >= 3) continue;
+        if (!CanStillAct(u) || GetUnitDomain(u) >= kDomainShip) continue;
         if (CheckUnitDisband(u) != 0 || !IsUnitDisposable(u, c)) continue;
         DisposalContext own = ctx;
         own.minimumFuelUse = GetMinimumFuelUse(u, game, rules);
@@ -1452,7 +1454,7 @@ uint32_t SumAdjacentEnemyStrength(const GAMEDATASTRUCT& game, std::span<const Un
         if (!IsUnitRef(ref) || !IsEnemyOf(game, country, RefCountry(ref))) continue;
         const UNITSTRUCT& e = game.Country[RefCountry(ref)].Unit[RefSlot(ref)];
         const int domain = GetUnitDomain(e);
-        if (!InUse(e) || (domain != 1 && domain != 2)) continue;
+        if (!InUse(e) || !IsGroundDomain(domain)) continue;
         sum += static_cast<uint32_t>(std::max(0, e.nStrength)) << 16 | 1u;
     }
     return sum;
@@ -1484,7 +1486,7 @@ UNITSTRUCT* FindMergePartner(GAMEDATASTRUCT& game, std::span<const UnitRef, kHex
     if (CheckMergeUnitState(game, hexUnit, unit) != 0) return nullptr;
     const int country = RefCountry(unit.refSelf);
     const int full = a->nStrengthMax;
-    const bool air = GetUnitDomain(unit) == 0;
+    const bool air = GetUnitDomain(unit) == kDomainAir;
     UNITSTRUCT* best = nullptr;
     HEXINDEX around[kHexDirections + 1];
     const int n = GetNeighbours(unit.nHex, around);

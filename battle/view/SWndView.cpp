@@ -328,7 +328,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
     Copy(m_unitPanel, 810, 25, 130, 56, 696, 0);
 
     const int effect = GetWeatherEffect(g);
-    const bool naval = a != nullptr && (a->nDomain == 3 || a->nDomain == 4);
+    const bool naval = a != nullptr && IsNavalDomain(a->nDomain);
     const bool submerged = IsSubmergedSubmarine(u);
     if (naval) {
         if (submerged) Copy(m_unitPanel, 87, 48, 18, 9, 826, 0);
@@ -414,7 +414,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
     int height = 0;
     if (u.dwFlag & kUnitInWater)
         height = -1;
-    else if (a != nullptr && a->nDomain == 0)
+    else if (a != nullptr && a->nDomain == kDomainAir)
         height = a->nHeight;
     else if (const TRRNSTRUCT* t = TerrainRecord(CellTerrain(u.dwHexCell)); t != nullptr)
         height = t->nHeight;
