@@ -159,7 +159,7 @@ void CpuBuildThreatMap(int country, int kind, GAMEDATASTRUCT& game, std::span<ui
     state.threatCountry = country;
     state.threatKind = kind;
     if (kind == 0 || country < 0 || country >= kCountryCount) return;
-    if (WeatherClass(GetWeatherEffect(game)) != 0) return;
+    if (WeatherClass(GetWeatherEffect(game)) != kWeatherClassClear) return;
     const int side = game.Country[country].nSide;
     for (COUNTRYSTRUCT& c : game.Country) {
         if (!(c.dwFlag & kCountryPresent) || c.nSide != (side ^ 1)) continue;
@@ -703,8 +703,10 @@ int CpuMarkEnemyReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, std::s
             // Weather that keeps the enemy from acting keeps it out.
             const int d = GetUnitDomain(u);
             const ARMSSTRUCT* a = UnitArms(u);
-            if (d == kDomainAir && a && !IsMarchType(*a) && (cls == 2 || cls == 3)) continue;
-            if (IsNavalDomain(d) && cls == 3) {
+            if (d == kDomainAir && a && !IsMarchType(*a) &&
+                (cls == kWeatherClassRain || cls == kWeatherClassStorm))
+                continue;
+            if (IsNavalDomain(d) && cls == kWeatherClassStorm) {
                 bool heavy = false;
                 for (int s = 0; s < kWeaponSlots; ++s) {
                     const WEAPONSTRUCT* w = UnitWeapon(u, s);
@@ -712,7 +714,7 @@ int CpuMarkEnemyReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, std::s
                 }
                 if (!heavy) continue;
             }
-            if (IsGroundDomain(d) && cls == 4) continue;
+            if (IsGroundDomain(d) && cls == kWeatherClassSandstorm) continue;
             found |= CpuMarkUnitReach(u, domain, game, map);
         }
     }

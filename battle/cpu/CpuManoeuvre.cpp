@@ -232,7 +232,7 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
             }
         }
         if (!IsMapHex(target) && IsAirDomainUnit(unit) && (game.dwStateFlag & kStateWeather) &&
-            WeatherClass(GetWeatherEffect(game)) != 0) {
+            WeatherClass(GetWeatherEffect(game)) != kWeatherClassClear) {
             const HEXINDEX firing = FineWeatherFiringHex(doc, state, unit);
             if (firing == at) return 0;
             target = firing;

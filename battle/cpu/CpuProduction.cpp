@@ -8,6 +8,7 @@
 #include "battle/cpu/CpuMoves.h"
 #include "battle/cpu/CpuPlayer.h"
 #include "battle/cpu/CpuSupply.h"
+#include "battle/engine/Calendar.h"
 #include "battle/engine/ClassTraits.h"
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
@@ -200,7 +201,7 @@ bool IsCityOrFortress(MAPCELL cell)
 
 bool IsNight(const GAMEDATASTRUCT& game)
 {
-    return WeatherLight(GetWeatherEffect(game)) >= 2;
+    return WeatherLight(GetWeatherEffect(game)) >= kNight;
 }
 
 bool NightCapable(int type)

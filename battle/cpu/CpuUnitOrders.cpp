@@ -82,7 +82,7 @@ int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCar
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const int weather = WeatherClass(GetWeatherEffect(game));
-    const bool carriersLaunch = weather != 3 && weather != 5;
+    const bool carriersLaunch = weather != kWeatherClassStorm && weather != kWeatherClassFog;
     const int farthest = kind == kCandidateScouts ? GetFarthestUnitDistanceFromCapital(*c) : 0;
     std::array<std::pair<int32_t, UnitRef>, kCandidateSlots> keyed;
     size_t n = 0;

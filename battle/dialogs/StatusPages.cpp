@@ -404,8 +404,8 @@ std::vector<LightLimit> MarkedLimits(const GAMEDATASTRUCT& game)
     };
     if ((game.dwStateFlag & kStateDayNight) == 0) return {};
     switch (WeatherLight(GetWeatherEffect(game))) {
-    case 1: return {kLimits, kLimits + 6};
-    case 2: return {kLimits + 6, kLimits + 16};
+    case kTwilight: return {kLimits, kLimits + 6};
+    case kNight: return {kLimits + 6, kLimits + 16};
     default: return {};
     }
 }
@@ -440,7 +440,7 @@ WeatherPagePainter::WeatherPagePainter(const GAMEDATASTRUCT& game, DialogCard& c
 int WeatherPagePainter::LimitRow() const
 {
     const int r = WeatherClass(GetWeatherEffect(m_game));
-    return r >= 0 && r <= 5 ? r : 0;
+    return r >= 0 && r <= kWeatherClassFog ? r : kWeatherClassClear;
 }
 
 std::string WeatherPagePainter::Caption() const

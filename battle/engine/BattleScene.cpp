@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/HexGeometry.h"
 #include "platform/core/Paths.h"
@@ -76,7 +77,8 @@ GAMEREALSTRUCT FillGameRealBlock(const GAMEDATASTRUCT& game, const BattleSceneIn
     b.nArea = ClimateArea(game.Head.dwArea);
     b.nResult = in.result;
     b.dwCell = in.cell;
-    if (state & kStateDayNight) b.nLightMode = (game.nDayNight == 2 && game.nLight == 1) ? 3 : game.nDayNight;
+    if (state & kStateDayNight)
+        b.nLightMode = (game.nDayNight == kNight && game.nLight == kTwilight) ? 3 : game.nDayNight;
 
     REALSIDESTRUCT& s1 = b.Side[0];
     REALSIDESTRUCT& s2 = b.Side[1];

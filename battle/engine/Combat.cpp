@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/ShortSort.h"
 #include "foundation/DataLibrary.h"
@@ -209,7 +210,8 @@ ReachVector GetSlotReach(const UNITSTRUCT& shooter, int slot, const GAMEDATASTRU
     int cls = WeatherClass(GetWeatherEffect(game));
     bool submerged = (shooter.dwFlag & kUnitInWater) != 0;
     if (submerged && w->byType != kWeaponTypeTorpedo) return r;
-    if (cls == 3 && (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge)) return r;
+    if (cls == kWeatherClassStorm && (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
+        return r;
     if (w->byType == kWeaponTypeTorpedo) {
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(shooter.dwHexCell));
         if (!t || !AllowsTorpedoFire(*t)) return r;
@@ -248,7 +250,8 @@ void AdjustReachForWeather(ReachVector& reach, const ARMSSTRUCT& type, int weath
 {
     const int cls = WeatherClass(weatherEffect);
     const int light = WeatherLight(weatherEffect);
-    if ((cls == 3 && IsNavalDomainArms(type)) || (cls == 4 && IsGroundDomainArms(type))) {
+    if ((cls == kWeatherClassStorm && IsNavalDomainArms(type)) ||
+        (cls == kWeatherClassSandstorm && IsGroundDomainArms(type))) {
         reach = ReachVector{};
         return;
     }
@@ -260,9 +263,9 @@ void AdjustReachForWeather(ReachVector& reach, const ARMSSTRUCT& type, int weath
                 reach.value[static_cast<size_t>(i)] = fn(reach.value[static_cast<size_t>(i)]);
         }
     };
-    if (cls >= 1) each(air, [](int) { return 0; });
-    if (air && light == 1) each(true, [](int v) { return v - v / 3; });
-    if (light == 2) {
+    if (cls >= kWeatherClassCloud) each(air, [](int) { return 0; });
+    if (air && light == kTwilight) each(true, [](int v) { return v - v / 3; });
+    if (light == kNight) {
         if (air) each(true, [&](int v) { return IsNightCapable(type) ? (v + 2) / 3 : 0; });
         if (!IsNightCapable(type)) {
             for (int& v : reach.value) v = (v + 2) / 3;
@@ -304,10 +307,11 @@ int CanEngageAdjacent(const GAMEDATASTRUCT& game, const UNITSTRUCT& target, cons
     const bool airShooter = IsAirDomainArms(*sa);
     const bool airTarget = IsAirTarget(target);
     const bool airOnGround = airShooter && !airTarget;
-    if ((cls == 1 || cls == 2 || cls == 5) && airOnGround) return 0;
-    if (cls == 3 && (IsNavalDomainArms(*sa) || airOnGround)) return 0;
-    if (cls == 4 && (IsGroundDomainArms(*sa) || airOnGround)) return 0;
-    if (WeatherLight(effect) == 2 && airOnGround && !IsNightCapable(*sa)) return 0;
+    if ((cls == kWeatherClassCloud || cls == kWeatherClassRain || cls == kWeatherClassFog) && airOnGround)
+        return 0;
+    if (cls == kWeatherClassStorm && (IsNavalDomainArms(*sa) || airOnGround)) return 0;
+    if (cls == kWeatherClassSandstorm && (IsGroundDomainArms(*sa) || airOnGround)) return 0;
+    if (WeatherLight(effect) == kNight && airOnGround && !IsNightCapable(*sa)) return 0;
     if (airTarget && (!airShooter || sa->nHeight < ta->nHeight)) return 0;
     int domain = GetUnitDomain(target);
     int kind = airTarget ? 0 : 1;
@@ -316,7 +320,9 @@ int CanEngageAdjacent(const GAMEDATASTRUCT& game, const UNITSTRUCT& target, cons
         const WEAPONSTRUCT* w = UnitWeapon(shooter, s);
         if (!w || shooter.nAmmo[s] <= 0 || domain < 0 || w->nAttack[domain] <= 0) continue;
         if (submerged && w->byType != kWeaponTypeTorpedo) continue;
-        if (cls == 3 && (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge)) continue;
+        if (cls == kWeatherClassStorm &&
+            (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
+            continue;
         if (w->nRange[kind * 2] == 1 || w->nRange[kind * 2 + 1] == 1) return 1;
     }
     return 0;
@@ -610,13 +616,13 @@ int GetHitChance(const GAMEDATASTRUCT& game, const UNITSTRUCT& shooter, HEXINDEX
     const int effect = GetWeatherEffect(game);
     const int cls = WeatherClass(effect);
     const int light = WeatherLight(effect);
-    if (cls == 3 || cls == 4) v -= 20;
-    if (light != 0 && v >= 1) {
+    if (cls == kWeatherClassStorm || cls == kWeatherClassSandstorm) v -= 20;
+    if (light != kDay && v >= 1) {
         if (IsAirDomainArms(*a) && !targetIsAir) {
-            v = light == 1 ? (v + 1) / 2 : (v + 3) / 4;
+            v = light == kTwilight ? (v + 1) / 2 : (v + 3) / 4;
             return std::clamp(v, 1, 100);
         }
-        if (light == 2 && !IsNightCapable(*a)) v = (v + 1) / 2;
+        if (light == kNight && !IsNightCapable(*a)) v = (v + 1) / 2;
     }
     return std::clamp(v, 1, 100);
 }

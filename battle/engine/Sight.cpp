@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/HexGeometry.h"
 #include "foundation/DataLibrary.h"
 
@@ -50,29 +51,29 @@ int GetSightRange(const UNITSTRUCT& unit, int weatherEffect)
     int range = SensorRange(a->nSight);
     bool halve = false;
     const int cls = WeatherClass(weatherEffect);
-    if (cls != 0) {
+    if (cls != kWeatherClassClear) {
         const bool inWater = (unit.dwFlag & kUnitInWater) != 0;
         const bool naval = a->nDomain == kDomainShip || a->nDomain == kDomainSubmarine;
         if (a->nDomain == kDomainAir) {
             range = 1;
-        } else if (cls == 3) {
+        } else if (cls == kWeatherClassStorm) {
             if (inWater || naval)
                 range = 1;
             else
                 halve = true;
-        } else if (cls == 5 || cls == 4) {
+        } else if (cls == kWeatherClassFog || cls == kWeatherClassSandstorm) {
             // A sandstorm blinds ground and other units alike.
             range = 1;
         }
     }
     const int light = WeatherLight(weatherEffect);
-    if (light != 0) {
+    if (light != kDay) {
         if (!IsNightCapable(*a)) {
-            if (light == 2)
+            if (light == kNight)
                 range = 1;
-            else if (light == 1)
+            else if (light == kTwilight)
                 halve = true;
-        } else if (light == 2) {
+        } else if (light == kNight) {
             halve = true;
         }
     }
@@ -102,10 +103,10 @@ void BuildSideCoverage(int side, const GAMEDATASTRUCT& state, std::span<const MA
                 coverage[h] &= ~CoverSightBit(s);
                 if (GetHexDistance(h, p) <= 1) coverage[h] &= ~CoverCloseBit(s);
             }
-            if (cls != 4 && a->wRadar > 0) {
+            if (cls != kWeatherClassSandstorm && a->wRadar > 0) {
                 for (HEXINDEX h : list.Around(p, a->wRadar)) coverage[h] &= ~CoverRadarBit(s);
             }
-            if (cls != 3 && a->wSonar > 0) {
+            if (cls != kWeatherClassStorm && a->wSonar > 0) {
                 for (HEXINDEX h : list.Around(p, a->wSonar)) coverage[h] &= ~CoverSonarBit(s);
             }
         }
@@ -221,8 +222,8 @@ uint32_t SearchFromUnitPath(UNITSTRUCT& unit, GAMEDATASTRUCT& state, HexCells ce
     const int effect = GetWeatherEffect(state);
     const int cls = WeatherClass(effect);
     const int sight = GetSightRange(unit, effect);
-    const int radar = (a && cls != 4) ? SensorRange(a->wRadar) : 0;
-    const int sonar = (a && cls != 3) ? SensorRange(a->wSonar) : 0;
+    const int radar = (a && cls != kWeatherClassSandstorm) ? SensorRange(a->wRadar) : 0;
+    const int sonar = (a && cls != kWeatherClassStorm) ? SensorRange(a->wSonar) : 0;
     uint32_t result = 0;
 
     if (unit.dwOrder & kOrderClearOwnFog) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/Combat.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/HexRoutes.h"
@@ -158,7 +159,7 @@ int SupplyTableEntry(int unitCountryId, int ownerCountryId)
 bool IsFlyingWeather(const GAMEDATASTRUCT& game)
 {
     int cls = WeatherClass(GetWeatherEffect(game));
-    return cls != 3 && cls != 5;
+    return cls != kWeatherClassStorm && cls != kWeatherClassFog;
 }
 
 // --- shared supply rules -----------------------------------------------------------------------
@@ -251,7 +252,7 @@ int CheckUnitSupply(const GAMEDATASTRUCT& game, std::span<const UnitRef, kHexCou
         if (w && unit.nAmmo[s] < set->nCount[s] && (cheapest < 0 || w->nRoundPrice < cheapest))
             cheapest = w->nRoundPrice;
     }
-    const bool shipsServe = WeatherClass(GetWeatherEffect(game)) != 3;
+    const bool shipsServe = WeatherClass(GetWeatherEffect(game)) != kWeatherClassStorm;
     const int country = RefCountry(unit.refSelf);
     for (HEXINDEX nb : GetNeighbourSlots(unit.nHex)) {
         if (nb == kNoHex) continue;
@@ -336,7 +337,7 @@ int CheckDive(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, bool siteOnly)
     if (siteOnly) return 0;
     if (unit.dwFlag & kUnitInWater) return 145;
     const int cls = WeatherClass(GetWeatherEffect(game));
-    if (BatteryDrainsInStorm(*a) && cls == 3 && unit.nBattery < 2) return 147;
+    if (BatteryDrainsInStorm(*a) && cls == kWeatherClassStorm && unit.nBattery < 2) return 147;
     int reserve = unit.nBattery + ((BatteryDrainsInStorm(*a) || NeverOnBatteryAlone(*a)) ? unit.nFuel : 0);
     if (reserve < 2) return 148;
     return 0;
@@ -371,7 +372,8 @@ int CheckUnloadTargetHex(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kH
     if (!HasUsableCarrySlot(carrier, &game) && !CanUseHexAsBase(carrier, game, carrier.dwHexCell, false) &&
         (!IsAirDomainArms(*a) || !IsNoAirBase(*t)))
         return 123;
-    if (askWeather && WeatherClass(GetWeatherEffect(game)) == 3 && IsDeepWater(*t)) return 126;
+    if (askWeather && WeatherClass(GetWeatherEffect(game)) == kWeatherClassStorm && IsDeepWater(*t))
+        return 126;
     std::span<const UNITSTRUCT> units = UnitArrayOf(game, carrier);
     NeighbourSearch how;
     how.byClass = true;
@@ -394,7 +396,8 @@ int CheckUnitBombing(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     if (state == 0) return 111;
     const int cls = WeatherClass(GetWeatherEffect(game));
     if (IsUnorderableBomberClass(a->nClass)) return 116;
-    if (IsAirDomainArms(*a) && !IsMarchType(*a) && (cls == 2 || cls == 3)) return 115;
+    if (IsAirDomainArms(*a) && !IsMarchType(*a) && (cls == kWeatherClassRain || cls == kWeatherClassStorm))
+        return 115;
     if (unit.dwFlag & kUnitCarried) return 117;
     if (!IsMapHex(hex)) return 0;
     MAPCELL cell = cells[static_cast<size_t>(hex)];
@@ -411,7 +414,9 @@ int CheckUnitAttack(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     const ARMSET* set = UnitArmSet(unit);
     if (!a || !set) return 106;
     const int cls = WeatherClass(GetWeatherEffect(game));
-    if ((cls == 3 && IsNavalDomainArms(*a)) || (cls == 4 && IsGroundDomainArms(*a))) return 108;
+    if ((cls == kWeatherClassStorm && IsNavalDomainArms(*a)) ||
+        (cls == kWeatherClassSandstorm && IsGroundDomainArms(*a)))
+        return 108;
     const bool submerged = (unit.dwFlag & kUnitInWater) != 0;
     bool any = false;
     bool loaded = false;
@@ -419,7 +424,9 @@ int CheckUnitAttack(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
         if (!w || set->nCount[s] == 0) continue;
         if (submerged && w->byType != kWeaponTypeTorpedo) continue;
-        if (cls == 3 && (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge)) continue;
+        if (cls == kWeatherClassStorm &&
+            (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
+            continue;
         if (std::none_of(std::begin(w->nAttack), std::end(w->nAttack), [](int v) { return v > 0; })) continue;
         any = true;
         if (unit.nAmmo[s] > 0) loaded = true;
@@ -643,7 +650,7 @@ void DiveUnit(const GAMEDATASTRUCT& game, UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     if (!a) return;
-    const bool storm = WeatherClass(GetWeatherEffect(game)) == 3;
+    const bool storm = WeatherClass(GetWeatherEffect(game)) == kWeatherClassStorm;
     if (!NeverOnBatteryAlone(*a) && (!BatteryDrainsInStorm(*a) || storm))
         unit.nBattery = std::max(0, unit.nBattery - 1);
     else
@@ -731,17 +738,17 @@ uint32_t BombHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, Ru
         const int light = WeatherLight(effect);
         int d = 1;
         if (IsAirDomainArms(*a) && !IsUnorderableBomberClass(a->nClass)) {
-            if (cls == 1 || cls == 4 || cls == 5) d = 2;
+            if (cls == kWeatherClassCloud || cls == kWeatherClassSandstorm || cls == kWeatherClassFog) d = 2;
             // Darkness replaces the weather divisor; it does not multiply it.
             // A type that fights at night loses nothing at dawn or dusk.
             if (IsNightCapable(*a)) {
-                if (light == 2) d = 2;
-            } else if (light == 1) {
+                if (light == kNight) d = 2;
+            } else if (light == kTwilight) {
                 d = 2;
-            } else if (light == 2) {
+            } else if (light == kNight) {
                 d = 4;
             }
-        } else if (light == 2 && a->nClass == kClassGroundBomber) {
+        } else if (light == kNight && a->nClass == kClassGroundBomber) {
             d = 2;
         }
         damage = (damage + d - 1) / d;
@@ -768,7 +775,7 @@ uint32_t OccupyHex(const GAMEDATASTRUCT& game, UNITSTRUCT& unit, MAPCELL& cell, 
 {
     const ARMSSTRUCT* a = UnitArms(unit);
     int damage = RaidDamage(unit, 1u << 6, draws);
-    if (a && (game.dwStateFlag & kStateDayNight) && game.nLight == 2 && !IsNightCapable(*a))
+    if (a && (game.dwStateFlag & kStateDayNight) && game.nLight == kNight && !IsNightCapable(*a))
         damage = (damage + 1) / 2;
     const int durability = CellDurability(cell);
     uint32_t result = 0;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <functional>
 
+#include "battle/engine/Calendar.h"
 #include "battle/engine/ClassTraits.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/HexRoutes.h"
+#include "battle/engine/Weather.h"
 #include "foundation/DataLibrary.h"
 
 namespace zrv {
@@ -68,29 +70,30 @@ int HalfUp(int v)
 
 int GetWeatherEffect(const GAMEDATASTRUCT& game)
 {
-    // The two options are independent: without weather the class is 0, but
+    // The two options are independent: without weather the class is clear, but
     // night still falls while day and night are on.
-    int cls = 0;
-    switch ((game.dwStateFlag & kStateWeather) ? game.nWeather : 0) {
-        case 1:
-            cls = 1;
+    int cls = kWeatherClassClear;
+    const int weather = (game.dwStateFlag & kStateWeather) ? game.nWeather : kWeatherFine;
+    switch (weather) {
+        case kWeatherCloudy:
+            cls = kWeatherClassCloud;
             break;
-        case 2:
-        case 4:
-            cls = 2;
+        case kWeatherRain:
+        case kWeatherHeavyRain:
+            cls = kWeatherClassRain;
             break;
-        case 3:
-        case 5:
-            cls = 3;
+        case kWeatherStorm:
+        case kWeatherHeavyStorm:
+            cls = kWeatherClassStorm;
             break;
-        case 6:
-            cls = 4;
+        case kWeatherSandstorm:
+            cls = kWeatherClassSandstorm;
             break;
-        case 7:
-            cls = 5;
+        case kWeatherFog:
+            cls = kWeatherClassFog;
             break;
         default:
-            cls = 0;
+            cls = kWeatherClassClear;
             break;
     }
     // The light is the effective one (a moonlit night reads as dusk), not the
@@ -173,7 +176,8 @@ bool IsOnBatteryOnly(const UNITSTRUCT& unit, int weatherEffect)
 {
     if (!IsSubmergedSubmarine(unit)) return false;
     const ARMSSTRUCT& a = *UnitArms(unit);
-    return !NeverOnBatteryAlone(a) && (!BatteryDrainsInStorm(a) || WeatherClass(weatherEffect) == 3);
+    return !NeverOnBatteryAlone(a) &&
+           (!BatteryDrainsInStorm(a) || WeatherClass(weatherEffect) == kWeatherClassStorm);
 }
 
 int GetSubmergedEndurance(const UNITSTRUCT& unit, int weatherEffect)
@@ -469,7 +473,7 @@ uint32_t GetBombingRange(const UNITSTRUCT& unit)
 
 int HasUsableCarrySlot(const UNITSTRUCT& unit, const GAMEDATASTRUCT* game)
 {
-    if (game && WeatherClass(GetWeatherEffect(*game)) >= 2) return 0;
+    if (game && WeatherClass(GetWeatherEffect(*game)) >= kWeatherClassRain) return 0;
     for (int s = 0; s < kWeaponSlots; ++s) {
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
         if (w && w->byType == kWeaponTypeCarrySpace && unit.nAmmo[s] > 0) return 1;
@@ -481,7 +485,7 @@ int CanLaunchAircraft(std::span<UNITSTRUCT> units, const UNITSTRUCT& carrier, co
 {
     if (!IsNavalDomainUnit(carrier) || !(carrier.dwFlag & kUnitCarries)) return 0;
     int cls = WeatherClass(GetWeatherEffect(game));
-    if (cls == 3 || cls == 5) return 0;
+    if (cls == kWeatherClassStorm || cls == kWeatherClassFog) return 0;
     for (const UNITSTRUCT& u : units) {
         if (IsCarriedBy(units, u, carrier) && IsAirDomainUnit(u) && !(u.dwFlag & kUnitActed)) return 1;
     }
@@ -804,9 +808,10 @@ void CalcUnitMovePoints(UNITSTRUCT& unit, const GAMEDATASTRUCT* game)
     int effect = game ? GetWeatherEffect(*game) : 0;
     int cls = WeatherClass(effect);
     bool ground = IsGroundDomainArms(*a);
-    bool halve = (cls == 3 && (IsNavalDomainArms(*a) || inWater)) || (cls == 4 && ground) ||
-                 (cls == 5 && !IsAirDomainArms(*a)) ||
-                 (WeatherLight(effect) == 2 && ground && !IsNightCapable(*a));
+    bool halve = (cls == kWeatherClassStorm && (IsNavalDomainArms(*a) || inWater)) ||
+                 (cls == kWeatherClassSandstorm && ground) ||
+                 (cls == kWeatherClassFog && !IsAirDomainArms(*a)) ||
+                 (WeatherLight(effect) == kNight && ground && !IsNightCapable(*a));
     unit.nMove = halve ? HalfUp(points) : points;
 }
 

@@ -46,12 +46,23 @@ inline constexpr int kCarryClasses = 7;
 inline constexpr int kMaxCarrierSteps = kUnitSlots;
 
 // --- weather effect ----------------------------------------------------------------
-// Low half the weather class (0 fine .. 5 fog), high half the light (0 day, 1
-// dusk or moonlit, 2 night). Every rule reads the two halves apart.
+// The weather classes the rules tell apart: the low half of the weather
+// effect. Clear is also every weather while the weather option is off.
+enum WeatherClassKind : int {
+    kWeatherClassClear = 0,
+    kWeatherClassCloud = 1,
+    kWeatherClassRain = 2,  // rain and heavy rain
+    kWeatherClassStorm = 3,  // storm and heavy storm
+    kWeatherClassSandstorm = 4,
+    kWeatherClassFog = 5,
+};
+// Low half the weather class, high half the light (a DayNight value: dusk
+// or a moonlit night reads as twilight). Every rule reads the two halves
+// apart.
 int GetWeatherEffect(const GAMEDATASTRUCT& game);
-constexpr int WeatherClass(int effect)
+constexpr WeatherClassKind WeatherClass(int effect)
 {
-    return effect & 0xFFFF;
+    return static_cast<WeatherClassKind>(effect & 0xFFFF);
 }
 constexpr int WeatherLight(int effect)
 {

@@ -264,7 +264,8 @@ int CZRKGameDoc::UpdateSnowSeason()
     GAMEDATASTRUCT& g = m_GameData;
     const uint32_t before = g.dwStateFlag;
     if (!(g.dwStateFlag & kStateSnowSeason)) {
-        if (g.nRainLevel >= 2 && g.nIceLevel >= 1 && g.nWeather > 3) g.dwStateFlag |= kStateSnowSeason;
+        if (g.nRainLevel >= 2 && g.nIceLevel >= 1 && g.nWeather > kWeatherStorm)
+            g.dwStateFlag |= kStateSnowSeason;
     } else if (g.nRainLevel < 1 || g.nIceLevel < 1) {
         g.dwStateFlag &= ~kStateSnowSeason;
     }
@@ -392,7 +393,7 @@ void CZRKGameDoc::StepNewTurn()
     g.nDayNight = GetDayNight(g.dwDateTime, area);
     g.nLight = g.nDayNight;
     if (g.nDayNight == kNight && (GetMoonPhase(g.dwDateTime) & 0xFFFF) == kMoonFull &&
-        GetWeatherIfEnabled() == 0) {
+        GetWeatherIfEnabled() == kWeatherFine) {
         g.nLight = kTwilight;
     }
     if ((g.dwStateFlag & kStateDayNight) && (g.nDayNight != oldDayNight || g.nLight != oldLight))

@@ -253,7 +253,7 @@ void CSWndView::DrawDatePanel()
 
     const int moon = GetMoonPhase(g.dwDateTime);
     int image = moon & 0xFFFF;
-    if (dayNight && g.nDayNight == 2) image += 9;
+    if (dayNight && g.nDayNight == kNight) image += 9;
     if (image >= 0 && 50 * (image + 1) <= m_moon.GetHeight()) Copy(m_moon, 943, 27, 62, 50, 0, 50 * image);
     DrawFontText(Num("%2d", moon >> 16), 990, 27, false);
 

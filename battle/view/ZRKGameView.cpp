@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/engine/BattleCommandIds.h"
+#include "battle/engine/Calendar.h"
 #include "battle/engine/GameFlow.h"
 #include "battle/engine/HandOverDoc.h"
 #include "battle/engine/HexGeometry.h"
@@ -541,9 +542,9 @@ void CZRKGameView::SelectTerrainPalette(const GAMEDATASTRUCT& game)
     if (game.dwStateFlag & kStateDayNight) {
         // A time of day outside 0..2 in a damaged file counts as day, so
         // that the set stays inside the eight the table has.
-        const int dayNight = (game.nDayNight >= 0 && game.nDayNight <= 2) ? game.nDayNight : 0;
+        const int dayNight = (game.nDayNight >= 0 && game.nDayNight <= kNight) ? game.nDayNight : kDay;
         k += dayNight;
-        if (dayNight == 2 && game.nLight == 1) k += 1;
+        if (dayNight == 2 && game.nLight == kTwilight) k += 1;
     }
     const auto table = Lib().TerrainColorData;
     if (static_cast<size_t>(k) >= table.size() || GetPalette() == nullptr) return;
