@@ -18,6 +18,31 @@
 
 namespace zrv {
 
+// The kinds of armament set (ARMSET::nSetId): what a set is meant against.
+// Kinds 10 to 18 are kinds 1 to 9 for a target beyond a third of the unit's
+// fuel. A type whose second set has kind none has that one set only.
+enum ArmSetKind : int {
+    kSetKindNone = 0,
+    kSetAntiAir = 1,
+    kSetGroundAttack = 2,
+    kSetAntiShip = 3,
+    kSetAntiSubmarine = 4,
+    kSetBombing = 5,
+    kSetLightArms = 6,  // the light weapons, against domain-2 targets
+    kSetSupply = 7,
+    kSetConstruction = 8,
+    kSetTransport = 9,  // carries troops (the transport aircraft's)
+    kSetLongRangeAntiAir = 10,
+    kSetLongRangeGroundAttack = 11,
+    kSetLongRangeAntiShip = 12,
+    kSetLongRangeAntiSubmarine = 13,
+    kSetLongRangeBombing = 14,
+    kSetLongRangeLightArms = 15,
+    kSetLongRangeSupply = 16,
+    kSetLongRangeConstruction = 17,
+    kSetLongRangeTransport = 18,
+};
+
 // One armament set: its identifier and the rounds of weapon slots 0..7 when full.
 struct ARMSET {
     int32_t nSetId;
@@ -496,15 +521,112 @@ constexpr bool UsagePatternApplies(const WEAPONSTRUCT& w)
     return (w.dwWeaponFlag & (1u << 11)) != 0;
 }
 
-// Weapon types singled out by the rules; the icon sheet has cells 0..36.
-inline constexpr int kWeaponTypeIgnoresCover = 23;
-inline constexpr int kWeaponTypeTorpedo = 31;
-inline constexpr int kWeaponTypeDepthCharge = 32;
-inline constexpr int kWeaponTypeDropTank = 33;
-inline constexpr int kWeaponTypeConstruction = 34;
-inline constexpr int kWeaponTypeSupplyStock = 35;
-inline constexpr int kWeaponTypeCarrySpace = 36;
-inline constexpr int kWeaponTypeCount = 37;
+// Weapon types (WEAPONSTRUCT::byType) singled out by the rules; the icon
+// sheet has a cell for each type up to the count. The rules read the other
+// types only through the table below.
+enum WeaponType : int {
+    kWeaponTypeIgnoresCover = 23,
+    kWeaponTypeTorpedo = 31,      // fires from a submerged unit, only from some terrains
+    kWeaponTypeDepthCharge = 32,
+    kWeaponTypeDropTank = 33,     // its rounds add to the fuel
+    kWeaponTypeConstruction = 34,
+    kWeaponTypeSupplyStock = 35,
+    kWeaponTypeCarrySpace = 36,   // each piece adds room for carry classes 1, 2 and 4
+    kWeaponTypeCount = 37,
+};
+// The weapons that fire under water, both silent in a storm.
+constexpr bool IsUnderwaterWeaponType(int type)
+{
+    return type == kWeaponTypeTorpedo || type == kWeaponTypeDepthCharge;
+}
+
+// What the rules read of a weapon type besides its number: the armament-set
+// kinds it serves (a set meant against one kind of target needs rounds only
+// for its weapons that serve it) and whether its hits show no impact picture.
+enum WeaponTypeUse : uint16_t {
+    kServesGroundAttack = 1u << 0,
+    kServesAntiShip = 1u << 1,
+    kServesAntiSubmarine = 1u << 2,
+    kServesBombing = 1u << 3,
+    kServesLightArms = 1u << 4,
+    kServesSupply = 1u << 5,
+    kServesConstruction = 1u << 6,
+    kNoImpactPicture = 1u << 7,
+};
+// The uses of each weapon type, in type order.
+inline constexpr std::array<uint16_t, kWeaponTypeCount> kWeaponTypeUses = {
+        kServesLightArms | kNoImpactPicture,    // 0
+        kServesLightArms | kNoImpactPicture,    // 1
+        kServesLightArms | kNoImpactPicture,    // 2
+        kServesLightArms | kNoImpactPicture,    // 3
+        kServesLightArms | kNoImpactPicture,    // 4
+        kServesLightArms | kNoImpactPicture,    // 5
+        kServesLightArms | kNoImpactPicture,    // 6
+        kServesLightArms | kNoImpactPicture,    // 7
+        kServesLightArms | kNoImpactPicture,    // 8
+        kNoImpactPicture,                       // 9
+        0,                                      // 10
+        0,                                      // 11
+        0,                                      // 12
+        kServesAntiShip,                        // 13
+        kServesAntiShip,                        // 14
+        kServesGroundAttack,                    // 15
+        kServesGroundAttack | kServesAntiShip,  // 16
+        kServesGroundAttack | kServesAntiShip,  // 17
+        kServesGroundAttack | kServesAntiShip,  // 18
+        kServesGroundAttack | kServesAntiShip,  // 19
+        kServesGroundAttack,                    // 20
+        kServesGroundAttack,                    // 21
+        0,                                      // 22
+        kServesGroundAttack,                    // 23 kWeaponTypeIgnoresCover
+        0,                                      // 24
+        0,                                      // 25
+        0,                                      // 26
+        0,                                      // 27
+        kServesGroundAttack | kServesAntiShip,  // 28
+        kServesBombing,                         // 29
+        0,                                      // 30
+        kServesAntiShip,                        // 31 kWeaponTypeTorpedo
+        kServesAntiSubmarine,                   // 32 kWeaponTypeDepthCharge
+        0,                                      // 33 kWeaponTypeDropTank
+        kServesConstruction,                    // 34 kWeaponTypeConstruction
+        kServesSupply,                          // 35 kWeaponTypeSupplyStock
+        0,                                      // 36 kWeaponTypeCarrySpace
+};
+constexpr uint16_t WeaponTypeUses(int type)
+{
+    return type >= 0 && type < kWeaponTypeCount ? kWeaponTypeUses[static_cast<size_t>(type)] : 0;
+}
+// The weapon uses a set of the kind is meant for; 0 for a kind that takes
+// every weapon (the kinds against aircraft, the transport sets, none).
+constexpr uint16_t WeaponsMeantForSet(int kind)
+{
+    switch (kind) {
+        case kSetGroundAttack:
+        case kSetLongRangeGroundAttack:
+            return kServesGroundAttack;
+        case kSetAntiShip:
+        case kSetLongRangeAntiShip:
+            return kServesAntiShip;
+        case kSetAntiSubmarine:
+        case kSetLongRangeAntiSubmarine:
+            return kServesAntiSubmarine;
+        case kSetBombing:
+        case kSetLongRangeBombing:
+            return kServesBombing;
+        case kSetLightArms:
+        case kSetLongRangeLightArms:
+            return kServesLightArms;
+        case kSetSupply:
+        case kSetLongRangeSupply:
+            return kServesSupply;
+        case kSetConstruction:
+        case kSetLongRangeConstruction:
+            return kServesConstruction;
+        default:
+            return 0;
+    }
+}
 
 // Terrain flags (TRRNSTRUCT::dwTrrnFlag).
 constexpr uint32_t ShapeGroupBits(const TRRNSTRUCT& t)

@@ -153,27 +153,27 @@ int OpponentCategory(const UNITSTRUCT& unit)
     const ARMSSTRUCT* arms = ArmsRecord(unit.nArms);
     if (arms == nullptr || !ValidSet(unit.nMode)) return -1;
     switch (arms->Arm[unit.nMode].nSetId) {
-        case 1:
-        case 10:
-            return 0;
-        case 2:
-        case 5:
-        case 11:
-        case 14: {
+        case kSetAntiAir:
+        case kSetLongRangeAntiAir:
+            return kDomainAir;
+        case kSetGroundAttack:
+        case kSetBombing:
+        case kSetLongRangeGroundAttack:
+        case kSetLongRangeBombing: {
             int ground = 0, surface = 0;
             for (int s = 0; s < kAmmoSlots; ++s) {
                 if (unit.nAmmo[s] == 0) continue;
-                ground = std::max(ground, Attack(unit.nArms, s, 1));
-                surface = std::max(surface, Attack(unit.nArms, s, 2));
+                ground = std::max(ground, Attack(unit.nArms, s, kDomainGround1));
+                surface = std::max(surface, Attack(unit.nArms, s, kDomainGround2));
             }
-            return surface < ground ? 1 : 2;
+            return surface < ground ? kDomainGround1 : kDomainGround2;
         }
-        case 3:
-        case 12:
-            return 3;
-        case 4:
-        case 13:
-            return 4;
+        case kSetAntiShip:
+        case kSetLongRangeAntiShip:
+            return kDomainShip;
+        case kSetAntiSubmarine:
+        case kSetLongRangeAntiSubmarine:
+            return kDomainSubmarine;
         default:
             return arms->nDomain;
     }
@@ -196,7 +196,7 @@ bool MakeEndingOpponent(UNITSTRUCT& unit, UNITSTRUCT& opponent, const RandomDraw
     if (CountedInPieces(*other)) opponent.nStrength = 1;
     unit.nHex = kDuelUnitHex;
     const int kind = arms->Arm[unit.nMode].nSetId;
-    if (kind == 4 || kind == 13) {
+    if (kind == kSetAntiSubmarine || kind == kSetLongRangeAntiSubmarine) {
         unit.dwHexCell = kDuelSeaTerrain;
         opponent.dwHexCell = kDuelSeaTerrain;
     } else {

@@ -26,7 +26,7 @@ uint32_t TraitsOf(const UNITSTRUCT& u)
 int SetKindOf(const UNITSTRUCT& u)
 {
     const ARMSET* set = UnitArmSet(u);
-    return set ? set->nSetId : 0;
+    return set ? set->nSetId : kSetKindNone;
 }
 
 bool IsKeyKind(const UNITSTRUCT& u)
@@ -74,18 +74,28 @@ int OwnerSide(const GAMEDATASTRUCT& game, MAPCELL cell)
 bool SetSuitsDomain(int kind, int domain)
 {
     switch (kind) {
-    case 1: case 10: return domain == kDomainAir;
-    case 2: case 5: case 11: case 14: return IsGroundDomain(domain);
-    case 3: case 12: return domain == kDomainShip;
-    case 4: case 13: return domain == kDomainSubmarine;
-    case 6: case 15: return domain == kDomainGround2;
+    case kSetAntiAir: case kSetLongRangeAntiAir: return domain == kDomainAir;
+    case kSetGroundAttack: case kSetBombing: case kSetLongRangeGroundAttack: case kSetLongRangeBombing:
+        return IsGroundDomain(domain);
+    case kSetAntiShip: case kSetLongRangeAntiShip: return domain == kDomainShip;
+    case kSetAntiSubmarine: case kSetLongRangeAntiSubmarine: return domain == kDomainSubmarine;
+    case kSetLightArms: case kSetLongRangeLightArms: return domain == kDomainGround2;
     default: return false;
     }
 }
 
 bool IsShipSet(int kind)
 {
-    return kind == 3 || kind == 4 || kind == 12 || kind == 13;
+    return kind == kSetAntiShip || kind == kSetAntiSubmarine || kind == kSetLongRangeAntiShip ||
+           kind == kSetLongRangeAntiSubmarine;
+}
+
+// The sets that carry no weapons to fight with: supply, construction and
+// transport.
+bool IsNonCombatSet(int kind)
+{
+    return kind == kSetSupply || kind == kSetConstruction || kind == kSetTransport ||
+           kind == kSetLongRangeSupply || kind == kSetLongRangeConstruction || kind == kSetLongRangeTransport;
 }
 
 int BlindNeighbours(HEXINDEX hex, int side, std::span<const uint32_t, kHexCount> coverage)
@@ -254,7 +264,7 @@ uint32_t CpuComposeAttackScore(const UNITSTRUCT& attacker, UNITSTRUCT& target, H
 
     const int setKind = SetKindOf(attacker);
     if (!unidentified && damage >= target.nStrength * 10) bits |= kScoreDestroys;
-    if (setKind >= 1 && setKind <= 15 && SetSuitsDomain(setKind, targetDomain)) bits |= kScoreDomainFit;
+    if (SetSuitsDomain(setKind, targetDomain)) bits |= kScoreDomainFit;
     else bits &= ~kScoreDestroys;
 
     const int capture = CpuTargetCaptureValue(attacker, target, world);
@@ -325,7 +335,8 @@ int IsAttackAcceptable(const UNITSTRUCT& attacker, const UNITSTRUCT& target, uin
             if (loss <= 5 * full) return 1;
         }
         const int kind = SetKindOf(attacker);
-        if (GetUnitDomain(attacker) == kDomainAir && (kind == 3 || kind == 12)) return 1;
+        if (GetUnitDomain(attacker) == kDomainAir && (kind == kSetAntiShip || kind == kSetLongRangeAntiShip))
+            return 1;
     }
     if (random.Rand() % 3 + full / 2 >= attacker.nStrength) return 0;
     if (!((traits & kTraitHitsAir) && targetDomain == kDomainAir)) {
@@ -393,7 +404,7 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
 {
     const int setKind = SetKindOf(unit);
     if (CargoCount(unit.dwCargo) > 0 || (unit.dwFlag & kUnitCarries)) return 0;
-    if ((setKind >= 7 && setKind <= 9) || (setKind >= 16 && setKind <= 18)) return 0;
+    if (IsNonCombatSet(setKind)) return 0;
     if (unit.nStrength <= 0) return 0;
     std::array<UNITSTRUCT*, kCountryCount * kUnitSlots + 1> targets;
     if (ListTargetsInRange(unit, world.game, moved, false, targets, world.enemies) == 0) return 0;
@@ -430,10 +441,12 @@ int CpuEvaluateAttackFromHex(UNITSTRUCT& unit, const CpuAttackWorld& world, bool
         if (onlyHex >= 0 && target.nHex != onlyHex) continue;
         const int targetDomain = GetUnitDomain(target);
         if (mode & kAttackModeDomainFilter) {
-            if ((setKind == 3 || setKind == 12) && !IsNavalDomain(attackerDomain) &&
-                targetDomain != kDomainShip)
+            if ((setKind == kSetAntiShip || setKind == kSetLongRangeAntiShip) &&
+                !IsNavalDomain(attackerDomain) && targetDomain != kDomainShip)
                 continue;
-            if ((setKind == 4 || setKind == 13) && targetDomain != kDomainSubmarine) continue;
+            if ((setKind == kSetAntiSubmarine || setKind == kSetLongRangeAntiSubmarine) &&
+                targetDomain != kDomainSubmarine)
+                continue;
         }
         const bool unidentified = (target.dwFlag & SensedBySideBit(side)) != 0;
         int damage = minDamage, loss = maxLoss / 2, initiative = 0;
@@ -710,7 +723,7 @@ int CpuMarkEnemyReach(const UNITSTRUCT& unit, const GAMEDATASTRUCT& game, std::s
                 bool heavy = false;
                 for (int s = 0; s < kWeaponSlots; ++s) {
                     const WEAPONSTRUCT* w = UnitWeapon(u, s);
-                    heavy = heavy || (w && (w->byType == 31 || w->byType == 32));
+                    heavy = heavy || (w && IsUnderwaterWeaponType(w->byType));
                 }
                 if (!heavy) continue;
             }

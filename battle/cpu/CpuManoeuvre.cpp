@@ -126,10 +126,10 @@ HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
     // The kind of the set the unit carries (its identifier), not the set's
     // place among the type's six.
     const ARMSET* set = UnitArmSet(unit);
-    const int kind = set != nullptr ? set->nSetId : 0;
+    const int kind = set != nullptr ? set->nSetId : kSetKindNone;
     int domain = -1;
-    if (kind == 3 || kind == 12) domain = kDomainShip;
-    if (kind == 4 || kind == 13) domain = kDomainSubmarine;
+    if (kind == kSetAntiShip || kind == kSetLongRangeAntiShip) domain = kDomainShip;
+    if (kind == kSetAntiSubmarine || kind == kSetLongRangeAntiSubmarine) domain = kDomainSubmarine;
     if (domain < 0) return kNoHex;
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* own = UnitCountry(game, unit);

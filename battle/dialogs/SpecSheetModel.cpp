@@ -16,14 +16,14 @@ void SpecSheetModel::AddPages()
     const ARMSSTRUCT* a = ArmsRecord(m_nArms);
     if (a == nullptr) return;
     bool markFitted = false;
-    if (!m_bSetsOnly && a->Arm[0].nSetId != 0 && m_pUnit != nullptr) {
+    if (!m_bSetsOnly && a->Arm[0].nSetId != kSetKindNone && m_pUnit != nullptr) {
         m_dwFlag |= kSheetHasCurrentPage;
         AddPage(kSpecPageCurrent, nullptr, false);
         markFitted = true;
     }
     int sets = 0;
     for (int s = 0; s < kSpecMaxSets; ++s) {
-        if (s > 0 && a->Arm[s].nSetId == 0) break;
+        if (s > 0 && a->Arm[s].nSetId == kSetKindNone) break;
         AddPage(s, &a->Arm[s], markFitted);
         ++sets;
     }

@@ -210,8 +210,7 @@ ReachVector GetSlotReach(const UNITSTRUCT& shooter, int slot, const GAMEDATASTRU
     int cls = WeatherClass(GetWeatherEffect(game));
     bool submerged = (shooter.dwFlag & kUnitInWater) != 0;
     if (submerged && w->byType != kWeaponTypeTorpedo) return r;
-    if (cls == kWeatherClassStorm && (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
-        return r;
+    if (cls == kWeatherClassStorm && IsUnderwaterWeaponType(w->byType)) return r;
     if (w->byType == kWeaponTypeTorpedo) {
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(shooter.dwHexCell));
         if (!t || !AllowsTorpedoFire(*t)) return r;
@@ -320,9 +319,7 @@ int CanEngageAdjacent(const GAMEDATASTRUCT& game, const UNITSTRUCT& target, cons
         const WEAPONSTRUCT* w = UnitWeapon(shooter, s);
         if (!w || shooter.nAmmo[s] <= 0 || domain < 0 || w->nAttack[domain] <= 0) continue;
         if (submerged && w->byType != kWeaponTypeTorpedo) continue;
-        if (cls == kWeatherClassStorm &&
-            (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
-            continue;
+        if (cls == kWeatherClassStorm && IsUnderwaterWeaponType(w->byType)) continue;
         if (w->nRange[kind * 2] == 1 || w->nRange[kind * 2 + 1] == 1) return 1;
     }
     return 0;
@@ -808,7 +805,7 @@ void ScatterImpacts(const UNITSTRUCT& shooter, const UNITSTRUCT& target, uint32_
 int GetImpactEffectKind(const UNITSTRUCT& target, int weaponType, HEXINDEX hex,
                         std::span<const MAPCELL, kHexCount> cells)
 {
-    if (weaponType >= 0 && weaponType <= 9) return 0;
+    if (WeaponTypeUses(weaponType) & kNoImpactPicture) return 0;
     if (weaponType == kWeaponTypeIgnoresCover) return 3;
     if (target.dwFlag & kUnitInWater) return 2;
     const ARMSSTRUCT* a = UnitArms(target);

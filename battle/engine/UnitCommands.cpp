@@ -424,9 +424,7 @@ int CheckUnitAttack(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
         const WEAPONSTRUCT* w = UnitWeapon(unit, s);
         if (!w || set->nCount[s] == 0) continue;
         if (submerged && w->byType != kWeaponTypeTorpedo) continue;
-        if (cls == kWeatherClassStorm &&
-            (w->byType == kWeaponTypeTorpedo || w->byType == kWeaponTypeDepthCharge))
-            continue;
+        if (cls == kWeatherClassStorm && IsUnderwaterWeaponType(w->byType)) continue;
         if (std::none_of(std::begin(w->nAttack), std::end(w->nAttack), [](int v) { return v > 0; })) continue;
         any = true;
         if (unit.nAmmo[s] > 0) loaded = true;
@@ -543,7 +541,7 @@ int CheckUnitJettison(const UNITSTRUCT& unit)
 int CheckUnitArmsChange(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const ARMSSTRUCT* a = UnitArms(unit);
-    if (!a || a->Arm[1].nSetId == 0) return 75;
+    if (!a || a->Arm[1].nSetId == kSetKindNone) return 75;
     if (CheckSupplyAtHex(game, unit, unit.dwHexCell, SupplyMode::Resupply) != 0) return 76;
     if (unit.dwFlag & kUnitCarries) return 77;
     return 0;

@@ -782,36 +782,10 @@ int NeedsAmmunition(const UNITSTRUCT& unit, RuleDraws& draws)
     if (GetClassTraits(ClassOf(unit)) & kTraitFighter) return 0;
     const ARMSET* set = UnitArmSet(unit);
     if (!set) return 0;
-    const int id = set->nSetId;
     // Sets for one kind of target: a weapon that does not serve it means the
     // set is not meant to fight, and the unit needs no rounds for it.
-    auto serves = [id](int type) {
-        switch (id) {
-        case 2:
-        case 11:
-            return (type >= 15 && type <= 21) || type == 23 || type == 28;
-        case 3:
-        case 12:
-            return type == 13 || type == 14 || (type >= 16 && type <= 19) || type == 28 || type == 31;
-        case 4:
-        case 13:
-            return type == 32;
-        case 5:
-        case 14:
-            return type == 29;
-        case 6:
-        case 15:
-            return type < 9;
-        case 7:
-        case 16:
-            return type == 35;
-        case 8:
-        case 17:
-            return type == 34;
-        default:
-            return true;
-        }
-    };
+    const uint16_t meant = WeaponsMeantForSet(set->nSetId);
+    auto serves = [meant](int type) { return meant == 0 || (WeaponTypeUses(type) & meant) != 0; };
     bool empty = false;
     int rounds = 0;
     for (int s = 0; s < kAmmoSlots; ++s) {
@@ -1056,7 +1030,11 @@ int ChooseModeAgainstTarget(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
     if (!InUse(target)) return -1;
     int domain = GetUnitDomain(target);
     if (domain == kDomainGround2 && (GetClassTraits(a->nClass) & kTraitFighter)) domain = kDomainAir;
-    static constexpr int kAir[] = {1, 10}, kGround[] = {2, 5, 11, 14}, kShip[] = {3, 12}, kSub[] = {4, 13};
+    static constexpr int kAir[] = {kSetAntiAir, kSetLongRangeAntiAir};
+    static constexpr int kGround[] = {kSetGroundAttack, kSetBombing, kSetLongRangeGroundAttack,
+                                      kSetLongRangeBombing};
+    static constexpr int kShip[] = {kSetAntiShip, kSetLongRangeAntiShip};
+    static constexpr int kSub[] = {kSetAntiSubmarine, kSetLongRangeAntiSubmarine};
     std::span<const int> ids;
     switch (domain) {
     case kDomainAir: ids = kAir; break;
@@ -1123,44 +1101,45 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
                           cls == kClassNavalAntiShipAircraft;
     if (IsFighterClass(cls)) {
         if (near[0] == 0 && ground > 0) {
-            if (f <= ground) add(11);
-            add(2);
+            if (f <= ground) add(kSetLongRangeGroundAttack);
+            add(kSetGroundAttack);
         }
         if (near[2] > 0 && near[2] < f) {
-            add(1);
+            add(kSetAntiAir);
         } else {
-            add(10);
-            add(1);
+            add(kSetLongRangeAntiAir);
+            add(kSetAntiAir);
         }
     } else if ((IsAttackAircraftClass(cls) && !antiShip) || cls == kClassNavalBomber) {
-        if (ground == 0 || f <= ground) add(11);
-        add(2);
+        if (ground == 0 || f <= ground) add(kSetLongRangeGroundAttack);
+        add(kSetGroundAttack);
     } else if (antiShip) {
         if (near[3] > 0) {
-            if (near[3] > 20) add(12);
-            add(3);
+            if (near[3] > 20) add(kSetLongRangeAntiShip);
+            add(kSetAntiShip);
         }
-        if (!groundWithin20) add(11);
-        add(2);
+        if (!groundWithin20) add(kSetLongRangeGroundAttack);
+        add(kSetGroundAttack);
     } else if (cls == kClassBomber || cls == kClassAirborneTransport || cls == kClassNavalTransportAircraft) {
         const uint32_t target = game.Country[country].dwCpuTarget;
         const HEXINDEX hex = static_cast<HEXINDEX>(target & 0xFFFFu);
         carrySpaceOnly = cls != kClassBomber;
         if (target != 0xFFFFFFFFu && IsMapHex(hex)) {
-            if (f <= GetHexDistance(at, hex)) add(cls == kClassBomber ? 14 : 18);
-            add(cls == kClassBomber ? 5 : 9);
+            if (f <= GetHexDistance(at, hex))
+                add(cls == kClassBomber ? kSetLongRangeBombing : kSetLongRangeTransport);
+            add(cls == kClassBomber ? kSetBombing : kSetTransport);
         }
     } else if (IsPatrolAircraftClass(cls)) {
         if (near[4] > 0) {
             if (near[4] <= 20) {
-                add(4);
+                add(kSetAntiSubmarine);
             } else {
-                add(13);
-                add(4);
+                add(kSetLongRangeAntiSubmarine);
+                add(kSetAntiSubmarine);
             }
         }
-        if (!groundWithin20) add(11);
-        add(2);
+        if (!groundWithin20) add(kSetLongRangeGroundAttack);
+        add(kSetGroundAttack);
     }
     auto armsCarrySpace = [&](const ARMSET& set) {
         for (int s = 0; s < kAmmoSlots; ++s) {
