@@ -253,7 +253,8 @@ BENCHMARK(BM_FindWorkSite)->Unit(benchmark::kMicrosecond);
 void BM_ActUnits64(benchmark::State& st)
 {
     BenchBattle b;
-    Measure(st, [&] { benchmark::DoNotOptimize(CpuActUnits(*b.doc, *b.state, 9, false, false)); });
+    Measure(st,
+            [&] { benchmark::DoNotOptimize(CpuActUnits(*b.doc, *b.state, kActionByBase, false, false)); });
 }
 BENCHMARK(BM_ActUnits64)->Unit(benchmark::kMillisecond);
 

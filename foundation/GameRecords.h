@@ -39,6 +39,16 @@ inline constexpr int kDisplayCount = 16;    // flag and colour sets
 inline constexpr int kCostTerrainLimit = 90; // highest terrain index the cost tables cover
 inline constexpr int kAmmoSlots = 8;
 
+// COUNTRYSTRUCT::nSide: side 0, side 1, or a neutral country, hostile to
+// nobody, which sees with everybody's eyes. The three number the slots of the
+// sight and detection words too; a side outside them takes the neutral slot.
+enum Side : int {
+    kSide0 = 0,
+    kSide1 = 1,
+    kNeutralSide = 2,
+    kSideSlots = 3,
+};
+
 // ---------------------------------------------------------------------------
 // HEXINDEX: row << 7 | column; negative = no hex. Odd rows sit half a hex to
 // the right.
@@ -139,8 +149,8 @@ static_assert((kCellRoads | kCellRailway | kCellBroadGaugeRailway) == kCellRoute
 // Closed to side 0 or 1, or to every unit.
 constexpr bool CellClosedToSide(MAPCELL c, int side)
 {
-    return (c & kCellClosedAll) != 0 || (side == 0 && (c & kCellClosedSide0) != 0) ||
-           (side == 1 && (c & kCellClosedSide1) != 0);
+    return (c & kCellClosedAll) != 0 || (side == kSide0 && (c & kCellClosedSide0) != 0) ||
+           (side == kSide1 && (c & kCellClosedSide1) != 0);
 }
 
 static_assert(CellOwner(0) == -1 && CellOwner(WithOwner(0, 7)) == 7);
@@ -306,9 +316,6 @@ inline constexpr int32_t kLevelBarEngineers = 0x00000004;
 inline constexpr int32_t kLevelHalfFunds = 0x00000002;     // the starting funds halved
 inline constexpr int32_t kLevelHalfIncome = 0x00000001;
 
-// COUNTRYSTRUCT::nSide: side 0, side 1, or neutral.
-inline constexpr int kNeutralSide = 2;
-
 // View option word: the map view's display options (its m_dwDispOption),
 // stored per country in COUNTRYSTRUCT::dwViewOption, handed to the menu
 // program at a battle's end and kept there as its ViewFlags, of which the
@@ -399,11 +406,11 @@ inline constexpr uint32_t kUnitBought = 0x00000001u;
 inline constexpr uint32_t kUnitMarkMask = 0x0007E000u;
 constexpr uint32_t HiddenFromSideBit(int side)
 {
-    return (side < 0 || side > 2) ? 0u : (0x2000u << side);
+    return (side < 0 || side > kNeutralSide) ? 0u : (0x2000u << side);
 }
 constexpr uint32_t SensedBySideBit(int side)
 {
-    return (side < 0 || side > 2) ? 0u : (0x10000u << side);
+    return (side < 0 || side > kNeutralSide) ? 0u : (0x10000u << side);
 }
 static_assert((HiddenFromSideBit(0) | HiddenFromSideBit(1) | HiddenFromSideBit(2) | SensedBySideBit(0) |
                SensedBySideBit(1) | SensedBySideBit(2)) == kUnitMarkMask);

@@ -477,9 +477,19 @@ constexpr bool IsGroundClass(const ARMSSTRUCT& a)
     return a.nClass >= 0 && a.nClass <= kClassFortress;
 }
 
-// The move type of a submarine (may dive); a submerged one moves with row 32.
-inline constexpr int kMoveTypeSubmarine = 31;
-inline constexpr int kMoveTypeSubmerged = 32;
+// Move types (ARMSSTRUCT::nMoveType) the rules single out: the row of the
+// cost tables a type moves with, up to kMoveTypes.
+enum MoveType : int {
+    kMoveTypeFirstWading = 13,  // 13-15: a ground unit on deep water counts as under water
+    kMoveTypeLastWading = 15,
+    kMoveTypeSubmarine = 31,  // may dive
+    kMoveTypeSubmerged = 32,  // the row a submerged submarine moves with
+    kMoveTypes = 34,
+};
+constexpr bool IsWadingMoveType(int moveType)
+{
+    return moveType >= kMoveTypeFirstWading && moveType <= kMoveTypeLastWading;
+}
 
 // Weapon flags (WEAPONSTRUCT::dwWeaponFlag).
 constexpr bool IsDoubleWeapon(const WEAPONSTRUCT& w)
@@ -741,7 +751,6 @@ inline constexpr int kTerrainCount = 128;
 inline constexpr int kCostTerrainColumns = 91;  // terrain indexes 0..90 have a cost column
 inline constexpr int kCostColumns = 96;         // 91..95 are route kinds 0..4
 inline constexpr int kRouteKinds = 5;
-inline constexpr int kMoveTypes = 34;
 inline constexpr int kCountryIds = 34;
 inline constexpr int kTerrainColorSets = 8;
 inline constexpr int kTerrainColorBytes = 328;  // 82 RGBQUADs for palette entries 98..179

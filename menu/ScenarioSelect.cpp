@@ -105,7 +105,7 @@ std::string MapFileNameOf(std::string_view scenarioFile)
 
 bool CountryTakesPart(const COUNTRYSTRUCT& country, const MapRect& rect)
 {
-    return (country.dwFlag & kCountryPresent) != 0 && (country.nSide == 0 || country.nSide == 1) &&
+    return (country.dwFlag & kCountryPresent) != 0 && (country.nSide == kSide0 || country.nSide == kSide1) &&
            InsideRect(country.nCapital, rect);
 }
 

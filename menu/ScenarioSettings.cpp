@@ -66,7 +66,7 @@ int CheckScenarioSides(std::span<const COUNTRYSTRUCT, kCountryCount> countries)
     bool side[2] = {false, false};
     for (const COUNTRYSTRUCT& c : countries) {
         if (c.szName[0] == '\0' || c.nControl == 2) continue;
-        if (c.nSide == 0 || c.nSide == 1) side[c.nSide] = true;
+        if (c.nSide == kSide0 || c.nSide == kSide1) side[c.nSide] = true;
     }
     if (!side[0]) return 6;
     if (!side[1]) return 7;

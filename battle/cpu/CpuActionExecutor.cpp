@@ -60,10 +60,10 @@ void CpuActionExecutor::ShowMoveToOwnSide(UNITSTRUCT& unit)
 {
     const std::span<uint32_t, kHexCount> coverage(m_doc.m_dwHexSearch);
     unit.dwOrder &= ~(kOrderClearOwnFog | kOrderReturnToCapital);
-    for (int side = 0; side < 3; ++side) UpdateUnitDetection(unit, side, coverage);
+    for (int side = 0; side < kSideSlots; ++side) UpdateUnitDetection(unit, side, coverage);
     const COUNTRYSTRUCT* cur = m_doc.m_pCurCountry;
     const int side = m_view.GetViewingSide();
-    if (cur == nullptr || side < 0 || side > 2 || cur->nSide != side) return;
+    if (cur == nullptr || side < 0 || side > kNeutralSide || cur->nSide != side) return;
     unit.dwFlag &= ~(HiddenFromSideBit(side) | SensedBySideBit(side));
     if (IsMapHex(unit.nHex) && !(unit.dwFlag & kUnitCarried)) {
         unit.dwOrder |= kOrderClearOwnFog;

@@ -101,7 +101,7 @@ bool IsNonCombatSet(int kind)
 int BlindNeighbours(HEXINDEX hex, int side, std::span<const uint32_t, kHexCount> coverage)
 {
     int n = 0;
-    if (side < 0 || side > 2) return 0;
+    if (side < 0 || side > kNeutralSide) return 0;
     ForEachNeighbourInline(hex, [&](HEXINDEX h) { n += (coverage[static_cast<size_t>(h)] >> side) & 1u; });
     return n;
 }

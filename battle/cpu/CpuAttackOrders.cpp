@@ -131,7 +131,7 @@ int CpuAttackUnits(CZRKGameDoc& doc, CpuTurnState& state, bool skipBusy)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;
     std::array<UnitRef, 65> list;
-    if (BuildCandidateList(doc, 0, false, true, skipBusy, list) == 0) return 0;
+    if (BuildCandidateList(doc, kCandidateAll, false, true, skipBusy, list) == 0) return 0;
     for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuPrefersTargetList;
     CpuBuildThreatMap(c->nIndex, kThreatKindAntiAir, doc.m_GameData, doc.m_dwHexCpu, state);
 
@@ -159,7 +159,7 @@ int CpuAttackUnits(CZRKGameDoc& doc, CpuTurnState& state, bool skipBusy)
     // Weak units gather, those in need go for supply, and the units that
     // took part go on toward what they should take.
     if (CpuJoinUntilDone(doc, state) < 0 || CpuMoveToSupply(doc, state) < 0) return -1;
-    if (CpuActUnits(doc, state, 9, true, false) < 0) return -1;
+    if (CpuActUnits(doc, state, kActionByBase, true, false) < 0) return -1;
     return 1;
 }
 
@@ -169,7 +169,7 @@ int CpuAttackBestUnit(CZRKGameDoc& doc, CpuTurnState& state, int kind)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     std::array<UnitRef, 65> list;
-    if (BuildCandidateList(doc, 0, false, true, false, list) == 0) return 0;
+    if (BuildCandidateList(doc, kCandidateAll, false, true, false, list) == 0) return 0;
     for (UNITSTRUCT& u : c->Unit) u.dwSupplyFlag &= ~kCpuPrefersTargetList;
     CpuBuildThreatMap(c->nIndex, kThreatKindAntiAir, game, doc.m_dwHexCpu, state);
 

@@ -31,7 +31,7 @@ bool SameCells(const MAPCELL* a, const MAPCELL* b)
 // The side's own units, whom an area passes as its own.
 bool OwnSide(const COUNTRYSTRUCT& c, int side)
 {
-    return c.nSide == side || c.nSide >= 2;
+    return c.nSide == side || c.nSide >= kNeutralSide;
 }
 
 // What an area reads of a unit of the other side: where it stands, whether

@@ -173,7 +173,7 @@ int CpuScoutObjective(CZRKGameDoc& doc, CpuTurnState& state)
     std::array<UnitRef, kUnitSlots + 1> list;
     if (BuildCandidateList(doc, kCandidateScouts, true, false, false, list) == 0) return 0;
     const int side = c->nSide;
-    const uint32_t blind = side >= 0 && side < 3 ? 1u << side : 0u;
+    const uint32_t blind = side >= 0 && side < kSideSlots ? 1u << side : 0u;
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = CpuStillFit(doc, ref);

@@ -98,7 +98,7 @@ HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& c
     GAMEDATASTRUCT& game = doc.m_GameData;
     const COUNTRYSTRUCT* c = UnitCountry(game, carrier);
     if (c == nullptr || !CpuReach(doc, state, carrier)) return kNoHex;
-    const uint32_t sideBit = c->nSide >= 0 && c->nSide < 3 ? 1u << c->nSide : 0u;
+    const uint32_t sideBit = c->nSide >= 0 && c->nSide < kSideSlots ? 1u << c->nSide : 0u;
     // The candidates, copied: the listed units' move checks reuse the map.
     std::vector<int32_t>& cands = state.moreHexes;
     size_t n = 0;

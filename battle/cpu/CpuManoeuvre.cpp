@@ -144,7 +144,7 @@ HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
             if (!(e.dwFlag & kUnitInUse) || (e.dwFlag & kUnitCarried) || !IsMapHex(e.nHex)) continue;
             const ARMSSTRUCT* a = UnitArms(e);
             if (a == nullptr || a->nDomain != domain) continue;
-            if (fog && side >= 0 && side < 3 && (e.dwFlag & HiddenFromSideBit(side))) continue;
+            if (fog && side >= 0 && side < kSideSlots && (e.dwFlag & HiddenFromSideBit(side))) continue;
             const int cost = RouteCost(doc, e.nHex);
             if (cost < 0) continue;
             if (cost < bestCost || (cost == bestCost && (doc.Random().Rand() & 1))) {

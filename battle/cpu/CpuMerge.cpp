@@ -221,7 +221,7 @@ int CpuJoinUnits(CZRKGameDoc& doc, CpuTurnState& state, int list)
     int count = 0;
     if (list == 0) count = ListUnitsNeedingFuel(doc, units);
     else if (list == 1) count = ListUnitsNeedingStrength(doc, true, units);
-    else count = BuildCandidateList(doc, 0, false, false, false, units);
+    else count = BuildCandidateList(doc, kCandidateAll, false, false, false, units);
     if (count == 0) return 0;
     int result = 0;
     for (UnitRef ref : units) {

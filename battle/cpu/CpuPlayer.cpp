@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "battle/cpu/CpuUnitOrders.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/OccupyTargets.h"
 #include "battle/engine/UnitRules.h"
@@ -49,7 +50,7 @@ constexpr std::array<CpuStepRow, kCpuLastStep + 1> kSteps = {{
     /* 13 */ Run(R::JoinUnits, Rule::Repeat, {0}),
     /* 14 */ Run(R::EvacuateWeakUnits, Rule::Repeat),
     /* 15 */ Run(R::ResupplyUnits, Rule::Repeat, {1}),
-    /* 16 */ Run(R::ActUnits, Rule::Repeat, {9, 1, 0}),
+    /* 16 */ Run(R::ActUnits, Rule::Repeat, {kActionByBase, 1, 0}),
     /* 17 */ Run(R::BuildWorks, Rule::Repeat, {0}),
     /* 18 */ Run(R::RefuelUnits, Rule::Repeat, {1, 1}),
     /* 19 */ Do(W::AirArmsAttack, Rule::Repeat),
@@ -66,9 +67,9 @@ constexpr std::array<CpuStepRow, kCpuLastStep + 1> kSteps = {{
     /* 30 */ Run(R::ReturnToBase, Rule::Repeat),
     /* 31 */ Run(R::DisbandReturnedUnits, Rule::Repeat),
     /* 32 */ Run(R::JoinUnits, Rule::Repeat, {2}),
-    /* 33 */ Run(R::ActUnits, Rule::Repeat, {10, 1, 0}),
+    /* 33 */ Run(R::ActUnits, Rule::Repeat, {kActionKeyKindNearBase, 1, 0}),
     /* 34 */ Run(R::ManoeuvreUnits, Rule::Repeat),
-    /* 35 */ Run(R::ActUnits, Rule::Repeat, {9, 0, 1}),
+    /* 35 */ Run(R::ActUnits, Rule::Repeat, {kActionByBase, 0, 1}),
     /* 36 */ Do(W::ClearPassedOver, Rule::Advance),
     /* 37 */ Run(R::ResupplyUnits, Rule::Repeat, {0}),
     /* 38 */ Run(R::BuildWorks, Rule::Repeat, {1}),
@@ -97,7 +98,7 @@ constexpr std::array<CpuStepRow, kCpuLastStep + 1> kSteps = {{
     /* 60 */ Run(R::MoveToSupply, Rule::Repeat),
     /* 61 */ Run(R::JoinUnits, Rule::Repeat, {1}),
     /* 62 */ Run(R::JoinUnits, Rule::Repeat, {0}),
-    /* 63 */ Run(R::ActUnits, Rule::Repeat, {9, 1, 0}),
+    /* 63 */ Run(R::ActUnits, Rule::Repeat, {kActionByBase, 1, 0}),
     /* 64 */ Run(R::BuildWorks, Rule::Repeat, {0}),
     /* 65 */ Run(R::AttackBestUnit, Rule::Repeat, {1}),
     /* 66 */ Run(R::BuildWorks, Rule::Repeat, {1}),
@@ -182,7 +183,7 @@ void CpuPlayer::StartTurn(CZRKGameDoc& doc)
     for (int32_t& n : doc.m_nCpuCounter) n = 0;
     for (int32_t& n : doc.m_CpuWork.nClassList) n = 0;
     const COUNTRYSTRUCT* cur = doc.m_pCurCountry;
-    if (cur == nullptr || cur->nSide >= 2) {
+    if (cur == nullptr || cur->nSide >= kNeutralSide) {
         // Such a country never plays: its phase ends at the next pass.
         doc.m_nCpuStep = kCpuNormalEndStep;
         return;

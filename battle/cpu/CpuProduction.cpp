@@ -279,10 +279,10 @@ int ShouldProduceAir(const COUNTRYSTRUCT& country, uint32_t flags, const GAMEDAT
     // 4. One air unit a turn past that.
     if (flags & kCpuFlagAirProduced) return 0;
     // 5. The side with fewer air units catches up.
-    if (country.nSide != 0 && country.nSide != 1) return 0;
+    if (country.nSide != kSide0 && country.nSide != kSide1) return 0;
     int own = 0, other = 0;
     for (const COUNTRYSTRUCT& c : game.Country) {
-        if (!IsPresent(c) || (c.nSide != 0 && c.nSide != 1)) continue;
+        if (!IsPresent(c) || (c.nSide != kSide0 && c.nSide != kSide1)) continue;
         int n = 0;
         for (const UNITSTRUCT& u : c.Unit) {
             if ((u.dwFlag & kUnitInUse) && IsAirDomainUnit(u)) ++n;

@@ -106,7 +106,7 @@ int CpuFollowBaseLeft(CZRKGameDoc& doc, CpuTurnState& state)
 {
     if (!(doc.m_dwCpuFlags & kCpuFlagBaseLeft)) return 0;
     doc.m_dwCpuFlags &= ~kCpuFlagBaseLeft;
-    return CpuActUnits(doc, state, 9, true, false);
+    return CpuActUnits(doc, state, kActionByBase, true, false);
 }
 
 // --- searches ---------------------------------------------------------------------------------

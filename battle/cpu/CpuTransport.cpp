@@ -52,7 +52,7 @@ int32_t CpuRateUnloadHex(CZRKGameDoc& doc, HEXINDEX hex, const UNITSTRUCT& cargo
     int32_t rating = IsMapHex(goal) ? GetHexDistance(hex, goal) : 0;
     const int side = UnitSideSlot(game, cargo);
     const int enemySide = GetEnemySide(game, cargo);
-    const uint32_t sideBit = side >= 0 && side < 3 ? 1u << side : 0u;
+    const uint32_t sideBit = side >= 0 && side < kSideSlots ? 1u << side : 0u;
     for (int dir = 0; dir < kHexDirections; ++dir) {
         const HEXINDEX n = GetNeighbour(hex, dir);
         if (!IsMapHex(n)) continue;
@@ -151,7 +151,7 @@ int32_t CpuFindUnloadTarget(CZRKGameDoc& doc, UNITSTRUCT& carrier, bool next, bo
 
 HEXINDEX CpuFindSaferHex(CZRKGameDoc& doc, HEXINDEX hex, int side)
 {
-    const uint32_t sideBit = side >= 0 && side < 3 ? 1u << side : 0u;
+    const uint32_t sideBit = side >= 0 && side < kSideSlots ? 1u << side : 0u;
     HEXINDEX best = hex;
     int bestDistance = INT_MAX;
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
@@ -177,7 +177,7 @@ std::span<uint32_t, kHexCount> LandCost(CpuTurnState& state)
 uint32_t SideBit(const CZRKGameDoc& doc, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(doc.m_GameData, unit);
-    return c != nullptr && c->nSide >= 0 && c->nSide < 3 ? 1u << c->nSide : 0u;
+    return c != nullptr && c->nSide >= 0 && c->nSide < kSideSlots ? 1u << c->nSide : 0u;
 }
 
 // A unit stands on h that the side sees (a hex it cannot see counts as free).

@@ -74,8 +74,8 @@ size_t WriteSortedList(std::span<std::pair<int32_t, UnitRef>> keyed, size_t n, b
 
 }  // namespace
 
-int BuildCandidateList(CZRKGameDoc& doc, int kind, bool ascending, bool allowCarried, bool includeMarked,
-                       std::span<UnitRef> out)
+int BuildCandidateList(CZRKGameDoc& doc, UnitListKind kind, bool ascending, bool allowCarried,
+                       bool includeMarked, std::span<UnitRef> out)
 {
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (!out.empty()) out[0] = kNoUnit;
@@ -211,7 +211,7 @@ struct PassedOver {
     }
 };
 
-int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascending,
+int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, UnitListKind kind, bool ascending,
                        std::span<UnitRef> out, const PassedOver* passedOver)
 {
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
@@ -226,13 +226,13 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
     // Units marked to make way for the transports by the capital were rated
     // without the reach test, and builders are not sent back then.
     const bool noReach = (c->nLevel & kLevelWithdrawNoReach) != 0;
-    const bool onCity = kind == 6 && CpuObjectiveOnCity(doc, *c);
+    const bool onCity = kind == kActionMakeWay && CpuObjectiveOnCity(doc, *c);
     for (UNITSTRUCT& u : c->Unit) {
         if (!CanStillAct(u) || (u.dwSupplyFlag & kCpuUnitStay)) continue;
         const ARMSSTRUCT* a = UnitArms(u);
         if (a == nullptr) continue;
         int32_t key = 0;
-        if (kind == 6) {
+        if (kind == kActionMakeWay) {
             if (!(u.dwSupplyFlag & kCpuUnitMakesWay)) continue;
             const bool home = IsMapHex(u.nHex) && (doc.m_dwHexCpu[u.nHex] & kClaimHomeArea) != 0;
             if (!searched) {
@@ -241,8 +241,8 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
             }
             key = RateUnitForWithdrawal(game, u, maps, !noReach && (onCity || home), &state.baseAnswers);
             if (key < 0 || (noReach && (key & kWithdrawBuilder))) continue;
-        } else if (kind == 9 || kind == 10) {
-            if (kind == 10 && !CanOccupy(*a)) continue;
+        } else if (kind == kActionByBase || kind == kActionKeyKindNearBase) {
+            if (kind == kActionKeyKindNearBase && !CanOccupy(*a)) continue;
             if (passedOver != nullptr && (*passedOver)(doc, u)) continue;
             if (!searched) {
                 state.baseAnswers.Begin(game, doc.m_dwHexCell, c->nSide);
@@ -250,7 +250,7 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
             }
             const int32_t base = FindReachableBaseHex(u, game, maps, true, state.baseAnswers);
             if (base == 0) continue;
-            if (kind == 10) {
+            if (kind == kActionKeyKindNearBase) {
                 const TRRNSTRUCT* t = IsMapHex(u.nHex) ? TerrainRecord(CellTerrain(doc.m_dwHexCell[u.nHex])) : nullptr;
                 const bool marked = t != nullptr && IsNavalDeploymentHex(*t);
                 if (!marked && (base < 0 || (base >> 16) != 1)) continue;
@@ -268,7 +268,8 @@ int BuildActionListFor(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool asc
 
 }  // namespace
 
-int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool ascending, std::span<UnitRef> out)
+int BuildActionList(CZRKGameDoc& doc, CpuTurnState& state, UnitListKind kind, bool ascending,
+                    std::span<UnitRef> out)
 {
     return BuildActionListFor(doc, state, kind, ascending, out, nullptr);
 }
@@ -280,7 +281,7 @@ int CpuMergeInto(CZRKGameDoc& doc, UNITSTRUCT& unit, UNITSTRUCT& partner)
     return doc.ExecuteCpuAction(kCpuActMerge, unit, (RefSlot(partner.refSelf) << 16) | amount);
 }
 
-int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, int kind, bool reachableOnly, bool allowSwaps)
+int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, UnitListKind kind, bool reachableOnly, bool allowSwaps)
 {
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr) return 0;

@@ -38,7 +38,7 @@ CpuRoutineTable CpuUnitRoutines()
     table.Set(CpuRoutine::KeepSupplyMarks,
               [](CZRKGameDoc& doc, CpuTurnState&, const CpuRoutineArgs&) { return CpuKeepSupplyMarks(doc); });
     table.Set(CpuRoutine::ActUnits, [](CZRKGameDoc& doc, CpuTurnState& state, const CpuRoutineArgs& a) {
-        return CpuActUnits(doc, state, a.a, a.b != 0, a.c != 0);
+        return CpuActUnits(doc, state, static_cast<UnitListKind>(a.a), a.b != 0, a.c != 0);
     });
     table.Set(CpuRoutine::MarkSupplyNeeds, [](CZRKGameDoc& doc, CpuTurnState&, const CpuRoutineArgs& a) {
         return CpuMarkSupplyNeeds(doc, a.a != 0);

@@ -109,7 +109,7 @@ int CpuReturnToBase(CZRKGameDoc& doc, CpuTurnState& state)
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
     std::array<UnitRef, kUnitSlots + 1> list;
-    if (BuildActionList(doc, state, 6, false, list) == 0) return 0;
+    if (BuildActionList(doc, state, kActionMakeWay, false, list) == 0) return 0;
     const bool noObjective = !IsMapHex(CpuObjective(*c));
     for (UnitRef ref : list) {
         if (ref == kNoUnit) break;
@@ -164,7 +164,7 @@ int CpuDisbandReturnedUnits(CZRKGameDoc& doc, CpuTurnState& state)
             continue;
         }
         if (doc.ExecuteCpuAction(kCpuActDispose, u, 0) < 0) return -1;
-        if (CpuActUnits(doc, state, 9, true, false) < 0) return -1;
+        if (CpuActUnits(doc, state, kActionByBase, true, false) < 0) return -1;
         return 1;
     }
     ResetClass26UnitFlags(game, c->nIndex);

@@ -28,7 +28,10 @@ std::vector<CountryRow> CountryRowsOf(const GAMEDATASTRUCT& game, std::span<cons
     for (int c : countries) {
         if (c < 0 || c >= kCountryCount || static_cast<int>(rows.size()) >= kCountryRowsMax) continue;
         const int side = game.Country[c].nSide;
-        rows.push_back({c, 10 + kCountryRowH * static_cast<int>(rows.size()), side == 0 ? 8 : side == 1 ? 7 : 0});
+        rows.push_back({c, 10 + kCountryRowH * static_cast<int>(rows.size()),
+                        side == kSide0   ? 8
+                        : side == kSide1 ? 7
+                                         : 0});
     }
     return rows;
 }
@@ -86,7 +89,7 @@ bool CountryControlModel::MayChange(const CZRKGameDoc& doc, int country)
 {
     if (country < 0 || country >= kCountryCount) return false;
     const COUNTRYSTRUCT& c = doc.m_GameData.Country[country];
-    if (c.nSide == 2) return false;
+    if (c.nSide == kNeutralSide) return false;
     // The capital comes from the scenario or the saved game: a hex outside
     // the map or the widened playable area has no cell to read.
     const HEXINDEX capital = c.nCapital;

@@ -33,7 +33,7 @@ void ProgressModel::Draw(DialogCard& card, CDib* progres2) const
     if (m_pView != nullptr) m_pView->DrawFlagMark(card.Picture(), m_pCountry->nIndex, 3, 3, -1, false);
     const int side = m_pCountry->nSide;
     card.Text(34, 6, std::string(m_pCountry->szName, strnlen(m_pCountry->szName, sizeof m_pCountry->szName)),
-              side == 0 ? 8 : side == 1 ? 7 : 0);
+              side == kSide0 ? 8 : side == kSide1 ? 7 : 0);
     if (m_nBar != 0) card.Copy(progres2, 0, 43, m_nBar, 10, 43, 26);
 }
 

@@ -53,7 +53,7 @@ int Sign(int v)
 // The colour of a country's name: its side's.
 int SideColorCode(int side)
 {
-    return side == 0 ? 8 : side == 1 ? 7 : 0;
+    return side == kSide0 ? 8 : side == kSide1 ? 7 : 0;
 }
 
 bool Inside(CDib* dib, int x, int y, int w, int h)
@@ -110,7 +110,7 @@ void OperationsPageModel::Fill()
     m_order.clear();
     m_nSelected = -1;
     m_bLocate = false;
-    if (m_pCountry == nullptr || m_pCountry->nSide == 2) return;
+    if (m_pCountry == nullptr || m_pCountry->nSide == kNeutralSide) return;
     const int target = m_pCountry->nSide ^ 1;
     const int names = std::clamp(m_doc.m_nCityName, 0, kCityNameCount);
     const std::span<const CITYNAMESTRUCT> cityNames(m_doc.m_CityName, static_cast<size_t>(names));

@@ -114,7 +114,7 @@ MAPCELL GetRailwayBit(const COUNTRYSTRUCT& country)
 
 MAPCELL GetSideCellMask(const COUNTRYSTRUCT& country)
 {
-    return kCellClosedAll | (country.nSide == 1 ? kCellClosedSide1 : kCellClosedSide0);
+    return kCellClosedAll | (country.nSide == kSide1 ? kCellClosedSide1 : kCellClosedSide0);
 }
 
 int CheckUnitConstruction(const UNITSTRUCT& unit)

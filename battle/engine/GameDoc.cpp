@@ -373,7 +373,7 @@ void CZRKGameDoc::UnitLeftHex(UNITSTRUCT& unit)
 void CZRKGameDoc::ApplyCampaignLevel(COUNTRYSTRUCT& country)
 {
     bool campaignCpuSide1 =
-        (m_dwGameOption & kOptionCampaign) && (country.dwFlag & kCountryCpu) && country.nSide == 1;
+        (m_dwGameOption & kOptionCampaign) && (country.dwFlag & kCountryCpu) && country.nSide == kSide1;
     country.nLevel = campaignCpuSide1 ? m_GameData.nCampaign : 0;
 }
 

@@ -126,7 +126,7 @@ int CZRKGameDoc::AutoSave()
             c->nSaveCost = 0;
         }
     }
-    if ((m_dwGameOption & kOptAutoSaveEach) && c->nSide != 2) {
+    if ((m_dwGameOption & kOptAutoSaveEach) && c->nSide != kNeutralSide) {
         SaveGame(platform::FormatText("%s%sAutoX%02d%d.DG2",
                                       {platform::ProgramFolder(), "Data\\", g.nTurn, g.nCurCountry + 1}));
         c->nSaveCost = 0;

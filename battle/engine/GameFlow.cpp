@@ -269,7 +269,7 @@ void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
     c.nSide = side;
     for (UNITSTRUCT& u : c.Unit) {
         if (!(u.dwFlag & kUnitInUse)) continue;
-        u.dwFlag = side != 0 ? (u.dwFlag | kUnitSide1) : (u.dwFlag & ~kUnitSide1);
+        u.dwFlag = side != kSide0 ? (u.dwFlag | kUnitSide1) : (u.dwFlag & ~kUnitSide1);
     }
     ApplyCampaignLevel(c);
     NotifyView(kNotifySound, kSeSideChanged);

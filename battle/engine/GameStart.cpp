@@ -401,7 +401,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         if (!IsPresent(c)) continue;
         c.nSearchMode = 0;
         if (c.nControl != 0) c.dwFlag |= kCountryCpu;
-        const bool cpuSide1 = campaign && (c.dwFlag & kCountryCpu) && c.nSide == 1;
+        const bool cpuSide1 = campaign && (c.dwFlag & kCountryCpu) && c.nSide == kSide1;
         c.nLevel = cpuSide1 ? g.nCampaign : 0;
         if (c.nLevel & kLevelHalfFunds) c.nFund >>= 1;
         if (c.nBGM == 0) AssignCountryBGM(c);
@@ -428,8 +428,8 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
             u.nSerial = serial++;
             u.dwBirthDate = g.dwDateTime;
             if (u.nArms >= 0 && u.nArms < typeCount) {
-                if (c.nSide != 1) ++fielded[0][static_cast<size_t>(u.nArms)];
-                if (c.nSide != 0) ++fielded[1][static_cast<size_t>(u.nArms)];
+                if (c.nSide != kSide1) ++fielded[kSide0][static_cast<size_t>(u.nArms)];
+                if (c.nSide != kSide0) ++fielded[kSide1][static_cast<size_t>(u.nArms)];
             }
         }
         c.nNextSerial = serial;
@@ -445,8 +445,8 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
     for (COUNTRYSTRUCT& c : g.Country) {
         if (!IsPresent(c)) continue;
         for (int type = 1; type < typeCount; ++type) {
-            if ((c.nSide != 1 && fielded[0][static_cast<size_t>(type)] != 0) ||
-                (c.nSide != 0 && fielded[1][static_cast<size_t>(type)] != 0)) {
+            if ((c.nSide != kSide1 && fielded[kSide0][static_cast<size_t>(type)] != 0) ||
+                (c.nSide != kSide0 && fielded[kSide1][static_cast<size_t>(type)] != 0)) {
                 MarkArmsTypeSeen(c, type, g.dwDateTime);
             }
         }

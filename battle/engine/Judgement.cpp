@@ -45,8 +45,8 @@ int JudgeGameState(const GAMEDATASTRUCT& game, uint32_t gameOption)
     int side0 = 0, side1 = 0, humans = 0;
     for (const COUNTRYSTRUCT& c : game.Country) {
         if (!(c.dwFlag & kCountryPresent) || (c.dwFlag & kCountryCapitalLost)) continue;
-        if (c.nSide == 0) ++side0;
-        if (c.nSide == 1) ++side1;
+        if (c.nSide == kSide0) ++side0;
+        if (c.nSide == kSide1) ++side1;
         if (c.nControl == 0) ++humans;
     }
     int code = kJudgePlayOn;

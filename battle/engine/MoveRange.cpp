@@ -1199,7 +1199,7 @@ int BuildMoveCostGrid(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<c
     }
     const int country = UnitCountryIndex(unit);
     const int side = country >= 0 ? state.Country[country].nSide : 2;
-    if (side != 0 && side != 1) return kErrOutsideSides;
+    if (side != kSide0 && side != kSide1) return kErrOutsideSides;
 
     const ARMSSTRUCT& a = *ArmsRecord(unit.nArms);  // GetFuelRange refused unknown types
     const CostRow raw = CostRowOf(unit, IsSnowInForce(state), options.bNoSubmerge);
@@ -1289,7 +1289,7 @@ int ExpandMoveAreaOn(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<co
         for (int c = 0; c < kCountryCount; ++c) {
             const COUNTRYSTRUCT& country = state.Country[c];
             if (!(country.dwFlag & kCountryPresent)) continue;
-            const bool friendly = country.nSide == moverSide || country.nSide >= 2;
+            const bool friendly = country.nSide == moverSide || country.nSide >= kNeutralSide;
             for (const UNITSTRUCT& u : country.Unit) {
                 if (&u == &unit) continue;
                 if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitCarried) || !IsMapHex(u.nHex)) continue;

@@ -16,9 +16,10 @@
 
 namespace zrv {
 
-// Sides take the bit positions 0..2 of the coverage word; a side value
-// outside 0..1 (a country outside both camps, or a damaged record) is side 2.
-constexpr int SideSlot(int side) { return (side == 0 || side == 1) ? side : 2; }
+// Sides take the bit positions of their slots in the coverage word; a side
+// value other than side 0 or 1 (a neutral country, or a damaged record)
+// takes the neutral slot.
+constexpr int SideSlot(int side) { return (side == kSide0 || side == kSide1) ? side : kNeutralSide; }
 
 // Replaceable decisions of other rule files. Every member may be empty: an
 // empty test answers "no" (no close fire, no boarding, no occupation), the safe

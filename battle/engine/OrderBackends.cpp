@@ -551,7 +551,7 @@ OrderResult ProduceUnitAtHex(CZRKGameDoc& doc, HEXINDEX hex, int type)
     UNITSTRUCT& unit = country->Unit[slot];
     SetHexEntry(doc, unit, hex);
     const ConstHexWords coverage(doc.m_dwHexSearch, kHexCount);
-    for (int side = 0; side < 3; ++side) {
+    for (int side = 0; side < kSideSlots; ++side) {
         if (side != country->nSide) UpdateUnitDetection(unit, side, coverage);
     }
     return Done(doc, slot);

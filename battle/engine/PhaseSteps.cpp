@@ -73,7 +73,7 @@ int CZRKGameDoc::StepPhaseOpening()
 {
     COUNTRYSTRUCT* c = m_pCurCountry;
     if (!c) return m_nNextFlowState;
-    if (c->nSide != 2) NotifyView(12, c->nBGM);
+    if (c->nSide != kNeutralSide) NotifyView(12, c->nBGM);
     if (IsHuman(*c)) {
         // The map stays hidden until the player clicks, so one player does
         // not see the other's map at a shared screen.
@@ -164,7 +164,7 @@ int CZRKGameDoc::StepNewWeapons()
                 } else if (answer == kNewWeaponReject) {
                     RejectWeapon(*c, type);
                 }
-            } else if (c->nSide == 0 || c->nSide == 1) {
+            } else if (c->nSide == kSide0 || c->nSide == kSide1) {
                 AdoptWeapon(*c, type, true);
             }
             break;
@@ -330,7 +330,7 @@ bool CZRKGameDoc::RollCapitalRelocation(const COUNTRYSTRUCT& country)
 {
     // A neutral country never moves, and a country without a capital has
     // nothing to measure from.
-    if (country.nSide == 2 || !IsMapHex(country.nCapital)) return false;
+    if (country.nSide == kNeutralSide || !IsMapHex(country.nCapital)) return false;
     const int chance = CapitalRelocationChance(CountEnemyUnitsNearCapital(country));
     return m_Random.Rand() % 100 < chance;
 }

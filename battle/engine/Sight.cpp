@@ -31,10 +31,11 @@ int SensorRange(int value)
     return std::clamp(value, 0, kMaxSensorRange);
 }
 
-// Does country c feed side s's sensors? Side 2 sees with everybody's eyes.
+// Does country c feed side s's sensors? The neutral side sees with
+// everybody's eyes.
 bool Contributes(const COUNTRYSTRUCT& c, int s)
 {
-    return IsPresent(c) && (s > 1 || c.nSide > 1 || c.nSide == s);
+    return IsPresent(c) && (s > kSide1 || c.nSide > kSide1 || c.nSide == s);
 }
 
 bool HasFog(const COUNTRYSTRUCT& c)
@@ -290,7 +291,7 @@ uint32_t SearchFromUnitPath(UNITSTRUCT& unit, GAMEDATASTRUCT& state, HexCells ce
         }
     }
 
-    for (int side = 0; side < 3; ++side) UpdateUnitDetection(unit, side, coverage);
+    for (int side = 0; side < kSideSlots; ++side) UpdateUnitDetection(unit, side, coverage);
     return result;
 }
 

@@ -61,7 +61,7 @@ bool IsDeploymentHex(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCo
     int d = GetHexDistance(country.nCapital, hex);
     if (d > kRecallRings) return false;
     MAPCELL cell = cells[static_cast<size_t>(hex)];
-    const uint32_t blocked = kCellClosedAll | (country.nSide == 1 ? kCellClosedSide1 : kCellClosedSide0);
+    const uint32_t blocked = kCellClosedAll | (country.nSide == kSide1 ? kCellClosedSide1 : kCellClosedSide0);
     if (cell & blocked) return false;
     const TRRNSTRUCT* t = CellTerrainRecord(cell);
     if (!t) return false;

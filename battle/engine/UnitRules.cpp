@@ -194,7 +194,7 @@ const COUNTRYSTRUCT* UnitCountry(const GAMEDATASTRUCT& game, const UNITSTRUCT& u
 
 bool IsHostileSide(int ownSide, int otherSide)
 {
-    return (ownSide == 0 && otherSide == 1) || (ownSide == 1 && otherSide == 0);
+    return (ownSide == kSide0 && otherSide == kSide1) || (ownSide == kSide1 && otherSide == kSide0);
 }
 
 bool IsUnitOfCpuCountry(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
@@ -658,7 +658,7 @@ void SetUnitHexCell(UNITSTRUCT& unit, MAPCELL cell)
     if (!a || !IsGroundDomainArms(*a)) return;
     unit.dwFlag &= ~kUnitInWater;
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
-    if (t && IsDeepWater(*t) && a->nMoveType >= 13 && a->nMoveType <= 15 && !RouteCarries(cell, *a))
+    if (t && IsDeepWater(*t) && IsWadingMoveType(a->nMoveType) && !RouteCarries(cell, *a))
         unit.dwFlag |= kUnitInWater;
 }
 
@@ -869,7 +869,7 @@ void InitUnitRecord(COUNTRYSTRUCT* country, UNITSTRUCT& unit, int slot, HEXINDEX
     }
     unit.dwBirthDate = value;
     if (country) {
-        if (country->nSide == 1) unit.dwFlag |= kUnitSide1;
+        if (country->nSide == kSide1) unit.dwFlag |= kUnitSide1;
         if (country->nControl != 0) country->dwFlag |= kCountryCpu;
     } else {
         unit.dwFlag |= kUnitSide1;

@@ -16,9 +16,6 @@ namespace {
 // The pointer's offset of a floating bar.
 constexpr PointI kBarDropOffset{56, -10};
 
-// Side 2 plays no music of its own.
-constexpr int kSideWithoutMusic = 2;
-
 // clang-format off
 constexpr BarButton kToolbar[] = {
     {kCmdGameResume, "ゲーム再開"}, {kCmdGameSave, "ゲーム保存"}, {0, nullptr},
@@ -120,7 +117,8 @@ MinimisedMusic::Action MinimisedMusic::OnPlacement(bool minimised, const COUNTRY
     }
     if (m_bMinimizedStop == 1 && !minimised) {
         m_bMinimizedStop = 0;
-        return current->nSide == kSideWithoutMusic ? Action::None : Action::Play;
+        // A neutral country plays no music of its own.
+        return current->nSide == kNeutralSide ? Action::None : Action::Play;
     }
     return Action::None;
 }

@@ -216,7 +216,7 @@ bool CSWndView::IsUnitHidden(const UNITSTRUCT& unit, HEXINDEX hex) const
         return IsMapHex(hex) && CellInFog(doc->m_dwHexCell[hex]);
     }
     const int side = cur->nSide;
-    return side >= 0 && side < 3 && (unit.dwFlag & HiddenFromSideBit(side)) != 0;
+    return side >= 0 && side < kSideSlots && (unit.dwFlag & HiddenFromSideBit(side)) != 0;
 }
 
 void CSWndView::DrawCountryPanel()
@@ -340,7 +340,7 @@ void CSWndView::DrawUnitPanel(UNITSTRUCT& u)
 
     // Without a viewing country everything counts as known.
     const int vSide = v != nullptr ? v->nSide : -1;
-    const bool unidentified = v != nullptr && (v->dwFlag & kCountryFog) && vSide >= 0 && vSide < 3 &&
+    const bool unidentified = v != nullptr && (v->dwFlag & kCountryFog) && vSide >= 0 && vSide < kSideSlots &&
                               (u.dwFlag & SensedBySideBit(vSide));
     const bool seen = v == nullptr || (u.nArms >= 0 && u.nArms < kArmsCount && (v->dwArmsAvail[u.nArms] & kAvailSeen));
     const bool hidden = unidentified || ((doc->m_dwGameOption & kOptionCampaign) && !seen);

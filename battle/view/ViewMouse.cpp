@@ -115,7 +115,7 @@ void CZRKGameView::OnLButtonDblClk(PointI client)
     const COUNTRYSTRUCT* viewer = m_pDoc->m_pViewCountry;
     if (viewer == nullptr || (viewer->dwFlag & kCountryCpu)) return;
     const int side = viewer->nSide;
-    if ((viewer->dwFlag & kCountryFog) && side >= 0 && side < 3 &&
+    if ((viewer->dwFlag & kCountryFog) && side >= 0 && side < kSideSlots &&
         (unit->dwFlag & (HiddenFromSideBit(side) | SensedBySideBit(side))))
         return;
     const bool seen =

@@ -784,7 +784,7 @@ void CZRKGameView::RefreshChangedUnits(UNITSTRUCT* a, UNITSTRUCT* b)
         SetUnitCode(*u);
         RefreshUnitWindows(*u, 0);
         if (m_pDoc != nullptr)
-            for (int side = 0; side < 3; ++side)
+            for (int side = 0; side < kSideSlots; ++side)
                 UpdateUnitDetection(*u, side, std::span<const uint32_t, kHexCount>(m_pDoc->m_dwHexSearch));
     }
     // The acting side has just dealt with a: it is no mere contact to it.

@@ -71,7 +71,7 @@ void WriteRealSceneDump(const char* path, const zrv::GAMEREALSTRUCT& b)
     std::fprintf(f, "rcMap=%d,%d,%d,%d\n", b.rcMap.left, b.rcMap.top, b.rcMap.right, b.rcMap.bottom);
     std::fprintf(f, "nWeather=%d\nbSnow=%d\ndwSound=%u\nnOrder=%d\n", b.nWeather, b.bSnow, b.dwSound,
                  b.nOrder);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kRealSides; ++i) {
         const zrv::REALSIDESTRUCT& s = b.Side[i];
         std::fprintf(
             f,

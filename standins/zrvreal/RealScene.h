@@ -10,9 +10,12 @@
 #include "foundation/DataLibrary.h"
 #include "foundation/GameRealBlock.h"
 
+// The scene's two sides, the attacker's unit and the one it meets.
+inline constexpr int kRealSides = 2;
+
 // The two lines of the window: unit type, strength, loss and shots of each side.
 struct RealSceneText {
-    std::string side[2];
+    std::string side[kRealSides];
     std::string caption;
 };
 
@@ -69,5 +72,5 @@ inline constexpr uint32_t kRealBackground = 0x202838u;
 // Shows the scene in a small window for a few seconds (or until a key or a
 // click); returns the exit code. With screenshot non-empty the window's
 // picture is also saved there as a PNG.
-int ShowRealScene(int argc, char** argv, const RealSceneText& text, const RealScenePicture (&pictures)[2],
-                  const std::string& screenshot);
+int ShowRealScene(int argc, char** argv, const RealSceneText& text,
+                  const RealScenePicture (&pictures)[kRealSides], const std::string& screenshot);

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     const bool library = zrv::LoadProgramDataLibrary();
     const zrv::DataLibrary* lib = library ? &zrv::Lib() : nullptr;
     const RealSceneText text = DecodeRealScene(block, lib);
-    RealScenePicture pictures[2];
+    RealScenePicture pictures[kRealSides];
     RealSceneArt art;
     if (lib && art.Load(*lib)) {
         static const zrv::REALSIDESTRUCT kEmpty{};

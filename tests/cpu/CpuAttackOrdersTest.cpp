@@ -70,7 +70,7 @@ protected:
             if (c.rfind("Execute", 0) == 0) ops += (ops.empty() ? "" : " ") + c.substr(0, c.find('('));
         return ops;
     }
-    std::vector<UnitRef> List(int kind, bool ascending, bool carried = false, bool marked = false)
+    std::vector<UnitRef> List(UnitListKind kind, bool ascending, bool carried = false, bool marked = false)
     {
         std::vector<UnitRef> out(65);
         out.resize(static_cast<size_t>(BuildCandidateList(*doc, kind, ascending, carried, marked, out)));
@@ -102,14 +102,14 @@ TEST_F(CpuAttackOrdersTest, CandidateKeysAndWhoQualifies)
 
     const auto r = [](const UNITSTRUCT& u) { return u.refSelf; };
     struct Row {
-        int kind;
+        UnitListKind kind;
         bool ascending, marked;
         std::vector<UnitRef> want;
     } rows[] = {
         // Strength first, then price, then experience; the acted unit never.
-        {0, false, false, {r(veteran), r(strong), r(tank), r(weak), r(needy)}},
-        {0, false, true, {r(veteran), r(strong), r(stays), r(tank), r(weak), r(needy)}},
-        {0, true, false, {r(needy), r(weak), r(tank), r(strong), r(veteran)}},
+        {kCandidateAll, false, false, {r(veteran), r(strong), r(tank), r(weak), r(needy)}},
+        {kCandidateAll, false, true, {r(veteran), r(strong), r(stays), r(tank), r(weak), r(needy)}},
+        {kCandidateAll, true, false, {r(needy), r(weak), r(tank), r(strong), r(veteran)}},
         // By distance to the capital; a unit needing supply sorts by its
         // weakness before all of them.
         {kCandidateByCapital, true, false, {r(tank), r(weak), r(strong), r(veteran), r(needy)}},
@@ -150,8 +150,8 @@ TEST_F(CpuAttackOrdersTest, ACarriedUnitCountsOnlyWhenAllowed)
     aboard.dwCargo = MakeCargo(0, 0);
     doc->m_dwHexUnit[ship.nHex] = ship.refSelf;
     // Not a class-58 carrier: the unit aboard never counts.
-    EXPECT_EQ(List(0, false, true).size(), 1u);
-    EXPECT_EQ(List(0, false, false).size(), 1u);
+    EXPECT_EQ(List(kCandidateAll, false, true).size(), 1u);
+    EXPECT_EQ(List(kCandidateAll, false, false).size(), 1u);
 }
 
 TEST_F(CpuAttackOrdersTest, TheBestAttackerFiresWhereItStands)

@@ -94,7 +94,7 @@ TEST_F(CpuUnitOrdersTest, AUnitTakesTheCityItStandsOnAtOnce)
     City(on);
     City(MakeHex(60, 60));  // another city the side may take
     UNITSTRUCT& u = Walker(0, on);
-    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
+    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, false, false), 1);
     EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(on) + "," + std::to_string(on) + ")");
     EXPECT_TRUE(doc->m_dwHexCpu[on] & kClaimTaken) << "strength 10 claims the hex";
     EXPECT_EQ(u.dwWeaponMask, static_cast<uint32_t>(on));
@@ -123,7 +123,7 @@ TEST_F(CpuUnitOrdersTest, AUnitMarchesToACityAndTakesItOnArrival)
     City(city);
     UNITSTRUCT& u = Walker(0, from);
     u.nStrength = 5;
-    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
+    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, false, false), 1);
     EXPECT_EQ(u.nHex, city);
     EXPECT_EQ(Orders(), "ExecuteCpuMove() ExecuteOccupation(" + std::to_string(city) + "," + std::to_string(city) + ")");
     EXPECT_FALSE(doc->m_dwHexCpu[city] & kClaimTaken) << "strength 5 claims nothing";
@@ -131,7 +131,7 @@ TEST_F(CpuUnitOrdersTest, AUnitMarchesToACityAndTakesItOnArrival)
     EXPECT_TRUE(u.dwOrder & kOrderDestinationNear);
     // Nothing left to take: no unit acts.
     view.calls.clear();
-    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 0);
+    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, false, false), 0);
     EXPECT_EQ(Orders(), "");
 }
 
@@ -169,7 +169,8 @@ TEST_F(CpuUnitOrdersTest, WalkPathsByDestinationStrengthAndReach)
         UNITSTRUCT& u = Walker(0, r.start);
         u.nStrength = r.strength;
         u.nMove = r.move;
-        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, r.reachableOnly, false), r.result) << Orders();
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, r.reachableOnly, false), r.result)
+            << Orders();
         EXPECT_EQ(u.nHex != r.start, r.moved) << Orders();
         EXPECT_EQ(Orders().find("ExecuteOccupation") != std::string::npos, r.occupied) << Orders();
         EXPECT_EQ((doc->m_dwHexCpu[r.city] & kClaimTaken) != 0, r.claimed);
@@ -232,7 +233,7 @@ TEST_F(CpuUnitOrdersTest, AUnitHeldOrShortOfSupplyOnlyFiresWhereItStands)
         doc->m_dwHexUnit[beside] = kNoUnit;
         if (row.enemy != 0)
             for (int& rounds : Unit(0, 0, beside, row.enemy).nAmmo) rounds = row.enemyRounds;
-        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), row.order.empty() ? 0 : 1);
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, false, false), row.order.empty() ? 0 : 1);
         EXPECT_EQ(Orders().substr(0, row.order.size()), row.order) << Orders();
         if (row.order.empty()) {
             EXPECT_EQ(Orders(), "");
@@ -257,7 +258,7 @@ TEST_F(CpuUnitOrdersTest, TheWalkBeginsWithTheStrongerUnit)
     UNITSTRUCT& weak = Walker(0, weakAt);
     weak.nStrength = 5;
     UNITSTRUCT& strong = Walker(1, strongAt);
-    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, false, false), 1);
+    EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, false, false), 1);
     EXPECT_EQ(Orders(), "ExecuteOccupation(" + std::to_string(strongAt) + "," + std::to_string(strongAt) + ")") << view.Joined();
     EXPECT_FALSE(weak.dwFlag & kUnitActed);
     EXPECT_TRUE(strong.dwFlag & kUnitActed);
@@ -292,7 +293,7 @@ TEST_F(CpuUnitOrdersTest, AfterAWalkUnitsShortOfStrengthJoinAndARefusalIsPassedO
             doc->CountOrderDone();
             needy.dwFlag |= kUnitActed;
         };
-        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), 9, true, false), row.result);
+        EXPECT_EQ(CpuActUnits(*doc, cpu.State(), kActionByBase, true, false), row.result);
         EXPECT_EQ(Orders().substr(0, Orders().find(' ')),
                   "ExecuteOccupation(" + std::to_string(on) + "," + std::to_string(on) + ")");
         EXPECT_NE(Orders().find("ExecuteMerge"), std::string::npos) << Orders();
@@ -348,7 +349,9 @@ TEST_F(CpuUnitOrdersTest, ACandidateListCutShortKeepsItsEndMark)
     // Room for two units and the end mark, in a buffer one longer.
     std::array<UnitRef, 4> buffer;
     buffer.fill(MakeUnitRef(3, 63));
-    EXPECT_EQ(BuildCandidateList(*doc, 0, false, false, false, std::span<UnitRef>(buffer.data(), 3)), 2);
+    EXPECT_EQ(
+        BuildCandidateList(*doc, kCandidateAll, false, false, false, std::span<UnitRef>(buffer.data(), 3)),
+        2);
     EXPECT_EQ(buffer[2], kNoUnit);
     EXPECT_EQ(buffer[3], MakeUnitRef(3, 63)) << "nothing written past the list";
 }

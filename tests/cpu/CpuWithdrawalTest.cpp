@@ -24,7 +24,7 @@ constexpr uint32_t kOrderSentBack = 1u << 20;
 
 class CpuWithdrawalTest : public CpuRoutineFixture {
 protected:
-    std::vector<UnitRef> List(int kind, bool ascending = false)
+    std::vector<UnitRef> List(UnitListKind kind, bool ascending = false)
     {
         std::vector<UnitRef> out(kUnitSlots + 1);
         out.resize(static_cast<size_t>(BuildActionList(*doc, cpu.State(), kind, ascending, out)));
@@ -147,11 +147,11 @@ TEST_F(CpuWithdrawalTest, TheListOfUnitsToSendBackFollowsTheReachTest)
         doc->m_dwHexCpu[kStart] = row.homeArea ? kClaimHomeArea : 0u;
         c.nLevel = row.noReachMark ? kLevelWithdrawNoReach : 0;
         UNITSTRUCT& u = Marked(0, kStart, row.type);
-        const std::vector<UnitRef> list = List(6);
+        const std::vector<UnitRef> list = List(kActionMakeWay);
         EXPECT_EQ(list.size(), row.listed ? 1u : 0u);
         // Without the mark no unit is on it.
         u.dwSupplyFlag &= ~kCpuUnitWithdraws;
-        EXPECT_TRUE(List(6).empty());
+        EXPECT_TRUE(List(kActionMakeWay).empty());
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(CpuWithdrawalTest, KeyKindUnitsBesideABaseAreListedForTheBase)
     UNITSTRUCT& beside = Own(0, kStart);
     Own(1, MakeHex(50, 50));
     Own(2, MakeHex(40, 39), 10, zrvtest::kFixtureTank);
-    const std::vector<UnitRef> list = List(10, true);
+    const std::vector<UnitRef> list = List(kActionKeyKindNearBase, true);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], beside.refSelf);
 }

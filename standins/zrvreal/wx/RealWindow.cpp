@@ -24,12 +24,12 @@ wxColour ColourOf(uint32_t rgb)
 
 // The whole scene as one picture: what the window paints and what a
 // screenshot keeps.
-wxBitmap ComposeScene(const RealSceneText& text, const RealScenePicture (&pictures)[2])
+wxBitmap ComposeScene(const RealSceneText& text, const RealScenePicture (&pictures)[kRealSides])
 {
     wxImage image(kRealWindowWidth, kRealWindowHeight);
     const wxColour back = ColourOf(kRealBackground);
     image.SetRGB(wxRect(0, 0, kRealWindowWidth, kRealWindowHeight), back.Red(), back.Green(), back.Blue());
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < kRealSides; ++side) {
         const RealScenePicture& p = pictures[side];
         for (int y = 0; y < p.height && RealPictureY(side) + y < kRealWindowHeight; ++y) {
             for (int x = 0; x < p.width && kRealPictureX + x < kRealWindowWidth; ++x) {
@@ -45,7 +45,7 @@ wxBitmap ComposeScene(const RealSceneText& text, const RealScenePicture (&pictur
     wxMemoryDC dc(bitmap);
     dc.SetTextForeground(*wxWHITE);
     dc.SetFont(*wxNORMAL_FONT);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < kRealSides; ++side)
         dc.DrawText(wxString::FromUTF8(text.side[side]), kRealTextX, RealPictureY(side) + 10);
     dc.DrawText(wxString::FromUTF8(text.caption), kRealTextX, kRealWindowHeight - 18);
     dc.SelectObject(wxNullBitmap);
@@ -81,10 +81,11 @@ private:
 
 class RealApp : public wxApp {
 public:
-    RealApp(const RealSceneText& text, const RealScenePicture (&pictures)[2], const std::string& screenshot)
+    RealApp(const RealSceneText& text, const RealScenePicture (&pictures)[kRealSides],
+            const std::string& screenshot)
         : m_text(text), m_screenshot(screenshot)
     {
-        for (int i = 0; i < 2; ++i) m_pictures[i] = pictures[i];
+        for (int i = 0; i < kRealSides; ++i) m_pictures[i] = pictures[i];
     }
     bool OnInit() override
     {
@@ -100,14 +101,14 @@ public:
 
 private:
     RealSceneText m_text;
-    RealScenePicture m_pictures[2];
+    RealScenePicture m_pictures[kRealSides];
     std::string m_screenshot;
 };
 
 }  // namespace
 
-int ShowRealScene(int argc, char** argv, const RealSceneText& text, const RealScenePicture (&pictures)[2],
-                  const std::string& screenshot)
+int ShowRealScene(int argc, char** argv, const RealSceneText& text,
+                  const RealScenePicture (&pictures)[kRealSides], const std::string& screenshot)
 {
     // As the programs' entry points do: a release build keeps the toolkit's
     // checks off; any other makes a failed one fatal where nobody watches
