@@ -204,14 +204,14 @@ void CpuPlayer::StartTurn(CZRKGameDoc& doc)
         doc.m_dwCpuFlags |= kCpuFlagDefensive;
         doc.m_nCpuStep = kCpuFirstDefensiveStep;
     }
-    doc.NotifyView(14);
+    doc.NotifyView(kNotifyProgressOpened);
 }
 
 void CpuPlayer::EndTurn(CZRKGameDoc& doc)
 {
     CallRoutine(doc, CpuRoutine::KeepSupplyMarks);
     doc.EndActionPhase(false);
-    doc.NotifyView(15);
+    doc.NotifyView(kNotifyProgressClosed);
 }
 
 int CpuPlayer::RunWork(CZRKGameDoc& doc, const CpuStepRow& row)
@@ -276,7 +276,7 @@ int CpuPlayer::RunWork(CZRKGameDoc& doc, const CpuStepRow& row)
 void CpuPlayer::RunCpuTurnStep(CZRKGameDoc& doc)
 {
     const int step = doc.m_nCpuStep;
-    doc.NotifyView(16, step);
+    doc.NotifyView(kNotifyProgress, step);
 
     if (step < 0 || step > kCpuLastStep) {
         // No such step: the turn ends as at step 49 rather than running on.

@@ -120,90 +120,90 @@ void CZRKGameDoc::SetCpuTurnStep(CpuTurnStep* step)
 
 // --- notifications ----------------------------------------------------------------
 
-int CZRKGameDoc::NotifyView(int code, int param)
+int CZRKGameDoc::NotifyView(ViewNotice code, int param)
 {
     GameDocView& view = *m_pView;
     switch (code) {
-        case 0:
+        case kNotifyRedraw:
             view.RedrawMap(false);
             return 0;
-        case 1:
+        case kNotifyTerrainColours:
             view.RedrawMap(false);
             view.SelectTerrainColours();
             return 0;
-        case 2:
+        case kNotifyUnitsChanged:
             view.RebuildUnitDisplayMap();
             break;
-        case 4:
+        case kNotifyResetChildWindows:
             view.ResetChildWindows();
             break;
-        case 5:
+        case kNotifySituation:
             view.NotifySituationTable(kSituationRefresh);
             return 0;
-        case 6:
+        case kNotifyShowHex:
             if (!IsMapHex(param)) return -1;
             return view.ShowHexAndFlash(param) ? 0 : -1;
-        case 7:
+        case kNotifyRedrawHex:
             if (IsMapHex(param)) view.RedrawHexIfVisible(param);
             return 0;
-        case 10:
+        case kNotifyCentre:
             if (IsMapHex(param)) view.CentreOnHex(param);
             return 0;
-        case 11: {
+        case kNotifyViewOptions: {
             uint32_t mask = kViewOptionMask;
             if (IsHumanCur()) mask |= kViewOptionHumanMask;
             view.ApplyViewOptions(static_cast<uint32_t>(param), mask);
             break;
         }
-        case 12:
+        case kNotifyPlayMusic:
             view.PlayCDTrack(param);
             return 0;
-        case 13:
+        case kNotifyStopMusic:
             view.CloseCDAudio();
             return 0;
-        case 14:
+        case kNotifyProgressOpened:
             view.OpenProgressWindow();
             break;
-        case 15:
+        case kNotifyProgressClosed:
             view.CloseProgressWindow();
             break;
-        case 16:
+        case kNotifyProgress:
             view.UpdateProgressWindow(param);
             return 0;
-        case 17:
+        case kNotifySound:
             view.PlaySE(param);
             return 0;
-        case 18:
+        case kNotifyStopSound:
             view.StopAllSound();
             return 0;
-        case 19:
+        case kNotifyKeepViewOptions:
             // Without a current country there is no record to keep the word in.
             if (m_pCurCountry) m_pCurCountry->dwViewOption = view.GetViewOption() & kCountryViewOptionMask;
             break;
-        case 20:
+        case kNotifyReleaseSounds:
             view.ReleaseSoundEffects();
             return 0;
         default:
-            // Codes 3, 8 and 9 need a unit (the other overload); anything else is
-            // not a notification.
+            // The notices of a unit need one (the other overload); anything
+            // else is no notice.
             return 0;
     }
-    // Codes 2, 4, 11, 14, 15 and 19 change what the whole map shows.
+    // The rest change what the whole map shows.
     view.RedrawMap(false);
     return 0;
 }
 
-int CZRKGameDoc::NotifyView(int code, UNITSTRUCT* unit)
+int CZRKGameDoc::NotifyView(ViewNotice code, UNITSTRUCT* unit)
 {
     if (!unit) return 0;
     switch (code) {
-        case 3:
+        case kNotifyUnitShown:
             if (IsMapHex(unit->nHex)) m_pView->SetHexUnitDisplay(*unit);
             break;
-        case 8:
+        case kNotifyUnitLeftPlay:
             m_pView->AfterUnitLeftPlay(*unit);
             break;
-        case 9:
+        case kNotifyUnitWindows:
             m_pView->RefreshUnitWindows(*unit);
             break;
         default:
@@ -336,7 +336,7 @@ void CZRKGameDoc::AnnounceCapitalMove(const COUNTRYSTRUCT& country, HEXINDEX old
     std::string text = platform::FormatText("%sは%sから%sへ遷都しました",
                                             {FieldText(country.szName), capitalName(oldHex, "今までの首都"),
                                              capitalName(country.nCapital, "新しい首都")});
-    NotifyView(17, kSeCapitalMove);
+    NotifyView(kNotifySound, kSeCapitalMove);
     if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
         Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
 }
@@ -434,7 +434,7 @@ void CZRKGameDoc::RunCpuTurnStep()
 void EndPhaseCpuTurnStep::RunCpuTurnStep(CZRKGameDoc& doc)
 {
     doc.EndActionPhase(false);
-    doc.NotifyView(15);
+    doc.NotifyView(kNotifyProgressClosed);
 }
 
 // --- unit rules of the commands (the plain checks are in GameDocUnitRules.cpp) -----------------

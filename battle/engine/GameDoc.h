@@ -34,6 +34,35 @@ class HandOverLink;
 class RecentFileList;
 struct FireThreat;
 
+// --- notices to the view -----------------------------------------------------
+
+// What the document tells its view (NotifyView), with the parameter a
+// notice takes in brackets. The notices of a unit go through the overload
+// that takes one.
+enum ViewNotice : int {
+    kNotifyRedraw = 0,
+    kNotifyTerrainColours = 1,  // redraw with the terrain colours chosen again
+    kNotifyUnitsChanged = 2,    // the unit display map is built again
+    kNotifyUnitShown = 3,       // (unit) its display at its hex is set
+    kNotifyResetChildWindows = 4,
+    kNotifySituation = 5,       // the situation table is refreshed
+    kNotifyShowHex = 6,         // (hex) shown and flashed; -1 when it cannot be
+    kNotifyRedrawHex = 7,       // (hex)
+    kNotifyUnitLeftPlay = 8,    // (unit)
+    kNotifyUnitWindows = 9,     // (unit) its windows are refreshed
+    kNotifyCentre = 10,         // (hex)
+    kNotifyViewOptions = 11,    // (the current country's view option word)
+    kNotifyPlayMusic = 12,      // (track)
+    kNotifyStopMusic = 13,
+    kNotifyProgressOpened = 14,
+    kNotifyProgressClosed = 15,
+    kNotifyProgress = 16,       // (the step reached)
+    kNotifySound = 17,          // (the effect to play)
+    kNotifyStopSound = 18,
+    kNotifyKeepViewOptions = 19,  // the view's options kept in the current country
+    kNotifyReleaseSounds = 20,
+};
+
 // --- option and flag bits ---------------------------------------------------
 
 // Computer-turn flags (m_dwCpuFlags) the engine sets.
@@ -202,12 +231,12 @@ public:
     CITYNAMESTRUCT m_CityName[kCityNameCount];
 
     // --- notifications ------------------------------------------------------
-    // Codes 0-20 with a number (codes 3, 8 and 9 take a unit: use the other
-    // overload). Returns 0, or -1 for code 6 when the view could not show the
-    // hex. Codes outside 0..20 do nothing.
-    int NotifyView(int code, int param = 0);
-    // Codes 3, 8 and 9 for a unit; other codes do nothing.
-    int NotifyView(int code, UNITSTRUCT* unit);
+    // A notice with a number (the notices of a unit take the other overload).
+    // Returns 0, or -1 for kNotifyShowHex when the view could not show the
+    // hex. A value that is no notice does nothing.
+    int NotifyView(ViewNotice code, int param = 0);
+    // The notices of a unit; other notices do nothing.
+    int NotifyView(ViewNotice code, UNITSTRUCT* unit);
 
     // --- turn state ---------------------------------------------------------
     // nFlowState and the application's copy := m_nNextFlowState.

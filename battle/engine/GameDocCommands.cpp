@@ -225,9 +225,9 @@ void CZRKGameDoc::ToggleWeatherFlag(uint32_t bit, bool rebuildUnits)
     ApplyWeather();
     RefreshGameFlow();
     if (m_pCurCountry) RecomputeSight(kNoHex, false);
-    NotifyView(5);
-    if (rebuildUnits) NotifyView(2);
-    NotifyView(1);
+    NotifyView(kNotifySituation);
+    if (rebuildUnits) NotifyView(kNotifyUnitsChanged);
+    NotifyView(kNotifyTerrainColours);
     RefreshStatusStrip();
 }
 
@@ -280,7 +280,7 @@ void CZRKGameDoc::RunCountryControl()
             c.dwFlag &= ~kCountryCpu;
         }
     }
-    if (curWasCpu && !(m_pCurCountry->dwFlag & kCountryCpu)) NotifyView(15);
+    if (curWasCpu && !(m_pCurCountry->dwFlag & kCountryCpu)) NotifyView(kNotifyProgressClosed);
 }
 
 void CZRKGameDoc::RunSurrender()
@@ -289,9 +289,9 @@ void CZRKGameDoc::RunSurrender()
     std::string text =
         platform::FormatText("「%s」は降伏します。\nよろしいですか？", {FieldText(m_pCurCountry->szName)});
     if (Dialogs().MessageBox(text, kBoxOkCancel | kBoxIconQuestion | kBoxDefButton2) != kAnswerOk) return;
-    NotifyView(17, kSeSurrender);
+    NotifyView(kNotifySound, kSeSurrender);
     int ended = SurrenderCountry(m_GameData.nCurCountry);
-    NotifyView(2);
+    NotifyView(kNotifyUnitsChanged);
     SetFlowState(ended != 0 ? PHASE_JUDGE : PHASE_ENDPHASE);
 }
 

@@ -17,7 +17,6 @@ namespace zrv {
 
 // View notifications and sound effects of saving.
 namespace {
-constexpr int kNotifyReleaseSounds = 20;
 constexpr int kSeSaveCostAsked = 7;
 constexpr int kSeSaveCostPaid = 8;
 }  // namespace

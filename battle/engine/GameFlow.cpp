@@ -19,7 +19,6 @@
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/UnitCommands.h"
-#include "battle/engine/GameStart.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/PhaseSteps.h"
 #include "battle/engine/Sight.h"
@@ -190,8 +189,8 @@ void CZRKGameDoc::RecomputeSight(HEXINDEX centre, bool redraw)
     UpdateViewingCountry(redraw);
     const int viewer = m_pViewCountry ? static_cast<int>(m_pViewCountry - m_GameData.Country) : -1;
     RecomputeCoverage(viewer, m_GameData, m_dwHexCell, m_dwHexSearch);
-    if (centre >= 0) NotifyView(10, centre);
-    NotifyView(0);
+    if (centre >= 0) NotifyView(kNotifyCentre, centre);
+    NotifyView(kNotifyRedraw);
 }
 
 void CZRKGameDoc::AppendGameRecord(std::string_view text)

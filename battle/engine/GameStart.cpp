@@ -32,8 +32,6 @@ namespace {
 // Development kind of a type that is never listed for production.
 constexpr int kDevelopKindNever = 2;
 // Notifications a finished start sends.
-constexpr int kNotifyProgressClosed = 15;
-constexpr int kNotifyTerrainColours = 1;
 
 int MaxUnitType()
 {

@@ -41,12 +41,6 @@ bool ShouldDropUnitAtLevel(const UNITSTRUCT& unit, int level);
 // ErrorMessage[code] with the path, in a box.
 void ShowReadError(int code, std::string_view path);
 
-// View notifications a start sends.
-inline constexpr int kNotifyResetChildWindows = 4;
-inline constexpr int kNotifyCentre = 10;
-inline constexpr int kNotifyStopMusic = 13;
-inline constexpr int kNotifySound = 17;  // the parameter: the effect to play
-
 // date advanced by steps game steps of two hours (the calendar's months, with
 // a 29th of February in every year divisible by four).
 uint32_t AdvanceGameDate(uint32_t date, int steps);

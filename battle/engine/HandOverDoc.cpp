@@ -4,7 +4,6 @@
 
 #include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
-#include "battle/engine/GameStart.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Format.h"
 #include "platform/core/Process.h"
@@ -22,7 +21,6 @@ constexpr uint32_t kCampaignViewTakeover = kCampaignViewMask | kDispBattleScenes
 static_assert(kDispMenuBits == 0x00FC0000u && kCampaignViewTakeover == 0x00030003u);
 
 // Notification that stops music and effects before the other program starts.
-constexpr int kNotifyStopSound = 18;
 
 }  // namespace
 

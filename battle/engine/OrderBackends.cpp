@@ -6,7 +6,6 @@
 #include "battle/engine/Construction.h"
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/GameDoc.h"
-#include "battle/engine/GameStart.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/ShortSort.h"
 #include "battle/engine/Sight.h"
@@ -62,7 +61,7 @@ void SetHexEntry(CZRKGameDoc& doc, UNITSTRUCT& unit, HEXINDEX hex)
 {
     doc.m_dwHexUnit[hex] = unit.refSelf;
     SetUnitHexCell(unit, doc.m_dwHexCell[hex]);
-    doc.NotifyView(3, &unit);
+    doc.NotifyView(kNotifyUnitShown, &unit);
 }
 
 void ClearHexEntry(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex)
@@ -214,7 +213,7 @@ OrderResult DeleteUnit(CZRKGameDoc& doc, UNITSTRUCT& unit, bool refund)
 OrderResult LoseUnit(CZRKGameDoc& doc, UNITSTRUCT& unit)
 {
     const OrderResult r = DeleteUnit(doc, unit, false);
-    if (r.Done()) doc.NotifyView(8, &unit);
+    if (r.Done()) doc.NotifyView(kNotifyUnitLeftPlay, &unit);
     return r;
 }
 
@@ -226,12 +225,12 @@ OrderResult LoseOutOfFuel(CZRKGameDoc& doc, UNITSTRUCT& unit, const char* textSj
     if (!IsLiveUnit(doc, unit)) return Refused();
     const HEXINDEX hex = GetUnitMapHex(doc.m_GameData, unit);
     if (textSjis && IsHumanCurrent(doc)) {
-        if (doc.NotifyView(6, hex) < 0) return Refused(kOrderViewRefused);
+        if (doc.NotifyView(kNotifyShowHex, hex) < 0) return Refused(kOrderViewRefused);
         Dialogs().MessageBox(textSjis, kBoxOk | kBoxIconStop);
     }
     const int r = doc.ExecuteCpuAction(action, unit, argument);
     if (r < 0) return OrderResult{r, -1};
-    doc.NotifyView(7, hex);
+    doc.NotifyView(kNotifyRedrawHex, hex);
     return Done(doc, 0);
 }
 
@@ -309,7 +308,7 @@ OrderResult CompleteOccupation(CZRKGameDoc& doc, UNITSTRUCT& unit, HEXINDEX hex,
     } else if (oldCapital == hex) {
         doc.AnnounceCapitalMove(loser, hex);
         flags |= kOccupyCapitalMoved;
-        if (doc.NotifyView(6, hex) >= 0) doc.NotifyView(6, loser.nCapital);
+        if (doc.NotifyView(kNotifyShowHex, hex) >= 0) doc.NotifyView(kNotifyShowHex, loser.nCapital);
     }
     return Done(doc, static_cast<int>(flags));
 }
@@ -477,7 +476,7 @@ OrderResult UnloadUnit(CZRKGameDoc& doc, UNITSTRUCT& carrier, UNITSTRUCT& cargo,
         return Refused();
     const bool again = UnloadUnit(doc.m_GameData, LiveCells(doc), std::span<UnitRef, kHexCount>(doc.m_dwHexUnit, kHexCount),
                                   ConstHexWords(doc.m_dwHexSearch, kHexCount), carrier, cargo, hex);
-    doc.NotifyView(3, &cargo);
+    doc.NotifyView(kNotifyUnitShown, &cargo);
     return Done(doc, again ? 1 : 0);
 }
 
@@ -599,7 +598,7 @@ void DocCombatHooks::ShowBattleScene(const CombatScene& scene)
 void DocCombatHooks::UnitDamaged(UNITSTRUCT& unit)
 {
     if (m_next) m_next->UnitDamaged(unit);
-    m_doc.NotifyView(9, &unit);
+    m_doc.NotifyView(kNotifyUnitWindows, &unit);
 }
 
 void DocCombatHooks::UnitDestroyed(UNITSTRUCT& unit)

@@ -73,18 +73,18 @@ int CZRKGameDoc::StepPhaseOpening()
 {
     COUNTRYSTRUCT* c = m_pCurCountry;
     if (!c) return m_nNextFlowState;
-    if (c->nSide != kNeutralSide) NotifyView(12, c->nBGM);
+    if (c->nSide != kNeutralSide) NotifyView(kNotifyPlayMusic, c->nBGM);
     if (IsHuman(*c)) {
         // The map stays hidden until the player clicks, so one player does
         // not see the other's map at a shared screen.
         c->dwViewOption &= ~kDispMapShown;
-        NotifyView(17, kSePhaseOpening);
-        NotifyView(11, static_cast<int>(c->dwViewOption));
+        NotifyView(kNotifySound, kSePhaseOpening);
+        NotifyView(kNotifyViewOptions, static_cast<int>(c->dwViewOption));
         return PHASE_WAITCLICK;
     }
     c->dwViewOption = (c->dwViewOption | kViewCpuPhaseSet) & ~kViewCpuPhaseClear;
     UpdateViewingCountry(true);
-    NotifyView(11, static_cast<int>(c->dwViewOption));
+    NotifyView(kNotifyViewOptions, static_cast<int>(c->dwViewOption));
     return m_nNextFlowState;
 }
 
@@ -106,7 +106,7 @@ int CZRKGameDoc::StepCountryStart()
     if (campaign && changeTurn != 0) changeTurn += 1;
     if (changeTurn > 0 && g.nTurn == changeTurn) {
         ChangeCountrySide(index, c->nNewSide, true);
-        NotifyView(2);
+        NotifyView(kNotifyUnitsChanged);
         RecomputeSight(c->nCapital, true);
         int code = JudgeGame();
         if (code == 1 || code == 2 || code == 4 || code == 5) return PHASE_JUDGE;
@@ -122,7 +122,7 @@ int CZRKGameDoc::StepCountryStart()
         if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
             Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
         int ended = SurrenderCountry(index);
-        NotifyView(2);
+        NotifyView(kNotifyUnitsChanged);
         result = ended ? PHASE_JUDGE : PHASE_ENDPHASE;
     }
     RefreshStatusStrip();
@@ -366,20 +366,20 @@ void CZRKGameDoc::StepEndPhase()
         if (!(u.dwFlag & kUnitInUse)) continue;
         u.dwFlag &= ~kUnitPhaseBits;
         u.dwSupplyFlag &= kCpuChoiceBits;
-        if (!(u.dwFlag & kUnitCarried)) NotifyView(3, &u);
+        if (!(u.dwFlag & kUnitCarried)) NotifyView(kNotifyUnitShown, &u);
     }
     if (stopped) return;
-    NotifyView(4);
+    NotifyView(kNotifyResetChildWindows);
 
     if (!IsCampaignOpeningTurn(m_GameData, m_dwGameOption) && RollCapitalRelocation(*c)) {
         const HEXINDEX oldHex = c->nCapital;
         RelocateCapital(*c, oldHex);
         if (c->nCapital != oldHex) {
             AnnounceCapitalMove(*c, oldHex);
-            if (NotifyView(6, oldHex) < 0 || NotifyView(6, c->nCapital) < 0) return;
+            if (NotifyView(kNotifyShowHex, oldHex) < 0 || NotifyView(kNotifyShowHex, c->nCapital) < 0) return;
         }
     }
-    NotifyView(19);
+    NotifyView(kNotifyKeepViewOptions);
     if (m_dwGameOption & kOptTextRecord) {
         // Whole seconds between the two clock readings, as minutes and
         // seconds; a phase of an hour or more shows its full minutes.
@@ -388,7 +388,7 @@ void CZRKGameDoc::StepEndPhase()
             "    %2d:%02d (%s)\n",
             {static_cast<long long>(seconds / 60), static_cast<int>(seconds % 60), FieldText(c->szName)}));
     }
-    NotifyView(13);
+    NotifyView(kNotifyStopMusic);
     SetPhaseCommandState(false, false);
 }
 
@@ -450,7 +450,7 @@ void CZRKGameDoc::ShowCurrentCountryView()
     if (!c) return;
     c->dwViewOption |= kViewCountryShown;
     RecomputeSight(c->nCapital, true);
-    NotifyView(11, static_cast<int>(c->dwViewOption));
+    NotifyView(kNotifyViewOptions, static_cast<int>(c->dwViewOption));
 }
 
 }  // namespace zrv

@@ -7,7 +7,6 @@
 
 #include "battle/engine/Calendar.h"
 #include "battle/engine/GameDoc.h"
-#include "battle/engine/GameStart.h"
 #include "battle/engine/UnitRules.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
@@ -349,7 +348,7 @@ void CZRKGameDoc::DrownUnits()
             // can no longer stay where it is.
             if (!IsMapHex(u.nHex) || !IsStrandedUnit(u, m_GameData, m_dwHexCell[u.nHex])) continue;
             if (!told && !(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes)) {
-                NotifyView(17, kSeDrowned);
+                NotifyView(kNotifySound, kSeDrowned);
                 Dialogs().MessageBox("天候変化により水没します", kBoxOk | kBoxIconExclamation);
             }
             told = true;
@@ -432,9 +431,9 @@ void CZRKGameDoc::StepNewTurn()
              (g.dwStateFlag & kStateWeather) ? "" : "(OFF)", g.nRainLevel, g.nIceLevel}));
     }
     if (redrawSeason) {
-        NotifyView(1);
+        NotifyView(kNotifyTerrainColours);
     } else if (mapChanged) {
-        NotifyView(0);
+        NotifyView(kNotifyRedraw);
     }
     RefreshStatusStrip();
     DrownUnits();

@@ -9,7 +9,6 @@
 #include <wx/uiaction.h>
 
 #include "battle/engine/GameDoc.h"
-#include "battle/engine/GameStart.h"
 #include "battle/engine/UnitRules.h"
 #include "battle/view/wx/MainFrame.h"
 #include "battle/play/PlayerWords.h"

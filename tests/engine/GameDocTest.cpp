@@ -150,35 +150,35 @@ TEST_F(DocFixture, FindCityNameAndReserveUnits)
 TEST_F(DocFixture, NotificationsRedrawTheWholeMapOnlyWhereTheyShould)
 {
     struct Case {
-        int code;
+        ViewNotice code;
         std::vector<std::string> calls;
     };
     const std::string redraw = "RedrawMap(0)";
     const Case cases[] = {
-        {0, {redraw}},
-        {1, {redraw, "SelectTerrainColours()"}},
-        {2, {"RebuildUnitDisplayMap()", redraw}},
-        {4, {"ResetChildWindows()", redraw}},
-        {5, {"NotifySituationTable(15)"}},
-        {6, {"ShowHexAndFlash(5000)"}},
-        {7, {"RedrawHexIfVisible(5000)"}},
-        {10, {"CentreOnHex(5000)"}},
-        {11, {"ApplyViewOptions(00001388,FFF30000)", redraw}},
-        {12, {"PlayCDTrack(5000)"}},
-        {13, {"CloseCDAudio()"}},
-        {14, {"OpenProgressWindow()", redraw}},
-        {15, {"CloseProgressWindow()", redraw}},
-        {16, {"UpdateProgressWindow(5000)"}},
-        {17, {"PlaySE(5000)"}},
-        {18, {"StopAllSound()"}},
-        {19, {redraw}},
-        {20, {"ReleaseSoundEffects()"}},
+        {kNotifyRedraw, {redraw}},
+        {kNotifyTerrainColours, {redraw, "SelectTerrainColours()"}},
+        {kNotifyUnitsChanged, {"RebuildUnitDisplayMap()", redraw}},
+        {kNotifyResetChildWindows, {"ResetChildWindows()", redraw}},
+        {kNotifySituation, {"NotifySituationTable(15)"}},
+        {kNotifyShowHex, {"ShowHexAndFlash(5000)"}},
+        {kNotifyRedrawHex, {"RedrawHexIfVisible(5000)"}},
+        {kNotifyCentre, {"CentreOnHex(5000)"}},
+        {kNotifyViewOptions, {"ApplyViewOptions(00001388,FFF30000)", redraw}},
+        {kNotifyPlayMusic, {"PlayCDTrack(5000)"}},
+        {kNotifyStopMusic, {"CloseCDAudio()"}},
+        {kNotifyProgressOpened, {"OpenProgressWindow()", redraw}},
+        {kNotifyProgressClosed, {"CloseProgressWindow()", redraw}},
+        {kNotifyProgress, {"UpdateProgressWindow(5000)"}},
+        {kNotifySound, {"PlaySE(5000)"}},
+        {kNotifyStopSound, {"StopAllSound()"}},
+        {kNotifyKeepViewOptions, {redraw}},
+        {kNotifyReleaseSounds, {"ReleaseSoundEffects()"}},
         // Unit codes without a unit, and codes that are no notification.
-        {3, {}},
-        {8, {}},
-        {9, {}},
-        {-1, {}},
-        {21, {}},
+        {kNotifyUnitShown, {}},
+        {kNotifyUnitLeftPlay, {}},
+        {kNotifyUnitWindows, {}},
+        {static_cast<ViewNotice>(-1), {}},
+        {static_cast<ViewNotice>(21), {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
@@ -192,53 +192,54 @@ TEST_F(DocFixture, NotificationsWithAUnit)
 {
     UNITSTRUCT& u = doc->m_GameData.Country[0].Unit[2];
     u.nHex = 4242;
-    for (int code : {3, 8, 9}) doc->NotifyView(code, &u);
+    for (ViewNotice code : {kNotifyUnitShown, kNotifyUnitLeftPlay, kNotifyUnitWindows})
+        doc->NotifyView(code, &u);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"SetHexUnitDisplay(4242)", "AfterUnitLeftPlay(4242)",
                                                     "RefreshUnitWindows(4242)"}));
     // A unit off the map has no display entry to set; other codes ignore units.
     view.calls.clear();
     u.nHex = -1;
-    doc->NotifyView(3, &u);
-    doc->NotifyView(2, &u);
-    doc->NotifyView(9, static_cast<UNITSTRUCT*>(nullptr));
+    doc->NotifyView(kNotifyUnitShown, &u);
+    doc->NotifyView(kNotifyUnitsChanged, &u);
+    doc->NotifyView(kNotifyUnitWindows, static_cast<UNITSTRUCT*>(nullptr));
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(DocFixture, ShowHexThatTheViewCannotShow)
 {
     view.canShowHex = false;
-    EXPECT_EQ(doc->NotifyView(6, 5000), -1);
+    EXPECT_EQ(doc->NotifyView(kNotifyShowHex, 5000), -1);
     EXPECT_EQ(view.Count("RedrawMap(0)"), 0);
     // A hex off the map never reaches the view.
     view.calls.clear();
     view.canShowHex = true;
-    EXPECT_EQ(doc->NotifyView(6, kHexCount), -1);
-    doc->NotifyView(7, -3);
-    doc->NotifyView(10, 99999);
+    EXPECT_EQ(doc->NotifyView(kNotifyShowHex, kHexCount), -1);
+    doc->NotifyView(kNotifyRedrawHex, -3);
+    doc->NotifyView(kNotifyCentre, 99999);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(DocFixture, ViewOptionMaskFollowsTheCurrentCountry)
 {
-    doc->NotifyView(11, 0x7);
+    doc->NotifyView(kNotifyViewOptions, 0x7);
     EXPECT_EQ(view.calls.front(), "ApplyViewOptions(00000007,FFF30000)");  // human current country
     view.calls.clear();
     doc->m_pCurCountry->dwFlag |= kCountryCpu;
-    doc->NotifyView(11, 0x7);
+    doc->NotifyView(kNotifyViewOptions, 0x7);
     EXPECT_EQ(view.calls.front(), "ApplyViewOptions(00000007,FFF00000)");
     view.calls.clear();
     doc->SetCurrentCountry(-1);
-    doc->NotifyView(11, 0x7);
+    doc->NotifyView(kNotifyViewOptions, 0x7);
     EXPECT_EQ(view.calls.front(), "ApplyViewOptions(00000007,FFF00000)");
 }
 
 TEST_F(DocFixture, ViewOptionStoredInTheCurrentCountry)
 {
     view.viewOption = 0x12345678u;
-    doc->NotifyView(19);
+    doc->NotifyView(kNotifyKeepViewOptions);
     EXPECT_EQ(doc->m_pCurCountry->dwViewOption, 0x12340008u);
     doc->SetCurrentCountry(-1);
-    EXPECT_EQ(doc->NotifyView(19), 0);  // nothing to store it in
+    EXPECT_EQ(doc->NotifyView(kNotifyKeepViewOptions), 0);  // nothing to store it in
 }
 
 TEST_F(DocFixture, PhaseCommandState)

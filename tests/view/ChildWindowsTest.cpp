@@ -281,7 +281,7 @@ TEST_F(ChildWindowsTest, ClosingEveryChildWindowGoesInItsOrderAndNotificationFou
     view->m_dwState |= kViewMainCommandBar;
     view->m_pCmdUnit = own;
     hub.calls.clear();
-    ASSERT_EQ(doc->NotifyView(4, 0), 0);
+    ASSERT_EQ(doc->NotifyView(kNotifyResetChildWindows, 0), 0);
     EXPECT_EQ(hub.calls, (Calls{"close production", "close deployment", "destroy 16384", "destroy 4096",
                                 "destroy 2048", "destroy 8192", "close 1"}));
     EXPECT_TRUE(view->IsToolWindowOpen(ToolWindow::Progress)) << "the progress window is not a child here";
@@ -318,10 +318,10 @@ TEST_F(ChildWindowsTest, TheDocumentsUnitNoticesReachTheListAndTheWindows)
     ASSERT_TRUE(view->OpenToolWindow(ToolWindow::UnitList));
     ASSERT_EQ(view->OpenPerformanceWindow(own, zrvtest::kFixtureTank, 0, false), 1);
     hub.calls.clear();
-    doc->NotifyView(9, own);
+    doc->NotifyView(kNotifyUnitWindows, own);
     EXPECT_EQ(hub.calls, (Calls{"0x46A slot0", "title", "0x469 slot0", "title", "0x472 0", "0x473 0"}));
     hub.calls.clear();
-    doc->NotifyView(8, own);
+    doc->NotifyView(kNotifyUnitLeftPlay, own);
     EXPECT_EQ(hub.calls, (Calls{"0x46A slot0", "title"}));
 }
 

@@ -511,7 +511,7 @@ TEST_F(MouseTest, TheInformationScreenShowsTheTurnsText)
 {
     ShowMap(560, 420, {0, 0});
     std::copy_n("Alpha", 6, doc->m_GameData.Country[0].szName);
-    doc->NotifyView(11, 0x00040000);
+    doc->NotifyView(kNotifyViewOptions, 0x00040000);
     EXPECT_EQ(view->m_dwDispOption & kDispMapShown, 0u);
     EXPECT_EQ(view->m_szBanner, FormatTurnInfoText(doc->m_GameData, doc->m_pCurCountry));
     EXPECT_NE(view->m_szBanner.find("Alpha"), std::string::npos);
@@ -519,7 +519,7 @@ TEST_F(MouseTest, TheInformationScreenShowsTheTurnsText)
     EXPECT_EQ(strip.calls.back().hex, -1);
 
     // With bit 31 the map comes back.
-    doc->NotifyView(11, static_cast<int>(kDispMapShown | 0x00040000));
+    doc->NotifyView(kNotifyViewOptions, static_cast<int>(kDispMapShown | 0x00040000));
     EXPECT_TRUE(view->m_dwDispOption & kDispMapShown);
 }
 

@@ -51,7 +51,7 @@ protected:
 TEST_F(ViewSoundTest, TheDocumentsEffectsReplaceEachOtherInSlotZero)
 {
     ASSERT_TRUE(view->Sound().SoundReady());
-    for (int i = 0; i < 20; ++i) doc->NotifyView(17, 2 + i % 5);
+    for (int i = 0; i < 20; ++i) doc->NotifyView(kNotifySound, 2 + i % 5);
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(SlotsInUse(), 1) << "every effect went into a slot of its own";
     const CDSBuffer* slot = view->Sound().EffectSlot(0);
@@ -64,13 +64,13 @@ TEST_F(ViewSoundTest, MusicPlaysWithoutABoxAndStopsForGoodBeforeTheHandOver)
 {
     // A track the device cannot play: silence, and no box.
     fake.failPlayError = platform::kMediaBadDevice;
-    doc->NotifyView(12, 3);
+    doc->NotifyView(kNotifyPlayMusic, 3);
     EXPECT_TRUE(dialogs.Boxes().empty());
     fake.failPlayError = 0;
-    doc->NotifyView(12, 3);
+    doc->NotifyView(kNotifyPlayMusic, 3);
     ASSERT_EQ(fake.tracksPlayed, std::vector<int>{3});
 
-    doc->NotifyView(18);
+    doc->NotifyView(kNotifyStopSound);
     fake.DeliverPending();
     EXPECT_FALSE(view->Sound().CDOpen());
     EXPECT_TRUE(fake.musicDevices.empty());
