@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/UnitCommands.h"
 #include "foundation/DataLibrary.h"

@@ -37,7 +37,6 @@ public:
     static constexpr int kSecondColumn = kLadderSecondColumn;
     // Where the card's ladder shows in the dialog.
     static constexpr int kLadderAtX = 8, kLadderAtY = 22;
-    static constexpr int kSoundRetire = 21;
 
     // country: the lists shown (its own lists change on a retirement, through
     // game); type: the type the table opens for; unit: the unit concerned

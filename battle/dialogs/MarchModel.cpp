@@ -1,5 +1,6 @@
 #include "battle/dialogs/MarchModel.h"
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/Calendar.h"
 #include "battle/engine/HexGeometry.h"
 #include "battle/engine/MoveRange.h"

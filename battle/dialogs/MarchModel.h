@@ -15,7 +15,6 @@ namespace zrv {
 class MarchModel {
 public:
     // Sound effects of 解除 and 確認.
-    static constexpr int kSoundClear = 34, kSoundConfirm = 33;
 
     // march false: the bombing target. view (may be null) plays the sounds
     // and shows the marks.

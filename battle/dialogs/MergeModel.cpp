@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
 #include "foundation/DataLibrary.h"
@@ -42,11 +43,11 @@ void MergeModel::Step(int delta)
     m_Right = CopyUnitToMergeBuffer(m_unit2);
     TransferMergeStrength(m_Left, m_Right, m_nAmount);
     if (delta > 0) {
-        if (m_pView) m_pView->PlayDialogSound(kSoundLeft);
+        if (m_pView) m_pView->PlayDialogSound(kSoundMergeLeft);
         if (m_Right.strength == 0 || m_Left.strength == m_nFull) m_bLeft = false;
         m_bRight = m_Left.strength != 0;
     } else {
-        if (m_pView) m_pView->PlayDialogSound(kSoundRight);
+        if (m_pView) m_pView->PlayDialogSound(kSoundMergeRight);
         if (m_Left.strength == 0 || m_Right.strength == m_nFull) m_bRight = false;
         m_bLeft = m_Right.strength != 0;
     }
@@ -56,7 +57,7 @@ void MergeModel::Step(int delta)
 bool MergeModel::Execute()
 {
     if (!m_bExecute) return false;
-    if (m_pView) m_pView->PlayDialogSound(kSoundExecute);
+    if (m_pView) m_pView->PlayDialogSound(kSoundMergeExecute);
     return CommitMerge(m_doc, m_unit, m_unit2, m_Left, m_Right, m_nAmount).Done();
 }
 

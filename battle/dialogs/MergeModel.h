@@ -17,7 +17,6 @@ class MergeModel {
 public:
     static constexpr int kCardW = 192, kCardH = 245;
     // Sound effects of the buttons.
-    static constexpr int kSoundLeft = 38, kSoundRight = 37, kSoundExecute = 39;
 
     // left is the selected unit, right the unit on the clicked hex; view
     // (may be null) plays the sounds.

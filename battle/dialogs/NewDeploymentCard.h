@@ -25,7 +25,6 @@ public:
     static constexpr int kShownX = 6, kShownY = 6, kShownW = 242, kShownH = 269;
     static constexpr int kDialogX = 9, kDialogY = 9;
     static constexpr int kClientW = 259, kClientH = 318;
-    static constexpr int kSoundShown = 25;
     // Where the unit picture goes.
     static constexpr int kPictureX = 100, kPictureY = 75;
 

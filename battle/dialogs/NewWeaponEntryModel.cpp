@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/dialogs/NewDeploymentCard.h"
+#include "battle/engine/BattleSounds.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/Utility.h"
 #include "platform/core/Format.h"

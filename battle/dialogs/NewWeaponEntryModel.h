@@ -23,7 +23,6 @@ class NewWeaponEntryModel {
 public:
     static constexpr int kCardW = 470, kCardH = 328;
     static constexpr int kClientH = 328;
-    static constexpr int kSoundShown = 25, kSoundStamp = 26, kSoundAdopted = 27;
     static constexpr int kChainAtX = 9, kChainAtY = 10;
 
     // mode: 0 a choice, 1 adoption only, 2 a retirement notice.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "battle/engine/BattleSounds.h"
 #include "foundation/Dib.h"
 #include "foundation/DrawHelpers.h"
 #include "foundation/GameRecords.h"

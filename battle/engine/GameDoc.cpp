@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/Construction.h"
 #include "battle/engine/CountryOps.h"
 #include "battle/engine/HexRoutes.h"
@@ -24,7 +25,6 @@ RefusingOrderExecutor g_refusingExecutor;
 EndPhaseCpuTurnStep g_endPhaseStep;
 
 // Effect played when a capital moves (index into the library's sound list).
-constexpr int kSeCapitalMove = 47;
 
 // The value the situation table is refreshed with by notification 5.
 constexpr int kSituationRefresh = 15;
@@ -336,7 +336,7 @@ void CZRKGameDoc::AnnounceCapitalMove(const COUNTRYSTRUCT& country, HEXINDEX old
     std::string text = platform::FormatText("%sは%sから%sへ遷都しました",
                                             {FieldText(country.szName), capitalName(oldHex, "今までの首都"),
                                              capitalName(country.nCapital, "新しい首都")});
-    NotifyView(kNotifySound, kSeCapitalMove);
+    NotifyView(kNotifySound, kSoundCapitalMove);
     if (!(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes))
         Dialogs().MessageBox(text, kBoxOk | kBoxIconInformation);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/engine/BattleCommandIds.h"
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/Weather.h"
 #include "foundation/DataLibrary.h"
@@ -22,7 +23,6 @@ constexpr int kPasswordMinChars = 3;
 constexpr size_t kPasswordMaxBytes = sizeof(COUNTRYSTRUCT::szPassword) - 1;
 
 // Effect played when a country surrenders.
-constexpr int kSeSurrender = 46;
 
 // Turn states from which the game may still go back to the title.
 constexpr int kLastStateForTitle = 9;
@@ -289,7 +289,7 @@ void CZRKGameDoc::RunSurrender()
     std::string text =
         platform::FormatText("「%s」は降伏します。\nよろしいですか？", {FieldText(m_pCurCountry->szName)});
     if (Dialogs().MessageBox(text, kBoxOkCancel | kBoxIconQuestion | kBoxDefButton2) != kAnswerOk) return;
-    NotifyView(kNotifySound, kSeSurrender);
+    NotifyView(kNotifySound, kSoundOwnSide);
     int ended = SurrenderCountry(m_GameData.nCurCountry);
     NotifyView(kNotifyUnitsChanged);
     SetFlowState(ended != 0 ? PHASE_JUDGE : PHASE_ENDPHASE);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
 #include "foundation/DataLibrary.h"
@@ -17,8 +18,6 @@ namespace zrv {
 
 // View notifications and sound effects of saving.
 namespace {
-constexpr int kSeSaveCostAsked = 7;
-constexpr int kSeSaveCostPaid = 8;
 }  // namespace
 
 std::string DefaultSaveName(uint32_t date, bool campaign, const char* ext)
@@ -47,9 +46,9 @@ bool CZRKGameDoc::SaveGame(std::string_view pathIn)
     if (path.empty()) {
         path = DefaultSaveName(m_GameData.dwDateTime, (m_dwGameOption & kOptionCampaign) != 0);
         NotifyView(kNotifyReleaseSounds);
-        if (cost != 0) NotifyView(kNotifySound, kSeSaveCostAsked);
+        if (cost != 0) NotifyView(kNotifySound, kSoundSaveCostAsked);
         if (Dialogs().SaveFileDialog(path, ".DG2") != kAnswerOk || path.empty()) return false;
-        if (cost != 0) NotifyView(kNotifySound, kSeSaveCostPaid);
+        if (cost != 0) NotifyView(kNotifySound, kSoundSaveCostPaid);
     }
     AppendExtensionIfNone(path, ".DG2");
 

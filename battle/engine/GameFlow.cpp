@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/Combat.h"
 #include "battle/engine/Construction.h"
@@ -254,9 +255,6 @@ void CZRKGameDoc::WriteRecordHeading(std::string_view title, bool withTurn)
 
 namespace {
 // Sound effects of a side change and of the side a country is on.
-constexpr int kSeSideChanged = 44;
-constexpr int kSeEnemySide = 45;
-constexpr int kSeOwnSide = 46;
 }  // namespace
 
 void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
@@ -271,7 +269,7 @@ void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
         u.dwFlag = side != kSide0 ? (u.dwFlag | kUnitSide1) : (u.dwFlag & ~kUnitSide1);
     }
     ApplyCampaignLevel(c);
-    NotifyView(kNotifySound, kSeSideChanged);
+    NotifyView(kNotifySound, kSoundSideChanged);
     const char* sideText = TableText(Lib().MsgSide, side);
     if (message) {
         RefreshStatusStrip();
@@ -289,7 +287,7 @@ void CZRKGameDoc::ChangeCountrySide(int country, int side, bool message)
 void CZRKGameDoc::PlayCountrySideSound(COUNTRYSTRUCT& country)
 {
     if (!m_pViewCountry) return;
-    NotifyView(kNotifySound, country.nSide == m_pViewCountry->nSide ? kSeOwnSide : kSeEnemySide);
+    NotifyView(kNotifySound, country.nSide == m_pViewCountry->nSide ? kSoundOwnSide : kSoundEnemySide);
 }
 
 void AssignCountryBGM(COUNTRYSTRUCT& country)

@@ -1,7 +1,7 @@
 #pragma once
 // What the battle document asks of its map view. The document never draws,
-// plays or opens a window itself: its notifications (CZRKGameDoc::NotifyView,
-// codes 0-20) and the few direct calls of the game arrive here as typed calls.
+// plays or opens a window itself: its notices (CZRKGameDoc::NotifyView) and
+// the few direct calls of the game arrive here as typed calls.
 // The map view implements it; a test puts a recording view in its place.
 // Calls that reach a tool window (unit list, tables, progress) do nothing
 // while that window is closed: that is the view's business, not the caller's.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/engine/BattleSounds.h"
 #include "foundation/GameRecords.h"
 
 namespace zrv {

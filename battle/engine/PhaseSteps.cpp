@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/GameStart.h"
 #include "battle/engine/UnitCommands.h"
@@ -23,7 +24,6 @@ namespace zrv {
 namespace {
 
 // Effect of a human phase's opening (the map waits for a click).
-constexpr int kSePhaseOpening = 2;
 
 // Highest unit count a country and the carry-over pool may hold together.
 constexpr int kPoolLimit = 250;
@@ -78,7 +78,7 @@ int CZRKGameDoc::StepPhaseOpening()
         // The map stays hidden until the player clicks, so one player does
         // not see the other's map at a shared screen.
         c->dwViewOption &= ~kDispMapShown;
-        NotifyView(kNotifySound, kSePhaseOpening);
+        NotifyView(kNotifySound, kSoundPhaseOpening);
         NotifyView(kNotifyViewOptions, static_cast<int>(c->dwViewOption));
         return PHASE_WAITCLICK;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/Calendar.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/engine/UnitRules.h"
@@ -22,7 +23,6 @@ constexpr int kTerrainFlooded = 72;
 constexpr int kTerrainFloodedWork = 74;
 
 // Effect and text of units lost to a change of terrain.
-constexpr int kSeDrowned = 31;
 
 // Ice levels from which the frost picture sets 1, 2 and 3 are shown.
 constexpr int kFrostLevels[3] = {6, 8, 10};
@@ -348,7 +348,7 @@ void CZRKGameDoc::DrownUnits()
             // can no longer stay where it is.
             if (!IsMapHex(u.nHex) || !IsStrandedUnit(u, m_GameData, m_dwHexCell[u.nHex])) continue;
             if (!told && !(m_dwGameOption & kOptNoCapitalOrSurrenderBoxes)) {
-                NotifyView(kNotifySound, kSeDrowned);
+                NotifyView(kNotifySound, kSoundDive);
                 Dialogs().MessageBox("天候変化により水没します", kBoxOk | kBoxIconExclamation);
             }
             told = true;

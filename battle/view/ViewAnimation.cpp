@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitRules.h"
@@ -24,8 +25,6 @@ constexpr int kExplosionFrames = 10;
 // Where in the hex's cell an explosion frame lies.
 constexpr int kExplosionDx = 4;
 constexpr int kExplosionDy = 0;
-constexpr int kBombingSound = 16;
-constexpr int kOccupationSound = 17;
 
 // Entry index of a library sound table, or -1 when the index lies outside it.
 int TableSound(std::span<const int32_t> table, int index)
@@ -411,7 +410,7 @@ int CZRKGameView::AnimateHexDamage(HEXINDEX hex, MAPCELL former, int amount, boo
     const int savedFuel = sel != nullptr ? sel->nFuel : 0;
     if (sel != nullptr && IsMapHex(m_nTargetHex))
         sel->nFuel += ReachCost(m_pDoc->m_dwHexMove[m_nTargetHex]);
-    const int sound = bOccupation ? kOccupationSound : kBombingSound;
+    const int sound = bOccupation ? kSoundDamageCountOccupation : kSoundDamageCountBombing;
     int nextSound = 1;
     for (int step = 1; step <= amount; ++step) {
         // Durability lies in bits 8-15: one less each step.

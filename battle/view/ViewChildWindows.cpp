@@ -3,6 +3,7 @@
 // and closing them all. Each call does nothing while its window is closed;
 // the hub makes, tells and destroys the windows.
 #include "battle/engine/UnitRules.h"
+#include "battle/engine/BattleSounds.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/DialogService.h"
@@ -10,7 +11,6 @@
 namespace zrv {
 namespace {
 
-constexpr int kSoundPerformanceWindow = 35;
 // ErrorMessage entry: every performance window is in use.
 constexpr int kErrNoPerformanceWindow = 26;
 

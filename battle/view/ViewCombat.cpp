@@ -6,6 +6,7 @@
 #include <array>
 
 #include "battle/engine/HexGeometry.h"
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/Judgement.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitRules.h"
@@ -17,7 +18,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int kSoundUnload = 32;
 
 bool IsCpu(const COUNTRYSTRUCT* c)
 {
@@ -359,7 +359,7 @@ int CZRKGameView::ExecuteUnload(UNITSTRUCT& carrier, UNITSTRUCT& unit, HEXINDEX 
     if (InUse(carrier)) {
         const OrderResult r = UnloadUnit(*m_pDoc, carrier, unit, hex);
         result = r.Done() ? r.value : 0;
-        PlaySE(kSoundUnload);
+        PlaySE(kSoundLoad);
         if (m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryFog)) {
             RedrawUnitAtHex(hex, unit);
             if (UNITSTRUCT* enemy = m_pDoc->FindDefensiveFireUnit(unit, hex); enemy != nullptr) {

@@ -16,7 +16,6 @@ namespace zrv {
 namespace {
 
 
-constexpr int kSeUnseenType = 43;
 
 const char* const kSelectionWithoutCommandUnit =
     "直前に何を行った(やった)のか報告してくれー\nこの現象は本来あり得ない\nこの後多分、暴走するっス";
@@ -124,7 +123,7 @@ void CZRKGameView::OnLButtonDblClk(PointI client)
         OpenPerformanceWindow(unit, unit->nArms, 0, true);
         return;
     }
-    PlaySE(kSeUnseenType);
+    PlaySE(kSoundUnseenType);
     if (viewer->dwFlag & kCountryConfirmWindow) Dialogs().MessageBox("未確認兵器です", kBoxOk);
 }
 

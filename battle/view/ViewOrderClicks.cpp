@@ -8,6 +8,7 @@
 #include <array>
 
 #include "battle/engine/MoveRange.h"
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
@@ -21,7 +22,6 @@ namespace zrv {
 namespace {
 
 constexpr int kErrUnloadHexTaken = 127;
-constexpr int kSoundMarchTarget = 33;
 
 template <size_t N>
 bool InList(const std::array<int, N>& list, HEXINDEX hex)
@@ -162,7 +162,7 @@ CZRKGameView::ClickOutcome CZRKGameView::ClickMarchTarget(HEXINDEX hex)
         }
     }
     ClearHexMarks(true);
-    PlaySE(kSoundMarchTarget);
+    PlaySE(kSoundConfirm);
     if (FlashHexMark(hex, false, false)) return ClickOutcome::Acted;
     sel->dwOrder |= kOrderStandingMove;
     if (bombing) sel->dwOrder |= kOrderMarch;

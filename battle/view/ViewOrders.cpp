@@ -8,6 +8,7 @@
 #include <array>
 
 #include "battle/engine/Judgement.h"
+#include "battle/engine/BattleSounds.h"
 #include "battle/engine/MoveRange.h"
 #include "battle/engine/OrderBackends.h"
 #include "battle/engine/Sight.h"
@@ -21,14 +22,6 @@ namespace zrv {
 
 namespace {
 
-constexpr int kSoundOccupation = 18;
-constexpr int kSoundConstructionBuild = 19;
-constexpr int kSoundConstructionRemove = 20;
-constexpr int kSoundEvolution = 24;
-constexpr int kSoundProduction = 28;
-constexpr int kSoundDeployment = 29;
-constexpr int kSoundDive = 31;
-constexpr int kSoundLoad = 32;
 constexpr int kDisposeSounds[3] = {21, 30, 31};
 
 constexpr int kMaxSupplyEntries = 64;

@@ -24,8 +24,6 @@ constexpr uint32_t kUnitNotSelectable = kUnitActed | kUnitCarried;
 constexpr int kMaxCancelSteps = 16;
 
 // The launch choice: an aircraft takes off, or the carrier keeps the order.
-constexpr int kSoundLaunch = 36;
-constexpr int kSoundCarrierStays = 42;
 
 }  // namespace
 

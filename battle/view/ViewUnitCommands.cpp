@@ -34,7 +34,6 @@ constexpr int kErrUnitLimitZero = 43;
 constexpr int kErrMarchType = 84;
 constexpr int kErrNoCarrier = 85;
 
-constexpr int kSoundNextUnit = 40;
 
 const char* const kAskDive = "潜航しますか";
 const char* const kAskSurface = "浮上しますか";

@@ -166,7 +166,7 @@ TEST_F(ChoiceModelTest, MarchClearAsksWhenTheCountryWantsQuestions)
     EXPECT_EQ(u.dwOrder, 0x1u);
     EXPECT_EQ(m.TargetLine(), "目標：指定されていません");
     EXPECT_FALSE(m.ConfirmEnabled());
-    EXPECT_EQ(rec.sounds, std::vector<int>{MarchModel::kSoundClear});
+    EXPECT_EQ(rec.sounds, std::vector<int>{kSoundClear});
     ASSERT_FALSE(rec.marks.empty());
     EXPECT_EQ(rec.marks.back(), std::make_pair(MakeHex(40, 40), HEXINDEX(-1)));
 
@@ -185,7 +185,7 @@ TEST_F(ChoiceModelTest, MarchConfirmMarksBothHexesUnlessCutShort)
     u.nMarchHex = MakeHex(42, 45);
     MarchModel m(*doc, u, true, &rec);
     EXPECT_TRUE(m.Confirm());
-    EXPECT_EQ(rec.sounds, std::vector<int>{MarchModel::kSoundConfirm});
+    EXPECT_EQ(rec.sounds, std::vector<int>{kSoundConfirm});
     EXPECT_EQ(rec.flashed, std::vector<HEXINDEX>{MakeHex(42, 45)});
     ASSERT_EQ(rec.marks.size(), 1u);
     EXPECT_EQ(rec.marks[0], std::make_pair(MakeHex(40, 40), MakeHex(42, 45)));

@@ -153,7 +153,7 @@ int ModelDialogService::NewWeaponEntryDialog(const COUNTRYSTRUCT& country, int a
         for (int effect : s.sounds)
             if (m_pView != nullptr) m_pView->PlayDialogSound(effect);
     };
-    if (m_pView != nullptr) m_pView->PlayDialogSound(NewWeaponEntryModel::kSoundShown);
+    if (m_pView != nullptr) m_pView->PlayDialogSound(kSoundCardShown);
     // The timer runs the stamp and the animation to their end; a run that
     // never finishes is cut off as the close box would.
     auto run = [&](const NewWeaponEntryModel::Step& s) {

@@ -7,6 +7,7 @@
 #include "battle/dialogs/wx/PaintedDialog.h"
 #include "battle/dialogs/wx/SpecSheetWindow.h"
 #include "battle/dialogs/wx/WxDialogService.h"
+#include "battle/engine/BattleSounds.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -15,7 +16,6 @@ namespace zrv {
 namespace {
 
 constexpr int kCostLineId = 1090;
-constexpr int kSoundDecide = 23;
 // The strip under the sheet, and the buttons' right edge with its margin.
 constexpr int kStripH = 23;
 constexpr int kButtonsRight = 556 + 62 + 2;

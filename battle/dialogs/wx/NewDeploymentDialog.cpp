@@ -9,6 +9,7 @@
 #include "battle/dialogs/NewDeploymentCard.h"
 #include "battle/dialogs/wx/PaintedDialog.h"
 #include "battle/dialogs/wx/WxDialogService.h"
+#include "battle/engine/BattleSounds.h"
 #include "foundation/DataLibrary.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -40,7 +41,7 @@ int RunNewDeploymentDialog(wxWindow* parent, DialogView* view, const COUNTRYSTRU
     new wxStaticBox(&dlg, 1200, wxEmptyString, wxPoint(6, 6), wxSize(248, 275));
     dlg.Card(shown, {C::kDialogX, C::kDialogY, C::kDialogX + C::kShownW, C::kDialogY + C::kShownH});
     dlg.Button(wxID_CANCEL, "確認", 200, 288, 42, 22);
-    if (painted && view != nullptr) view->PlayDialogSound(C::kSoundShown);
+    if (painted && view != nullptr) view->PlayDialogSound(kSoundCardShown);
     dlg.CentreOnParent();
     dlg.ShowModal();
     if (view != nullptr) view->FreeDialogSounds();

@@ -11,6 +11,7 @@
 #include "battle/dialogs/NewWeaponEntryModel.h"
 #include "battle/dialogs/wx/PaintedDialog.h"
 #include "battle/dialogs/wx/WxDialogService.h"
+#include "battle/engine/BattleSounds.h"
 #include "foundation/DialogService.h"
 #include "platform/core/PlayLog.h"
 #include "platform/core/Text.h"
@@ -86,7 +87,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
         for (const CardText& t : model.ReportTexts()) line += " [" + platform::SjisToUtf8(t.text) + "]";
         platform::PlayLog(line);
     }
-    if (pictures && view != nullptr) view->PlayDialogSound(M::kSoundShown);
+    if (pictures && view != nullptr) view->PlayDialogSound(kSoundCardShown);
 
     wxTimer timer(&dlg);
     int ticks = 0;
@@ -97,7 +98,7 @@ int RunNewWeaponEntryDialog(wxWindow* parent, DialogView* view, const COUNTRYSTR
     auto apply = [&](const M::Step& s) {
         for (int effect : s.sounds) {
             // Without its pictures the stamp is neither shown nor heard.
-            if (!pictures && effect == M::kSoundStamp) continue;
+            if (!pictures && effect == kSoundStamp) continue;
             if (view != nullptr) view->PlayDialogSound(effect);
         }
         if (s.repaint) repaint();
