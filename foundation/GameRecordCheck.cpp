@@ -118,10 +118,10 @@ bool CheckCountry(const COUNTRYSTRUCT& c, const RecordLimits& limits, std::strin
     if ((c.dwFlag & kCountryPresent) == 0) return true;
     if (!CheckCountryScenarioPart(c, limits, why)) return false;
     // Development lists hold unit types, bit 31 marking retired or listed
-    // entries; -1 is an empty place.
+    // entries; kNoListEntry is an empty place.
     for (int cls = 0; cls < kClassCount; ++cls) {
         for (uint32_t w : c.dwClassList[cls]) {
-            if (w != 0xFFFFFFFFu && (w & 0x7FFFFFFFu) >= static_cast<uint32_t>(limits.maxUnit)) {
+            if (w != kNoListEntry && (w & 0x7FFFFFFFu) >= static_cast<uint32_t>(limits.maxUnit)) {
                 return Fail(why, platform::FormatText("class %d lists type %x", {cls, w}));
             }
         }

@@ -30,6 +30,9 @@ inline constexpr int kHexCount = kMapSize * kMapSize;
 inline constexpr int kArmsCount = 3072;     // per-type words (unit types 0..3071)
 inline constexpr int kClassCount = 63;      // development classes
 inline constexpr int kClassListWords = 10;  // produced type + 9 of the evolution chain
+inline constexpr int kClassSetWords = 2;    // a set of classes, a bit each (dwClassMask)
+inline constexpr int kClassSetBits = kClassSetWords * 32;
+inline constexpr uint32_t kNoListEntry = 0xFFFFFFFFu;  // an unused word of a development list
 inline constexpr int kHistoryCount = 128;   // campaign history records
 inline constexpr int kWorldCityCount = 240;
 inline constexpr int kWorldNationCount = 64;
@@ -617,12 +620,12 @@ struct COUNTRYSTRUCT {
     int32_t nNewSide;
     int32_t nSideChangeMsg;
     uint8_t byScenarioData7C[4];
-    uint32_t dwNewWeaponSet[2];
+    uint32_t dwNewWeaponSet[kClassSetWords];
     uint8_t byScenarioData88[4];
     int32_t nBGM;
     uint8_t byScenarioData90[4];
     char szPassword[8];
-    uint32_t dwClassMask[2];
+    uint32_t dwClassMask[kClassSetWords];
     uint8_t byScenarioDataA4[8];
     UNITSTRUCT Unit[kUnitSlots];
     // Built when a scenario starts.
@@ -682,6 +685,10 @@ constexpr HEXINDEX CpuTargetHex(int64_t word)
 // in bits 16-30, and bit 31 when the capital search's second mode found it.
 inline constexpr uint32_t kObjectiveCountryMask = 0x7FFF0000u;
 inline constexpr uint32_t kObjectiveFallback = 0x80000000u;
+// The whole word as a scenario starts it, before any objective search, and
+// as a search leaves it that found none.
+inline constexpr uint32_t kObjectiveUnset = 0;
+inline constexpr uint32_t kNoObjective = 0xFFFFFFFFu;
 
 // Bytes of a country record that a scenario file supplies; the rest is built
 // when the scenario starts.

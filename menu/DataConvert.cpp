@@ -18,7 +18,6 @@ namespace zrv {
 
 namespace {
 
-constexpr uint32_t kNoClassEntry = 0xFFFFFFFFu;
 constexpr int kMaxTableEntries = kArmsCount;
 
 std::string_view Version(const char (&field)[8])
@@ -175,10 +174,10 @@ void ConvertArmsNumbers(UNITSTRUCT* units, int unitCount, COUNTRYSTRUCT* country
     const int n = static_cast<int>(table.size());
     for (auto& list : country->dwClassList) {
         for (uint32_t& word : list) {
-            if (word == kNoClassEntry) continue;
+            if (word == kNoListEntry) continue;
             const int t = LowHalf(word);
             if (t >= n || table[static_cast<size_t>(t)] < 0) {
-                word = kNoClassEntry;
+                word = kNoListEntry;
                 continue;
             }
             word = (word & 0xFFFF0000u) | (static_cast<uint32_t>(table[static_cast<size_t>(t)]) & 0xFFFFu);

@@ -37,7 +37,7 @@ inline bool CpuReach(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
 inline HEXINDEX CpuObjective(const COUNTRYSTRUCT& c)
 {
     const HEXINDEX h = CpuTargetHex(c.dwCpuTarget);
-    return c.dwCpuTarget != 0 && IsMapHex(h) ? h : kNoHex;
+    return c.dwCpuTarget != kObjectiveUnset && IsMapHex(h) ? h : kNoHex;
 }
 
 using CpuEnemyList = std::array<int32_t, kCountryCount + 1>;

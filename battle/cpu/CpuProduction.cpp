@@ -214,7 +214,7 @@ bool NightCapable(int type)
 // aside), 0xFFFF without an objective.
 int ObjectiveCountry(const COUNTRYSTRUCT& c)
 {
-    if (c.dwCpuTarget == 0xFFFFFFFFu) return 0xFFFF;
+    if (c.dwCpuTarget == kNoObjective) return 0xFFFF;
     return static_cast<int>((c.dwCpuTarget & kObjectiveCountryMask) >> 16);
 }
 

@@ -23,9 +23,9 @@ constexpr int kCapitalOutsideScore = 8192;
 constexpr int kCapitalThreatUnits = 5;
 constexpr int kCapitalThreatRadius = 5;
 
-bool ClassIn(const uint32_t (&mask)[2], int cls)
+bool ClassIn(const uint32_t (&mask)[kClassSetWords], int cls)
 {
-    return cls >= 0 && cls < 64 && ((mask[cls / 32] >> (cls % 32)) & 1u) != 0;
+    return cls >= 0 && cls < kClassSetBits && ((mask[cls / 32] >> (cls % 32)) & 1u) != 0;
 }
 
 // Year and month of a packed date, for comparisons by the month.

@@ -14,9 +14,6 @@
 
 namespace zrv {
 
-// An unused development-list word.
-inline constexpr uint32_t kNoListEntry = 0xFFFFFFFFu;
-
 // The view options a campaign record's word gives the countries of a new
 // scenario in place of their own.
 inline constexpr uint32_t kCampaignViewOptionCarry =

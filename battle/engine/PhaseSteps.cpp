@@ -150,7 +150,7 @@ int CZRKGameDoc::StepNewWeapons()
     if (!arms) return PHASE_RETIREWEAPON;
 
     const int mode = arms->nEntryMode;
-    if (mode != 2 && arms->nClass >= 0 && arms->nClass < 64) {
+    if (mode != 2 && arms->nClass >= 0 && arms->nClass < kClassSetBits) {
         c->dwNewWeaponSet[arms->nClass / 32] |= 1u << (arms->nClass % 32);
     }
     const bool human = IsHuman(*c);

@@ -602,7 +602,7 @@ uint32_t GetEvolutionTargets(const COUNTRYSTRUCT& country, const UNITSTRUCT& uni
     int found[2] = {0, 0};
     int n = 0;
     const int first = ClassListFor(a->nClass);
-    const int lists[2] = {first, first == 2 ? 3 : -1};
+    const int lists[2] = {first, first == kClassMainTank ? kClassHeavyTank : -1};
     for (int cls : lists) {
         if (cls < 0 || n >= 2) continue;
         int32_t entry = static_cast<int32_t>(country.dwClassList[cls][step]);
@@ -1073,14 +1073,14 @@ int RemoveTypeListEntry(GAMEDATASTRUCT& game, int country, int cls, int index)
     // A produced type outside the chain (the entry past the list): only
     // its production ends.
     if (index == kClassListWords) {
-        list[0] = 0xFFFFFFFFu;
+        list[0] = kNoListEntry;
         return -1;
     }
     int removed = static_cast<int32_t>(list[index]) > 0 ? static_cast<int>(list[index] & 0xFFFF) : -1;
-    list[index] = 0xFFFFFFFFu;
+    list[index] = kNoListEntry;
     if (ClassListFor(cls) == kClassMainTank && index + 1 < kClassListWords)
-        c.dwClassList[kClassHeavyTank][index + 1] = 0xFFFFFFFFu;
-    list[0] = 0xFFFFFFFFu;
+        c.dwClassList[kClassHeavyTank][index + 1] = kNoListEntry;
+    list[0] = kNoListEntry;
     if (index + 1 < kClassListWords && static_cast<int32_t>(list[index + 1]) > 0) {
         list[0] = list[index + 1];
         PassTypeOn(game, c, static_cast<int>(list[0] & 0xFFFF));

@@ -1124,7 +1124,7 @@ int ChooseModeByClass(GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
         const uint32_t target = game.Country[country].dwCpuTarget;
         const HEXINDEX hex = static_cast<HEXINDEX>(target & 0xFFFFu);
         carrySpaceOnly = cls != kClassBomber;
-        if (target != 0xFFFFFFFFu && IsMapHex(hex)) {
+        if (target != kNoObjective && IsMapHex(hex)) {
             if (f <= GetHexDistance(at, hex))
                 add(cls == kClassBomber ? kSetLongRangeBombing : kSetLongRangeTransport);
             add(cls == kClassBomber ? kSetBombing : kSetTransport);
@@ -1238,7 +1238,7 @@ int IsUnitDisposable(const UNITSTRUCT& unit, const COUNTRYSTRUCT& country)
         return 0;
     if (!CarriesNothing(unit) || unit.nExp > 200 || cls < 0 || cls >= kClassCount) return 0;
     for (int k = 1; k < kClassListWords; ++k) {
-        if (country.dwClassList[cls][k] != 0xFFFFFFFFu) return k >= a->nEvolution ? 1 : 0;
+        if (country.dwClassList[cls][k] != kNoListEntry) return k >= a->nEvolution ? 1 : 0;
     }
     return 0;
 }
