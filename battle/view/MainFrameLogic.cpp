@@ -6,7 +6,6 @@
 #include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/GameDoc.h"
 #include "battle/view/ZRKGameView.h"
-#include "foundation/DialogService.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 
@@ -49,14 +48,15 @@ constexpr BarButton kBuildBar[] = {
 };
 
 constexpr CommandBarSpec kBars[] = {
-    // control          bitmap  state                  toggle                 catch                   buttons
-    {kCtrlCmdBarMain,    142,    kViewMainCommandBar,   kCmdViewCmdBarMain,    kCmdCatchCmdBarMain,    kMainBar},
-    {kCtrlCmdBarDispose, 155,    kViewDisposeBar,       kCmdViewCmdBarDispose, kCmdCatchCmdBarDispose, kDisposeBar},
-    {kCtrlCmdBarMove,    143,    kViewMoveBar,          kCmdViewCmdBarMove,    0,                      kMoveBar},
-    {kCtrlCmdBarLoad,    170,    kViewLoadBar,          kCmdViewCmdBarLoad,    0,                      kLoadBar},
-    {kCtrlCmdBarBuild,   176,    kViewConstructionBar,  kCmdViewCmdBarBuild,   0,                      kBuildBar},
+    // state and toggle        control             bitmap  catch                   buttons
+    {kCommandBarToggles[0],    kCtrlCmdBarMain,    142,    kCmdCatchCmdBarMain,    kMainBar},
+    {kCommandBarToggles[1],    kCtrlCmdBarDispose, 155,    kCmdCatchCmdBarDispose, kDisposeBar},
+    {kCommandBarToggles[2],    kCtrlCmdBarMove,    143,    0,                      kMoveBar},
+    {kCommandBarToggles[3],    kCtrlCmdBarLoad,    170,    0,                      kLoadBar},
+    {kCommandBarToggles[4],    kCtrlCmdBarBuild,   176,    0,                      kBuildBar},
 };
 // clang-format on
+static_assert(std::size(kBars) == kCommandBarToggles.size());
 static_assert(std::size(kMainBar) == 20 && std::size(kMoveBar) == 10 && std::size(kBuildBar) == 8);
 
 }  // namespace
@@ -86,17 +86,6 @@ PointI ClampBarToWorkArea(PointI p, SizeI bar, SizeI workArea)
 std::string FormatClock(int hour, int minute)
 {
     return platform::FormatText("%2d:%02d", {hour, minute});
-}
-
-std::string MakeWindowTitle(std::string_view scenarioName)
-{
-    std::string title = kGameTitle;
-    if (!scenarioName.empty()) {
-        title += "  [ ";
-        title += scenarioName;
-        title += " ]";
-    }
-    return title;
 }
 
 FrameClose DecideFrameClose(uint32_t& viewState, bool minimised, bool maximised)

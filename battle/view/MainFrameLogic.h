@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "battle/view/ZRKGameView.h"
 #include "foundation/GameRecords.h"
 #include "foundation/OSBView.h"
 #include "platform/gfx/Surface8.h"
@@ -36,10 +36,6 @@ PointI ClampBarToWorkArea(PointI p, SizeI bar, SizeI workArea);
 
 // "%2d:%02d" of the local time.
 std::string FormatClock(int hour, int minute);
-
-// The caption: the game's title, and "  [ name ]" when the scenario has a
-// name (CP932).
-std::string MakeWindowTitle(std::string_view scenarioName);
 
 // The frame's answer to a close request. The first request only marks the
 // view (close requested, close now) and the idle pass asks again once no
@@ -87,13 +83,12 @@ struct BarButton {
 std::span<const BarButton> ToolbarButtons();
 inline constexpr int kToolbarImageSize = 16;
 
-// A floating command bar.
-struct CommandBarSpec {
+// A floating command bar: the view's bit and command for it, and how the
+// frame shows it.
+struct CommandBarSpec : CommandBarToggle {
     int controlId;
-    int bitmap;         // its button picture, "CmdBar<bitmap>.pxs"
-    uint32_t stateBit;  // the view's state bit while it is open
-    int toggleCommand;  // the frame command that opens or closes it
-    int catchCommand;   // the frame command that moves it to the pointer (0: none)
+    int bitmap;        // its button picture, "CmdBar<bitmap>.pxs"
+    int catchCommand;  // the frame command that moves it to the pointer (0: none)
     std::span<const BarButton> buttons;
 };
 // The five bars in the order the frame creates them: main, dispose, move,

@@ -3,7 +3,6 @@
 // redraw with their guard for the fast HQ map, the caption, and the
 // multi-play password.
 #include "battle/engine/GameDoc.h"
-#include "battle/view/MainFrameLogic.h"
 #include "battle/view/ZRKGameView.h"
 #include "foundation/DialogService.h"
 #include "foundation/Utility.h"
@@ -72,6 +71,17 @@ void CZRKGameView::EnableViewAndFrame(bool enable)
 void CZRKGameView::RemoveMenuCommand(int id)
 {
     if (m_pFrame != nullptr) m_pFrame->RemoveMenuCommand(id);
+}
+
+std::string MakeWindowTitle(std::string_view scenarioName)
+{
+    std::string title = kGameTitle;
+    if (!scenarioName.empty()) {
+        title += "  [ ";
+        title += scenarioName;
+        title += " ]";
+    }
+    return title;
 }
 
 void CZRKGameView::UpdateWindowTitle()

@@ -15,7 +15,6 @@
 #include "battle/engine/Sight.h"
 #include "battle/engine/UnitCommands.h"
 #include "battle/engine/UnitRules.h"
-#include "battle/view/MainFrameLogic.h"
 #include "foundation/DataLibrary.h"
 #include "foundation/Movie.h"
 #include "foundation/Music.h"
@@ -900,7 +899,7 @@ void CZRKGameView::CloseCommandBars(bool bKeep)
 {
     if (m_pFrame != nullptr) {
         if (!bKeep) m_dwState |= kViewClosingBars;
-        for (const CommandBarSpec& bar : CommandBars())
+        for (const CommandBarToggle& bar : kCommandBarToggles)
             if (m_dwState & bar.stateBit) m_pFrame->SendCommand(bar.toggleCommand);
     }
     m_dwState &= ~(kViewClosingBars | kViewOrderEntry);

@@ -18,8 +18,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "battle/engine/BattleCommandIds.h"
 #include "battle/engine/BattleScene.h"
 #include "battle/engine/Combat.h"
 #include "battle/engine/DialogView.h"
@@ -64,6 +66,22 @@ inline constexpr uint32_t kViewHistoryShowing = 0x00040000u;
 
 static_assert((kViewMainCommandBar | kViewDisposeBar | kViewMoveBar | kViewLoadBar | kViewConstructionBar) ==
               kViewBarMask);
+
+// A command bar as the view keeps it: its bit of the state word while it is
+// open, and the frame command that opens or closes it.
+struct CommandBarToggle {
+    uint32_t stateBit;
+    int toggleCommand;
+};
+// The five bars in the order the frame creates them: main, dispose, move,
+// load, build.
+inline constexpr std::array<CommandBarToggle, 5> kCommandBarToggles = {{
+    {kViewMainCommandBar, kCmdViewCmdBarMain},
+    {kViewDisposeBar, kCmdViewCmdBarDispose},
+    {kViewMoveBar, kCmdViewCmdBarMove},
+    {kViewLoadBar, kCmdViewCmdBarLoad},
+    {kViewConstructionBar, kCmdViewCmdBarBuild},
+}};
 
 // Command modes (m_nCmdMode).
 enum CommandMode : int {
@@ -176,6 +194,10 @@ public:
     // Makes the main window the active one.
     virtual void ActivateMainWindow() {}
 };
+
+// The caption: the game's title, and "  [ name ]" when the scenario has a
+// name (CP932).
+std::string MakeWindowTitle(std::string_view scenarioName);
 
 // The status strip below the map (its own view implements it); until then
 // the strip's pane shows its background.
