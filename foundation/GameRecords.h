@@ -415,8 +415,8 @@ constexpr uint32_t SensedBySideBit(int side)
 {
     return (side < 0 || side > kNeutralSide) ? 0u : (0x10000u << side);
 }
-static_assert((HiddenFromSideBit(0) | HiddenFromSideBit(1) | HiddenFromSideBit(2) | SensedBySideBit(0) |
-               SensedBySideBit(1) | SensedBySideBit(2)) == kUnitMarkMask);
+static_assert((HiddenFromSideBit(kSide0) | HiddenFromSideBit(kSide1) | HiddenFromSideBit(kNeutralSide) |
+               SensedBySideBit(kSide0) | SensedBySideBit(kSide1) | SensedBySideBit(kNeutralSide)) == kUnitMarkMask);
 
 // Order word of a unit (UNITSTRUCT::dwOrder); bits 20 and 23-27 are the
 // computer player's marks.
