@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 namespace zrv {
@@ -62,6 +63,28 @@ constexpr HEXINDEX MakeHex(int row, int column) { return (row << 7) | column; }
 constexpr int HexRow(HEXINDEX hex) { return (hex >> 7) & 0x7F; }
 constexpr int HexColumn(HEXINDEX hex) { return hex & 0x7F; }
 constexpr bool IsMapHex(HEXINDEX hex) { return hex >= 0 && hex < kHexCount; }
+
+// Whether hex is on list. A list of hexes ends at its first negative entry
+// or at the span's end, so a negative hex is on no list. Lists of country
+// indexes end the same way (-1 for no country) and are tested alike.
+constexpr bool OnList(std::span<const HEXINDEX> list, HEXINDEX hex)
+{
+    for (HEXINDEX h : list) {
+        if (h < 0) break;
+        if (h == hex) return true;
+    }
+    return false;
+}
+
+// A list known only by where it starts, up to its first negative entry; no
+// list at all (null) is the empty list.
+constexpr std::span<const HEXINDEX> EndedList(const HEXINDEX* list)
+{
+    size_t n = 0;
+    if (list != nullptr)
+        while (list[n] >= 0) ++n;
+    return {list, n};
+}
 
 static_assert(MakeHex(127, 127) == kHexCount - 1);
 static_assert(HexRow(MakeHex(5, 9)) == 5 && HexColumn(MakeHex(5, 9)) == 9);

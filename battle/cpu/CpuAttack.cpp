@@ -41,15 +41,6 @@ int SideOfUnit(const GAMEDATASTRUCT& game, const UNITSTRUCT& u)
     return c ? c->nSide : -1;
 }
 
-bool OnList(std::span<const HEXINDEX> list, HEXINDEX hex)
-{
-    for (HEXINDEX h : list) {
-        if (h < 0) break;
-        if (h == hex) return true;
-    }
-    return false;
-}
-
 bool IsCityCell(MAPCELL cell)
 {
     const auto terrain = Lib().TerrainBase;

@@ -22,11 +22,6 @@ namespace {
 constexpr int kDetectionStep = 22;
 constexpr uint32_t kThreatKindAntiAir = 1;
 
-bool OnList(const std::vector<HEXINDEX>& list, HEXINDEX hex)
-{
-    return std::find(list.begin(), list.end(), hex) != list.end();
-}
-
 // The unit named by ref while it can still be ordered.
 UNITSTRUCT* StillFit(CZRKGameDoc& doc, UnitRef ref)
 {

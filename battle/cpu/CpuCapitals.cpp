@@ -178,7 +178,7 @@ int CpuScoutObjective(CZRKGameDoc& doc, CpuTurnState& state)
         if (ref == kNoUnit) break;
         UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr || !CpuCanScout(doc, state, *u)) continue;
-        if (IsGroundDomainUnit(*u) && CpuOnList(state.TargetList(), u->nHex)) continue;
+        if (IsGroundDomainUnit(*u) && OnList(state.TargetList(), u->nHex)) continue;
         // The route toward the objective over the unit's whole area.
         if (ComputeMoveArea(*u, game, doc.m_dwHexCell, HexWords(state.grid.data(), kHexCount),
                             HexWords(doc.m_dwHexMove), {}, doc.m_MoveRules) != 0)

@@ -58,16 +58,6 @@ inline bool CpuObjectiveOnCity(const CZRKGameDoc& doc, const COUNTRYSTRUCT& c)
     return t != nullptr && IsCityHex(*t);
 }
 
-// hex on a list that ends with -1 or with the span.
-inline bool CpuOnList(std::span<const HEXINDEX> list, HEXINDEX hex)
-{
-    for (HEXINDEX h : list) {
-        if (h < 0) break;
-        if (h == hex) return true;
-    }
-    return false;
-}
-
 // Runs a routine until a round orders nothing, at most 64 rounds; -1 when
 // an order was refused, else whether any round ordered something.
 template <typename Fn>

@@ -204,7 +204,7 @@ int CpuRedeployNearCapital(CZRKGameDoc& doc, CpuTurnState& state)
         UNITSTRUCT* u = CpuStillFit(doc, ref);
         if (u == nullptr) continue;
         const bool near = IsMapHex(c->nCapital) && GetHexDistance(u->nHex, c->nCapital) <= 3;
-        if (!(u->dwOrder & kOrderRedeployed) && !CpuOnList(state.objectiveArea, u->nHex) && !near) continue;
+        if (!(u->dwOrder & kOrderRedeployed) && !OnList(state.objectiveArea, u->nHex) && !near) continue;
         if (!CpuReach(doc, state, *u)) continue;
         const HEXINDEX hex = CpuFindRedeployHex(doc, *u, withdraw);
         if (!IsMapHex(hex)) {
@@ -254,7 +254,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
         } else {
             const bool near = GetHexDistance(u->nHex, capital) <= 3;
             if (((u->dwOrder & kOrderRedeployed) && IsMapHex(CpuFindRedeployHex(doc, *u, withdraw))) ||
-                CpuOnList(state.objectiveArea, u->nHex) || near)
+                OnList(state.objectiveArea, u->nHex) || near)
                 continue;
             u->dwOrder &= ~kOrderRedeployed;
             if (!CpuReach(doc, state, *u)) continue;
@@ -273,7 +273,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
                 } else {
                     const std::span<HEXINDEX> out(hexes.data(), hexes.size());
                     n = static_cast<size_t>(CpuListGuardHexes(doc, *u, capital, out));
-                    if (CpuOnList({hexes.data(), n}, u->nHex)) continue;
+                    if (OnList({hexes.data(), n}, u->nHex)) continue;
                 }
             } else if (IsTransportAircraftClass(cls) || cls == kClassFirstTransportShip ||
                        cls == kClassLastTransportShip) {
@@ -284,7 +284,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
             } else {
                 continue;
             }
-            if (CpuOnList({hexes.data(), n}, u->nHex)) {
+            if (OnList({hexes.data(), n}, u->nHex)) {
                 u->dwOrder |= kOrderRedeployed;
                 continue;
             }

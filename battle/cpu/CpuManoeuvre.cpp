@@ -103,11 +103,11 @@ HEXINDEX CpuFindFallbackHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTR
     if (c == nullptr) return kNoHex;
     const HEXINDEX objective = CpuObjective(*c);
     const HEXINDEX at = GetUnitMapHex(doc.m_GameData, unit);
-    if (IsGroundDomainUnit(unit) && !IsMapHex(objective) && CpuOnList(state.hexList[0], at)) return kNoHex;
+    if (IsGroundDomainUnit(unit) && !IsMapHex(objective) && OnList(state.hexList[0], at)) return kNoHex;
     HEXINDEX best = kNoHex;
     int bestValue = INT_MAX;
     for (HEXINDEX h : state.hexList[1]) {
-        if (!IsMapHex(h) || !CpuOnList(state.hexList[3], h)) continue;
+        if (!IsMapHex(h) || !OnList(state.hexList[3], h)) continue;
         if (RouteCost(doc, h) < 0 || (doc.m_dwHexMove[h] & kReachNoDestination)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[h]));
         if (t == nullptr || !(IsAirDeploymentHex(*t) || IsNavalDeploymentHex(*t))) continue;
@@ -273,7 +273,7 @@ int CpuRallyUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
     if (c == nullptr || !CpuReach(doc, state, unit)) return 0;
     const HEXINDEX at = GetUnitMapHex(game, unit);
-    if (IsGroundDomainUnit(unit) && CpuOnList(state.hexList[2], at)) return 0;
+    if (IsGroundDomainUnit(unit) && OnList(state.hexList[2], at)) return 0;
     const UnitRef ref = unit.refSelf;
     HEXINDEX target = CpuFindSupplyHex(doc, state, unit, 1, 0);
     if (!IsMapHex(target))

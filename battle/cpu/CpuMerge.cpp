@@ -104,11 +104,11 @@ int32_t CpuSearchPartner(CZRKGameDoc& doc, int kind, std::span<const HEXINDEX> h
                 break;
             case kPartnerOwnHexNear:
                 if (!ownHex) continue;
-                if ((CpuOnList(hexList, ph) && unit.nStrength + p->nStrength > full) || cannotProduce) continue;
+                if ((OnList(hexList, ph) && unit.nStrength + p->nStrength > full) || cannotProduce) continue;
                 byStrength = withScore = true;
                 break;
             case kPartnerOnList:
-                if (!CpuOnList(hexList, ph) || p->nStrength >= full) continue;
+                if (!OnList(hexList, ph) || p->nStrength >= full) continue;
                 byStrength = withScore = true;
                 break;
             default:
@@ -143,7 +143,7 @@ int32_t CpuFindMergeHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit,
 {
     GAMEDATASTRUCT& game = doc.m_GameData;
     if (MergeRefused(doc, unit)) return -1;
-    if (CpuOnList(hexList, unit.nHex)) {
+    if (OnList(hexList, unit.nHex)) {
         const ARMSSTRUCT* a = UnitArms(unit);
         if (a == nullptr || unit.nStrength >= a->nStrengthMax) return -1;
         const COUNTRYSTRUCT* c = UnitCountry(game, unit);

@@ -37,14 +37,6 @@ MAP_PASS uint32_t ReachedHexesNearer(const uint32_t* __restrict reach, const uin
     return bits;
 }
 
-bool OnList(const HEXINDEX* list, HEXINDEX hex)
-{
-    if (list == nullptr) return false;
-    for (; *list >= 0; ++list)
-        if (*list == hex) return true;
-    return false;
-}
-
 // Whether a unit of another side stands next to hex; with engage, only one
 // that can fire at the unit there at close range.
 bool EnemyNextTo(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex, bool engage)
@@ -126,6 +118,7 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
     int best = (flags.bNoStartLimit || EnemyNextTo(doc, unit, own, true)) ? INT_MAX : out.cost + 1;
     best = std::min(best, kCostSaturated);
     HEXINDEX chosen = kNoHex;
+    const std::span<const HEXINDEX> avoid = EndedList(flags.pAvoid);
     static_assert(kHexCount % 32 == 0);
     for (size_t first = 0; first < kHexCount && (chosen == kNoHex || chosen != target); first += 32) {
         // The hexes no nearer than the best so far are passed 32 at a time
@@ -140,7 +133,7 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
             // A hex no nearer than the best so far is passed before the tests
             // that read the units round it; only the target ends the look.
             if (h != target && costToTarget(h) >= best) continue;
-            if (OnList(flags.pAvoid, h)) continue;
+            if (OnList(avoid, h)) continue;
             if (flags.bSkipOwnAirfields && IsOwnAirfield(unit, cells[static_cast<size_t>(h)])) continue;
             if (flags.bUnarmedOnly && EnemyNextTo(doc, unit, h, false)) continue;
             if (h == target) {
@@ -170,7 +163,7 @@ CpuRouteStepResult CpuRouteStep(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUC
         const bool boards = flags.bLoadAtTarget && flags.bIncludeTarget && h == target;
         if ((reach[static_cast<size_t>(h)] & kReachNoDestination) || (IsUnitRef(doc.m_dwHexUnit[h]) && !boards))
             continue;
-        if (OnList(flags.pAvoid, h)) continue;
+        if (OnList(avoid, h)) continue;
         out.step = h;
     }
     return out;

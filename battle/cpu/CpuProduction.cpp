@@ -1196,7 +1196,7 @@ int CpuClearProductionHex(CZRKGameDoc& doc, CpuTurnState& state)
     const std::vector<HEXINDEX>& hexes = state.hexList[2];
     for (UNITSTRUCT& u : c->Unit) {
         if (!CanStillAct(u) || (u.dwSupplyFlag & kCpuUnitPassedOver) || !IsMapHex(u.nHex)) continue;
-        if (!CpuOnList(hexes, u.nHex)) continue;
+        if (!OnList(hexes, u.nHex)) continue;
         if (!CpuReach(doc, state, u)) {
             u.dwSupplyFlag |= kCpuUnitPassedOver;
             continue;

@@ -135,7 +135,7 @@ int CpuListSupplyHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n < keyed.size(); ++h) {
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || !rules.OwnerSupplies(cell) || CpuOnList(exclude, h)) continue;
+        if ((cell & blocked) || !rules.OwnerSupplies(cell) || OnList(exclude, h)) continue;
         keyed[n++] = {route[static_cast<size_t>(h)], h};
     }
     // Ties go by hex, so one seed plays one game on every build.
@@ -164,9 +164,9 @@ int CpuListRefuelHexes(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTRUCT& 
             const uint32_t cost = static_cast<uint32_t>(ReachCost(route[static_cast<size_t>(h)]));
             // The list left out is looked through only for a hex that serves.
             if (rules.OwnerSupplies(cell)) {
-                if (!CpuOnList(exclude, h)) keyed[n++] = {cost, h};
+                if (!OnList(exclude, h)) keyed[n++] = {cost, h};
             } else if (short_ && rules.Resupplies(cell)) {
-                if (!CpuOnList(exclude, h)) keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
+                if (!OnList(exclude, h)) keyed[n++] = {cost | kRefuelResupply, h | kRefuelResupply};
             }
         }
     }

@@ -472,7 +472,7 @@ int CpuTransportUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& carrier,
     const UnitRef ref = carrier.refSelf;
     const int32_t r = CpuFindUnloadTarget(doc, carrier, true, false);
     const HEXINDEX at = GetUnitMapHex(game, carrier);
-    const bool onTargetList = CpuOnList(state.TargetList(), at);
+    const bool onTargetList = OnList(state.TargetList(), at);
     if (firstKind && (r >= 0 || onTargetList)) {
         carrier.dwSupplyFlag |= kCpuUnitCarrierDone;
         return 0;

@@ -111,7 +111,7 @@ HEXINDEX CpuFindRelocationHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         const uint32_t w = doc.m_dwHexMove[h];
         if (h == at || (w & kReachNotDestination) || IsUnitRef(doc.m_dwHexUnit[h])) continue;
-        if (CpuOnList(state.objectiveArea, h)) continue;
+        if (OnList(state.objectiveArea, h)) continue;
         const int d = GetHexDistance(h, toward);
         const int cost = static_cast<int>(w & kReachCostMask);
         if (d < bestDistance || (d == bestDistance && cost < bestCost)) {

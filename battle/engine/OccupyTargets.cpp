@@ -25,15 +25,6 @@ bool IsOccupiableTerrain(MAPCELL cell)
     return t && IsOccupiable(*t);
 }
 
-bool InList(std::span<const int32_t> list, int value)
-{
-    for (int32_t v : list) {
-        if (v < 0) break;
-        if (v == value) return true;
-    }
-    return false;
-}
-
 bool Odd(const RandomDraw& draw)
 {
     return draw && (draw() & 1) != 0;
@@ -43,7 +34,7 @@ bool Odd(const RandomDraw& draw)
 bool IsOwnTarget(const UNITSTRUCT& unit, MAPCELL cell, std::span<const int32_t> enemyList)
 {
     const int owner = CellOwner(cell);
-    return owner >= 0 && (owner == UnitCountryIndex(unit) || InList(enemyList, owner));
+    return owner >= 0 && (owner == UnitCountryIndex(unit) || OnList(enemyList, owner));
 }
 
 std::span<const HEXINDEX> UpToEnd(std::span<const HEXINDEX> list)
@@ -248,7 +239,7 @@ int IsOwnCityThreatened(const UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
         if (n == kNoHex) continue;
         const UnitRef r = unitMap[n];
         const UNITSTRUCT* other = UnitAt(state, r);
-        if (other && InList(enemyList, RefCountry(r)) && IsGroundDomain(GetUnitDomain(*other))) return 1;
+        if (other && OnList(enemyList, RefCountry(r)) && IsGroundDomain(GetUnitDomain(*other))) return 1;
     }
     return 0;
 }
@@ -470,7 +461,7 @@ void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAre
         if ((u.dwFlag & kUnitCarried) || !IsMapHex(u.nHex)) continue;
         const MAPCELL cell = doc.m_dwHexCell[u.nHex];
         const int owner = CellOwner(cell);
-        if (IsOccupiableTerrain(cell) && (owner < 0 || !InList(enemies, owner)))
+        if (IsOccupiableTerrain(cell) && (owner < 0 || !OnList(enemies, owner)))
             u.dwSupplyFlag |= kCpuUnitOnBase;
     }
 
@@ -497,7 +488,7 @@ void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAre
             for (HEXINDEX h = 0; h < kHexCount; ++h) {
                 const uint32_t w = doc.m_dwHexMove[h];
                 const int owner = CellOwner(doc.m_dwHexCell[h]);
-                if ((w & kReachNotReached) || owner < 0 || !InList(enemies, owner)) continue;
+                if ((w & kReachNotReached) || owner < 0 || !OnList(enemies, owner)) continue;
                 if (ReachCost(w) < best) {
                     best = ReachCost(w);
                     objective = owner << 16 | h;

@@ -38,15 +38,6 @@ bool Sees(const COUNTRYSTRUCT& country, const UNITSTRUCT& u)
     return !(country.dwFlag & kCountryFog) || !(u.dwFlag & HiddenFromSideBit(country.nSide));
 }
 
-bool InList(std::span<const int32_t> list, int value)
-{
-    for (int32_t v : list) {
-        if (v < 0) break;
-        if (v == value) return true;
-    }
-    return false;
-}
-
 // Cell owner counted only for the eight countries; the four bits may hold
 // more from a damaged file.
 int OwnerIndex(MAPCELL cell)
@@ -520,7 +511,7 @@ int32_t FindNearestOwnedMarkedHex(const GAMEDATASTRUCT& game, const UNITSTRUCT& 
     for (HEXINDEX hex = 0; hex < kHexCount; ++hex) {
         if ((marks[hex] & 0xFFFFu) == 0) continue;
         const int owner = OwnerIndex(cells[hex]);
-        if (owner < 0 || !InList(countries, owner)) continue;
+        if (owner < 0 || !OnList(countries, owner)) continue;
         const int d = GetHexDistance(from, hex);
         if (d < bestDistance) {
             bestDistance = d;
@@ -1451,7 +1442,7 @@ int GetUnitHexTerrainScore(const UNITSTRUCT& unit, std::span<const int32_t> coun
     const TRRNSTRUCT* t = TerrainRecord(CellTerrain(unit.dwHexCell));
     int score = t ? t->nCover : 0;
     const int owner = OwnerIndex(unit.dwHexCell);
-    if (owner >= 0 && InList(countries, owner)) score += 256;
+    if (owner >= 0 && OnList(countries, owner)) score += 256;
     if (IsClass22to25OnTerrain35or84(unit)) score += 512;
     return score;
 }
@@ -1571,9 +1562,9 @@ uint32_t RateHexAsBombingTarget(const GAMEDATASTRUCT& game, int country, HEXINDE
     if (country < 0 || country >= kCountryCount || !IsMapHex(hex)) return 0;
     const MAPCELL cell = ctx.cells[hex];
     const int owner = OwnerIndex(cell);
-    if (owner < 0 || !InList(ctx.enemies, owner)) return 0;
+    if (owner < 0 || !OnList(ctx.enemies, owner)) return 0;
     const UnitRef there = ctx.hexUnit[hex];
-    if (IsUnitRef(there) && there != unit && !InList(ctx.enemies, RefCountry(there))) return 0;
+    if (IsUnitRef(there) && there != unit && !OnList(ctx.enemies, RefCountry(there))) return 0;
     const int side = game.Country[country].nSide;
     const BombingNearUnits* near = ctx.near != nullptr && ctx.near->country == country ? ctx.near : nullptr;
     // Whether own troops (of the side) stand within distance of the hex.

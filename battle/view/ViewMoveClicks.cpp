@@ -102,8 +102,7 @@ CZRKGameView::ClickOutcome CZRKGameView::ClickAttackTarget(HEXINDEX hex)
     UNITSTRUCT* sel = m_pSelUnit;
     if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex)) return ClickOutcome::Ignored;
     // Only a marked candidate counts.
-    const auto end = std::find(m_nCandidateHex.begin(), m_nCandidateHex.end(), -1);
-    if (std::find(m_nCandidateHex.begin(), end, hex) == end) return ClickOutcome::Ignored;
+    if (!OnList(m_nCandidateHex, hex)) return ClickOutcome::Ignored;
     UNITSTRUCT* target = GetUnitOnHex(hex);
     if (target == nullptr) return ClickOutcome::Ignored;
     const int mode = m_nCmdMode;

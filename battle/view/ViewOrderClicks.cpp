@@ -23,13 +23,6 @@ namespace {
 
 constexpr int kErrUnloadHexTaken = 127;
 
-template <size_t N>
-bool InList(const std::array<int, N>& list, HEXINDEX hex)
-{
-    const auto end = std::find(list.begin(), list.end(), -1);
-    return IsMapHex(hex) && std::find(list.begin(), end, hex) != end;
-}
-
 }  // namespace
 
 // --- merge ----------------------------------------------------------------------------------------
@@ -37,7 +30,8 @@ bool InList(const std::array<int, N>& list, HEXINDEX hex)
 CZRKGameView::ClickOutcome CZRKGameView::ClickMergePartner(HEXINDEX hex)
 {
     UNITSTRUCT* sel = m_pSelUnit;
-    if (sel == nullptr || m_pDoc == nullptr || !InList(m_nMergeHex, hex)) return ClickOutcome::Ignored;
+    if (sel == nullptr || m_pDoc == nullptr || !IsMapHex(hex) || !OnList(m_nMergeHex, hex))
+        return ClickOutcome::Ignored;
     UNITSTRUCT* partner = GetUnitOnHex(hex);
     if (partner == nullptr || partner == sel || RefCountry(partner->refSelf) != m_nCurArmy)
         return ClickOutcome::Ignored;
@@ -109,7 +103,7 @@ CZRKGameView::ClickOutcome CZRKGameView::ClickUnload(HEXINDEX hex)
             m_nCmdSubMode = 1;
             return ClickOutcome::Acted;
         }
-        if (!InList(m_nCandidateHex, hex)) return ClickOutcome::Ignored;
+        if (!IsMapHex(hex) || !OnList(m_nCandidateHex, hex)) return ClickOutcome::Ignored;
         if (m_nCmdSubMode == 1) {
             if (IsUnitRef(m_pDoc->m_dwHexUnit[hex])) {
                 Dialogs().MessageBox(ErrorText(kErrUnloadHexTaken), kBoxOk | kBoxIconExclamation);
