@@ -103,7 +103,7 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
     ListBombingNearUnits(game, c->nIndex, near);
     const int limit = unit.nStrength * 7;
     const auto threatAt = [&](HEXINDEX h) { return static_cast<int>(doc.m_dwHexCpu[h] & 0xFFFFu); };
-    const auto costAt = [&](HEXINDEX h) { return h == at ? 0 : static_cast<int>(doc.m_dwHexMove[h] & kReachCostMask); };
+    const auto costAt = [&](HEXINDEX h) { return h == at ? 0 : ReachCost(doc.m_dwHexMove[h]); };
 
     // The hexes it reaches this turn, its own first.
     HEXINDEX best = kNoHex;
@@ -144,7 +144,7 @@ HEXINDEX CpuFindBombingTargetHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         const uint32_t w = doc.m_dwHexMove[h];
         const MAPCELL cell = doc.m_dwHexCell[h];
-        if ((cell & blocked) || (w & kReachNotReached) || (w & kReachCostMask) == 0) continue;
+        if ((cell & blocked) || !Routed(w)) continue;
         if (CellOwner(cell) < 0 || (doc.m_dwHexCpu[h] & kClaimBombed)) continue;
         if (const UNITSTRUCT* holder = UnitAt(game, doc.m_dwHexUnit[h]))
             if (UnitCountryIndex(*holder) != c->nIndex && UnitSideSlot(game, *holder) == UnitSideSlot(game, unit))

@@ -20,15 +20,6 @@
 
 namespace zrv {
 
-namespace {
-
-bool Reached(uint32_t w)
-{
-    return !(w & kReachNotReached);
-}
-
-}  // namespace
-
 int32_t FindEnemyCapitalForUnit(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<const uint32_t, kHexCount> cost)
 {
     CapitalSearch how{cost};
@@ -97,7 +88,7 @@ int CpuMarkHomeArea(CZRKGameDoc& doc, CpuTurnState& state)
             const uint32_t w = home[static_cast<size_t>(h)];
             if (!Reached(w) && h != c->nCapital) continue;
             const uint32_t e = away[static_cast<size_t>(h)];
-            if (Reached(e) && (e & kReachCostMask) < (w & kReachCostMask)) continue;
+            if (Reached(e) && ReachCost(e) < ReachCost(w)) continue;
             doc.m_dwHexCpu[h] |= kClaimHomeArea;
             const int terrain = CellTerrain(doc.m_dwHexCell[h]);
             if (noObjective && (terrain == 5 || terrain == 67)) doc.m_dwHexCpu[h] |= kClaimHomeCity;
@@ -147,7 +138,7 @@ int CpuCanScout(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
             // A unit the side sees, or senses by radar or sonar.
             if (e.dwFlag & HiddenFromSideBit(side)) continue;
             const uint32_t w = area[static_cast<size_t>(e.nHex)];
-            if (Reached(w) && static_cast<int>(w & kReachCostMask) < sight) return 0;
+            if (Reached(w) && ReachCost(w) < sight) return 0;
         }
     }
     return 1;
@@ -209,12 +200,12 @@ HEXINDEX CpuFindNavalApproachHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
 {
     if (!IsMapHex(target)) return kNoHex;
     const uint32_t tw = doc.m_dwHexMove[target];
-    if (Reached(tw) && (tw & kReachCostMask) != 0) return kNoHex;
+    if (Routed(tw)) return kNoHex;
     HEXINDEX nearest = kNoHex;
     int bestDistance = INT_MAX;
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         const uint32_t w = doc.m_dwHexMove[h];
-        if (!Reached(w) || (w & kReachCostMask) == 0) continue;
+        if (!Routed(w)) continue;
         const int d = GetHexDistance(h, target);
         if (d < bestDistance) {
             bestDistance = d;
@@ -233,7 +224,7 @@ HEXINDEX CpuFindNavalApproachHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRU
         if (doc.m_dwHexMove[h] & kReachNotDestination) continue;
         const uint32_t a = approach[static_cast<size_t>(h)];
         if (!Reached(a)) continue;
-        const int cost = static_cast<int>(a & kReachCostMask);
+        const int cost = ReachCost(a);
         if (cost < bestCost) {
             bestCost = cost;
             best = h;

@@ -23,16 +23,6 @@
 
 namespace zrv {
 
-namespace {
-
-int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
-{
-    const uint32_t w = doc.m_dwHexMove[h];
-    return (w & kReachNotReached) ? -1 : static_cast<int>(w & kReachCostMask);
-}
-
-}  // namespace
-
 int CpuBuildWithdrawList(CZRKGameDoc& doc, CpuTurnState& state, bool all, std::span<UnitRef> out)
 {
     COUNTRYSTRUCT* c = doc.m_pCurCountry;
@@ -77,7 +67,7 @@ HEXINDEX CpuFindRedeployHex(CZRKGameDoc& doc, const UNITSTRUCT& unit, std::span<
             bool open = false;
             for (int dir = 0; dir < kHexDirections && !open; ++dir) {
                 const HEXINDEX n = GetNeighbour(w->nHex, dir);
-                open = IsMapHex(n) && RouteCost(doc, n) > 0 && !IsUnitRef(doc.m_dwHexUnit[n]);
+                open = IsMapHex(n) && RouteCost(doc.m_dwHexMove[n]) > 0 && !IsUnitRef(doc.m_dwHexUnit[n]);
             }
             if (!open) continue;
         }
@@ -103,7 +93,7 @@ HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& c
     std::vector<int32_t>& cands = state.moreHexes;
     size_t n = 0;
     for (HEXINDEX h = 0; h < kHexCount && n + 1 < cands.size(); ++h) {
-        const int cost = RouteCost(doc, h);
+        const int cost = RouteCost(doc.m_dwHexMove[h]);
         if (cost <= 0 || cost > carrier.nMove) continue;
         if (!CanUseHexAsBase(carrier, game, doc.m_dwHexCell[h], true)) continue;
         if (doc.m_dwHexSearch[h] & sideBit) continue;
@@ -143,7 +133,7 @@ HEXINDEX CpuFindGarrisonHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& c
         for (size_t i = 0; i < n; ++i) {
             const HEXINDEX h = static_cast<HEXINDEX>(cands[i]);
             if ((area[static_cast<size_t>(h)] & kReachNotDestination) &&
-                (RouteCost(doc, h) > p->nMove || !IsUnitRef(doc.m_dwHexUnit[h])))
+                (RouteCost(doc.m_dwHexMove[h]) > p->nMove || !IsUnitRef(doc.m_dwHexUnit[h])))
                 continue;
             const int d = GetHexDistance(h, target);
             if (d > bestDistance || (d == bestDistance && (doc.Random().Rand() & 1))) {
@@ -182,7 +172,7 @@ int CpuListGuardHexes(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX capital
         const HEXINDEX h = rings[static_cast<size_t>(i)];
         if (!IsMapHex(h)) continue;
         const bool own = h == at;
-        if (!own && (IsUnitRef(doc.m_dwHexUnit[h]) || RouteCost(doc, h) <= 0)) continue;
+        if (!own && (IsUnitRef(doc.m_dwHexUnit[h]) || RouteCost(doc.m_dwHexMove[h]) <= 0)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[h]));
         if (t == nullptr || IsOccupiable(*t)) continue;
         out[n++] = h;
@@ -263,7 +253,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
             if (cls == kClassTransportTruck || cls == kClassAmphibiousVehicle ||
                 cls == kClassTransportTrain) {
                 const bool outside = !(doc.m_dwHexCpu[u->nHex] & kClaimHomeArea);
-                if (RouteCost(doc, capital) > 0 || outside) {
+                if (RouteCost(doc.m_dwHexMove[capital]) > 0 || outside) {
                     std::array<HEXINDEX, 38> rings;
                     const int count = GetHexesInRange(capital, 3, rings);
                     for (int i = 0; i < count; ++i) {
@@ -292,7 +282,7 @@ int CpuGuardCapital(CZRKGameDoc& doc, CpuTurnState& state)
             int freeCost = INT_MAX, heldCost = INT_MAX;
             for (size_t i = 0; i < n; ++i) {
                 const HEXINDEX h = hexes[i];
-                const int cost = RouteCost(doc, h);
+                const int cost = RouteCost(doc.m_dwHexMove[h]);
                 if (cost <= 0) continue;
                 const bool occupied = IsUnitRef(doc.m_dwHexUnit[h]);
                 HEXINDEX& pick = occupied ? held : free;

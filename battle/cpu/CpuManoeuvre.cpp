@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kThreatAntiAirKind = 1;  // the threat map of anti-air fire
 
-int RouteCost(const CZRKGameDoc& doc, HEXINDEX h)
-{
-    const uint32_t w = doc.m_dwHexMove[h];
-    return (w & kReachNotReached) ? -1 : static_cast<int>(w & kReachCostMask);
-}
-
 // What follows the first unit that acted in a manoeuvre or a rally.
 int FollowUp(CZRKGameDoc& doc, CpuTurnState& state, bool skipBusy)
 {
@@ -108,7 +102,7 @@ HEXINDEX CpuFindFallbackHex(CZRKGameDoc& doc, CpuTurnState& state, const UNITSTR
     int bestValue = INT_MAX;
     for (HEXINDEX h : state.hexList[1]) {
         if (!IsMapHex(h) || !OnList(state.hexList[3], h)) continue;
-        if (RouteCost(doc, h) < 0 || (doc.m_dwHexMove[h] & kReachNoDestination)) continue;
+        if (RouteCost(doc.m_dwHexMove[h]) < 0 || (doc.m_dwHexMove[h] & kReachNoDestination)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(doc.m_dwHexCell[h]));
         if (t == nullptr || !(IsAirDeploymentHex(*t) || IsNavalDeploymentHex(*t))) continue;
         const int value = (IsAirDeploymentHex(*t) ? 0 : 4096) + GetHexDistance(at, h);
@@ -145,7 +139,7 @@ HEXINDEX CpuFindHuntingHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
             const ARMSSTRUCT* a = UnitArms(e);
             if (a == nullptr || a->nDomain != domain) continue;
             if (fog && side >= 0 && side < kSideSlots && (e.dwFlag & HiddenFromSideBit(side))) continue;
-            const int cost = RouteCost(doc, e.nHex);
+            const int cost = RouteCost(doc.m_dwHexMove[e.nHex]);
             if (cost < 0) continue;
             if (cost < bestCost || (cost == bestCost && (doc.Random().Rand() & 1))) {
                 best = e.nHex;
@@ -165,11 +159,11 @@ HEXINDEX CpuFindSupplyNeighbourHex(CZRKGameDoc& doc, const UNITSTRUCT& unit)
     for (const UNITSTRUCT& o : c->Unit) {
         if (&o == &unit || !(o.dwFlag & kUnitInUse) || (o.dwFlag & kUnitCarried) || !IsMapHex(o.nHex)) continue;
         if (!(o.dwSupplyFlag & kSupplyNeedsStock)) continue;
-        const int cost = RouteCost(doc, o.nHex);
+        const int cost = RouteCost(doc.m_dwHexMove[o.nHex]);
         if (cost < 0 || cost >= bestCost) continue;
         for (int dir = 0; dir < kHexDirections; ++dir) {
             const HEXINDEX n = GetNeighbour(o.nHex, dir);
-            if (!IsMapHex(n) || IsUnitRef(doc.m_dwHexUnit[n]) || RouteCost(doc, n) < 0) continue;
+            if (!IsMapHex(n) || IsUnitRef(doc.m_dwHexUnit[n]) || RouteCost(doc.m_dwHexMove[n]) < 0) continue;
             best = n;
             bestCost = cost;
             break;
@@ -205,8 +199,8 @@ int CpuManoeuvreUnit(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT& unit)
         board = true;
         UNITSTRUCT* holder = IsMapHex(target) ? UnitAt(game, doc.m_dwHexUnit[target]) : nullptr;
         if (!IsGroundDomainUnit(unit) && holder != nullptr && holder != &unit &&
-            UnitCountryIndex(*holder) == c->nIndex && RouteCost(doc, target) >= 0 &&
-            RouteCost(doc, target) <= unit.nMove) {
+            UnitCountryIndex(*holder) == c->nIndex && RouteCost(doc.m_dwHexMove[target]) >= 0 &&
+            RouteCost(doc.m_dwHexMove[target]) <= unit.nMove) {
             const ARMSSTRUCT* ha = UnitArms(*holder);
             if ((ha != nullptr && holder->nArms == unit.nArms && !CountedInPieces(*ha)) ||
                 (holder->dwFlag & kUnitActed)) {

@@ -16,11 +16,6 @@ namespace zrv {
 
 namespace {
 
-bool Reached(uint32_t word)
-{
-    return (word & kReachNotReached) == 0;
-}
-
 // Of 32 hexes, those reached whose approach costs less than best (one not
 // reached by the approach costing kCostSaturated), a bit each; masks rather
 // than conditions, so that the loop vectorizes.
@@ -31,8 +26,8 @@ MAP_PASS uint32_t ReachedHexesNearer(const uint32_t* __restrict reach, const uin
     uint32_t bits = 0;
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t a = approach[i];
-        const int cost = (a & kReachNotReached) ? kCostSaturated : static_cast<int>(a & kReachCostMask);
-        bits |= static_cast<uint32_t>(((reach[i] & kReachNotReached) == 0) & (cost < best)) << i;
+        const int cost = Reached(a) ? ReachCost(a) : kCostSaturated;
+        bits |= static_cast<uint32_t>(Reached(reach[i]) & (cost < best)) << i;
     }
     return bits;
 }

@@ -663,7 +663,7 @@ int CountWorkSitesForType(CZRKGameDoc& doc, CpuTurnState& state, int type, const
     if (!CpuLandMoveArea(doc, state, type, country.nCapital, country, area)) return 1;
     int sites = 0;
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
-        if (area[static_cast<size_t>(h)] & kReachNotReached) continue;
+        if (!Reached(area[static_cast<size_t>(h)])) continue;
         const MAPCELL cell = doc.m_dwHexCell[h];
         const int durability = CellDurability(cell);
         if (CellOwner(cell) == country.nIndex && (cell & kCellCityName) && durability < 250) {
@@ -693,7 +693,7 @@ HEXINDEX ChooseProductionHex(CZRKGameDoc& doc, CpuTurnState& state, int type, st
         uint32_t cost = UINT32_MAX - 1;  // stands and moves, reaches no base
         for (int i = 0; i < bases; ++i) {
             const uint32_t w = area[static_cast<size_t>(state.baseHexes.data()[i])];
-            if (!(w & kReachNotReached)) cost = std::min(cost, w & kReachCostMask);
+            if (Reached(w)) cost = std::min(cost, w & kReachCostMask);
         }
         if (cost < bestCost) {
             bestCost = cost;

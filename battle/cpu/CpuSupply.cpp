@@ -26,11 +26,6 @@ namespace {
 
 constexpr uint32_t kRouteHostile = kReachEnemy | kReachBlocked;  // bits 26, 28
 
-bool Routed(uint32_t word)
-{
-    return !(word & kReachNotReached) && (word & kReachCostMask) != 0;
-}
-
 MAPCELL SideMask(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);

@@ -39,11 +39,6 @@ int32_t NearestEnemyCapital(CZRKGameDoc& doc, const UNITSTRUCT& unit, bool any)
     return FindNearestEnemyCapital(doc.m_GameData, unit, how);
 }
 
-bool Routed(uint32_t w)
-{
-    return !(w & kReachNotReached) && (w & kReachCostMask) != 0;
-}
-
 }  // namespace
 
 int32_t CpuRateUnloadHex(CZRKGameDoc& doc, HEXINDEX hex, const UNITSTRUCT& cargo, HEXINDEX goal, bool strict)
@@ -249,7 +244,7 @@ int32_t CpuFindLandingHex(CZRKGameDoc& doc, CpuTurnState& state, HEXINDEX hex, c
         uint32_t& w = doc.m_dwHexMove[h];
         if (!(w & kReachUnloadHex)) continue;
         w |= kReachLandingHex;
-        if ((w & kReachCostMask) != 0) pick.Count(h);
+        if (ReachCost(w) != 0) pick.Count(h);
     }
     return pick.Packed();
 }
@@ -401,7 +396,7 @@ int32_t CpuFindTransportDestination(CZRKGameDoc& doc, CpuTurnState& state, UNITS
                     uint32_t pickCost = limit;
                     for (HEXINDEX h = 0; h < kHexCount; ++h) {
                         const uint32_t lw = land[static_cast<size_t>(h)];
-                        if (!(doc.m_dwHexMove[h] & kReachUnloadHex) || (lw & kReachNotReached)) continue;
+                        if (!(doc.m_dwHexMove[h] & kReachUnloadHex) || !Reached(lw)) continue;
                         if ((lw & kReachCostMask) < pickCost) {
                             pickCost = lw & kReachCostMask;
                             pick = h;

@@ -362,9 +362,8 @@ int CpuActUnits(CZRKGameDoc& doc, CpuTurnState& state, UnitListKind kind, bool r
             result = 1;
             break;
         }
-        if (reachableOnly &&
-            (static_cast<int>(reach[static_cast<size_t>(hex)] & kReachCostMask) > u->nMove ||
-             (reach[static_cast<size_t>(hex)] & kReachNotReached) || IsUnitRef(doc.m_dwHexUnit[hex])))
+        if (reachableOnly && (ReachCost(reach[static_cast<size_t>(hex)]) > u->nMove ||
+                              !Reached(reach[static_cast<size_t>(hex)]) || IsUnitRef(doc.m_dwHexUnit[hex])))
             continue;
 
         CpuMoveFlags toward;

@@ -90,7 +90,7 @@ int CpuMarkWithdrawals(CZRKGameDoc& doc, CpuTurnState& state)
         bool reaches = false;
         for (size_t i = 0; i < n && !reaches; ++i) {
             const uint32_t w = doc.m_dwHexMove[transports[i]];
-            reaches = !(w & kReachNotReached) && static_cast<int>(w & kReachCostMask) <= u.nMove;
+            reaches = Reached(w) && ReachCost(w) <= u.nMove;
         }
         if (!reaches) continue;
         if (RateUnitForWithdrawal(game, u, maps, false, &state.baseAnswers) >= 0) {
@@ -126,7 +126,7 @@ int CpuReturnToBase(CZRKGameDoc& doc, CpuTurnState& state)
             }
         }
         const uint32_t w = doc.m_dwHexMove[base->nHex];
-        if ((w & kReachNotReached) || static_cast<int>(w & kReachCostMask) > u->nMove) continue;
+        if (!Reached(w) || ReachCost(w) > u->nMove) continue;
         const HEXINDEX hex = base->nHex;
         u->nCpuTarget = hex;
         const int r = doc.ExecuteCpuAction(kCpuActMove, *u, 0);

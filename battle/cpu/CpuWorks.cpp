@@ -47,7 +47,7 @@ int32_t CpuFindWorkSite(CZRKGameDoc& doc, const UNITSTRUCT& unit, bool take, int
     uint32_t bestValue = UINT32_MAX;
     for (HEXINDEX h = 0; h < kHexCount; ++h) {
         const uint32_t w = doc.m_dwHexMove[h];
-        if ((w & kReachNotReached) || (w & kReachCostMask) == 0) continue;
+        if (!Routed(w)) continue;
         const MAPCELL cell = doc.m_dwHexCell[h];
         if ((cell & blocked) || (doc.m_dwHexCpu[h] & kClaimWorkSite)) continue;
         const TRRNSTRUCT* t = TerrainRecord(CellTerrain(cell));
@@ -90,8 +90,7 @@ int32_t CpuFindWorkSite(CZRKGameDoc& doc, const UNITSTRUCT& unit, bool take, int
     }
     if (best >= 0) return best;
     const HEXINDEX capital = c->nCapital;
-    if (IsMapHex(capital) && !(doc.m_dwHexMove[capital] & kReachNotReached) &&
-        (doc.m_dwHexMove[capital] & kReachCostMask) != 0 && GetHexDistance(at, capital) >= 4)
+    if (IsMapHex(capital) && Routed(doc.m_dwHexMove[capital]) && GetHexDistance(at, capital) >= 4)
         return capital;
     return -1;
 }
@@ -113,7 +112,7 @@ HEXINDEX CpuFindRelocationHex(CZRKGameDoc& doc, CpuTurnState& state, UNITSTRUCT&
         if (h == at || (w & kReachNotDestination) || IsUnitRef(doc.m_dwHexUnit[h])) continue;
         if (OnList(state.objectiveArea, h)) continue;
         const int d = GetHexDistance(h, toward);
-        const int cost = static_cast<int>(w & kReachCostMask);
+        const int cost = ReachCost(w);
         if (d < bestDistance || (d == bestDistance && cost < bestCost)) {
             best = h;
             bestDistance = d;
@@ -213,7 +212,7 @@ int CpuBuildWorks(CZRKGameDoc& doc, CpuTurnState& state, int pass)
         CpuMarkEnemyReach(u, game, doc.m_dwHexMove);
         const uint32_t w = doc.m_dwHexMove[site];
         if (holder != nullptr && holder != &u && UnitCountryIndex(*holder) == c->nIndex &&
-            static_cast<int>(w & kReachCostMask) <= u.nMove && !(w & kReachEnemyFire)) {
+            ReachCost(w) <= u.nMove && !(w & kReachEnemyFire)) {
             if (holder->dwFlag & kUnitActed) {
                 holder->dwSupplyFlag |= kCpuUnitKeepsSite;
                 continue;

@@ -372,7 +372,7 @@ int CZRKGameDoc::ListAutoMoveUnits(std::span<UNITSTRUCT*> out)
         std::array<HEXINDEX, 7> near{};
         const int n = GetNeighbours(u.nHex, near);
         for (int k = 0; k < n; ++k)
-            if (!(m_dwHexMove[near[static_cast<size_t>(k)]] & kReachNotReached)) return true;
+            if (Reached(m_dwHexMove[near[static_cast<size_t>(k)]])) return true;
         return false;
     });
 }

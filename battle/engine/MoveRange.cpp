@@ -165,7 +165,7 @@ void SearchReach(HEXINDEX start, int startOwnCost, const CostRow& cut, HexWords 
                 step = (ownCostP == 0 && shared == 0) ? 0 : costN;
             const int next = Saturate(costP + step);
             const bool enemyOnly = (rn & (kReachEnemy | kReachBlocked)) == kReachEnemy;
-            const bool lower = ((rn & kReachNotReached) != 0) | (next < ReachCost(rn));
+            const bool lower = !Reached(rn) | (next < ReachCost(rn));
             if (!(static_cast<int>(lower) & static_cast<int>(!enemyOnly) & static_cast<int>(step != 0))) return;
             uint32_t w = (rn & ~(kReachNotReached | kReachCostMask)) | static_cast<uint32_t>(next);
             const uint32_t mark = rn & kOpenMask;
@@ -1428,7 +1428,7 @@ int CheckUnitMove(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<const
     const HEXINDEX own = options.startHex >= 0 ? options.startHex : GetUnitMapHex(state, unit);
     if (IsMapHex(own)) {
         for (HEXINDEX n : GetNeighbourSlots(own)) {
-            if (n != kNoHex && !(reach[n] & kReachNotReached)) return kErrNoDestination;
+            if (n != kNoHex && Reached(reach[n])) return kErrNoDestination;
         }
     }
     return kErrNoNeighbourOpen;
@@ -1453,7 +1453,7 @@ int TurnsToReach(HEXINDEX hex, UNITSTRUCT& unit, const GAMEDATASTRUCT& state,
     if (hex == own) return 0;
     const int code = CheckUnitMove(unit, state, cells, grid, reach, rules);
     if (code != 0 && code != kErrNoDestination) return -1;
-    if (!IsMapHex(hex) || (reach[hex] & kReachNotReached)) return -1;
+    if (!IsMapHex(hex) || !Reached(reach[hex])) return -1;
     // The reach map may be left from a probe unit; without movement points
     // nothing is reachable in any number of turns.
     if (unit.nMove <= 0) return -1;

@@ -48,6 +48,21 @@ constexpr int ReachCost(uint32_t w)
 {
     return static_cast<int>(w & kReachCostMask);
 }
+// Whether the search reached the hex of a reach word.
+constexpr bool Reached(uint32_t w)
+{
+    return (w & kReachNotReached) == 0;
+}
+// Reached at a cost above nothing: a route of paid steps leads there.
+constexpr bool Routed(uint32_t w)
+{
+    return Reached(w) && ReachCost(w) != 0;
+}
+// The cost of a reached hex, -1 for one not reached.
+constexpr int RouteCost(uint32_t w)
+{
+    return Reached(w) ? ReachCost(w) : -1;
+}
 
 // The largest cost a search keeps; a sum above it stays at it.
 inline constexpr int kCostSaturated = 0x7FFF;

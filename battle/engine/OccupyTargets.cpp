@@ -92,7 +92,7 @@ int PickFewestTurnsHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& state, std::span<
     int best = kNoTurnsHex;
     int bestTurns = 0, bestCost = 0;
     for (HEXINDEX h : UpToEnd(hexList)) {
-        if (!IsMapHex(h) || (reach[h] & kReachNotReached)) continue;
+        if (!IsMapHex(h) || !Reached(reach[h])) continue;
         const int c = ReachCost(reach[h]);
         if (c <= 0) continue;
         const UnitRef ref = unitMap[h];
@@ -161,7 +161,7 @@ void SortHexesByTurnsAndDistance(const UNITSTRUCT& unit, const GAMEDATASTRUCT& s
         int cost;
         const UnitRef r = unitMap[h];
         const UNITSTRUCT* other = UnitAt(state, r);
-        if ((reach[h] & kReachNotReached) && h != ref)
+        if (!Reached(reach[h]) && h != ref)
             cost = kCostSaturated;
         else if (other && RefCountry(r) != country && (!fog || !(other->dwFlag & HiddenFromSideBit(side))))
             cost = 16383;
@@ -270,7 +270,7 @@ int PickBestCandidateHex(UNITSTRUCT& unit, std::span<const HEXINDEX> list, const
     }
     if (bestHex < 0 && !bKeepFirst) {
         for (HEXINDEX h : list) {
-            if (IsMapHex(h) && !(reach[h] & kReachNotReached)) consider(h);
+            if (IsMapHex(h) && Reached(reach[h])) consider(h);
         }
     }
     if (bestHex >= 0) unit.nCpuScore = bestKey;
@@ -283,7 +283,7 @@ int PickDestinationAmongOwnUnits(UNITSTRUCT& unit, std::span<const HEXINDEX> lis
     const int country = UnitCountryIndex(unit);
     int bestHex = -1, bestKey = 0;
     for (HEXINDEX h : UpToEnd(list)) {
-        if (!IsMapHex(h) || (reach[h] & kReachNotReached)) continue;
+        if (!IsMapHex(h) || !Reached(reach[h])) continue;
         const int cost = ReachCost(reach[h]);
         if (cost < 1 || cost > unit.nMove) continue;
         const UnitRef r = ctx.unitMap[h];
@@ -488,7 +488,7 @@ void PrepareCpuTurn(CZRKGameDoc& doc, const CpuTurnSetupRules& rules, CpuTurnAre
             for (HEXINDEX h = 0; h < kHexCount; ++h) {
                 const uint32_t w = doc.m_dwHexMove[h];
                 const int owner = CellOwner(doc.m_dwHexCell[h]);
-                if ((w & kReachNotReached) || owner < 0 || !OnList(enemies, owner)) continue;
+                if (!Reached(w) || owner < 0 || !OnList(enemies, owner)) continue;
                 if (ReachCost(w) < best) {
                     best = ReachCost(w);
                     objective = owner << 16 | h;

@@ -625,7 +625,7 @@ int32_t FindReachableBaseHex(UNITSTRUCT& unit, const GAMEDATASTRUCT& game, const
         // back into it; standing on a base needs no route.
         if (areaKnown && hex != at) {
             const uint32_t w = maps.reach[hex];
-            cost = static_cast<int>(w & kReachCostMask);
+            cost = ReachCost(w);
             reached = !(w & kReachNotDestination) && cost > 0;
         }
         if (!reached && nearestUnreached == nullptr) return;

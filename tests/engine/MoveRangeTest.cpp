@@ -32,13 +32,37 @@ protected:
         };
         return r;
     }
-    bool Reached(HEXINDEX h) const { return !(reach[h] & kReachNotReached); }
-    int Cost(HEXINDEX h) const { return static_cast<int>(reach[h] & kReachCostMask); }
+    bool Reached(HEXINDEX h) const { return zrv::Reached(reach[h]); }
+    int Cost(HEXINDEX h) const { return ReachCost(reach[h]); }
     int Check(UNITSTRUCT& u, const MoveRules& r = NoMoveRules(), const MoveAreaOptions& o = {})
     {
         return CheckUnitMove(u, *state, CCells(), Grid(), Reach(), r, o);
     }
 };
+
+// The accessors read only their own bits: the marks beside them never count
+// as a cost, and an unreached hex keeps whatever cost it last held.
+TEST(ReachWord, AccessorsReadTheirOwnBits)
+{
+    const struct {
+        const char* name;
+        uint32_t word;
+        bool reached, routed;
+        int routeCost;
+    } cases[] = {
+        {"unreached", kReachNotReached, false, false, -1},
+        {"unreached with a stale cost", kReachNotReached | 5, false, false, -1},
+        {"reached at no cost", 0, true, false, 0},
+        {"reached with marks", kReachNoDestination | kReachEnemy | kReachBombable | 7, true, true, 7},
+        {"the largest cost", kReachStrongRoute | kReachCostMask, true, true, 0xFFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Reached(c.word), c.reached);
+        EXPECT_EQ(Routed(c.word), c.routed);
+        EXPECT_EQ(RouteCost(c.word), c.routeCost);
+    }
+}
 
 TEST_F(MoveRangeTest, PlainAreaCostsAndDestinations)
 {
