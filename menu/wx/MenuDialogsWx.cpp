@@ -20,18 +20,13 @@
 #include "menu/wx/CarriedDialogsWx.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
-#include "platform/core/Text.h"
 #include "platform/wx/FilePreviewHook.h"
 #include "platform/wx/MessageBoxes.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv::menu {
 
 namespace {
-
-wxString FromSjis(std::string_view sjis)
-{
-    return wxString::FromUTF8(platform::SjisToUtf8(sjis));
-}
 
 // A stored filter in the form the file dialog takes.
 wxString DialogFilter(std::string_view stored)
@@ -55,16 +50,16 @@ std::string DataFolderNative()
 class CampaignSettingsWindow : public wxDialog {
 public:
     explicit CampaignSettingsWindow(wxWindow* parent)
-        : wxDialog(parent, wxID_ANY, FromSjis(kCampaignSettingsCaption))
+        : wxDialog(parent, wxID_ANY, platform::SjisToWx(kCampaignSettingsCaption))
     {
         auto* top = new wxBoxSizer(wxVERTICAL);
-        top->Add(new wxStaticText(this, wxID_ANY, FromSjis(kCampaignSettingsNote)), 0, wxALL, 8);
+        top->Add(new wxStaticText(this, wxID_ANY, platform::SjisToWx(kCampaignSettingsNote)), 0, wxALL, 8);
         auto* groups = new wxBoxSizer(wxHORIZONTAL);
         for (size_t g = 0; g < kCampaignSettingsGroups.size(); ++g) {
-            auto* box = new wxStaticBoxSizer(wxVERTICAL, this, FromSjis(kCampaignSettingsGroups[g]));
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, this, platform::SjisToWx(kCampaignSettingsGroups[g]));
             for (const CampaignSettingsBox& b : kCampaignSettingsBoxes) {
                 if (b.group != static_cast<int>(g)) continue;
-                auto* check = new wxCheckBox(box->GetStaticBox(), b.id, FromSjis(b.text));
+                auto* check = new wxCheckBox(box->GetStaticBox(), b.id, platform::SjisToWx(b.text));
                 check->Bind(wxEVT_CHECKBOX, [this, id = b.id](wxCommandEvent& e) {
                     m_model.OnBoxClicked(id, e.IsChecked());
                 });
@@ -74,10 +69,10 @@ public:
         }
         top->Add(groups, 0, wxLEFT | wxRIGHT, 4);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, FromSjis(kCampaignSettingsOk));
+        auto* ok = new wxButton(this, wxID_OK, platform::SjisToWx(kCampaignSettingsOk));
         ok->SetDefault();
         buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, FromSjis(kCampaignSettingsCancel)), 0, wxALL, 4);
+        buttons->Add(new wxButton(this, wxID_CANCEL, platform::SjisToWx(kCampaignSettingsCancel)), 0, wxALL, 4);
         top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizerAndFit(top);
         CentreOnParent();
@@ -93,7 +88,7 @@ private:
 int WxMenuDialogs::MessageBox(std::string_view text, unsigned style)
 {
     if (Closing()) return kAnswerCancel;
-    const wxString shown = FromSjis(text);
+    const wxString shown = platform::SjisToWx(text);
     wxString line = shown;
     line.Replace("\n", "\\n");
     platform::PlayLog("box " + line.utf8_string());
@@ -106,13 +101,13 @@ int WxMenuDialogs::ResumeFileDialog(std::string& path)
     if (!m_answered || Closing()) return kAnswerCancel;
     platform::FilePreviewHook preview([](const std::string& native) {
         if (native.empty()) return wxString();
-        const wxString text = FromSjis(ResumePreviewText(platform::FromNativePath(native)));
+        const wxString text = platform::SjisToWx(ResumePreviewText(platform::FromNativePath(native)));
         wxString line = text;
         line.Replace("\n", "\\n");
         platform::PlayLog("preview " + line.utf8_string());
         return text;
     });
-    wxFileDialog dialog(platform::DialogParent(m_parent), FromSjis(TableText(Lib().MsgCommon, 0)), wxString::FromUTF8(DataFolderNative()),
+    wxFileDialog dialog(platform::DialogParent(m_parent), platform::SjisToWx(TableText(Lib().MsgCommon, 0)), wxString::FromUTF8(DataFolderNative()),
                         wxString(), DialogFilter(kResumeFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     preview.SetDialog(&dialog);
     dialog.SetCustomizeHook(preview);
@@ -141,7 +136,7 @@ int WxMenuDialogs::CampaignSaveDialog(std::string& path)
     // The replace and create questions are asked about the file that will be
     // written; after a No the dialog comes again with the name chosen.
     for (;;) {
-        wxFileDialog dialog(platform::DialogParent(m_parent), FromSjis(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
+        wxFileDialog dialog(platform::DialogParent(m_parent), platform::SjisToWx(TableText(Lib().MsgCommon, 14)), wxString::FromUTF8(folder),
                             wxString::FromUTF8(name), DialogFilter(kCampaignSaveFilter), wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK || Closing()) return kAnswerCancel;
         const std::string chosen = dialog.GetPath().utf8_string();

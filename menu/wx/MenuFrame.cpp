@@ -20,7 +20,6 @@
 #include "menu/wx/MovieWindows.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlayLog.h"
-#include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/HelpFile.h"
@@ -28,6 +27,7 @@
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/Screenshot.h"
 #include "platform/wx/SurfaceCanvas.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv::menu {
 
@@ -35,11 +35,6 @@ namespace {
 
 constexpr int kFrameWidth = kMainFrameWidth;
 constexpr int kFrameHeight = kMainFrameHeight;
-
-wxString Text(const char* sjis)
-{
-    return wxString::FromUTF8(platform::SjisToUtf8(sjis));
-}
 
 }  // namespace
 
@@ -164,11 +159,11 @@ void CMainFrame::BuildMenuBar()
             if (item.id == 0)
                 menu->AppendSeparator();
             else if (item.check)
-                menu->AppendCheckItem(platform::ToolkitCommandId(item.id), Text(item.text));
+                menu->AppendCheckItem(platform::ToolkitCommandId(item.id), platform::SjisToWx(item.text));
             else
-                menu->Append(platform::ToolkitCommandId(item.id), Text(item.text));
+                menu->Append(platform::ToolkitCommandId(item.id), platform::SjisToWx(item.text));
         }
-        bar->Append(menu, Text(spec.title));
+        bar->Append(menu, platform::SjisToWx(spec.title));
     }
     SetMenuBar(bar);
 }

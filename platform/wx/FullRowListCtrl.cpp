@@ -7,18 +7,10 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "platform/core/Text.h"
 #include "platform/gfx/Font8.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace platform {
-namespace {
-
-wxString FromSjis(std::string_view s)
-{
-    return wxString::FromUTF8(SjisToUtf8(s));
-}
-
-}  // namespace
 
 wxFont GothicFont(int pixelHeight, bool bold)
 {
@@ -208,7 +200,7 @@ int FullRowListCtrl::Measure(std::string_view sjis) const
 {
     wxClientDC dc(const_cast<FullRowListCtrl*>(this));
     dc.SetFont(GetFont());
-    return dc.GetTextExtent(FromSjis(sjis)).x;
+    return dc.GetTextExtent(SjisToWx(sjis)).x;
 }
 
 void FullRowListCtrl::OnPaint(wxPaintEvent&)
@@ -235,7 +227,7 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
         widths.push_back(c.width);
         aligns.push_back(c.align);
     }
-    const TextWidthFn measure = [&dc](std::string_view s) { return dc.GetTextExtent(FromSjis(s)).x; };
+    const TextWidthFn measure = [&dc](std::string_view s) { return dc.GetTextExtent(SjisToWx(s)).x; };
 
     // Header: one button face per column, the title by the column's alignment.
     int x = 0;
@@ -249,7 +241,7 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
         const int flags = c.align == ColumnAlign::Right    ? wxALIGN_RIGHT
                           : c.align == ColumnAlign::Center ? wxALIGN_CENTER_HORIZONTAL
                                                                 : wxALIGN_LEFT;
-        dc.DrawLabel(FromSjis(title), r, flags | wxALIGN_CENTER_VERTICAL);
+        dc.DrawLabel(SjisToWx(title), r, flags | wxALIGN_CENTER_VERTICAL);
         x += c.width;
     }
     if (x < client.x) {
@@ -305,7 +297,7 @@ void FullRowListCtrl::OnPaint(wxPaintEvent&)
             const int flags = cell.align == ColumnAlign::Right    ? wxALIGN_RIGHT
                               : cell.align == ColumnAlign::Center ? wxALIGN_CENTER_HORIZONTAL
                                                                        : wxALIGN_LEFT;
-            dc.DrawLabel(FromSjis(cell.text), r, flags | wxALIGN_CENTER_VERTICAL);
+            dc.DrawLabel(SjisToWx(cell.text), r, flags | wxALIGN_CENTER_VERTICAL);
         }
         if (row == m_selected && focused) {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace platform {
 
@@ -49,7 +50,7 @@ wxString SjisTextCtrl::Fit(const wxString& before, const wxString& after, size_t
     if (caret) *caret = static_cast<long>(head + kept.length());
     wxString result = start + kept + end;
     // Text that never fitted (a preset too long) is cut at its end.
-    if (SjisBytes(result) > maxBytes) result = wxString::FromUTF8(SjisToUtf8(CutSjisText(Utf8ToSjis(result.utf8_string()), maxBytes)));
+    if (SjisBytes(result) > maxBytes) result = SjisToWx(CutSjisText(Utf8ToSjis(result.utf8_string()), maxBytes));
     return result;
 }
 

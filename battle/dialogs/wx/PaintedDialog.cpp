@@ -1,17 +1,11 @@
 #include "battle/dialogs/wx/PaintedDialog.h"
 
 #include "platform/core/Paths.h"
-#include "platform/core/Text.h"
 #include "platform/wx/FullRowListCtrl.h"
 #include "platform/wx/OwnerKeys.h"
 #include "platform/wx/SurfaceCanvas.h"
 
 namespace zrv {
-
-wxString SjisToWx(std::string_view sjis)
-{
-    return wxString::FromUTF8(platform::SjisToUtf8(sjis));
-}
 
 wxBitmap PictureIconStrip(const RgbQuad* colours, const char* name, int cellHeight)
 {

@@ -16,11 +16,12 @@
 
 #include "battle/dialogs/DialogCard.h"
 #include "platform/wx/CardPanel.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv {
 
-// CP932 text as the toolkit's string.
-wxString SjisToWx(std::string_view sjis);
+// CP932 text as the toolkit's string, for every dialog of the game.
+using platform::SjisToWx;
 
 // A strip of list icons from a picture of the program folder in colours,
 // its top cellHeight rows, index 0 transparent; an invalid bitmap when the

@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "platform/wx/CardPanel.h"
 #include "platform/wx/FullRowListCtrl.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv {
 
@@ -26,7 +27,7 @@ SpecSheetWindow::SpecSheetWindow(wxWindow* host, SpecSheetModel& model, const Sp
                                              [card] { return card->Surface(); });
         page.panel->Move(kSpecCardAtX, kSpecCardAtY);
         PaintPage(i);
-        AddPage(window, wxString::FromUTF8(platform::SjisToUtf8(m_model.Page(static_cast<int>(i)).title)), false);
+        AddPage(window, platform::SjisToWx(m_model.Page(static_cast<int>(i)).title), false);
     }
     // Every page shows in 603 x 135.
     SetClientSize(CalcSizeFromPage(wxSize(kSpecPageW, kSpecPageH)));

@@ -13,20 +13,15 @@
 #include "platform/core/PlayLog.h"
 #include "battle/dialogs/wx/TableDialogs.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Text.h"
 #include "platform/wx/App.h"
 #include "platform/wx/FilePreviewHook.h"
 #include "platform/wx/MessageBoxes.h"
 #include "platform/wx/PlayerPresses.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv {
 
 namespace {
-
-wxString FromSjis(std::string_view sjis)
-{
-    return wxString::FromUTF8(platform::SjisToUtf8(sjis));
-}
 
 // One line of text added to a file dialog.
 class TextLineHook : public wxFileDialogCustomizeHook {
@@ -49,7 +44,7 @@ int WxDialogService::MessageBox(std::string_view text, unsigned style)
 {
     // A box of the window system is no window the test player can read.
     platform::PlayLogLine("box ", platform::SjisPart{text});
-    const int answer = platform::ShowMessageBox(m_parent, FromSjis(text), kGameTitle, style);
+    const int answer = platform::ShowMessageBox(m_parent, platform::SjisToWx(text), kGameTitle, style);
     platform::PlayLogLine("answer box ", answer);
     return answer;
 }
@@ -99,7 +94,7 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
     // The hooks outlive the dialog that points at them. The game save dialog
     // tells what saving costs; every open dialog of a kind the game reads
     // previews the selected file.
-    TextLineHook cost(m_saveCost ? FromSjis(SaveCostText(m_saveCost())) : wxString());
+    TextLineHook cost(m_saveCost ? platform::SjisToWx(SaveCostText(m_saveCost())) : wxString());
     const std::string kind(extension);
     const bool campaign = m_campaign && m_campaign();
     wxFileDialog* shown = nullptr;
@@ -119,12 +114,12 @@ std::string WxDialogService::RunChooser(std::string_view proposed, std::string_v
         if (shown != nullptr && selections.Newly(native, presses.Count())) {
             for (const ScriptedDialogService::Shown& box : boxes.Boxes()) {
                 wxFileDialog* owner = shown;
-                owner->CallAfter([owner, message = FromSjis(box.text), style = box.style] {
+                owner->CallAfter([owner, message = platform::SjisToWx(box.text), style = box.style] {
                     platform::ShowMessageBox(owner, message, kGameTitle, style);
                 });
             }
         }
-        return FromSjis(text);
+        return platform::SjisToWx(text);
     });
     wxFileDialog dialog(Parent(), wxString::FromUTF8(setup.title), wxString::FromUTF8(setup.folder),
                         wxString::FromUTF8(setup.name), wxString::FromUTF8(JoinFilter(setup)), style);

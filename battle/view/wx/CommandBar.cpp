@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Text.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/OwnerKeys.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv {
 namespace {
@@ -95,7 +95,7 @@ wxSize BarClientSize(const CommandBarSpec& spec)
 CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::vector<wxBitmap>& images,
                        Hooks hooks)
     : wxMiniFrame(parent, platform::ToolkitCommandId(spec.controlId),
-                  wxString::FromUTF8(platform::SjisToUtf8(CommandBarCaption(spec))), wxDefaultPosition,
+                  platform::SjisToWx(CommandBarCaption(spec)), wxDefaultPosition,
                   BarClientSize(spec),
                   wxCAPTION | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxSTAY_ON_TOP |
                       wxFRAME_NO_TASKBAR),
@@ -107,7 +107,7 @@ CommandBar::CommandBar(wxWindow* parent, const CommandBarSpec& spec, const std::
         const BarButton& b = spec.buttons[i];
         const wxBitmap image = i < images.size() ? images[i] : wxBitmap();
         grid->Add(new BarButtonWindow(this, platform::ToolkitCommandId(b.id), image,
-                                      wxString::FromUTF8(platform::SjisToUtf8(b.tip)), [this](int id) {
+                                      platform::SjisToWx(b.tip), [this](int id) {
                                           if (m_hooks.run) m_hooks.run(platform::GameCommandId(id));
                                       }));
     }

@@ -27,7 +27,6 @@
 #include "foundation/RecentFiles.h"
 #include "foundation/DialogService.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Text.h"
 #include "platform/wx/AboutBox.h"
 #include "platform/wx/CommandIds.h"
 #include "platform/wx/DisplayKind.h"
@@ -37,6 +36,7 @@
 #include "battle/view/wx/OverviewFrame.h"
 #include "battle/view/wx/WxMessagePump.h"
 #include "platform/wx/SurfaceCanvas.h"
+#include "platform/wx/ToolkitText.h"
 
 namespace zrv {
 namespace {
@@ -54,11 +54,6 @@ using platform::ToolkitCommandId;
 constexpr int kGameAboutTitleId = 1202;
 constexpr int kGameAboutVersionId = 1106;
 constexpr const char* kAboutVersion = "ver 1.00";
-
-wxString FromSjis(std::string_view text)
-{
-    return wxString::FromUTF8(platform::SjisToUtf8(text));
-}
 
 // The images of a strip picture of the program folder ("ToolBar128.pxs"
 // ...), size x size each, side by side; index 0 is transparent. A missing
@@ -342,7 +337,7 @@ void CMainFrame::RefreshRecentFileMenu()
     m_recentItems.push_back(file->InsertSeparator(pos++));
     const std::vector<std::string>& entries = list->Entries();
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kRecentFileCount; ++i) {
-        const wxString label = FromSjis(RecentFileMenuText(i, entries[i]).c_str());
+        const wxString label = platform::SjisToWx(RecentFileMenuText(i, entries[i]).c_str());
         m_recentItems.push_back(file->Insert(pos++, ToolkitCommandId(kCmdFirstRecentFile + i), label));
     }
 }
@@ -356,7 +351,7 @@ void CMainFrame::BuildMenuBar()
         switch (l.row) {
             case MenuRow::Popup:
                 open.push_back(new wxMenu);
-                titles.push_back(FromSjis(l.text));
+                titles.push_back(platform::SjisToWx(l.text));
                 break;
             case MenuRow::End: {
                 wxMenu* done = open.back();
@@ -374,7 +369,7 @@ void CMainFrame::BuildMenuBar()
                 break;
             case MenuRow::Item:
             case MenuRow::Check: {
-                wxString label = FromSjis(l.text);
+                wxString label = platform::SjisToWx(l.text);
                 const std::string key = AcceleratorText(l.id);
                 if (!key.empty()) label += "\t" + wxString::FromUTF8(key);
                 if (l.row == MenuRow::Check) {
@@ -416,7 +411,7 @@ void CMainFrame::BuildToolBar()
         wxBitmap bmp = bitmaps[next++];
         if (!bmp.IsOk()) bmp = wxBitmap(kToolbarImageSize, kToolbarImageSize);
         const bool check = std::find(m_checkIds.begin(), m_checkIds.end(), b.id) != m_checkIds.end();
-        tb->AddTool(ToolkitCommandId(b.id), FromSjis(b.tip), bmp, FromSjis(b.tip),
+        tb->AddTool(ToolkitCommandId(b.id), platform::SjisToWx(b.tip), bmp, platform::SjisToWx(b.tip),
                     check ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tb->Realize();
@@ -529,12 +524,12 @@ void CMainFrame::OnSize(wxSizeEvent&)
 void CMainFrame::UpdateClock()
 {
     const wxDateTime now = wxDateTime::Now();
-    SetStatusText(FromSjis(FormatClock(now.GetHour(), now.GetMinute())), 1);
+    SetStatusText(platform::SjisToWx(FormatClock(now.GetHour(), now.GetMinute())), 1);
 }
 
 void CMainFrame::SetCaption(const std::string& caption)
 {
-    SetTitle(FromSjis(caption));
+    SetTitle(platform::SjisToWx(caption));
 }
 
 void CMainFrame::RemoveMenuCommand(int id)
@@ -585,7 +580,7 @@ void CMainFrame::ShowContextMenu(PointI client, const std::vector<int>& greyed)
     for (const MenuLine& l : MapContextMenu()) {
         if (l.row == MenuRow::Separator) menu.AppendSeparator();
         if (l.row != MenuRow::Item) continue;
-        menu.Append(ToolkitCommandId(l.id), FromSjis(l.text));
+        menu.Append(ToolkitCommandId(l.id), platform::SjisToWx(l.text));
         // A command that nobody handles yet cannot be chosen either.
         const bool off =
             std::find(greyed.begin(), greyed.end(), l.id) != greyed.end() || !m_view->Commands().Has(l.id);
