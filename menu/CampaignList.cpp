@@ -8,6 +8,7 @@
 #include "foundation/DataFile.h"
 #include "menu/MenuDoc.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 
 namespace zrv {
 
@@ -18,14 +19,6 @@ using platform::ColumnAlign;
 std::string_view Field(const char* field, size_t n)
 {
     return {field, strnlen(field, n)};
-}
-
-template <size_t N, size_t M>
-void CopyField(char (&field)[N], const char (&from)[M])
-{
-    std::memset(field, 0, N);
-    const std::string_view text = Field(from, M);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 }  // namespace
@@ -50,12 +43,12 @@ CCampaignListDlg::CCampaignListDlg()
         const SCNRBASESTRUCT& s = Lib().ScenarioData[static_cast<size_t>(i)];
         Row& r = m_rows[static_cast<size_t>(i)];
         r.nIndex = i;
-        CopyField(r.szFile, s.szName);
-        CopyField(r.szArea, s.szArea);
+        platform::CopyField(r.szFile, Field(s.szName, sizeof s.szName));
+        platform::CopyField(r.szArea, Field(s.szArea, sizeof s.szArea));
         for (int k = 0; k < 3; ++k) r.nNext[static_cast<size_t>(k)] = s.Branch[k].nNext;
         SCNRHEADSTRUCT head{};
         if (ReadScenarioHeader(platform::ScenarioPath(Field(r.szFile, sizeof r.szFile)), head) != kFileOk) continue;
-        CopyField(r.szTitle, head.szName);
+        platform::CopyField(r.szTitle, Field(head.szName, sizeof head.szName));
         r.dwStartDate = head.dwStartDate;
         r.dwTurnLimit = head.dwTurnLimit;
     }

@@ -64,14 +64,6 @@ bool SameFileName(std::string_view a, std::string_view b)
     return true;
 }
 
-template <size_t N>
-void CopyField(char (&field)[N], std::string_view text)
-{
-    std::memset(field, 0, N);
-    const std::string cut = CutSjisText(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-}
-
 int FloorHalf(int v)
 {
     return v >= 0 ? v / 2 : -((-v + 1) / 2);
@@ -366,7 +358,7 @@ bool CZRKMenuDoc::InitCampaign(int scenario)
     CAMPAIGNSTRUCT& c = *m_pCampaign;
     c.nVersion = g.nVersion;
     c.nNextScenario = scenario;
-    CopyField(c.szTitle, FieldText(g.Head.szName));
+    platform::CopyField(c.szTitle, FieldText(g.Head.szName));
     c.dwDate = g.Head.dwStartDate;
     c.nFundBonus = 0;
     c.dwGameOption = kOptNewCampaign;
@@ -439,8 +431,8 @@ void CZRKMenuDoc::NextCampaignStep()
             const bool read = ReadScenarioHeader(platform::ScenarioPath(file), head) == kFileOk;
             c.dwGameOption |= kOptionExtraScenarioReached;
             c.nNextScenario = extra;
-            CopyField(c.szTitle, read ? FieldText(head.szName) : std::string_view());
-            CopyField(c.szNextFile, file);
+            platform::CopyField(c.szTitle, read ? FieldText(head.szName) : std::string_view());
+            platform::CopyField(c.szNextFile, file);
         } else if (extra >= Lib().g_nIdeologyScnrStart && extra <= Lib().g_nIdeologyScnrEnd) {
             c.dwGameOption |= kOptionExtraScenarioReached;
         }

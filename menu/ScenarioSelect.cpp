@@ -13,6 +13,7 @@
 #include "foundation/Utility.h"
 #include "menu/MenuDoc.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 
 namespace zrv {
 
@@ -45,13 +46,6 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
         return false;
     }
     return MatchesPattern(pattern.substr(step), name.substr(step));
-}
-
-template <size_t N>
-void CopyField(char (&field)[N], std::string_view text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 std::string_view Field(const char* field, size_t n)
@@ -156,8 +150,8 @@ int CZRKMenuDoc::BuildScenarioList(std::span<SCNRLISTSTRUCT> entries, bool skipC
         SCNRLISTSTRUCT& e = entries[static_cast<size_t>(count)];
         std::memset(&e, 0, sizeof e);
         e.nIndex = count;
-        CopyField(e.szFile, name);
-        CopyField(e.szName, Field(head.szName, sizeof head.szName));
+        platform::CopyField(e.szFile, name);
+        platform::CopyField(e.szName, Field(head.szName, sizeof head.szName));
         e.dwStartDate = head.dwStartDate;
         e.dwFileTime = static_cast<uint32_t>(modified);
         for (const COUNTRYSTRUCT& c : scratch->Country)

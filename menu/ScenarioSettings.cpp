@@ -19,14 +19,6 @@ std::string_view Field(const char* field, size_t n)
     return {field, strnlen(field, n)};
 }
 
-template <size_t N>
-void CopyField(char (&field)[N], std::string_view text)
-{
-    std::memset(field, 0, N);
-    const std::string cut = platform::CutSjisText(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-}
-
 // The click areas in the order they are tested: left, top, right, bottom
 // (right and bottom outside).
 constexpr std::array<platform::Rect, 6> kOptionAreas{{
@@ -187,7 +179,7 @@ bool CScenarioSettingsDlg::ClickTitle()
         Dialogs().MessageBox(ErrorText(8), kBoxOk | kBoxIconExclamation);
         return false;
     }
-    CopyField(head.szName, dlg.m_strTitle);
+    platform::CopyField(head.szName, dlg.m_strTitle);
     head.dwTurnLimit = (head.dwTurnLimit & 0xFFFF0000u) | (static_cast<uint32_t>(dlg.m_nTurns) & 0xFFFFu);
     DrawSheet(kEffectChange);
     return true;
@@ -216,7 +208,7 @@ bool CScenarioSettingsDlg::ClickCountry(int i)
         c.nControl = old;
         return false;
     }
-    CopyField(c.szName, dlg.m_strName);
+    platform::CopyField(c.szName, dlg.m_strName);
     c.nFund = dlg.m_nFund;
     c.nUnitMax = dlg.m_nUnitMax;
     DrawSheet(kEffectChange);

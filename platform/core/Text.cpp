@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace platform {
@@ -207,6 +208,15 @@ std::string CutSjisText(std::string_view text, size_t maxBytes)
         n += len;
     }
     return std::string(text.substr(0, n));
+}
+
+void CopyField(char* field, size_t size, std::string_view text)
+{
+    if (size == 0) return;
+    // Cut before the field is cleared: the text may still be read from it.
+    const std::string cut = CutSjisText(text, size - 1);
+    std::memset(field, 0, size);
+    std::memcpy(field, cut.data(), cut.size());
 }
 
 int CountSjisChars(std::string_view text)

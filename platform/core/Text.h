@@ -32,4 +32,14 @@ std::string CutSjisText(std::string_view text, size_t maxBytes);
 // Number of characters in CP932 text (a two-byte character counts once).
 int CountSjisChars(std::string_view text);
 
+// Puts CP932 text into a fixed record field of size bytes: cut as CutSjisText
+// cuts it to size - 1 bytes, the rest of the field zero. The field always
+// keeps its terminator and never ends in half of a double-byte character.
+void CopyField(char* field, size_t size, std::string_view text);
+template <size_t N>
+void CopyField(char (&field)[N], std::string_view text)
+{
+    CopyField(field, N, text);
+}
+
 }  // namespace platform

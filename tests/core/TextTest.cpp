@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/core/Text.h"
 #include "support/Sjis.h"
 
@@ -103,6 +105,36 @@ TEST(Text, EveryDoubleByteCharacterRoundTripsByteExact)
         }
     }
     EXPECT_GT(checked, 7000);
+}
+
+TEST(Text, AFieldKeepsWholeCharactersAndItsTerminator)
+{
+    // A six-byte record field holds five bytes of text; what is left over is
+    // zero, whatever the field held before.
+    const struct {
+        const char* name;
+        std::string text;
+        std::string field;
+    } cases[] = {
+        {"short", "AB", std::string("AB\0\0\0\0", 6)},
+        {"five bytes fill it", "ABCDE", std::string("ABCDE\0", 6)},
+        {"sixth byte dropped", "ABCDEF", std::string("ABCDE\0", 6)},
+        {"double-byte ends on the fifth", "Aああ", std::string("Aああ\0", 6)},
+        {"double-byte across the cut", "あああ", std::string("ああ\0\0\0\0", 6)},
+        {"lead byte on the fifth", "AAAAあ", std::string("AAAA\0\0", 6)},
+        {"empty", "", std::string(6, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char field[6];
+        std::memset(field, 'x', sizeof field);
+        platform::CopyField(field, c.text);
+        EXPECT_SJIS_EQ(std::string(field, sizeof field), c.field);
+    }
+    // A field cut again to its own text keeps it.
+    char field[6] = "Aあ";
+    platform::CopyField(field, std::string_view(field, 3));
+    EXPECT_SJIS_EQ(std::string(field, sizeof field), std::string("Aあ\0\0\0", 6));
 }
 
 }  // namespace

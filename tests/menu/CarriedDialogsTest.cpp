@@ -208,6 +208,39 @@ TEST_F(CarriedDialogs, TheScenarioTableTakesTheFilesThatCanBePlayed)
     EXPECT_GE(boxes.Boxes().size(), 2u);
 }
 
+// Sixteen double-byte characters, 32 bytes: one byte more than a 32-byte field
+// holds with its terminator, so a byte cut would keep half of the last one.
+const std::string kSixteenWide = "初陣初陣初陣初陣初陣初陣初陣初陣";
+
+TEST_F(CarriedDialogs, LongScenarioNamesAreCutAtACharacterInTheTable)
+{
+    std::filesystem::remove(folder / "Scenario" / "FIXTURE.SC2");
+    std::filesystem::remove(folder / "Scenario" / "EXTRA.SC2");
+    const struct Case {
+        const char* file;
+        std::string title;
+        std::string listed;
+    } cases[] = {
+        {"WIDE.SC2", kSixteenWide, kSixteenWide.substr(0, 30)},
+        {"ODD.SC2", "A" + kSixteenWide, "A" + kSixteenWide.substr(0, 30)},
+        {"FITS.SC2", "初陣", "初陣"},
+    };
+    for (const Case& c : cases) {
+        WriteScenarioFile(c.file, *Block(c.title.c_str(), {{"A", 0, MakeHex(10, 10)}}));
+        WriteMap(MapFileNameOf(c.file), MapRect{10, 10, 40, 40});
+    }
+    std::vector<SCNRLISTSTRUCT> entries(kScenarioListMax);
+    const int n = CZRKMenuDoc::BuildScenarioList(entries, false);
+    ASSERT_EQ(n, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto e = std::find_if(entries.begin(), entries.begin() + n,
+                                    [&](const SCNRLISTSTRUCT& s) { return std::string(s.szFile) == c.file; });
+        ASSERT_NE(e, entries.begin() + n);
+        EXPECT_EQ(std::string(e->szName), c.listed);
+    }
+}
+
 TEST_F(CarriedDialogs, TheMapReaderReadsPlainAndScrambledAlikeAndRefusesADamagedCell)
 {
     const MapRect rect{3, 4, 60, 70};
@@ -650,6 +683,31 @@ TEST_F(JumpAndList, TheCampaignListShowsEveryScenarioAndStartsThePickedOne)
     EXPECT_EQ(starter.launches[0].command, GMC_NEWCAMPAIGN);
     EXPECT_NE(starter.launches[0].path.find("EXTRA.SC2"), std::string::npos);
     EXPECT_EQ(doc->m_pCampaign->nNextScenario, 2);
+}
+
+TEST_F(JumpAndList, TheCampaignListCutsLongTitlesAndAreasAtACharacter)
+{
+    WriteScenario("FIXTURE.SC2", kSixteenWide.c_str(), "FIX1");
+    WriteScenario("EXTRA.SC2", ("A" + kSixteenWide).c_str(), "FIX1");
+    // The library's area fills its 32 bytes with no terminator.
+    std::memcpy(scenarios[1].szArea, kSixteenWide.data(), sizeof scenarios[1].szArea);
+    std::strcpy(scenarios[2].szArea, "初陣");
+    CCampaignListDlg list;
+    ASSERT_EQ(list.Rows().size(), 3u);
+    const struct Case {
+        int row, column;
+        std::string shown;
+    } cases[] = {
+        {0, 2, kSixteenWide.substr(0, 30)},
+        {2, 2, "A" + kSixteenWide.substr(0, 30)},
+        {1, 3, kSixteenWide.substr(0, 30)},
+        {2, 3, "初陣"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.column));
+        EXPECT_EQ(list.CellText(c.row, c.column), c.shown);
+    }
+    EXPECT_EQ(list.CellText(1, 6), " 0." + kSixteenWide.substr(0, 30)) << "a follow-up names the cut title";
 }
 
 }  // namespace
