@@ -16,11 +16,6 @@ namespace {
 
 using platform::ColumnAlign;
 
-std::string_view Field(const char* field, size_t n)
-{
-    return {field, strnlen(field, n)};
-}
-
 }  // namespace
 
 const std::array<ReportColumn, 9> CCampaignListDlg::kColumns{{
@@ -43,12 +38,12 @@ CCampaignListDlg::CCampaignListDlg()
         const SCNRBASESTRUCT& s = Lib().ScenarioData[static_cast<size_t>(i)];
         Row& r = m_rows[static_cast<size_t>(i)];
         r.nIndex = i;
-        platform::CopyField(r.szFile, Field(s.szName, sizeof s.szName));
-        platform::CopyField(r.szArea, Field(s.szArea, sizeof s.szArea));
+        platform::CopyField(r.szFile, platform::FieldText(s.szName));
+        platform::CopyField(r.szArea, platform::FieldText(s.szArea));
         for (int k = 0; k < 3; ++k) r.nNext[static_cast<size_t>(k)] = s.Branch[k].nNext;
         SCNRHEADSTRUCT head{};
-        if (ReadScenarioHeader(platform::ScenarioPath(Field(r.szFile, sizeof r.szFile)), head) != kFileOk) continue;
-        platform::CopyField(r.szTitle, Field(head.szName, sizeof head.szName));
+        if (ReadScenarioHeader(platform::ScenarioPath(platform::FieldText(r.szFile)), head) != kFileOk) continue;
+        platform::CopyField(r.szTitle, platform::FieldText(head.szName));
         r.dwStartDate = head.dwStartDate;
         r.dwTurnLimit = head.dwTurnLimit;
     }
@@ -79,11 +74,11 @@ std::string CCampaignListDlg::CellText(int row, int column) const
             std::snprintf(text, sizeof text, "%3d", r.nIndex);
             break;
         case 1:
-            return std::string(Field(r.szFile, sizeof r.szFile));
+            return std::string(platform::FieldText(r.szFile));
         case 2:
-            return std::string(Field(r.szTitle, sizeof r.szTitle));
+            return std::string(platform::FieldText(r.szTitle));
         case 3:
-            return std::string(Field(r.szArea, sizeof r.szArea));
+            return std::string(platform::FieldText(r.szArea));
         case 4:
             std::snprintf(text, sizeof text, "%2d.%2d.%2d %2d:00", DateYear(r.dwStartDate), DateMonth(r.dwStartDate),
                           DateDay(r.dwStartDate), DateHour(r.dwStartDate));

@@ -48,11 +48,6 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
     return MatchesPattern(pattern.substr(step), name.substr(step));
 }
 
-std::string_view Field(const char* field, size_t n)
-{
-    return {field, strnlen(field, n)};
-}
-
 // year << 24 | month << 16 | day << 8 | hour: dates in the order of time.
 int64_t DateKey(uint32_t d)
 {
@@ -151,7 +146,7 @@ int CZRKMenuDoc::BuildScenarioList(std::span<SCNRLISTSTRUCT> entries, bool skipC
         std::memset(&e, 0, sizeof e);
         e.nIndex = count;
         platform::CopyField(e.szFile, name);
-        platform::CopyField(e.szName, Field(head.szName, sizeof head.szName));
+        platform::CopyField(e.szName, platform::FieldText(head.szName));
         e.dwStartDate = head.dwStartDate;
         e.dwFileTime = static_cast<uint32_t>(modified);
         for (const COUNTRYSTRUCT& c : scratch->Country)
@@ -189,7 +184,7 @@ int CScenarioSelectDlg::CompareEntries(const SCNRLISTSTRUCT* a, const SCNRLISTST
     int r = 0;
     switch (sortWord & 0xFFFFu) {
         case 0:
-            r = CompareIgnoringAsciiCase(Field(a->szName, sizeof a->szName), Field(b->szName, sizeof b->szName));
+            r = CompareIgnoringAsciiCase(platform::FieldText(a->szName), platform::FieldText(b->szName));
             break;
         case 1:
             r = KeyOrder(DateKey(a->dwStartDate), DateKey(b->dwStartDate));
@@ -213,7 +208,7 @@ std::string CScenarioSelectDlg::CellText(const SCNRLISTSTRUCT& e, int column)
     char text[64] = "";
     switch (column) {
         case 0:
-            return std::string(Field(e.szName, sizeof e.szName));
+            return std::string(platform::FieldText(e.szName));
         case 1:
             std::snprintf(text, sizeof text, "%2d.%2d.%2d %2d:00", DateYear(e.dwStartDate), DateMonth(e.dwStartDate),
                           DateDay(e.dwStartDate), DateHour(e.dwStartDate));
@@ -263,7 +258,7 @@ bool CScenarioSelectDlg::Select(int entry)
     if (m_order.size() != m_entries.size()) SortNow();
     if (entry < 0 || entry >= static_cast<int>(m_entries.size()) || entry == m_nSelected) return entry == m_nSelected;
     const SCNRLISTSTRUCT& e = m_entries[static_cast<size_t>(entry)];
-    const std::string file(Field(e.szFile, sizeof e.szFile));
+    const std::string file(platform::FieldText(e.szFile));
     // Both files are read into scratch copies, so that a failure keeps what
     // stood before.
     auto state = std::make_unique<GAMEDATASTRUCT>();
@@ -301,7 +296,7 @@ int CScenarioSelectDlg::ReloadScenario()
 {
     const SCNRLISTSTRUCT* e = SelectedEntry();
     if (e == nullptr) return -1;
-    return zrv::ReadScenarioFile(platform::ScenarioPath(Field(e->szFile, sizeof e->szFile)), *m_pState, nullptr,
+    return zrv::ReadScenarioFile(platform::ScenarioPath(platform::FieldText(e->szFile)), *m_pState, nullptr,
                                  false, UnitVersionPolicy::Refuse);
 }
 

@@ -14,11 +14,6 @@ namespace zrv {
 
 namespace {
 
-std::string_view Field(const char* field, size_t n)
-{
-    return {field, strnlen(field, n)};
-}
-
 // The click areas in the order they are tested: left, top, right, bottom
 // (right and bottom outside).
 constexpr std::array<platform::Rect, 6> kOptionAreas{{
@@ -172,7 +167,7 @@ bool CScenarioSettingsDlg::ClickTitle()
 {
     SCNRHEADSTRUCT& head = State().Head;
     CTitleTurnDlg dlg;
-    dlg.m_strTitle = platform::CutSjisText(Field(head.szName, sizeof head.szName), 28);
+    dlg.m_strTitle = platform::CutSjisText(platform::FieldText(head.szName), 28);
     dlg.m_nTurns = LastTurn(head.dwTurnLimit);
     if (m_entries.TitleTurn(dlg) != kAnswerOk) return false;
     if (dlg.m_strTitle.empty()) {
@@ -191,7 +186,7 @@ bool CScenarioSettingsDlg::ClickCountry(int i)
     COUNTRYSTRUCT& c = State().Country[i];
     if ((c.dwFlag & kCountryPresent) == 0) return false;
     CItemChangeDlg dlg;
-    dlg.m_strName = platform::CutSjisText(Field(c.szName, sizeof c.szName), 20);
+    dlg.m_strName = platform::CutSjisText(platform::FieldText(c.szName), 20);
     dlg.m_nFund = c.nFund;
     dlg.m_nUnitMax = c.nUnitMax;
     dlg.m_nControl = c.nControl;
@@ -252,7 +247,7 @@ void CScenarioSettingsDlg::DrawSheet(int effect)
             m_card->Copy(m_background.get(), 0, 0, h.Width(), h.Height(), h.left, h.top);
         else
             m_card->Fill(h.left, h.top, h.Width(), h.Height(), face);
-        const std::string name = platform::CutSjisText(Field(g.Head.szName, sizeof g.Head.szName), 28);
+        const std::string name = platform::CutSjisText(platform::FieldText(g.Head.szName), 28);
         m_card->Text(88 + 3 * (28 - static_cast<int>(name.size())), 16, name, 0);
         const uint32_t start = g.Head.dwStartDate, end = ScenarioEndDate(start, LastTurn(g.Head.dwTurnLimit));
         char dates[96];
@@ -274,7 +269,7 @@ void CScenarioSettingsDlg::DrawSheet(int effect)
             else
                 m_card->Fill(8, y, 324, 25, face);
             if (c.nControl != 2) m_cardView->DrawFlagMark(m_card->Picture(), i, 12, y + 5, c.nCountryId, true);
-            m_card->Text(34, y + 7, Field(c.szName, sizeof c.szName), c.nControl == 0 ? 8 : c.nControl == 1 ? 7 : 0);
+            m_card->Text(34, y + 7, platform::FieldText(c.szName), c.nControl == 0 ? 8 : c.nControl == 1 ? 7 : 0);
             if (c.nControl != 2) {
                 std::string funds;
                 FormatAmount(funds, c.nFund, false, true);

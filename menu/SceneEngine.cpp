@@ -37,11 +37,6 @@ std::string Text(const char* p)
     return p != nullptr ? std::string(p) : std::string();
 }
 
-std::string FieldString(const char* p, size_t n)
-{
-    return std::string(p, strnlen(p, n));
-}
-
 int TextBytes(const std::string& s)
 {
     return static_cast<int>(s.size());
@@ -553,12 +548,12 @@ void SceneEngine::StartBriefingText()
     segs.push_back(d);
     const SCNRBASESTRUCT* s = Scenario(m_nScenario);
     SceneText::Segment area;
-    area.text = s != nullptr ? FieldString(s->szArea, sizeof s->szArea) : std::string();
+    area.text = s != nullptr ? std::string(platform::FieldText(s->szArea)) : std::string();
     area.x = left + (21 - TextBytes(area.text) / 2) * 20;
     area.y = top;
     segs.push_back(area);
     SceneText::Segment title;
-    title.text = m_pRecord != nullptr ? FieldString(m_pRecord->szTitle, sizeof m_pRecord->szTitle) : std::string();
+    title.text = m_pRecord != nullptr ? std::string(platform::FieldText(m_pRecord->szTitle)) : std::string();
     title.x = (cw - TextBytes(title.text) * 10) / 2;
     title.y = top + 30;
     segs.push_back(title);
@@ -599,7 +594,7 @@ void SceneEngine::PlaceSummary()
     dates.y = top;
     segs.push_back(dates);
     SceneText::Segment title;
-    title.text = e != nullptr ? FieldString(e->szName, sizeof e->szName) : std::string();
+    title.text = e != nullptr ? std::string(platform::FieldText(e->szName)) : std::string();
     title.x = left;
     title.y = top + 30;
     segs.push_back(title);

@@ -519,18 +519,9 @@ private:
     DocTestSeam* m_pTestSeam = nullptr;
 };
 
-// Text of a fixed-size CP932 field of a record, up to its first zero byte or
-// its end (a damaged record may fill the field without a terminator).
-template <size_t N>
-std::string_view FieldText(const char (&field)[N])
-{
-    size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string_view(field, n);
-}
-
 using platform::CountSjisChars;
 using platform::CutSjisText;
+using platform::FieldText;
 
 // A multi-play password from the password dialog, asked again (with the
 // last entry) while the entry is shorter than 3 characters once cut to the

@@ -32,6 +32,16 @@ std::string CutSjisText(std::string_view text, size_t maxBytes);
 // Number of characters in CP932 text (a two-byte character counts once).
 int CountSjisChars(std::string_view text);
 
+// Text of a fixed-size CP932 field of a record, up to its first zero byte or
+// its end (a damaged record may fill the field without a terminator).
+template <size_t N>
+std::string_view FieldText(const char (&field)[N])
+{
+    size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string_view(field, n);
+}
+
 // Puts CP932 text into a fixed record field of size bytes: cut as CutSjisText
 // cuts it to size - 1 bytes, the rest of the field zero. The field always
 // keeps its terminator and never ends in half of a double-byte character.
