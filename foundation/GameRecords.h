@@ -696,6 +696,11 @@ constexpr bool IsPresent(const COUNTRYSTRUCT& c)
 {
     return (c.dwFlag & kCountryPresent) != 0;
 }
+// The computer plays the country; a human player otherwise.
+constexpr bool IsCpuCountry(const COUNTRYSTRUCT& c)
+{
+    return (c.dwFlag & kCountryCpu) != 0;
+}
 
 // The hex in the low half of a computer target word (UNITSTRUCT::nCpuTarget,
 // COUNTRYSTRUCT::dwCpuTarget); the high half holds what the routine that set

@@ -67,7 +67,7 @@ AttackDecisionModel::AttackDecisionModel(CZRKGameDoc& doc, UNITSTRUCT& unit, UNI
             if (const WEAPONSTRUCT* w = UnitWeapon(unit, s); w && IsDroppable(*w)) unit.nAmmo[s] = 0;
     }
     const COUNTRYSTRUCT* own = UnitCountry(doc.m_GameData, unit);
-    m_bCpu = own != nullptr && (own->dwFlag & kCountryCpu) != 0;
+    m_bCpu = own != nullptr && IsCpuCountry(*own);
     Propose();
     m_bJettisonEnabled = CheckUnitJettison(unit) == 0 && !m_bStoresGone && m_bOwnAttack;
 }

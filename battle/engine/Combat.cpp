@@ -679,7 +679,7 @@ int ChooseCounterWeapons(const GAMEDATASTRUCT& game, const UNITSTRUCT& shooter, 
     // An answer only with weapons that reach the attacker where it stands.
     if (!FindUsableWeapons(shooter, target, game, false, 1, values, false)) return 0;
     WeaponChoice how;
-    how.isCpu = (c->dwFlag & kCountryCpu) != 0;
+    how.isCpu = IsCpuCountry(*c);
     how.counterMode = static_cast<int>(c->dwFlag & kCountryCounterModeMask);
     return ChooseWeaponGroup(shooter, target, values, game, how);
 }
@@ -1131,7 +1131,7 @@ uint32_t ChooseReturnFire(GAMEDATASTRUCT& game, UNITSTRUCT& defender, UNITSTRUCT
 {
     // A computer-run country whose level forbids it never answers.
     const COUNTRYSTRUCT* dc = UnitCountry(game, defender);
-    if (dc && (dc->dwFlag & kCountryCpu) && (dc->nLevel & kLevelNoReturnFire)) return 0;
+    if (dc && IsCpuCountry(*dc) && (dc->nLevel & kLevelNoReturnFire)) return 0;
     int answer = ChooseCounterWeapons(game, defender, attacker);
     if (defender.dwFlag & kUnitFiredAa) answer = 0;
     if (answer < 0) answer = hooks.AskReturnFire(defender, attacker);

@@ -414,7 +414,7 @@ int CountHumanCountries(const GAMEDATASTRUCT& game)
 {
     int n = 0;
     for (const COUNTRYSTRUCT& c : game.Country) {
-        if (IsPresent(c) && !(c.dwFlag & kCountryCpu)) ++n;
+        if (IsPresent(c) && !IsCpuCountry(c)) ++n;
     }
     return n;
 }

@@ -314,7 +314,7 @@ void CZRKGameDoc::SetPhaseCommandState(bool enable, bool human)
     m_pView->SetPhaseCommandsEnabled(false);
     if (!enable || !m_pCurCountry) return;
     m_pView->SetCurrentCountry(m_GameData.nCurCountry, m_pCurCountry);
-    if (human && !(m_pCurCountry->dwFlag & kCountryCpu)) m_pView->SetPhaseCommandsEnabled(true);
+    if (human && !IsCpuCountry(*m_pCurCountry)) m_pView->SetPhaseCommandsEnabled(true);
 }
 
 void CZRKGameDoc::RefreshStatusStrip()
@@ -356,7 +356,7 @@ void CZRKGameDoc::UnitLeftHex(UNITSTRUCT& unit)
 
     int country = RefCountry(unit.refSelf);
     if (country >= kCountryCount) return;
-    if (!(m_GameData.Country[country].dwFlag & kCountryCpu)) {
+    if (!IsCpuCountry(m_GameData.Country[country])) {
         ListEnemyCountries(m_GameData, country, m_CpuWork.nEnemy);
     }
     // A base the unit leaves behind unowned or in enemy hands is worth a new
@@ -373,7 +373,7 @@ void CZRKGameDoc::UnitLeftHex(UNITSTRUCT& unit)
 void CZRKGameDoc::ApplyCampaignLevel(COUNTRYSTRUCT& country)
 {
     bool campaignCpuSide1 =
-        (m_dwGameOption & kOptionCampaign) && (country.dwFlag & kCountryCpu) && country.nSide == kSide1;
+        (m_dwGameOption & kOptionCampaign) && IsCpuCountry(country) && country.nSide == kSide1;
     country.nLevel = campaignCpuSide1 ? m_GameData.nCampaign : 0;
 }
 
@@ -519,7 +519,7 @@ int CZRKGameDoc::FindAvailableListEntry(COUNTRYSTRUCT& country, int cls)
 
 bool CZRKGameDoc::IsHumanCur() const
 {
-    return m_pCurCountry && !(m_pCurCountry->dwFlag & kCountryCpu);
+    return m_pCurCountry && !IsCpuCountry(*m_pCurCountry);
 }
 
 bool CZRKGameDoc::RefuseInMultiPlay()

@@ -118,7 +118,7 @@ std::span<const CZRKGameDoc::CommandEntry> CZRKGameDoc::CommandTable()
     // plays it unless the computer turn allows it (flag bit 11).
     static constexpr auto saveEnabled = [](const D& d) {
         if (!d.m_pCurCountry || (d.m_dwGameOption & kOptMultiPlay)) return false;
-        return !(d.m_pCurCountry->dwFlag & kCountryCpu) || (d.m_dwCpuFlags & kCpuFlagSaveAllowed) != 0;
+        return !IsCpuCountry(*d.m_pCurCountry) || (d.m_dwCpuFlags & kCpuFlagSaveAllowed) != 0;
     };
 
     // clang-format off
@@ -261,11 +261,11 @@ void CZRKGameDoc::RunCountryControl()
     for (int i = 0; i < kCountryCount; ++i) {
         const COUNTRYSTRUCT& c = m_GameData.Country[i];
         if (!(c.dwFlag & kCountryPresent)) continue;
-        rows.rows[rows.nRows++] = {i, (c.dwFlag & kCountryCpu) ? 1 : 0};
+        rows.rows[rows.nRows++] = {i, IsCpuCountry(c) ? 1 : 0};
     }
     if (Dialogs().CountryControlDialog(rows) != kAnswerOk) return;
 
-    bool curWasCpu = (m_pCurCountry->dwFlag & kCountryCpu) != 0;
+    bool curWasCpu = IsCpuCountry(*m_pCurCountry);
     // The rows come back from a dialog: only whole rows naming a country are
     // applied.
     int count = std::clamp(rows.nRows, 0, kCountryCount);
@@ -280,7 +280,7 @@ void CZRKGameDoc::RunCountryControl()
             c.dwFlag &= ~kCountryCpu;
         }
     }
-    if (curWasCpu && !(m_pCurCountry->dwFlag & kCountryCpu)) NotifyView(kNotifyProgressClosed);
+    if (curWasCpu && !IsCpuCountry(*m_pCurCountry)) NotifyView(kNotifyProgressClosed);
 }
 
 void CZRKGameDoc::RunSurrender()

@@ -111,7 +111,7 @@ int CZRKGameDoc::AutoSave()
     c->nSaveCost = 0;
     SetPhaseCommandState(true, true);
     int result = PHASE_HUMAN;
-    if (!(c->dwFlag & kCountryCpu)) {
+    if (!IsCpuCountry(*c)) {
         if (!(g.dwGameOption & kOptMultiPlay)) {
             SaveGame(platform::DataPath("自動セーブ.DG2"));
             c->nSaveCost = 0;
@@ -271,7 +271,7 @@ int CZRKGameDoc::LoadGameFile(std::string_view path, std::span<const uint8_t> im
         View().ApplyViewOptions(m_pCurCountry->dwViewOption,
                                 kDispHqMapCpu | kDispHqMapFast | kDispSoundEffects | kDispMusic);
     }
-    if (m_pCurCountry && (m_pCurCountry->dwFlag & kCountryCpu)) {
+    if (m_pCurCountry && IsCpuCountry(*m_pCurCountry)) {
         m_nCpuStep = 0;
         m_dwCpuFlags |= kCpuFlagRestartTurn;
         next = PHASE_CPU;

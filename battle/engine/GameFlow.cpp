@@ -128,13 +128,13 @@ void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
     COUNTRYSTRUCT* v = m_pViewCountry;
     if (!keep) {
         v = cur;
-        if (v && (v->dwFlag & kCountryCpu)) {
+        if (v && IsCpuCountry(*v)) {
             // Back through the records to a human one; eight steps at most, so a
             // game of computers only ends on whatever record was reached.
             int index = static_cast<int>(v - m_GameData.Country);
             for (int step = 0; step < kCountryCount; ++step) {
                 const COUNTRYSTRUCT& c = m_GameData.Country[index];
-                if ((c.dwFlag & kCountryPresent) && !(c.dwFlag & kCountryCpu)) break;
+                if ((c.dwFlag & kCountryPresent) && !IsCpuCountry(c)) break;
                 index = (index + kCountryCount - 1) % kCountryCount;
             }
             v = &m_GameData.Country[index];
@@ -147,7 +147,7 @@ void CZRKGameDoc::UpdateViewingCountry(bool redraw, bool keep)
     if (!cur) return;
 
     bool mayReopenOverview = true;
-    if (cur->dwFlag & kCountryCpu) {
+    if (IsCpuCountry(*cur)) {
         if (m_dwGameOption & kOptShowCpuView) {
             // The computer's phases are shown as the computer sees them.
             m_pViewCountry = v = cur;
@@ -423,7 +423,7 @@ int CZRKGameDoc::ListAutoSupplyUnits(std::span<UNITSTRUCT*> out)
 {
     EndUnitList(out, 0);
     COUNTRYSTRUCT* c = m_pCurCountry;
-    if (!c || !((c->dwFlag & kCountryCpu) || (c->dwFlag & kCountryAutoSupply))) return 0;
+    if (!c || !(IsCpuCountry(*c) || (c->dwFlag & kCountryAutoSupply))) return 0;
     std::vector<std::pair<uint32_t, UNITSTRUCT*>> found;
     for (UNITSTRUCT& u : c->Unit) {
         if (!(u.dwFlag & kUnitInUse) || (u.dwFlag & kUnitActed)) continue;

@@ -399,7 +399,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         if (!IsPresent(c)) continue;
         c.nSearchMode = 0;
         if (c.nControl != 0) c.dwFlag |= kCountryCpu;
-        const bool cpuSide1 = campaign && (c.dwFlag & kCountryCpu) && c.nSide == kSide1;
+        const bool cpuSide1 = campaign && IsCpuCountry(c) && c.nSide == kSide1;
         c.nLevel = cpuSide1 ? g.nCampaign : 0;
         if (c.nLevel & kLevelHalfFunds) c.nFund >>= 1;
         if (c.nBGM == 0) AssignCountryBGM(c);
@@ -433,7 +433,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
         c.nNextSerial = serial;
         if (!isPlayer) {
             c.dwViewOption = viewOption;
-            if (!(c.dwFlag & kCountryCpu)) c.dwFlag |= kCountryFullAutoAll;
+            if (!IsCpuCountry(c)) c.dwFlag |= kCountryFullAutoAll;
             BuildArmsAvailability(g, c);
             BuildClassLists(g, i);
         }
@@ -454,7 +454,7 @@ int CZRKGameDoc::BuildScenario(std::string_view path, const CAMPAIGNSTRUCT* reco
     // the game is in place).
     for (COUNTRYSTRUCT& c : g.Country) {
         if (!IsPresent(c)) continue;
-        const uint32_t fogBit = (c.dwFlag & kCountryCpu) ? kOptComputerFog : kOptHumanFog;
+        const uint32_t fogBit = IsCpuCountry(c) ? kOptComputerFog : kOptHumanFog;
         if (s.gameOption & fogBit) {
             c.dwFlag |= kCountryFog;
         } else {

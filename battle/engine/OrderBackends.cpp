@@ -90,7 +90,7 @@ bool CanMove(CZRKGameDoc& doc, const UNITSTRUCT& unit, HEXINDEX hex)
 
 bool IsHumanCurrent(const CZRKGameDoc& doc)
 {
-    return doc.m_pCurCountry && !(doc.m_pCurCountry->dwFlag & kCountryCpu);
+    return doc.m_pCurCountry && !IsCpuCountry(*doc.m_pCurCountry);
 }
 
 }  // namespace

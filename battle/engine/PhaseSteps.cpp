@@ -28,11 +28,6 @@ namespace {
 // Highest unit count a country and the carry-over pool may hold together.
 constexpr int kPoolLimit = 250;
 
-bool IsHuman(const COUNTRYSTRUCT& c)
-{
-    return (c.dwFlag & kCountryCpu) == 0;
-}
-
 bool DevelopsClass(const COUNTRYSTRUCT& c, int cls)
 {
     if (cls < 0 || cls >= kClassCount) return false;
@@ -74,7 +69,7 @@ int CZRKGameDoc::StepPhaseOpening()
     COUNTRYSTRUCT* c = m_pCurCountry;
     if (!c) return m_nNextFlowState;
     if (c->nSide != kNeutralSide) NotifyView(kNotifyPlayMusic, c->nBGM);
-    if (IsHuman(*c)) {
+    if (!IsCpuCountry(*c)) {
         // The map stays hidden until the player clicks, so one player does
         // not see the other's map at a shared screen.
         c->dwViewOption &= ~kDispMapShown;
@@ -153,7 +148,7 @@ int CZRKGameDoc::StepNewWeapons()
     if (mode != 2 && arms->nClass >= 0 && arms->nClass < kClassSetBits) {
         c->dwNewWeaponSet[arms->nClass / 32] |= 1u << (arms->nClass % 32);
     }
-    const bool human = IsHuman(*c);
+    const bool human = !IsCpuCountry(*c);
     switch (mode) {
         case 0:
             if (human) {
@@ -188,7 +183,7 @@ int CZRKGameDoc::StepWeaponListUpdate()
     const int type = NextRetiredWeapon(*c);
     const ARMSSTRUCT* arms = type > 0 ? ArmsRecord(type) : nullptr;
     if (arms) {
-        if (IsHuman(*c) && arms->nClass >= 0 && arms->nClass < kClassCount) {
+        if (!IsCpuCountry(*c) && arms->nClass >= 0 && arms->nClass < kClassCount) {
             const uint32_t* list = c->dwClassList[arms->nClass];
             bool listed = std::find(list + 1, list + kClassListWords, static_cast<uint32_t>(type)) !=
                           list + kClassListWords;
@@ -197,7 +192,7 @@ int CZRKGameDoc::StepWeaponListUpdate()
         RetireWeapon(*c, type);
         return PHASE_RETIREWEAPON;
     }
-    if (!IsHuman(*c)) {
+    if (IsCpuCountry(*c)) {
         for (int cls = 0; cls < kClassCount; ++cls) {
             // The heavy tank's list, the main tank's second track, stays whole.
             if (cls == kClassHeavyTank || !DevelopsClass(*c, cls)) continue;
@@ -217,7 +212,7 @@ int CZRKGameDoc::StepReinforcements()
 {
     COUNTRYSTRUCT* c = m_pCurCountry;
     GAMEDATASTRUCT& g = m_GameData;
-    if (!c || !(m_dwGameOption & kOptionCampaign) || g.nScenario < 0 || !IsHuman(*c)) return PHASE_MARCH;
+    if (!c || !(m_dwGameOption & kOptionCampaign) || g.nScenario < 0 || IsCpuCountry(*c)) return PHASE_MARCH;
     const DataLibrary& lib = Lib();
     if (g.nScenario >= lib.g_nMaxScnr || static_cast<size_t>(g.nScenario) >= lib.ScenarioData.size()) {
         return PHASE_MARCH;
@@ -399,7 +394,8 @@ int CZRKGameDoc::StepHistory()
     COUNTRYSTRUCT* c = m_pCurCountry;
     if (!c) return PHASE_HANDOVER;
     int event = -1;
-    if ((m_dwGameOption & kOptionCampaign) && IsHuman(*c)) event = FindHistoryEvent(m_GameData.dwDateTime);
+    if ((m_dwGameOption & kOptionCampaign) && !IsCpuCountry(*c))
+        event = FindHistoryEvent(m_GameData.dwDateTime);
     if ((m_dwGameOption & kOptHistoryEvents) && event >= 0) View().PresentHistoryEvent(event, *c);
     return (m_GameData.nTurn == 1 && m_GameData.nCurCountry == 0) ? PHASE_CLOSETURN : PHASE_HANDOVER;
 }
@@ -407,11 +403,11 @@ int CZRKGameDoc::StepHistory()
 int CZRKGameDoc::StepHandOverSave()
 {
     COUNTRYSTRUCT* c = m_pCurCountry;
-    if (!(m_dwGameOption & kOptMultiPlay) || !c || !IsHuman(*c)) return 0;
+    if (!(m_dwGameOption & kOptMultiPlay) || !c || IsCpuCountry(*c)) return 0;
 
     int humans = 0;
     for (const COUNTRYSTRUCT& k : m_GameData.Country) {
-        if ((k.dwFlag & kCountryPresent) && IsHuman(k)) ++humans;
+        if ((k.dwFlag & kCountryPresent) && !IsCpuCountry(k)) ++humans;
     }
     bool skip = false;
     if (humans < 2) {

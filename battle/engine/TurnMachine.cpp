@@ -72,7 +72,7 @@ bool TurnMachine::RunStep()
         case PHASE_HUMAN:
             // The country-control command may have handed the country to the
             // computer: it plays the rest of the phase from its first step.
-            if (!cur || !(cur->dwFlag & kCountryCpu)) return false;
+            if (!cur || !IsCpuCountry(*cur)) return false;
             doc.m_nCpuStep = 0;
             doc.ShowCurrentCountryView();
             doc.View().SetCommandMode(kCommandModeCpu);
@@ -125,7 +125,7 @@ bool TurnMachine::RunStep()
 
         case PHASE_CPU:
             if (!cur) return false;
-            if (!(cur->dwFlag & kCountryCpu)) {
+            if (!IsCpuCountry(*cur)) {
                 cur->dwViewOption &= ~kDispHqMap;
                 doc.ShowCurrentCountryView();
                 doc.View().SetCommandMode(kCommandModeHuman);

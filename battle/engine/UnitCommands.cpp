@@ -321,7 +321,7 @@ int CheckRecall(const GAMEDATASTRUCT& game, std::span<const MAPCELL, kHexCount> 
         if (ref != kNoUnit && ref != unit.refSelf) return 154;
     }
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
-    if (!c || (c->dwFlag & kCountryCpu)) return 155;
+    if (!c || IsCpuCountry(*c)) return 155;
     const ARMSSTRUCT* a = UnitArms(unit);
     int kind = (a && IsNavalClass(*a)) ? 1 : (a && IsAirClass(*a)) ? 3 : 2;
     if (!IsDeploymentHex(game, cells, *c, kind, unit.nHex)) return 156;

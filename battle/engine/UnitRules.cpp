@@ -200,7 +200,7 @@ bool IsHostileSide(int ownSide, int otherSide)
 bool IsUnitOfCpuCountry(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)
 {
     const COUNTRYSTRUCT* c = UnitCountry(game, unit);
-    return c && (c->dwFlag & kCountryCpu);
+    return c && IsCpuCountry(*c);
 }
 
 int GetEnemySide(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit)

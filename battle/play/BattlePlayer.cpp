@@ -141,7 +141,7 @@ void RegisterBattleOperations(ScriptPlayer& player, CMainFrame& frame, CZRKGameD
         bool shown = (v.m_dwDispOption & kDispMapShown) != 0 && FlowWaits(*d, held);
         if (!w.empty() && w[0] == "player") {
             const COUNTRYSTRUCT* cur = d->m_pCurCountry;
-            shown = shown && cur != nullptr && (cur->dwFlag & kCountryCpu) == 0 && v.m_nCmdMode == kModeChooseUnit;
+            shown = shown && cur != nullptr && !IsCpuCountry(*cur) && v.m_nCmdMode == kModeChooseUnit;
         }
         const long now = wxGetLocalTimeMillis().ToLong();
         int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, &f->Canvas());

@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kNoSceneBlockText =
     "戦闘シーンを表示する準備ができませんでした。\n戦闘シーンなしで続けます。";
 
-bool IsCpuCountry(const COUNTRYSTRUCT* c)
-{
-    return c != nullptr && (c->dwFlag & kCountryCpu) != 0;
-}
-
 }  // namespace
 
 void CZRKGameView::CreateBattleSceneLink()
@@ -87,7 +82,7 @@ int CZRKGameView::ShowActionScene(UNITSTRUCT& unit, uint32_t weapons, int result
 {
     if (!force && !IsBattleSceneWanted(unit, nullptr, cell)) return 0;
     const HEXINDEX hex = m_pDoc != nullptr ? GetUnitMapHex(m_pDoc->m_GameData, unit) : unit.nHex;
-    if (m_pDoc != nullptr && IsCpuCountry(m_pCurCountry) && IsMapHex(hex)) {
+    if (m_pDoc != nullptr && m_pCurCountry != nullptr && IsCpuCountry(*m_pCurCountry) && IsMapHex(hex)) {
         // The hex shows the cell of the action (a bombed bridge still
         // standing) while it is pointed out.
         MAPCELL& hexCell = m_pDoc->m_dwHexCell[static_cast<size_t>(hex)];
@@ -112,8 +107,8 @@ void CZRKGameView::SceneHooks::ShowBattleScene(const CombatScene& scene)
 {
     m_stopped = false;
     // A computer's attack is pointed out before the scene takes the screen.
-    if (IsCpuCountry(m_view.m_pCurCountry) && IsMapHex(scene.defender.nHex) &&
-        m_view.FlashHexMark(scene.defender.nHex, false, true)) {
+    if (m_view.m_pCurCountry != nullptr && IsCpuCountry(*m_view.m_pCurCountry) &&
+        IsMapHex(scene.defender.nHex) && m_view.FlashHexMark(scene.defender.nHex, false, true)) {
         m_stopped = true;
         return;
     }

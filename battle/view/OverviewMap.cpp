@@ -250,7 +250,7 @@ void CSMapDlg::OnLButtonDown(PointI p)
     if (!HitTest(p)) return;
     const CZRKGameDoc* doc = m_view.GetDocument();
     const COUNTRYSTRUCT* current = doc != nullptr ? doc->m_pCurCountry : nullptr;
-    if (current == nullptr || (current->dwFlag & kCountryCpu) != 0) return;
+    if (current == nullptr || IsCpuCountry(*current)) return;
     const HEXINDEX hex = PointToHex(p);
     if (hex < 0) return;
     m_nLastHex = hex;

@@ -16,16 +16,6 @@
 
 namespace zrv {
 
-namespace {
-
-
-bool IsCpu(const COUNTRYSTRUCT* c)
-{
-    return c != nullptr && (c->dwFlag & kCountryCpu) != 0;
-}
-
-}  // namespace
-
 // The view around one exchange: the shots of each step, the anti-aircraft
 // volley's share of its scene, and the map redrawn after the damage.
 class ViewExchangeHooks final : public CombatHooks {
@@ -230,7 +220,7 @@ int CZRKGameView::RunAntiAircraftFire(UNITSTRUCT& aircraft, UNITSTRUCT* excluded
         UNITSTRUCT* u = list[static_cast<size_t>(i)].unit;
         if (u == nullptr || !InUse(*u)) continue;
         COUNTRYSTRUCT* country = const_cast<COUNTRYSTRUCT*>(UnitCountry(game, *u));
-        const bool cpu = IsCpu(country);
+        const bool cpu = country != nullptr && IsCpuCountry(*country);
         const HEXINDEX hex = GetUnitMapHex(game, *u);
         // The attack's own target does not shoot at an aircraft right above it.
         if (u == excluded && !IsNavalDomainUnit(*u) && cpu && GetHexDistance(hex, aircraftHex) == 1) continue;

@@ -22,7 +22,7 @@ void CZRKGameView::RegisterDisplayCommands()
     };
     auto flip = [this](uint32_t bit) { return [this, bit] { m_dwDispOption ^= bit; }; };
     auto humanInput = [this] { return (m_dwState & kViewHumanPhase) != 0 && m_nCmdMode == kModeChooseUnit; };
-    auto humanCountry = [this] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryCpu) == 0; };
+    auto humanCountry = [this] { return m_pCurCountry != nullptr && !IsCpuCountry(*m_pCurCountry); };
     auto never = [] { return false; };
     auto nothing = [] {};
 
@@ -89,7 +89,7 @@ void CZRKGameView::OnEndPhase()
     if (m_pDoc == nullptr) return;
     if ((m_dwState & kViewBusy) || (m_pDoc->m_dwGameOption & kOptFullAutoRunning)) return;
     COUNTRYSTRUCT* cur = m_pCurCountry;
-    if (cur != nullptr && (cur->dwFlag & kCountryCpu) == 0) {
+    if (cur != nullptr && !IsCpuCountry(*cur)) {
         DropSelection();
         if (m_pDoc->m_dwGameOption & kOptAutoSaveAtPhaseEnd) {
             COUNTRYSTRUCT* saver = m_pDoc->m_pCurCountry;

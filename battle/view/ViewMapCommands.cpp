@@ -12,7 +12,7 @@ namespace zrv {
 void CZRKGameView::RegisterMapCommands()
 {
     CommandRouter& r = m_commands;
-    auto cpuCountry = [this] { return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryCpu) != 0; };
+    auto cpuCountry = [this] { return m_pCurCountry != nullptr && IsCpuCountry(*m_pCurCountry); };
     auto cpuBits = [this] { return m_dwDispOption & (kDispHqMapFast | kDispHqMapCpu); };
 
     r.Add(kCmdOldHqView, {[this, cpuCountry] {
@@ -86,7 +86,7 @@ void CZRKGameView::ShowCpuTurnMap(bool hq, bool fast)
         firstVisited = false;
         apply(c.dwViewOption);
     }
-    if (m_pCurCountry == nullptr || (m_pCurCountry->dwFlag & kCountryCpu) == 0) return;
+    if (m_pCurCountry == nullptr || !IsCpuCountry(*m_pCurCountry)) return;
     m_pDoc->UpdateViewingCountry(true, !hq);
     if (hq)
         OpenProgressWindow();

@@ -112,7 +112,7 @@ void CZRKGameView::OnLButtonDblClk(PointI client)
     if (unit == nullptr || unit == m_pSelUnit || unit == m_pCmdUnit || m_pCurCountry == nullptr) return;
     if (CellInFog(m_pDoc->m_dwHexCell[hex])) return;
     const COUNTRYSTRUCT* viewer = m_pDoc->m_pViewCountry;
-    if (viewer == nullptr || (viewer->dwFlag & kCountryCpu)) return;
+    if (viewer == nullptr || IsCpuCountry(*viewer)) return;
     const int side = viewer->nSide;
     if ((viewer->dwFlag & kCountryFog) && side >= 0 && side < kSideSlots &&
         (unit->dwFlag & (HiddenFromSideBit(side) | SensedBySideBit(side))))

@@ -9,9 +9,7 @@ namespace zrv {
 
 void CZRKGameView::RegisterOverviewCommand()
 {
-    const auto humanCountry = [this] {
-        return m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryCpu) == 0;
-    };
+    const auto humanCountry = [this] { return m_pCurCountry != nullptr && !IsCpuCountry(*m_pCurCountry); };
     m_commands.Add(kCmdSmallMap, {humanCountry, [this] { return (m_dwDispOption & kDispOverviewOpen) != 0; },
                                   [this, humanCountry] {
                                       if (!humanCountry()) return;

@@ -299,7 +299,7 @@ int CZRKGameView::CanHumanAct() const
 {
     if ((m_dwState & kViewHumanPhase) == 0 || (m_dwState & kViewBusy) != 0 || m_pDoc == nullptr) return 0;
     const COUNTRYSTRUCT* c = m_pDoc->m_pCurCountry;
-    return m_pDoc->m_GameData.nFlowState == PHASE_HUMAN && c != nullptr && (c->dwFlag & kCountryCpu) == 0 &&
+    return m_pDoc->m_GameData.nFlowState == PHASE_HUMAN && c != nullptr && !IsCpuCountry(*c) &&
                    (m_pDoc->m_dwGameOption & kOptFullAutoRunning) == 0
                ? 1
                : 0;

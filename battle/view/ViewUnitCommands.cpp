@@ -816,8 +816,7 @@ void CZRKGameView::RegisterModalTableCommands()
         {[this] { return InHumanPhase() && m_nCmdMode == kModeChooseUnit && (m_dwDispOption & kDispMusic); },
          nullptr, [] { Dialogs().BgmSettingsDialog(); }});
     auto humanCountry = [this] {
-        return m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr &&
-               (m_pDoc->m_pCurCountry->dwFlag & kCountryCpu) == 0;
+        return m_pDoc != nullptr && m_pDoc->m_pCurCountry != nullptr && !IsCpuCountry(*m_pDoc->m_pCurCountry);
     };
     r.Add(kCmdForceTable, {humanCountry, nullptr, [] { Dialogs().ForceTableDialog(); }});
     r.Add(kCmdWeaponTable, {[=, this] { return humanCountry() && (m_pDoc->m_dwGameOption & kOptionCampaign); },

@@ -38,7 +38,7 @@ int CZRKGameView::HasCommandUnit() const
 static bool SkipsScreenWork(uint32_t dispOption, const COUNTRYSTRUCT* current)
 {
     return (dispOption & (kDispHqMap | kDispHqMapFast)) == (kDispHqMap | kDispHqMapFast) &&
-           current != nullptr && (current->dwFlag & kCountryCpu) != 0;
+           current != nullptr && IsCpuCountry(*current);
 }
 
 void CZRKGameView::SetStatusHex(HEXINDEX hex, bool bBlink)

@@ -960,7 +960,7 @@ void CZRKGameView::RedrawMap(bool rebuildUnits)
     if (rebuildUnits) RebuildUnitDisplayMap();
     // The fast HQ map of a computer phase is drawn once the phase is over.
     if ((m_dwDispOption & (kDispHqMap | kDispHqMapFast)) == (kDispHqMap | kDispHqMapFast) &&
-        m_pCurCountry != nullptr && (m_pCurCountry->dwFlag & kCountryCpu) != 0)
+        m_pCurCountry != nullptr && IsCpuCountry(*m_pCurCountry))
         return;
     m_dwState |= kViewLayoutChanged;
     // Rendered here rather than at the next paint, so that the cell of a hex
