@@ -168,6 +168,13 @@ inline const ARMSSTRUCT* ArmsRecord(int type)
 {
     return TableEntry(Lib().ArmsData, type);
 }
+// The class of a unit type; -1 for a type outside the library and for type
+// 0, which is no type whatever its record holds.
+inline int ClassOfType(int type)
+{
+    const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
+    return a != nullptr ? a->nClass : -1;
+}
 inline const WEAPONSTRUCT* WeaponRecord(int type, int slot)
 {
     if (slot < 0 || slot >= kWeaponSlots || type < 0) return nullptr;

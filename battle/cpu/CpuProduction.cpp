@@ -113,12 +113,6 @@ constexpr int PartOf(Part p, int strength)
 
 // --- small helpers ------------------------------------------------------------------------------
 
-int ClassOfType(int type)
-{
-    const ARMSSTRUCT* a = type > 0 ? ArmsRecord(type) : nullptr;
-    return a ? a->nClass : -1;
-}
-
 bool InClassRange(int cls)
 {
     return cls >= 0 && cls < kClassCount;

@@ -24,15 +24,9 @@ std::string Printf(const char* format, int value)
     return buf;
 }
 
-int ClassOfType(int type)
+const char* ClassWord(int cls)
 {
-    const ARMSSTRUCT* a = ArmsRecord(type);
-    return a != nullptr ? a->nClass : -1;
-}
-
-const char* ClassWord(int type)
-{
-    return TableText(Lib().MsgUnitType, ClassOfType(type));
+    return TableText(Lib().MsgUnitType, cls);
 }
 
 int Sign(int v)
@@ -235,7 +229,7 @@ std::vector<std::string> ProductPageModel::RowTexts(int row) const
     const int type = Row(row).key;
     std::string price;
     FormatAmount(price, GetArmsUnitPrice(type), true, false);
-    return {TableText(Lib().UnitNameJ, type), price, ClassWord(type)};
+    return {TableText(Lib().UnitNameJ, type), price, ClassWord(ClassOfType(type))};
 }
 
 PlacementCardLayout ProductPageModel::Card() const
@@ -377,7 +371,7 @@ std::vector<std::string> SetupPageModel::RowTexts(int row) const
     char strength[32];
     std::snprintf(strength, sizeof strength, "%2d%c", u->nStrength, piece);
     return {Printf("%3d", static_cast<uint16_t>(u->nSerial)), TableText(Lib().UnitNameJ, u->nArms),
-            TableText(Lib().MsgLevel, u->nExp / 50), strength, ClassWord(u->nArms)};
+            TableText(Lib().MsgLevel, u->nExp / 50), strength, ClassWord(ClassOf(*u))};
 }
 
 PlacementCardLayout SetupPageModel::Card() const
