@@ -702,6 +702,13 @@ constexpr bool IsCpuCountry(const COUNTRYSTRUCT& c)
     return (c.dwFlag & kCountryCpu) != 0;
 }
 
+// Whether a class set (dwClassMask, dwNewWeaponSet) holds class cls: bit
+// cls % 32 of word cls / 32. A number past the set's bits is in no set.
+constexpr bool ClassInSet(const uint32_t (&set)[kClassSetWords], int cls)
+{
+    return cls >= 0 && cls < kClassSetBits && ((set[cls / 32] >> (cls % 32)) & 1u) != 0;
+}
+
 // The hex in the low half of a computer target word (UNITSTRUCT::nCpuTarget,
 // COUNTRYSTRUCT::dwCpuTarget); the high half holds what the routine that set
 // it counts or marks.

@@ -15,12 +15,6 @@ int Signed(uint32_t v)
     return static_cast<int32_t>(v);
 }
 
-bool ClassInUse(const COUNTRYSTRUCT& country, int cls)
-{
-    const uint32_t word = country.dwClassMask[cls / 32];
-    return (word >> (cls % 32)) & 1u;
-}
-
 // The type's name, or "" for anything that is not a type of the library
 // (an empty entry, a rejected type, a number past the table).
 const char* TypeName(int type)
@@ -48,7 +42,7 @@ std::vector<DevelopmentTableModel::Row> DevelopmentTableModel::RowsOf(const COUN
     if (country == nullptr) return rows;
     for (int cls = 0; cls < kClassCount; ++cls) {
         const ClassList& list = country->dwClassList[cls];
-        if (!ClassInUse(*country, cls) || GetEmptyClassListCode(list) != 0) continue;
+        if (!ClassInSet(country->dwClassMask, cls) || GetEmptyClassListCode(list) != 0) continue;
         Row row{cls, Signed(list[0])};
         if (row.type < 0) {
             row.type = Signed(list[kClassListWords - 1]);

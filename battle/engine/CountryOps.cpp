@@ -23,11 +23,6 @@ constexpr int kCapitalOutsideScore = 8192;
 constexpr int kCapitalThreatUnits = 5;
 constexpr int kCapitalThreatRadius = 5;
 
-bool ClassIn(const uint32_t (&mask)[kClassSetWords], int cls)
-{
-    return cls >= 0 && cls < kClassSetBits && ((mask[cls / 32] >> (cls % 32)) & 1u) != 0;
-}
-
 // Year and month of a packed date, for comparisons by the month.
 uint32_t YearMonth(uint32_t date)
 {
@@ -115,7 +110,7 @@ int FindArmsTypeToRetire(const COUNTRYSTRUCT& country, const GAMEDATASTRUCT& gam
         if (YearMonth(a->dwDateNewEnd) >= now || a->nDevelopKind != kDevelopKindRetires) continue;
         const uint32_t avail = country.dwArmsAvail[type];
         if (!(avail & kAvailByDate) || (avail & (kAvailDevListed | kAvailRetired))) continue;
-        if (ClassIn(country.dwClassMask, a->nClass)) return type;
+        if (ClassInSet(country.dwClassMask, a->nClass)) return type;
     }
     return -1;
 }
@@ -171,7 +166,7 @@ int FindDevelopmentOffer(const COUNTRYSTRUCT& country, const GAMEDATASTRUCT& gam
         if (a->dwScenarioFlag != 0 && a->dwScenarioFlag != game.Head.dwHeadFlag) continue;
         int cls = 0, step = 0;
         if (!ListPlace(*a, cls, step)) continue;
-        if (!ClassIn(country.dwClassMask, cls) || ClassIn(country.dwNewWeaponSet, cls)) continue;
+        if (!ClassInSet(country.dwClassMask, cls) || ClassInSet(country.dwNewWeaponSet, cls)) continue;
         const uint32_t* list = country.dwClassList[cls];
         int producedAt = 0;
         for (int k = 1; k < kClassListWords && !IsUnused(list[0]); ++k) {

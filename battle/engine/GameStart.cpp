@@ -145,7 +145,7 @@ void SetProductionTypes(GAMEDATASTRUCT& game, uint32_t date, int index)
     for (auto& row : country.dwClassList) row[0] = kNoListEntry;
     for (int n = 0; n < kClassCount; ++n) {
         // The heavy tank is produced from the main tank's list.
-        if (n == kClassHeavyTank || !((country.dwClassMask[n / 32] >> (n % 32)) & 1u)) continue;
+        if (n == kClassHeavyTank || !ClassInSet(country.dwClassMask, n)) continue;
         for (int w = 1; w < kClassListWords; ++w) {
             const uint32_t entry = country.dwClassList[n][w];
             if (entry == kNoListEntry) continue;

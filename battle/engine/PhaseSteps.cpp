@@ -28,12 +28,6 @@ namespace {
 // Highest unit count a country and the carry-over pool may hold together.
 constexpr int kPoolLimit = 250;
 
-bool DevelopsClass(const COUNTRYSTRUCT& c, int cls)
-{
-    if (cls < 0 || cls >= kClassCount) return false;
-    return (c.dwClassMask[cls / 32] >> (cls % 32)) & 1u;
-}
-
 bool UsesFuel(const UNITSTRUCT& u)
 {
     const ARMSSTRUCT* a = ArmsRecord(u.nArms);
@@ -195,7 +189,7 @@ int CZRKGameDoc::StepWeaponListUpdate()
     if (IsCpuCountry(*c)) {
         for (int cls = 0; cls < kClassCount; ++cls) {
             // The heavy tank's list, the main tank's second track, stays whole.
-            if (cls == kClassHeavyTank || !DevelopsClass(*c, cls)) continue;
+            if (cls == kClassHeavyTank || !ClassInSet(c->dwClassMask, cls)) continue;
             int entry = FindAvailableListEntry(*c, cls);
             if (entry < 1 || entry > 8) continue;
             if (static_cast<int32_t>(c->dwClassList[cls][entry + 1]) > 0) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "foundation/DataLibrary.h"
+#include "foundation/GameRecords.h"
 #include "foundation/LibraryRecords.h"
 
 namespace zrv {
@@ -32,6 +33,30 @@ TEST(ClassLookupTest, ClassOfTypeAnswersOnlyForRealTypes)
         EXPECT_EQ(ClassOfType(row.type), row.cls);
     }
     SetLib(nullptr);
+}
+
+// A class set has a bit more than there are classes: the last bit is still
+// read, and nothing past it is.
+TEST(ClassLookupTest, ClassInSetReadsEveryBitOfTheSetAndNothingPast)
+{
+    const uint32_t set[kClassSetWords] = {1u << 31, 1u << 0 | 1u << 31};
+    const struct {
+        int cls;
+        bool in;
+    } rows[] = {
+        {0, false},
+        {31, true},
+        {32, true},
+        {33, false},
+        {kClassCount - 1, false},
+        {kClassSetBits - 1, true},
+        {kClassSetBits, false},
+        {-1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cls);
+        EXPECT_EQ(ClassInSet(set, row.cls), row.in);
+    }
 }
 
 }  // namespace
