@@ -81,8 +81,7 @@ int BuildCandidateList(CZRKGameDoc& doc, UnitListKind kind, bool ascending, bool
     if (!out.empty()) out[0] = kNoUnit;
     if (c == nullptr) return 0;
     GAMEDATASTRUCT& game = doc.m_GameData;
-    const int weather = WeatherClass(GetWeatherEffect(game));
-    const bool carriersLaunch = weather != kWeatherClassStorm && weather != kWeatherClassFog;
+    const bool carriersLaunch = IsFlyingWeather(game);
     const int farthest = kind == kCandidateScouts ? GetFarthestUnitDistanceFromCapital(*c) : 0;
     std::array<std::pair<int32_t, UnitRef>, kCandidateSlots> keyed;
     size_t n = 0;

@@ -156,12 +156,6 @@ int SupplyTableEntry(int unitCountryId, int ownerCountryId)
     return i < table.size() ? table[i] : 0;
 }
 
-bool IsFlyingWeather(const GAMEDATASTRUCT& game)
-{
-    int cls = WeatherClass(GetWeatherEffect(game));
-    return cls != kWeatherClassStorm && cls != kWeatherClassFog;
-}
-
 // --- shared supply rules -----------------------------------------------------------------------
 
 int CheckOwnerSupply(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit, MAPCELL cell)

@@ -24,7 +24,6 @@ const COUNTRYSTRUCT* CellOwnerCountry(const GAMEDATASTRUCT& game, MAPCELL cell);
 bool AreAllies(const COUNTRYSTRUCT& a, const COUNTRYSTRUCT& b);
 // Supply table byte for a unit's country id and an owner's; 0 when either id is outside 0..33.
 int SupplyTableEntry(int unitCountryId, int ownerCountryId);
-bool IsFlyingWeather(const GAMEDATASTRUCT& game);
 
 // --- shared supply rules -------------------------------------------------------------------
 // Owner supply rule at a cell: 0, 64, 65, 67.

@@ -102,6 +102,12 @@ int GetWeatherEffect(const GAMEDATASTRUCT& game)
     return cls;
 }
 
+bool IsFlyingWeather(const GAMEDATASTRUCT& game)
+{
+    const int cls = WeatherClass(GetWeatherEffect(game));
+    return cls != kWeatherClassStorm && cls != kWeatherClassFog;
+}
+
 bool IsSnowInForce(const GAMEDATASTRUCT& game)
 {
     const uint32_t both = kStateWeather | kStateSnowSeason;
@@ -484,8 +490,7 @@ int HasUsableCarrySlot(const UNITSTRUCT& unit, const GAMEDATASTRUCT* game)
 int CanLaunchAircraft(std::span<UNITSTRUCT> units, const UNITSTRUCT& carrier, const GAMEDATASTRUCT& game)
 {
     if (!IsNavalDomainUnit(carrier) || !(carrier.dwFlag & kUnitCarries)) return 0;
-    int cls = WeatherClass(GetWeatherEffect(game));
-    if (cls == kWeatherClassStorm || cls == kWeatherClassFog) return 0;
+    if (!IsFlyingWeather(game)) return 0;
     for (const UNITSTRUCT& u : units) {
         if (IsCarriedBy(units, u, carrier) && IsAirDomainUnit(u) && !(u.dwFlag & kUnitActed)) return 1;
     }

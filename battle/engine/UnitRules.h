@@ -68,6 +68,9 @@ constexpr int WeatherLight(int effect)
 {
     return (effect >> 16) & 0xFFFF;
 }
+// Weather in which aircraft fly: anything but storm and fog, so carriers
+// launch theirs.
+bool IsFlyingWeather(const GAMEDATASTRUCT& game);
 // Both snow bits of the state word: the snow cost table is in force.
 bool IsSnowInForce(const GAMEDATASTRUCT& game);
 
