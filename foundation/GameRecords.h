@@ -709,6 +709,14 @@ constexpr bool ClassInSet(const uint32_t (&set)[kClassSetWords], int cls)
     return cls >= 0 && cls < kClassSetBits && ((set[cls / 32] >> (cls % 32)) & 1u) != 0;
 }
 
+// A word of a development list (dwClassList) read as a number: a type above
+// 0; the unused word (kNoListEntry) reads -1 and a marked entry, with bit 31
+// set, below 0 too.
+constexpr int ClassListEntry(uint32_t word)
+{
+    return static_cast<int32_t>(word);
+}
+
 // The hex in the low half of a computer target word (UNITSTRUCT::nCpuTarget,
 // COUNTRYSTRUCT::dwCpuTarget); the high half holds what the routine that set
 // it counts or marks.

@@ -10,11 +10,6 @@ namespace {
 
 using platform::ColumnAlign;
 
-int Signed(uint32_t v)
-{
-    return static_cast<int32_t>(v);
-}
-
 // The type's name, or "" for anything that is not a type of the library
 // (an empty entry, a rejected type, a number past the table).
 const char* TypeName(int type)
@@ -43,12 +38,12 @@ std::vector<DevelopmentTableModel::Row> DevelopmentTableModel::RowsOf(const COUN
     for (int cls = 0; cls < kClassCount; ++cls) {
         const ClassList& list = country->dwClassList[cls];
         if (!ClassInSet(country->dwClassMask, cls) || GetEmptyClassListCode(list) != 0) continue;
-        Row row{cls, Signed(list[0])};
+        Row row{cls, ClassListEntry(list[0])};
         if (row.type < 0) {
-            row.type = Signed(list[kClassListWords - 1]);
+            row.type = ClassListEntry(list[kClassListWords - 1]);
             for (uint32_t e : list)
-                if (Signed(e) > 0) {
-                    row.type = Signed(e);
+                if (ClassListEntry(e) > 0) {
+                    row.type = ClassListEntry(e);
                     break;
                 }
         }
@@ -75,7 +70,7 @@ std::string DevelopmentTableModel::CellText(int row, int column) const
         case 2: {
             // The type produced now; a class without one shows a blank.
             const COUNTRYSTRUCT* c = m_host.ListCountry();
-            const int produced = c != nullptr ? Signed(c->dwClassList[r.cls][0]) : -1;
+            const int produced = c != nullptr ? ClassListEntry(c->dwClassList[r.cls][0]) : -1;
             const char* name = TypeName(produced);
             return *name != '\0' ? name : " ";
         }
@@ -128,7 +123,7 @@ void DevelopmentTableModel::RightClickRow(int row)
     if (c == nullptr || row < 0 || row >= RowCount()) return;
     const Row& r = m_rows[static_cast<size_t>(row)];
     if (r.type <= 0) return;
-    const int produced = Signed(c->dwClassList[r.cls][0]);
+    const int produced = ClassListEntry(c->dwClassList[r.cls][0]);
     if (produced > 0 && ArmsRecord(produced) != nullptr) m_host.OpenPerformanceWindow(nullptr, produced, 0, true);
 }
 

@@ -16,11 +16,6 @@ constexpr int kPanelX = 140, kPanelY = 487, kPanelW = 150, kPanelH = 38;
 constexpr int kTwoPanelY = 469, kTwoPanelW = 200, kTwoPanelH = 18;
 constexpr int kPanelAtY = 268;
 
-int Signed(uint32_t v)
-{
-    return static_cast<int32_t>(v);
-}
-
 int StepOf(int type)
 {
     const ARMSSTRUCT* a = ArmsRecord(type);
@@ -44,10 +39,10 @@ EvolutionTableModel::EvolutionTableModel(GAMEDATASTRUCT* game, COUNTRYSTRUCT& co
     m_nList2.fill(-1);
     const int first = m_bTwoColumns ? kClassMainTank : m_nClass;
     if (first >= 0 && first < kClassCount)
-        for (int e = 0; e < kClassListWords; ++e) m_nList[e] = Signed(country.dwClassList[first][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_nList[e] = ClassListEntry(country.dwClassList[first][e]);
     if (m_bTwoColumns)
         for (int e = 0; e < kClassListWords; ++e)
-            m_nList2[e] = Signed(country.dwClassList[kClassHeavyTank][e]);
+            m_nList2[e] = ClassListEntry(country.dwClassList[kClassHeavyTank][e]);
 
     // The own unit's type at its step of the chain.
     if (showOwn && unit != nullptr) {
@@ -129,7 +124,7 @@ int EvolutionTableModel::ListClass() const
 int EvolutionTableModel::ProducedType() const
 {
     const int cls = ListClass();
-    return cls >= 0 && cls < kClassCount ? Signed(m_country.dwClassList[cls][0]) : -1;
+    return cls >= 0 && cls < kClassCount ? ClassListEntry(m_country.dwClassList[cls][0]) : -1;
 }
 
 LadderLayout EvolutionTableModel::Layout() const

@@ -17,11 +17,6 @@ constexpr int kStampTicks = 15, kBlinkTicks = 9, kSwapTicks = 9, kHoldTicks = 20
 constexpr int kReportX = 215, kReportY = 6, kReportW = 242, kReportH = 269;
 constexpr int kStampAtX = 279, kStampAtY = 102;
 
-int Signed(uint32_t v)
-{
-    return static_cast<int32_t>(v);
-}
-
 std::string Amount(int value, bool wide)
 {
     std::string s;
@@ -42,10 +37,10 @@ NewWeaponEntryModel::NewWeaponEntryModel(const COUNTRYSTRUCT& country, int type,
     m_list2.fill(-1);
     const int first = m_bTwo ? kClassMainTank : m_nClass;
     if (first >= 0 && first < kClassCount)
-        for (int e = 0; e < kClassListWords; ++e) m_list[e] = Signed(country.dwClassList[first][e]);
+        for (int e = 0; e < kClassListWords; ++e) m_list[e] = ClassListEntry(country.dwClassList[first][e]);
     if (m_bTwo)
         for (int e = 0; e < kClassListWords; ++e)
-            m_list2[e] = Signed(country.dwClassList[kClassHeavyTank][e]);
+            m_list2[e] = ClassListEntry(country.dwClassList[kClassHeavyTank][e]);
     const int step = a != nullptr ? a->nEvolution & 0xFFFF : 0;
     m_nPosition = step + (m_nClass == kClassHeavyTank ? kLadderSecondColumn : 0);
     m_nShownType = Entry(m_nClass == kClassHeavyTank ? m_list2 : m_list, step);
