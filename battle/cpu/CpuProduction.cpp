@@ -314,8 +314,8 @@ uint32_t NextProductionCategory(const ProductionCategoryInput& in, const COUNTRY
     };
     switch (category) {
     case 0: {
-        const int infantry = CountUnitsOfClass(country, kClassInfantry) & 0xFFFF;
-        if (infantry < 20) {
+        const int infantryStrength = ClassUnitStrength(CountUnitsOfClass(country, kClassInfantry));
+        if (infantryStrength < 20) {
             flags |= kCpuFlagShortOfGarrison;
             return with(1);
         }

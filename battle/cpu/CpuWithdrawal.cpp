@@ -229,9 +229,9 @@ int CpuDisbandClassSurplus(CZRKGameDoc& doc, CpuTurnState& state)
     const int limit = doc.m_nCpuCaptureScore[c->nIndex] / 2;
     int result = 0;
     for (UnitRef ref : list) {
-        // The infantry strength (the low half of the count) is summed again
-        // before each unit: a disbanding lowers it.
-        if (ref == kNoUnit || (CountUnitsOfClass(*c, kClassInfantry) & 0xFFFF) <= limit) break;
+        // The infantry strength is summed again before each unit: a
+        // disbanding lowers it.
+        if (ref == kNoUnit || ClassUnitStrength(CountUnitsOfClass(*c, kClassInfantry)) <= limit) break;
         UNITSTRUCT* u = doc.GetUnit(ref);
         if (u == nullptr || !InUse(*u)) continue;
         const int chance = (2 * GetNearestEnemyDistance(game, *u) - 4) * 15;

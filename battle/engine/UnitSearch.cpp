@@ -1333,8 +1333,8 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
             }
             if (!anotherFull) return 0;
         }
-        const int vehicles = (CountUnitsOfClass(own, kClassTransportTruck) >> 16) +
-                             (CountUnitsOfClass(own, kClassAmphibiousVehicle) >> 16);
+        const int vehicles = ClassUnitCount(CountUnitsOfClass(own, kClassTransportTruck)) +
+                             ClassUnitCount(CountUnitsOfClass(own, kClassAmphibiousVehicle));
         if ((cls != kClassTransportTruck && cls != kClassAmphibiousVehicle) || vehicles > 1)
             return 0x20000u | v;
     }
@@ -1349,7 +1349,7 @@ uint32_t RateUnitForDisposal(const GAMEDATASTRUCT& game, const UNITSTRUCT& unit,
     }
     if (4 - (draws.Rand() & 3) <= unit.nStrength) return 0;
     if (IsMapHex(at) && CheckOwnerSupply(game, unit, ctx.cells[at]) != 0) return 0x80000u | v;
-    if (!CanOccupy(*a) || (CountUnitsOfClass(own, kClassInfantry) >> 16) < 3) return 0;
+    if (!CanOccupy(*a) || ClassUnitCount(CountUnitsOfClass(own, kClassInfantry)) < 3) return 0;
     return 0x100000u | v;
 }
 

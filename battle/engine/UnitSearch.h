@@ -169,8 +169,18 @@ int MarkUnitsByForceRatio(GAMEDATASTRUCT& game, int mode, std::span<int, kCarryC
 // --- production -----------------------------------------------------------------------------
 int GetMaxTypeCostClasses0To32(const COUNTRYSTRUCT& country);
 int GetMaxTypeCostClasses33To54(const COUNTRYSTRUCT& country);
-// count << 16 | total strength of the country's units of the class.
+// count << 16 | total strength of the country's units of the class: the
+// other way round from the production planner's class tallies, so the word
+// is read only through the two accessors below.
 int32_t CountUnitsOfClass(const COUNTRYSTRUCT& country, int cls);
+constexpr int ClassUnitCount(int32_t word)
+{
+    return word >> 16;
+}
+constexpr int ClassUnitStrength(int32_t word)
+{
+    return word & 0xFFFF;
+}
 
 // --- supply needs ---------------------------------------------------------------------------
 // One draw (rand() % 100) only when an armed slot of the current set is empty.

@@ -282,6 +282,8 @@ TEST_F(UnitSearchTest, ProductionPlanningFigures)
     Place(0, 1, zrvtest::kFixtureTank, MakeHex(40, 42)).nStrength = 5;
     Place(0, 2, zrvtest::kFixtureInfantry, MakeHex(40, 43));
     EXPECT_EQ(CountUnitsOfClass(c, 4), 2 << 16 | 12);
+    EXPECT_EQ(ClassUnitCount(CountUnitsOfClass(c, 4)), 2);
+    EXPECT_EQ(ClassUnitStrength(CountUnitsOfClass(c, 4)), 12);
 
     c.nUnitMax = 8;  // limit 1: at least 20
     EXPECT_EQ(CountCapturableCityScore(*game, 0, Cells()), 20);
